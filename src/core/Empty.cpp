@@ -1,0 +1,2 @@
+// Placeholder for a subsystem that has no sources yet.
+namespace winnow { }

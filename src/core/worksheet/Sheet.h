@@ -1,0 +1,179 @@
+#pragma once
+
+#include "worksheet/CellFormat.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace winnow {
+
+// A rectangle of cells, rows and columns counted from 1. Columns of -1 on both sides mean
+// whole rows; -1 in all four fields means every cell of the sheet.
+struct CellRange {
+    int firstRow = 1;
+    int firstColumn = 1;
+    int lastRow = 1;
+    int lastColumn = 1;
+
+    bool operator==(const CellRange &) const = default;
+};
+
+struct CellPosition {
+    int row = 1;
+    int column = 1;
+
+    bool operator==(const CellPosition &) const = default;
+};
+
+enum class ShiftDirection { Horizontal, Vertical };
+
+// The worksheet grid: cell texts, row and column headings, selection, formats and view flags.
+// Cells are stored sparsely by row, so a sheet of 65,536 rows costs only what it holds.
+// Cell text is what the engine, the files and the clipboard see; number formats change only
+// the text shown (displayText).
+class Sheet {
+public:
+    static constexpr int MaxRows = 65536;
+    static constexpr int MaxColumns = 256;
+
+    Sheet();
+
+    // Cell text; empty outside the sheet. setCellText refuses (returns false) outside the
+    // sheet and on a locked cell while protection is enabled.
+    std::string cellText(int row, int column) const;
+    bool setCellText(int row, int column, std::string_view text);
+
+    // The text as shown, with the cell's number format applied.
+    std::string displayText(int row, int column) const;
+
+    // Row headings (rows 1..MaxRows) and column headings (columns 0..MaxColumns; column 0's
+    // heading may be set but is never shown).
+    std::string rowHeading(int row) const;
+    void setRowHeading(int row, std::string_view text);
+    std::string columnHeading(int column) const;
+    void setColumnHeading(int column, std::string_view text);
+
+    // Extent of the cells that hold text; 0 for an empty sheet.
+    int lastUsedRow() const;
+    int lastUsedColumn() const;
+    int lastPossibleRow() const { return MaxRows; }
+    int lastPossibleColumn() const { return MaxColumns; }
+
+    // Selection and active cell. setSelection clamps to the sheet; -1 in both column fields
+    // selects whole rows (columns 1..MaxColumns); -1 everywhere selects all.
+    void setSelection(int firstRow, int firstColumn, int lastRow, int lastColumn);
+    void setSelection(const CellRange &range);
+    CellRange selection() const { return m_selection; }
+    CellPosition activeCell() const { return m_activeCell; }
+    void setActiveCell(int row, int column);
+
+    // The selection as text: fields separated by tabs, each row ended by CR LF except the
+    // last. A put fills the sheet from the selection's top left, one text row per sheet row.
+    std::string selectionText() const;
+    void setSelectionText(std::string_view text);
+
+    // Empties the cells of a range (kind 1 clears the text; formats stay). -1 in all four
+    // fields clears every cell.
+    void clearRange(int firstRow, int firstColumn, int lastRow, int lastColumn, int kind = 1);
+
+    // Sorts the rows of a range by up to three keys: a key is a column number, negative for
+    // descending, 0 for none. Cells that hold numbers compare numerically; ascending puts
+    // numbers before texts, descending texts before numbers. The cells of a row within the
+    // range move together; row headings stay with their positions. The sort is stable.
+    void sortRange(int firstRow, int firstColumn, int lastRow, int lastColumn, int key1,
+                   int key2 = 0, int key3 = 0);
+
+    // Makes this sheet a copy of another: cells, headings, formats, widths and flags.
+    void copyAllFrom(const Sheet &other);
+
+    // Inserts or deletes the selected cells, moving the neighbours right/left (Horizontal)
+    // or down/up (Vertical).
+    void insertCells(ShiftDirection shift);
+    void deleteCells(ShiftDirection shift);
+
+    // Copies the first row of the selection into its other rows, or the first column into
+    // its other columns.
+    void fillDown();
+    void fillRight();
+
+    // Clipboard operations on the selection; the clipboard text is selection text.
+    std::string copySelection() const { return selectionText(); }
+    std::string cutSelection();
+    void paste(std::string_view text) { setSelectionText(text); }
+
+    // Column widths and row heights in the grid's units (twips: 1440 to the inch).
+    static constexpr int DefaultColumnWidth = 1000;
+    static constexpr int DefaultRowHeight = 240;
+    int columnWidth(int column) const;
+    void setColumnWidth(int firstColumn, int lastColumn, int width);
+    int rowHeight(int row) const;
+    void setRowHeight(int firstRow, int lastRow, int height);
+
+    // Formats of single cells, and of the whole selection at once.
+    CellFormat cellFormat(int row, int column) const;
+    void setCellFormat(int row, int column, const CellFormat &format);
+    void setSelectionNumberFormat(NumberFormat format, std::string_view custom = {});
+    void setSelectionFont(const CellFont &font);
+    void setSelectionAlignment(HorizontalAlignment alignment);
+    void setSelectionBorder(const CellBorder &border);
+    void setSelectionPattern(const CellPattern &pattern);
+    void setSelectionLocked(bool locked);
+
+    CellFont defaultFont() const { return m_defaultFont; }
+    void setDefaultFont(const CellFont &font) { m_defaultFont = font; }
+
+    std::string title() const { return m_title; }
+    void setTitle(std::string_view title) { m_title = title; }
+
+    // View flags.
+    struct ShowFlags {
+        bool gridlines = true;
+        bool rowHeadings = true;
+        bool columnHeadings = true;
+        bool formulas = false;
+        bool zeroValues = true;
+    };
+    ShowFlags showFlags() const { return m_show; }
+    void setShowFlags(const ShowFlags &flags) { m_show = flags; }
+    bool protectionEnabled() const { return m_protection; }
+    void setProtectionEnabled(bool enabled) { m_protection = enabled; }
+
+    // Counts changes to cells, headings and formats, so views know when to refresh.
+    std::uint64_t revision() const { return m_revision; }
+
+private:
+    struct Cell {
+        int column = 0;
+        std::string text;
+        int formatIndex = 0; // into m_formats; 0 is the default format
+    };
+    // One row's cells, ordered by column.
+    using Row = std::vector<Cell>;
+
+    const Cell *findCell(int row, int column) const;
+    Cell *findOrAddCell(int row, int column);
+    void removeEmptyCell(int row, int column);
+    int formatIndexOf(const CellFormat &format);
+    bool isLocked(int row, int column) const;
+    CellRange normalized(CellRange range) const;
+    template <typename Function> void forEachSelectedCell(Function function);
+    void touch() { ++m_revision; }
+
+    std::vector<Row> m_rows;                    // index row - 1, grown on demand
+    std::vector<std::string> m_rowHeadings;     // index row - 1, grown on demand
+    std::vector<std::string> m_columnHeadings;  // index column, 0..MaxColumns
+    std::vector<CellFormat> m_formats;          // distinct formats in use; [0] is the default
+    std::vector<int> m_columnWidths;            // index column - 1
+    std::vector<int> m_rowHeights;              // index row - 1, grown on demand
+    CellRange m_selection;
+    CellPosition m_activeCell;
+    CellFont m_defaultFont;
+    std::string m_title;
+    ShowFlags m_show;
+    bool m_protection = false;
+    std::uint64_t m_revision = 0;
+};
+
+} // namespace winnow
