@@ -1,2 +1,2 @@
-// Placeholder for a subsystem that has no sources yet.
+// Gives every core subsystem at least one translation unit while it has only headers.
 namespace winnow { }
