@@ -1,0 +1,92 @@
+#pragma once
+
+#include "marketdata/FieldLayout.h"
+#include "marketdata/PriceRecord.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+
+namespace winnow {
+
+// The binary price file of a MetaStock or Computrac issue (the issue path followed by
+// ".dat"): fixed-length records of 4-byte MBF fields, record 0 the header, records 1 to
+// RecordCount - 1 the periods, oldest first. The header holds RecordCount, a 32-bit signed
+// little-endian number, at offset 2.
+//
+// Typical use by a computation:
+//   BinaryPriceFile file;
+//   if (!file.open(path + ".dat", recordLength, layout, errorText)) -> errorText is the result
+//   if (!file.readRecordCount(count, errorText)) -> errorText is the result
+//   if (count <= 0) -> no result
+//   RecordWindow window = BinaryRecordWindow(count, n, back);
+//   file.readWindow(window.first, window.length, [&](const PriceRecord &record) { ... });
+//
+// Records that cannot be read in full (past the end of the file) are skipped. Positions are
+// 64-bit, so no RecordCount or window position can overflow an offset.
+class BinaryPriceFile {
+public:
+    // The engine keeps one record in a buffer of this size; longer records are refused.
+    static constexpr int MaxRecordLength = 64;
+
+    BinaryPriceFile() = default;
+    ~BinaryPriceFile();
+    BinaryPriceFile(const BinaryPriceFile &) = delete;
+    BinaryPriceFile &operator=(const BinaryPriceFile &) = delete;
+    BinaryPriceFile(BinaryPriceFile &&other) noexcept;
+    BinaryPriceFile &operator=(BinaryPriceFile &&other) noexcept;
+
+    // Checks the record shape and opens the data file by its exact name, then by a
+    // case-insensitive match in its directory. Fails with
+    //   ErrorText::ParametersWrong         for a record length below 1,
+    //   ErrorText::RecordLengthAbove64     for a record length above 64,
+    //   ErrorText::FieldBeyondRecordLength when the 4 bytes of the Date, High, Low, Close or
+    //                                      Vol position lie outside the record (a position
+    //                                      of Time, Open or Oi outside it reads as 0),
+    //   ErrorText::CannotFindDataFile      when the file cannot be opened.
+    bool open(const std::string &dataFileName, int recordLength, const FieldLayout &layout,
+              std::string &errorText);
+    bool isOpen() const { return m_file != nullptr; }
+    void close();
+
+    // Reads the header record and takes RecordCount from its offset 2. Fails with
+    // ErrorText::CannotReadFirstRecord when the file holds fewer than RecordLength bytes (or
+    // fewer than the 6 bytes that reach past the count). The count may be 0, negative or far
+    // above the records the file holds; callers treat 0 and below as "no records".
+    bool readRecordCount(std::int32_t &recordCount, std::string &errorText);
+
+    // Reads record k (no clamping: record 0 is the header) through the layout. Returns false
+    // when k is negative or the record cannot be read in full.
+    bool readRecord(std::int64_t k, PriceRecord &record);
+
+    // Reads `count` records from record `first` on, first clamped to record 1, with one seek
+    // and one read of count x RecordLength bytes (in slices for very long windows), and calls
+    // onRecord for every record read in full, oldest first. Returns the number of records
+    // read; the rest lay past the end of the file.
+    std::int64_t readWindow(std::int64_t first, std::int64_t count,
+                            const std::function<void(const PriceRecord &)> &onRecord);
+
+    int recordLength() const { return m_recordLength; }
+    const FieldLayout &layout() const { return m_layout; }
+
+private:
+    PriceRecord decode(const unsigned char *record) const;
+
+    std::FILE *m_file = nullptr;
+    int m_recordLength = 0;
+    FieldLayout m_layout;
+};
+
+// Decodes one record of recordLength bytes through a layout. A position whose 4 bytes lie
+// outside the record (or is negative) gives 0 for that quantity.
+PriceRecord DecodePriceRecord(const unsigned char *record, int recordLength,
+                              const FieldLayout &layout);
+
+// Opens the data file, reads its header and closes it again: the start of every computation
+// on a binary issue after ReadFieldLayout. Errors as BinaryPriceFile::open and
+// readRecordCount.
+bool ReadRecordCount(const std::string &dataFileName, int recordLength, const FieldLayout &layout,
+                     std::int32_t &recordCount, std::string &errorText);
+
+} // namespace winnow

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+namespace winnow {
+
+class Sheet;
+class UserInteraction;
+
+// The outcome of listing a data directory.
+struct IssueListing {
+    bool completed = false; // false when the index file is missing or the QMASTER is faulty
+    int issueCount = 0;     // number of entries written into the issue list
+};
+
+// Lists the issues a data directory offers into the issue list, entry k into row k (cells
+// from column 1), for the data type code:
+//   MetaStock (4), Computrac (5): the directory's "MASTER" file, 8 cells per entry: file name
+//       ("F12"), record length, field count, periodicity word, symbol, issue name, first
+//       and last date ("%6.0f");
+//   CSI (3): the directory's "QMASTER" file, 6 cells: price file name ("F001.dta"),
+//       periodicity word, code, "start", "end", issue name;
+//   ASCII (6), EXCEL (10): every regular file of the directory in ascending order of name
+//       ignoring case, readme files left out, 4 cells: file name, first date, last date,
+//       number of lines after the first ("xxxxxx" for an empty file, "000000" when its first
+//       line does not hold five numbers);
+//   any other code: nothing.
+// The index files are found by exact name first, then ignoring case. The caller has cleared
+// the list. Failures and faults are reported through user.showStatus and user.beep with the
+// status texts the Add Issues dialog shows. After a completed listing, row 1, columns 1 to
+// 12, is selected.
+IssueListing ListDirectoryIssues(int dataType, const std::string &directory, Sheet &issueList,
+                                 UserInteraction &user);
+
+} // namespace winnow

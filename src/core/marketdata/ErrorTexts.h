@@ -1,0 +1,25 @@
+#pragma once
+
+namespace winnow::ErrorText {
+
+// The texts the market data readers leave for the engine's result cell. They are shown to
+// the user as they stand, spacing included.
+
+// Field-layout file.
+inline constexpr char ParametersWrong[] = "Error-Parameters have wrong values";
+inline constexpr char CannotFindDopFile[] = "Error- Cannot find dop file";
+
+// Binary price file.
+inline constexpr char CannotFindDataFile[] = "Error- Cannot find data file";
+inline constexpr char CannotReadFirstRecord[] = "Error-Cannot read the first record";
+// A record that does not fit the engine's 64-byte record buffer, and a field whose four bytes
+// lie outside the record: refused rather than read out of bounds.
+inline constexpr char RecordLengthAbove64[] = "Error-Record length above 64 bytes";
+inline constexpr char FieldBeyondRecordLength[] = "Error-Field beyond the record length";
+
+// Text price file.
+inline constexpr char TextCannotFindDataFile[] = "Error - cannot find data file.";
+inline constexpr char TextTooFewLines[] = "Error - Empty file or not more than 5 rows.";
+inline constexpr char TextWrongSetup[] = "Error - wrong data file setup.";
+
+} // namespace winnow::ErrorText

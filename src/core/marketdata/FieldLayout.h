@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+
+namespace winnow {
+
+// Field positions (0-based field numbers) of the quantities in a binary price record.
+struct FieldLayout {
+    int Date = 0, Time = 0, Open = 0, High = 0, Low = 0, Close = 0, Vol = 0, Oi = 0;
+
+    bool operator==(const FieldLayout &) const = default;
+};
+
+// Reads an issue's field-layout file (the issue path followed by ".dop") into layout.
+//
+// dataType is the data type code of the issue; only MetaStock (4) and Computrac (5) have
+// layout files, any other code succeeds without reading. The k-th line that names one of
+// "date", "time", "open", "high", "low", "close", "vol", "oi" (the text from the line's second
+// character up to the next double quote, compared whole and ignoring case) puts that
+// quantity into field k, for k below fieldCount. Quantities the file does not name keep the
+// positions layout held before.
+//
+// The file is opened by its exact name first and then by a case-insensitive match in its
+// directory. When it does not exist and fieldCount is 5 to 8, the standard layout of that
+// field count is used (see SetStandardFieldLayout).
+//
+// Returns true on success. On failure returns false and sets errorText to
+// ErrorText::ParametersWrong (recordLength 0 or fieldCount below 1, nothing read) or
+// ErrorText::CannotFindDopFile.
+bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, int fieldCount,
+                     FieldLayout &layout, std::string &errorText);
+
+// Sets the positions of the standard record of fieldCount fields, as vendor directories
+// without layout files hold them:
+//   5: date, open, high, low, close
+//   6: date, open, high, low, close, vol
+//   7: date, open, high, low, close, vol, oi
+//   8: date, time, open, high, low, close, vol, oi
+// Returns false and leaves layout alone for any other field count.
+bool SetStandardFieldLayout(int fieldCount, FieldLayout &layout);
+
+} // namespace winnow

@@ -1,0 +1,18 @@
+#pragma once
+
+namespace winnow {
+
+// The 4-byte Microsoft Binary Format single of the vendors' price files, bytes in file
+// order b0 b1 b2 b3: b3 is the exponent biased by 129, bit 7 of b2 the sign, and the rest of
+// b2, b1 and b0 the 23 fraction bits, most significant first.
+
+// Converts an MBF single to an IEEE single. An all-zero word is +0.0. A word whose exponent
+// byte is 0 or 1 has no IEEE single value under the conversion rule and gives 0.0 as well.
+float MbfToIeee(const unsigned char bytes[4]);
+
+// Converts an IEEE single to MBF, for the writers of test and demo files. Zero, values too
+// small for MBF and NaN give the all-zero word; values too large saturate to the largest
+// MBF magnitude; IEEE subnormals become 0.
+void IeeeToMbf(float value, unsigned char bytes[4]);
+
+} // namespace winnow

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "marketdata/PriceRecord.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace winnow {
+
+// The text price file of an ASCII or EXCEL issue: one line per period, oldest first, each
+// holding Date, High, Low, Close and Vol separated by white space.
+//
+// A line is what one read of at most 99 characters gives, the line feed included: a physical
+// line of up to 98 characters and its line feed is one line, a longer one counts as several
+// (a 150-character physical line is two). The file is read as the vendors' programs wrote
+// it, in text mode: a carriage return before a line feed is dropped, and a Ctrl-Z byte ends
+// the file.
+//
+// The whole file is read into memory once; lines are counted at memchr speed and reached by
+// walking from the nearer end of the file, so a window near the end costs only its own lines.
+// Line numbers run from 0 (the oldest period) to lineCount() - 1.
+//
+// Typical use by a computation:
+//   TextPriceFile file;
+//   if (!OpenTextPriceFile(path, file, errorText)) -> errorText is the result
+//   RecordWindow window = TextLineWindow(file.lineCount(), n, back);
+//   file.readWindow(window.first, window.length, [&](const PriceRecord &record) { ... });
+class TextPriceFile {
+public:
+    // Characters one line read takes at most, and characters of the first line the set-up
+    // check looks at.
+    static constexpr int LineReadLength = 99;
+    static constexpr int SetupCheckLength = 197;
+
+    // Opens the file (exact name, then a case-insensitive match in its directory), counts its
+    // lines and checks them. Fails with
+    //   ErrorText::TextCannotFindDataFile when the file cannot be opened or read,
+    //   ErrorText::TextTooFewLines        when it has fewer than 3 lines,
+    //   ErrorText::TextWrongSetup         when its first 197 characters hold neither a tab
+    //                                     nor a line feed.
+    bool open(const std::string &path, std::string &errorText);
+
+    // Reads the file without the checks of open (the directory lister's use). Returns false
+    // when it cannot be opened or read.
+    bool load(const std::string &path);
+
+    // Uses text already in memory, as if it were the file's content (no checks).
+    void setContent(std::string content);
+
+    std::int64_t lineCount() const { return m_lineCount; }
+
+    // Line k as one read gives it, its line feed included; empty when k is outside the file.
+    std::string_view line(std::int64_t k) const;
+
+    // Parses line k into record (see ParseDataLine). Returns true when the line exists and
+    // begins with five numbers; a line that begins with fewer sets only those.
+    bool readLine(std::int64_t k, PriceRecord &record) const;
+
+    // Reads the `count` lines from line `first` on (first clamped to line 0) and calls
+    // onDataLine for every line that begins with five numbers, oldest first; lines past the
+    // end of the file and other lines are skipped. Only the window's lines are parsed.
+    // Returns the number of data lines passed to onDataLine.
+    std::int64_t readWindow(std::int64_t first, std::int64_t count,
+                            const std::function<void(const PriceRecord &)> &onDataLine) const;
+
+    // Calls onLine(number, text) for every line of [first, first + count) that exists.
+    void forEachLine(std::int64_t first, std::int64_t count,
+                     const std::function<void(std::int64_t, std::string_view)> &onLine) const;
+
+private:
+    struct Cursor {
+        std::int64_t line = 0;  // line number
+        std::size_t offset = 0; // byte offset of its start in m_content
+    };
+    void prepare();
+    std::size_t offsetOfLine(std::int64_t k) const;
+    std::size_t lineLengthAt(std::size_t offset) const;
+
+    std::string m_content; // the file as text mode reads it
+    std::int64_t m_lineCount = 0;
+    mutable Cursor m_cursor; // the last line reached, to walk on from it
+};
+
+// Opens and checks a text price file; see TextPriceFile::open.
+bool OpenTextPriceFile(const std::string &path, TextPriceFile &file, std::string &errorText);
+
+// Counts the lines of text as TextPriceFile does (text already in text-mode form).
+std::int64_t CountTextLines(std::string_view text);
+
+// Parses the leading numbers of a data line: Date, High, Low, Close and Vol, in this order,
+// each a decimal floating-point number as strtof reads it in the "C" locale (white space
+// before it skipped), anything after the fifth ignored. Stores the numbers it could read
+// into record and returns how many (5 for a data line, fewer when the line does not begin
+// with five numbers). The other quantities of record are left alone.
+int ParseDataLine(std::string_view line, PriceRecord &record);
+
+} // namespace winnow

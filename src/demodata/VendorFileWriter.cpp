@@ -1,0 +1,245 @@
+#include "demodata/VendorFileWriter.h"
+
+#include "marketdata/Mbf.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace winnow::demodata {
+
+namespace {
+
+void putMbf(std::string &bytes, std::size_t offset, float value) {
+    unsigned char word[4];
+    IeeeToMbf(value, word);
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + static_cast<std::size_t>(i)] = static_cast<char>(word[i]);
+}
+
+void putInt32(std::string &bytes, std::size_t offset, std::int32_t value) {
+    const auto word = static_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + static_cast<std::size_t>(i)] = static_cast<char>((word >> (8 * i)) & 0xFFu);
+}
+
+// Copies text into a blank-padded field of width bytes, cutting it when longer.
+void putPadded(std::string &bytes, std::size_t offset, std::size_t width, const std::string &text) {
+    for (std::size_t i = 0; i < width; ++i)
+        bytes[offset + i] = i < text.size() ? text[i] : ' ';
+}
+
+float quantity(const PriceRecord &record, const std::string &name) {
+    std::string lower;
+    for (char c : name)
+        lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    if (lower == "date")
+        return record.Date;
+    if (lower == "time")
+        return record.Time;
+    if (lower == "open")
+        return record.Open;
+    if (lower == "high")
+        return record.High;
+    if (lower == "low")
+        return record.Low;
+    if (lower == "close")
+        return record.Close;
+    if (lower == "vol")
+        return record.Vol;
+    if (lower == "oi")
+        return record.Oi;
+    return 0;
+}
+
+std::string upper(const std::string &text) {
+    std::string result = text;
+    for (char &c : result) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return result;
+}
+
+// A number as a text price file holds it: whole numbers without decimals, others with up to
+// four decimals and no trailing zeros.
+std::string formatNumber(float value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.4f", static_cast<double>(value));
+    std::string text = buffer;
+    if (text.find('.') != std::string::npos) {
+        while (!text.empty() && text.back() == '0')
+            text.pop_back();
+        if (!text.empty() && text.back() == '.')
+            text.pop_back();
+    }
+    return text;
+}
+
+} // namespace
+
+bool WriteFileAtomically(const std::string &path, const std::string &bytes,
+                         std::string &errorText) {
+    const std::string temporary = path + ".tmp-writing";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) {
+            errorText = "Cannot write " + path;
+            return false;
+        }
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        out.close();
+        if (!out) {
+            errorText = "Cannot write " + path;
+            std::error_code ignored;
+            std::filesystem::remove(temporary, ignored);
+            return false;
+        }
+    }
+    std::error_code error;
+    std::filesystem::rename(temporary, path, error);
+    if (error) {
+        errorText = "Cannot write " + path + ": " + error.message();
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return false;
+    }
+    return true;
+}
+
+FieldNames StandardFieldNames(int fieldCount) {
+    switch (fieldCount) {
+    case 5:
+        return {"date", "open", "high", "low", "close"};
+    case 6:
+        return {"date", "open", "high", "low", "close", "vol"};
+    case 7:
+        return {"date", "open", "high", "low", "close", "vol", "oi"};
+    case 8:
+        return {"date", "time", "open", "high", "low", "close", "vol", "oi"};
+    default:
+        return {};
+    }
+}
+
+std::string EncodeFieldLayoutFile(const FieldNames &names) {
+    std::string text;
+    for (const std::string &name : names)
+        text += "\"" + upper(name) + "\"\n";
+    return text;
+}
+
+std::string EncodeBinaryPriceFile(const std::vector<PriceRecord> &records, const FieldNames &names,
+                                  int recordLength, std::int64_t headerRecordCount) {
+    std::vector<std::vector<float>> fields;
+    fields.reserve(records.size());
+    for (const PriceRecord &record : records) {
+        std::vector<float> values;
+        for (const std::string &name : names)
+            values.push_back(quantity(record, name));
+        fields.push_back(std::move(values));
+    }
+    if (recordLength == 0)
+        recordLength = 4 * static_cast<int>(names.size());
+    return EncodeBinaryPriceFileFields(fields, recordLength, headerRecordCount);
+}
+
+std::string EncodeBinaryPriceFileFields(const std::vector<std::vector<float>> &records,
+                                        int recordLength, std::int64_t headerRecordCount) {
+    const std::size_t length = static_cast<std::size_t>(recordLength > 6 ? recordLength : 6);
+    std::string bytes((records.size() + 1) * length, '\0');
+    const std::int64_t count =
+        headerRecordCount < 0 ? static_cast<std::int64_t>(records.size()) + 1 : headerRecordCount;
+    putInt32(bytes, 2, static_cast<std::int32_t>(count));
+    for (std::size_t r = 0; r < records.size(); ++r) {
+        const std::size_t start = (r + 1) * length;
+        for (std::size_t f = 0; f < records[r].size() && 4 * f + 4 <= length; ++f)
+            putMbf(bytes, start + 4 * f, records[r][f]);
+    }
+    return bytes;
+}
+
+std::string EncodeMasterFile(const std::vector<MasterEntry> &entries, int headerCount) {
+    constexpr std::size_t RecordSize = 53;
+    std::string bytes((entries.size() + 1) * RecordSize, '\0');
+    bytes[0] =
+        static_cast<char>(headerCount < 0 ? entries.size() : static_cast<std::size_t>(headerCount));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const MasterEntry &entry = entries[i];
+        const std::size_t start = (i + 1) * RecordSize;
+        bytes[start + 0] = static_cast<char>(entry.fileNumber);
+        bytes[start + 3] = static_cast<char>(entry.recordLength);
+        bytes[start + 4] = static_cast<char>(entry.fieldCount);
+        putPadded(bytes, start + 7, 16, entry.name);
+        putMbf(bytes, start + 25, entry.firstDate);
+        putMbf(bytes, start + 29, entry.lastDate);
+        bytes[start + 33] = entry.periodicity;
+        putPadded(bytes, start + 36, 14, entry.symbol);
+    }
+    return bytes;
+}
+
+std::string EncodeQMasterFile(const std::vector<QMasterEntry> &entries, bool withEndRecord) {
+    constexpr std::size_t RecordSize = 64;
+    const std::size_t recordCount = entries.size() + (withEndRecord ? 1 : 0);
+    std::string bytes(recordCount * RecordSize, ' ');
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const QMasterEntry &entry = entries[i];
+        const std::size_t start = i * RecordSize;
+        putPadded(bytes, start + 4, 19, entry.name);
+        bytes[start + 24] = entry.periodicity;
+        putPadded(bytes, start + 45, 5, entry.code);
+    }
+    if (withEndRecord)
+        putPadded(bytes, entries.size() * RecordSize + 4, 5, "99999");
+    return bytes;
+}
+
+std::string EncodeTextPriceFile(const std::vector<PriceRecord> &records, char separator,
+                                const std::string &lineEnd) {
+    std::string text;
+    for (const PriceRecord &record : records) {
+        text += formatNumber(record.Date);
+        for (float value : {record.High, record.Low, record.Close, record.Vol}) {
+            text += separator;
+            text += formatNumber(value);
+        }
+        text += lineEnd;
+    }
+    return text;
+}
+
+bool WriteMetaStockDirectory(const std::string &directory,
+                             const std::vector<MetaStockIssue> &issues, std::string &errorText) {
+    std::vector<MasterEntry> entries;
+    for (const MetaStockIssue &issue : issues) {
+        const int recordLength = issue.recordLength != 0
+                                     ? issue.recordLength
+                                     : 4 * static_cast<int>(issue.fields.size());
+        MasterEntry entry;
+        entry.fileNumber = issue.fileNumber;
+        entry.recordLength = recordLength;
+        entry.fieldCount = static_cast<int>(issue.fields.size());
+        entry.name = issue.name;
+        entry.symbol = issue.symbol;
+        entry.periodicity = issue.periodicity;
+        if (!issue.records.empty()) {
+            entry.firstDate = issue.records.front().Date;
+            entry.lastDate = issue.records.back().Date;
+        }
+        entries.push_back(entry);
+
+        const std::string base = directory + "/F" + std::to_string(issue.fileNumber);
+        if (!WriteFileAtomically(base + ".DAT",
+                                 EncodeBinaryPriceFile(issue.records, issue.fields, recordLength),
+                                 errorText))
+            return false;
+        if (issue.writeLayoutFile &&
+            !WriteFileAtomically(base + ".DOP", EncodeFieldLayoutFile(issue.fields), errorText))
+            return false;
+    }
+    return WriteFileAtomically(directory + "/MASTER", EncodeMasterFile(entries), errorText);
+}
+
+} // namespace winnow::demodata

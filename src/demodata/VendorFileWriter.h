@@ -1,0 +1,97 @@
+#pragma once
+
+#include "marketdata/PriceRecord.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Writers of the vendors' file formats, for test fixtures, benchmarks and the demo data set.
+// The program itself never writes vendor files. The Encode functions return the file's bytes,
+// so tests can cut or corrupt them before writing; the Write functions write a file through a
+// temporary name in the same directory and rename it.
+namespace winnow::demodata {
+
+// Writes bytes to path through a temporary file and a rename. Returns false and sets
+// errorText when it fails; an existing file is then left as it was.
+bool WriteFileAtomically(const std::string &path, const std::string &bytes, std::string &errorText);
+
+// ---- Binary price files ("F<n>.DAT") and field-layout files ("F<n>.DOP") ----
+
+// The quantity names of a field-layout file, in field order. "date", "time", "open", "high",
+// "low", "close", "vol", "oi"; any other name is written as it stands (and matches nothing).
+using FieldNames = std::vector<std::string>;
+
+// The standard field orders of 5, 6, 7 and 8 fields.
+FieldNames StandardFieldNames(int fieldCount);
+
+// A layout file: one quoted upper-case name per line, e.g. "DATE".
+std::string EncodeFieldLayoutFile(const FieldNames &names);
+
+// A binary price file of records of recordLength bytes (0: 4 x the number of fields), the
+// header holding headerRecordCount at offset 2 (-1: the true count, records + 1). Each
+// record holds the named quantities of one PriceRecord in field order as MBF singles;
+// unknown names write 0; bytes past the fields are 0.
+std::string EncodeBinaryPriceFile(const std::vector<PriceRecord> &records, const FieldNames &names,
+                                  int recordLength = 0, std::int64_t headerRecordCount = -1);
+
+// The same from raw field values: every inner vector is one record's fields in order.
+std::string EncodeBinaryPriceFileFields(const std::vector<std::vector<float>> &records,
+                                        int recordLength, std::int64_t headerRecordCount = -1);
+
+// ---- MASTER ----
+
+struct MasterEntry {
+    int fileNumber = 1;    // the price files are F<fileNumber>.DAT/.DOP (0 to 255)
+    int recordLength = 28; // 0 to 255
+    int fieldCount = 7;    // 0 to 255
+    std::string name;      // bytes 7 to 22 (16 bytes, blank-padded, cut when longer)
+    std::string symbol;    // bytes 36 to 49 (14 bytes, blank-padded, cut when longer)
+    char periodicity = 'D';
+    float firstDate = 0;
+    float lastDate = 0;
+};
+
+// A MASTER file: a 53-byte header whose byte 0 is headerCount (-1: the number of entries),
+// then one 53-byte record per entry.
+std::string EncodeMasterFile(const std::vector<MasterEntry> &entries, int headerCount = -1);
+
+// ---- QMASTER ----
+
+struct QMasterEntry {
+    std::string name;       // bytes 4 to 22 (19 bytes, blank-padded, cut when longer)
+    char periodicity = 'D'; // byte 24
+    std::string code;       // bytes 45 to 49 (5 bytes, blank-padded)
+};
+
+// A QMASTER file: one 64-byte record per entry, then an end record ("99999" at byte 4) when
+// withEndRecord is set.
+std::string EncodeQMasterFile(const std::vector<QMasterEntry> &entries, bool withEndRecord = true);
+
+// ---- Text price files ----
+
+// One line per record: Date, High, Low, Close and Vol separated by `separator`, each line
+// ended by lineEnd. Dates are written as whole numbers, prices with up to four decimals.
+std::string EncodeTextPriceFile(const std::vector<PriceRecord> &records, char separator = '\t',
+                                const std::string &lineEnd = "\n");
+
+// ---- Whole MetaStock directories ----
+
+struct MetaStockIssue {
+    int fileNumber = 1;
+    std::string symbol;
+    std::string name;
+    char periodicity = 'D';
+    FieldNames fields = StandardFieldNames(7);
+    int recordLength = 0;        // 0: 4 x the number of fields
+    bool writeLayoutFile = true; // write F<n>.DOP beside F<n>.DAT
+    std::vector<PriceRecord> records;
+};
+
+// Writes MASTER and the F<n>.DAT (and F<n>.DOP) files of the issues into an existing
+// directory, upper-case names as the vendors' programs wrote them. Returns false and sets
+// errorText when a file cannot be written.
+bool WriteMetaStockDirectory(const std::string &directory,
+                             const std::vector<MetaStockIssue> &issues, std::string &errorText);
+
+} // namespace winnow::demodata
