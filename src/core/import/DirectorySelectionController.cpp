@@ -1,0 +1,115 @@
+#include "import/DirectorySelectionController.h"
+
+#include "import/ImportState.h"
+#include "import/Paths.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+namespace winnow {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The label of each data type that has one; other codes keep the label shown before.
+const char *typeLabelOf(int dataType) {
+    switch (dataType) {
+    case 3:
+        return "(CSI)";
+    case 4:
+        return "(MetaStock)";
+    case 5:
+        return "(Computrac)";
+    case 6:
+        return "(ASCII)";
+    case 9:
+        return "(FuturSource)";
+    case 10:
+        return "(EXCEL)";
+    default:
+        return nullptr;
+    }
+}
+
+// The names of the entries of a directory for which keep(entry) holds, sorted; an unreadable
+// directory gives none.
+template <typename Keep>
+std::vector<std::string> entryNames(const std::string &directory, Keep keep) {
+    std::vector<std::string> names;
+    std::error_code error;
+    fs::directory_iterator iterator(directory.empty() ? fs::path(".") : fs::path(directory), error);
+    for (; !error && iterator != fs::directory_iterator(); iterator.increment(error)) {
+        if (keep(*iterator))
+            names.push_back(iterator->path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// An absolute form without "." and ".." steps, so that the parent entry always works.
+std::string normalized(const std::string &directory) {
+    std::error_code error;
+    fs::path path = fs::absolute(directory.empty() ? fs::path(".") : fs::path(directory), error);
+    if (error)
+        return directory;
+    std::string text = path.lexically_normal().string();
+    while (text.size() > 1 && text.back() == PathSeparator)
+        text.pop_back();
+    return text;
+}
+
+} // namespace
+
+DirectorySelectionController::DirectorySelectionController(ImportState &state)
+    : m_state(&state) {}
+
+const std::string &DirectorySelectionController::typeLabel() const {
+    return m_state->DirectoryTypeLabel;
+}
+
+void DirectorySelectionController::open(const std::string &path, int dataType) {
+    if (const char *label = typeLabelOf(dataType))
+        m_state->DirectoryTypeLabel = label;
+    m_result = Result::Open;
+    m_chosenPath.clear();
+    m_pathText = path;
+    listFiles(path);
+    listDirectories(normalized(parentPath(path)));
+}
+
+void DirectorySelectionController::selectDirectory(const std::string &entry) {
+    if (std::find(m_directories.begin(), m_directories.end(), entry) == m_directories.end())
+        return;
+    std::string directory =
+        entry == ParentEntry ? parentPath(m_listedDirectory) : joinPath(m_listedDirectory, entry);
+    directory = normalized(directory);
+    listDirectories(directory);
+    listFiles(directory);
+    m_pathText = directory;
+}
+
+void DirectorySelectionController::change() {
+    m_chosenPath = m_pathText;
+    m_result = Result::Accepted;
+}
+
+void DirectorySelectionController::listDirectories(const std::string &directory) {
+    m_listedDirectory = directory;
+    m_directories = entryNames(directory, [](const fs::directory_entry &entry) {
+        std::error_code error;
+        return entry.is_directory(error);
+    });
+    if (fs::path(directory).has_relative_path())
+        m_directories.insert(m_directories.begin(), ParentEntry);
+}
+
+void DirectorySelectionController::listFiles(const std::string &directory) {
+    m_files = entryNames(directory, [](const fs::directory_entry &entry) {
+        std::error_code error;
+        return entry.is_regular_file(error);
+    });
+}
+
+} // namespace winnow

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+
+namespace winnow {
+
+// The import's state for the whole run, not saved: the directory being listed, the two
+// date options of the Add Issues file dialog, and the type label of the directory dialog.
+// The current data type and the remembered directories belong to the application state.
+struct ImportState {
+    std::string CurrentDirectory; // without a trailing separator
+    bool IncludeStartDate = false;
+    bool IncludeEndDate = true;
+    std::string DirectoryTypeLabel; // kept when a data type has no label of its own
+};
+
+} // namespace winnow

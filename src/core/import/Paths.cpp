@@ -1,0 +1,22 @@
+#include "import/Paths.h"
+
+namespace winnow {
+
+std::string joinPath(std::string_view directory, std::string_view name) {
+    std::string path(directory);
+    if (!path.empty() && path.back() != PathSeparator)
+        path += PathSeparator;
+    path += name;
+    return path;
+}
+
+std::string parentPath(std::string_view path) {
+    std::size_t separator = path.rfind(PathSeparator);
+    if (separator == std::string_view::npos)
+        return {};
+    if (separator == 0)
+        return std::string(1, PathSeparator);
+    return std::string(path.substr(0, separator));
+}
+
+} // namespace winnow

@@ -1,0 +1,15 @@
+#pragma once
+
+namespace winnow {
+
+class RowOperationDriver;
+class Sheet;
+
+// The worksheet a dialog action works on: the active window's sheet and the row operation
+// driver of its view. Actions take a pointer to one, null when no worksheet is open.
+struct ActiveWorksheet {
+    Sheet &sheet;
+    RowOperationDriver &driver;
+};
+
+} // namespace winnow

@@ -1,0 +1,32 @@
+#pragma once
+
+namespace winnow {
+
+// The colours of the small indicator panels and condition markers of the screening dialogs.
+// Every indicator shows exactly one of these; a view paints it with rgbOf().
+enum class IndicatorColor {
+    Grey,      // not selected, or off
+    Green,     // a selected signal or condition, an Output To choice that is on
+    Red,       // the chosen Keep option of the ranking
+    Magenta,   // the chosen ranking order, a selected cell-value condition
+    LightGrey, // a filter condition that stopped the last run ("highlighted")
+};
+
+// The colour as 0xRRGGBB.
+constexpr unsigned rgbOf(IndicatorColor color) {
+    switch (color) {
+    case IndicatorColor::Grey:
+        return 0x808080;
+    case IndicatorColor::Green:
+        return 0x00FF00;
+    case IndicatorColor::Red:
+        return 0xFF0000;
+    case IndicatorColor::Magenta:
+        return 0xFF00FF;
+    case IndicatorColor::LightGrey:
+        return 0xC0C0C0;
+    }
+    return 0x808080;
+}
+
+} // namespace winnow

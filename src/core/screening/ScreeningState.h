@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace winnow {
+
+// The settings of the screening dialogs that outlive each dialog: what the next opening
+// finds. The settings shared with the row operation driver (stop request, sort order,
+// compared column, pass count, thresholds) live in EngineState; the signal periods and
+// data points in Settings.
+struct ScreeningState {
+    static constexpr int SignalCount = 12;
+    static constexpr int ConditionCount = 7;
+
+    // Signals for Ranking: the signals of the next run, in run order; N of "N periods ago";
+    // whether a generation run is in progress.
+    std::array<bool, SignalCount> SignalSelected{};
+    int PeriodsAgoCount = 1;
+    bool SignalsBusy = false;
+
+    // Select Row: a dialog waits for an index row number.
+    bool IndexRowRequested = false;
+
+    // Rank Selected Column.
+    bool KeepTopPercent = false;
+    bool KeepAllRows = true;
+    int TopPercent = 10;
+    bool IncludeRankOrder = false;
+
+    // Shared by ranking and filtering: output to the same worksheet, or to a new one.
+    bool OutputToSame = true;
+
+    // Filtering Signals: the conditions of the next run, in run order, and the texts of the
+    // "=" fields of the two volume conditions, which are kept and shown again but not used.
+    std::array<bool, ConditionCount> FilterSelected{};
+    std::string BuyVolumeValueText = "1";
+    std::string SellVolumeValueText = "1";
+};
+
+} // namespace winnow

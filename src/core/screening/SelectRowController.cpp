@@ -1,0 +1,52 @@
+#include "screening/SelectRowController.h"
+
+#include "app/UserInteraction.h"
+#include "engine/RowOperationDriver.h"
+#include "screening/FieldText.h"
+#include "screening/ScreeningState.h"
+#include "worksheet/Sheet.h"
+
+namespace winnow {
+
+SelectRowController::SelectRowController(ScreeningState &state, UserInteraction &user)
+    : m_state(&state)
+    , m_user(&user) {}
+
+void SelectRowController::open() {
+    m_state->IndexRowRequested = true;
+    m_closed = false;
+    setStatus("This command requires an index row. Enter the index row number below, or double "
+              "click on row label and enter 'index'. Then repeat the command again.");
+}
+
+void SelectRowController::ok(const ActiveWorksheet *active) {
+    m_user->beep();
+    if (!active) {
+        m_user->beep();
+        return;
+    }
+    Sheet &sheet = active->sheet;
+    std::optional<int> row = readFieldInteger(m_rowText);
+    bool valid = row && *row >= 1 && *row <= sheet.lastUsedRow();
+    if (valid && m_state->IndexRowRequested) {
+        sheet.setRowHeading(*row, "index");
+        active->driver.IndexRow = *row;
+        m_state->IndexRowRequested = false;
+        sheet.setSelection(1, -1, 1, -1);
+    }
+    if (m_state->IndexRowRequested) {
+        m_user->beep();
+        setStatus("Enter A valid index row number below, or double click on row label and enter "
+                  "'index'.");
+        return;
+    }
+    m_closed = true;
+}
+
+void SelectRowController::setStatus(const std::string &text) {
+    m_status = text;
+    if (m_statusListener)
+        m_statusListener(text);
+}
+
+} // namespace winnow

@@ -1,0 +1,118 @@
+#include "import/DirectorySelectionController.h"
+
+#include "import/ImportState.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace winnow {
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+// A small tree:  root/ms (MASTER, F1.dat, sub/), root/ascii (PRICES.TXT), root/notes.txt
+class DirectorySelectionControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::path(::testing::TempDir()) /
+               ("dirsel-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(root);
+        fs::create_directories(root / "ms" / "sub");
+        fs::create_directories(root / "ascii");
+        touch(root / "ms" / "MASTER");
+        touch(root / "ms" / "F1.dat");
+        touch(root / "ascii" / "PRICES.TXT");
+        touch(root / "notes.txt");
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    static void touch(const fs::path &path) { std::ofstream(path) << "x"; }
+    std::string path(const std::string &relative) const { return (root / relative).string(); }
+
+    fs::path root;
+    ImportState state;
+};
+
+TEST_F(DirectorySelectionControllerTest, OpensOnTheDirectoryAmongItsSiblings) {
+    DirectorySelectionController dialog(state);
+    dialog.open(path("ms"), 4);
+
+    EXPECT_EQ(dialog.typeLabel(), "(MetaStock)");
+    EXPECT_EQ(dialog.pathText(), path("ms"));
+    EXPECT_EQ(dialog.files(), (Names{"F1.dat", "MASTER"}));
+    EXPECT_EQ(dialog.listedDirectory(), root.string());
+    EXPECT_EQ(dialog.directories(), (Names{"..", "ascii", "ms"})); // files are not listed
+    EXPECT_EQ(dialog.result(), DirectorySelectionController::Result::Open);
+}
+
+TEST_F(DirectorySelectionControllerTest, StepsIntoSubdirectoriesAndBackUp) {
+    DirectorySelectionController dialog(state);
+    dialog.open(path("ms"), 4);
+
+    dialog.selectDirectory("ascii");
+    EXPECT_EQ(dialog.pathText(), path("ascii"));
+    EXPECT_EQ(dialog.files(), Names{"PRICES.TXT"});
+    EXPECT_EQ(dialog.directories(), Names{".."});
+
+    dialog.selectDirectory("..");
+    EXPECT_EQ(dialog.pathText(), root.string());
+    EXPECT_EQ(dialog.files(), Names{"notes.txt"});
+
+    dialog.selectDirectory("ms");
+    dialog.selectDirectory("sub");
+    EXPECT_EQ(dialog.pathText(), path("ms/sub"));
+    EXPECT_TRUE(dialog.files().empty());
+
+    dialog.selectDirectory("no-such-entry"); // not in the list: nothing happens
+    EXPECT_EQ(dialog.pathText(), path("ms/sub"));
+}
+
+TEST_F(DirectorySelectionControllerTest, ChangeAcceptsThePathBoxAndCancelDoesNot) {
+    DirectorySelectionController dialog(state);
+    dialog.open(path("ms"), 6);
+    dialog.selectDirectory("ascii");
+    dialog.change();
+    EXPECT_EQ(dialog.result(), DirectorySelectionController::Result::Accepted);
+    EXPECT_EQ(dialog.chosenPath(), path("ascii"));
+
+    DirectorySelectionController other(state);
+    other.open(path("ms"), 6);
+    other.selectDirectory("ascii");
+    other.cancel();
+    EXPECT_EQ(other.result(), DirectorySelectionController::Result::Cancelled);
+    EXPECT_TRUE(other.chosenPath().empty());
+}
+
+TEST_F(DirectorySelectionControllerTest, MissingDirectoryListsNoFiles) {
+    // The remembered default directories are only named, never created.
+    DirectorySelectionController dialog(state);
+    dialog.open(path("never-made"), 5);
+    EXPECT_EQ(dialog.pathText(), path("never-made"));
+    EXPECT_TRUE(dialog.files().empty());
+    EXPECT_EQ(dialog.directories(), (Names{"..", "ascii", "ms"}));
+}
+
+TEST_F(DirectorySelectionControllerTest, TypeLabelFollowsTheDataType) {
+    struct Case {
+        int dataType;
+        const char *label;
+    };
+    // Codes without a label keep the label shown before.
+    const Case cases[] = {{3, "(CSI)"},     {4, "(MetaStock)"},   {5, "(Computrac)"},
+                          {6, "(ASCII)"},   {9, "(FuturSource)"}, {10, "(EXCEL)"},
+                          {100, "(EXCEL)"}, {0, "(EXCEL)"}};
+    DirectorySelectionController dialog(state);
+    EXPECT_EQ(dialog.typeLabel(), "");
+    for (const Case &c : cases) {
+        dialog.open(path("ms"), c.dataType);
+        EXPECT_EQ(dialog.typeLabel(), c.label) << c.dataType;
+    }
+}
+
+} // namespace
+} // namespace winnow
