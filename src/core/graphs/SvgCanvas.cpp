@@ -1,0 +1,138 @@
+#include "graphs/SvgCanvas.h"
+
+#include "graphs/Utf8Text.h"
+
+#include <algorithm>
+#include <string>
+
+namespace winnow {
+
+namespace {
+
+const char *penColour(CanvasPen pen) {
+    return pen == CanvasPen::Grey1 || pen == CanvasPen::Grey2 ? "#808080" : "#000000";
+}
+
+int penWidth(CanvasPen pen) {
+    return pen == CanvasPen::Black2 || pen == CanvasPen::Grey2 ? 2 : 1;
+}
+
+// A pixel coordinate as the centre of its pixel.
+std::string centre(int value) {
+    return std::to_string(value) + ".5";
+}
+
+std::string escapedText(std::string_view text) {
+    std::string result;
+    for (char character : sanitizedUtf8(text)) {
+        switch (character) {
+        case '&':
+            result += "&amp;";
+            break;
+        case '<':
+            result += "&lt;";
+            break;
+        case '>':
+            result += "&gt;";
+            break;
+        case '"':
+            result += "&quot;";
+            break;
+        default:
+            result += character;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+SvgCanvas::SvgCanvas(int width, int height, int characterWidth, int characterHeight)
+    : m_width(std::max(width, 0))
+    , m_height(std::max(height, 0))
+    , m_characterWidth(characterWidth)
+    , m_characterHeight(characterHeight) {}
+
+TextSize SvgCanvas::textSize(std::string_view text) const {
+    return {static_cast<int>(utf8CharacterCount(text)) * m_characterWidth, m_characterHeight};
+}
+
+std::string SvgCanvas::strokeAttributes() const {
+    std::string attributes = " stroke=\"";
+    attributes += m_inverting ? "#ffffff" : penColour(m_pen);
+    attributes += "\" stroke-width=\"" + std::to_string(penWidth(m_pen)) + "\"";
+    if (m_inverting)
+        attributes += " style=\"mix-blend-mode:difference\"";
+    return attributes;
+}
+
+void SvgCanvas::drawLine(int x1, int y1, int x2, int y2) {
+    if (x1 == x2 && y1 == y2)
+        return;
+    m_body += "<line x1=\"" + centre(x1) + "\" y1=\"" + centre(y1) + "\" x2=\"" + centre(x2) +
+              "\" y2=\"" + centre(y2) + "\"" + strokeAttributes() + "/>\n";
+}
+
+void SvgCanvas::drawRectangle(int left, int top, int right, int bottom) {
+    if (left > right)
+        std::swap(left, right);
+    if (top > bottom)
+        std::swap(top, bottom);
+    if (right - left < 1 || bottom - top < 1)
+        return;
+    std::string geometry = "<rect x=\"" + std::to_string(left) + "\" y=\"" + std::to_string(top) +
+                           "\" width=\"" + std::to_string(right - left) + "\" height=\"" +
+                           std::to_string(bottom - top) + "\"";
+    if (m_inverting) {
+        m_body += geometry + " fill=\"#ffffff\" style=\"mix-blend-mode:difference\"/>\n";
+        return;
+    }
+    // The fill covers the whole cell area; the frame is the outermost ring of pixels inside it.
+    if (m_brush != CanvasBrush::Hollow) {
+        m_body += geometry + " fill=\"" + (m_brush == CanvasBrush::Blue ? "#0000ff" : "#ffffff") +
+                  "\"/>\n";
+    }
+    int inset = penWidth(m_pen);
+    if (right - left <= 2 * inset || bottom - top <= 2 * inset) {
+        m_body += geometry + " fill=\"" + penColour(m_pen) + "\"/>\n";
+        return;
+    }
+    double half = inset / 2.0;
+    m_body += "<rect x=\"" + std::to_string(left + half) + "\" y=\"" + std::to_string(top + half) +
+              "\" width=\"" + std::to_string(right - left - inset) + "\" height=\"" +
+              std::to_string(bottom - top - inset) + "\" fill=\"none\" stroke=\"" +
+              penColour(m_pen) + "\" stroke-width=\"" + std::to_string(inset) + "\"/>\n";
+}
+
+void SvgCanvas::drawText(int x, int y, std::string_view text, bool opaque) {
+    TextSize size = textSize(text);
+    if (size.width == 0)
+        return;
+    if (opaque) {
+        m_body += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
+                  std::to_string(size.width) + "\" height=\"" + std::to_string(size.height) +
+                  "\" fill=\"#ffffff\"/>\n";
+    }
+    // The baseline sits at four fifths of the cell height, as in common screen fonts.
+    int baseline = y + (m_characterHeight * 4) / 5;
+    m_body += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(baseline) +
+              "\" textLength=\"" + std::to_string(size.width) +
+              "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">" + escapedText(text) +
+              "</text>\n";
+}
+
+std::string SvgCanvas::document() const {
+    std::string width = std::to_string(m_width);
+    std::string height = std::to_string(m_height);
+    // Text is sized so that a monospace face's natural advance (0.6 em) is close to the model.
+    std::string fontSize = std::to_string(m_characterWidth * 5 / 3);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+           width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height +
+           "\" shape-rendering=\"crispEdges\" font-family=\"DejaVu Sans Mono, monospace\" "
+           "font-size=\"" +
+           fontSize + "\" fill=\"#000000\">\n<rect width=\"" + width + "\" height=\"" + height +
+           "\" fill=\"#ffffff\"/>\n" + m_body + "</svg>\n";
+}
+
+} // namespace winnow
