@@ -7,8 +7,8 @@ namespace winnow {
 
 // The settings of the screening dialogs that outlive each dialog: what the next opening
 // finds. The settings shared with the row operation driver (stop request, sort order,
-// compared column, pass count, thresholds) live in EngineState; the signal periods and
-// data points in Settings.
+// compared column, pass count, thresholds, output to the same worksheet) live in
+// EngineState; the signal periods and data points in the application settings.
 struct ScreeningState {
     static constexpr int SignalCount = 12;
     static constexpr int ConditionCount = 7;
@@ -27,9 +27,6 @@ struct ScreeningState {
     bool KeepAllRows = true;
     int TopPercent = 10;
     bool IncludeRankOrder = false;
-
-    // Shared by ranking and filtering: output to the same worksheet, or to a new one.
-    bool OutputToSame = true;
 
     // Filtering Signals: the conditions of the next run, in run order, and the texts of the
     // "=" fields of the two volume conditions, which are kept and shown again but not used.

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "screening/ActiveWorksheet.h"
+#include "screening/IndicatorColor.h"
+
+#include <functional>
+#include <string>
+
+namespace winnow {
+
+struct EngineState;
+struct ScreeningState;
+class Sheet;
+class UserInteraction;
+
+// The "Rank Selected Column" dialog: sorts the issue rows of the active worksheet by one
+// column, highest or lowest first, keeps all rows, the top N rows or the top N percent,
+// optionally numbers the rows in a new column, in the same or a new worksheet. The index
+// row takes no part: it ends as row 1, labelled "index", with its own value.
+class RankController {
+public:
+    enum class Keep { AllRows, TopRows, TopPercent };
+
+    RankController(EngineState &engine, ScreeningState &screening, UserInteraction &user);
+
+    // Opening: the choices descending, All Rows and Same; the fields propose N and the
+    // percentage; the column is the selected one, kept within the signal columns.
+    void open(const ActiveWorksheet *active);
+
+    // A click in a worksheet's grid while the dialog is open: its selected column becomes
+    // the column to rank.
+    void columnClicked(const Sheet &sheet);
+
+    // The fields, as typed.
+    const std::string &columnText() const { return m_columnText; }
+    void setColumnText(const std::string &text) { m_columnText = text; }
+    const std::string &topRowsText() const { return m_topRowsText; }
+    void setTopRowsText(const std::string &text) { m_topRowsText = text; }
+    const std::string &topPercentText() const { return m_topPercentText; }
+    void setTopPercentText(const std::string &text) { m_topPercentText = text; }
+    // The heading of the chosen column.
+    const std::string &label() const { return m_label; }
+
+    // The buttons.
+    void descending();
+    void ascending();
+    void allRows();
+    void topRows();
+    void topPercent();
+    void same();
+    void newSpreadsheet();
+    void toggleIncludeRankOrder();
+    void setDefaults();
+    void rank(const ActiveWorksheet *active);
+    void close() { m_closed = true; }
+
+    Keep keep() const;
+
+    // The indicators.
+    IndicatorColor descendingIndicator() const;
+    IndicatorColor ascendingIndicator() const;
+    IndicatorColor allRowsIndicator() const;
+    IndicatorColor topRowsIndicator() const;
+    IndicatorColor topPercentIndicator() const;
+    IndicatorColor sameIndicator() const;
+    IndicatorColor newSpreadsheetIndicator() const;
+    IndicatorColor includeRankOrderIndicator() const;
+
+    const std::string &status() const { return m_status; }
+    void setStatusListener(std::function<void(const std::string &)> listener) {
+        m_statusListener = std::move(listener);
+    }
+
+    bool isClosed() const { return m_closed; }
+
+private:
+    void setKeep(Keep keep);
+    void showColumn(const Sheet &sheet, int column);
+    void setStatus(const std::string &text);
+
+    EngineState *m_engine;
+    ScreeningState *m_screening;
+    UserInteraction *m_user;
+    std::string m_columnText;
+    std::string m_topRowsText;
+    std::string m_topPercentText;
+    std::string m_label;
+    std::string m_status;
+    std::function<void(const std::string &)> m_statusListener;
+    bool m_closed = false;
+};
+
+} // namespace winnow

@@ -1,0 +1,308 @@
+#include "screening/RankController.h"
+
+#include "ScreeningFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace winnow {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const char *const DoneText =
+    "Done. Click to activate the spreadsheet and select a column for the next operation.";
+
+// Ten issues with their values in column 8 (headed "Alpha"); row 7, labelled "Index", is
+// the index with a middling value, so only its sentinel can bring it to the top.
+class RankControllerTest : public ::testing::Test, public testing::ScreeningFixture {
+protected:
+    void SetUp() override {
+        sheet.copyAllFrom(Sheet());
+        addPlainRows(10, {"3", "9", "1", "7", "12", "2", "5.5", "8", "4", "6"});
+        sheet.setColumnHeading(8, "Alpha");
+        sheet.setRowHeading(7, "Index");
+        sheet.setSelection(1, 8, 1, 8);
+    }
+
+    RankController dialog{engine, screening, user};
+};
+
+TEST_F(RankControllerTest, OpeningProposesTheSelectedColumnAndDefaults) {
+    sheet.setSelection(2, 3, 2, 3); // an issue column: raised to the first signal column
+    dialog.open(&active);
+
+    EXPECT_EQ(engine.CompareColumn, 8);
+    EXPECT_EQ(dialog.columnText(), "8");
+    EXPECT_EQ(dialog.label(), "Alpha");
+    EXPECT_EQ(sheet.selection(), (CellRange{1, 8, 10, 8}));
+    EXPECT_EQ(dialog.topRowsText(), "5");
+    EXPECT_EQ(dialog.topPercentText(), "10");
+    EXPECT_EQ(dialog.status(), "Click to activate a spreadsheet and select a column for ranking.");
+
+    EXPECT_EQ(dialog.descendingIndicator(), IndicatorColor::Magenta);
+    EXPECT_EQ(dialog.ascendingIndicator(), IndicatorColor::Grey);
+    EXPECT_EQ(dialog.allRowsIndicator(), IndicatorColor::Red);
+    EXPECT_EQ(dialog.topRowsIndicator(), IndicatorColor::Grey);
+    EXPECT_EQ(dialog.topPercentIndicator(), IndicatorColor::Grey);
+    EXPECT_EQ(dialog.sameIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(dialog.newSpreadsheetIndicator(), IndicatorColor::Grey);
+    EXPECT_EQ(dialog.includeRankOrderIndicator(), IndicatorColor::Grey);
+}
+
+TEST_F(RankControllerTest, OpeningAdjustsTheProposedCounts) {
+    struct Case {
+        int passCount; // left by the last operation
+        int topPercent;
+        int rows; // used rows of the worksheet
+        const char *topRowsField;
+        const char *topPercentField;
+        int passCountAfter;
+    };
+    const Case cases[] = {
+        {7, 10, 10, "7", "10", 7},    // after a filter that kept seven rows
+        {0, 10, 10, "5", "10", 5},    // any other operation leaves 0: the default
+        {1, 10, 10, "2", "10", 2},    // one row is no ranking
+        {12, 10, 10, "10", "10", 12}, // only the field shows the row count
+        {5, 0, 10, "5", "10", 5},     // 0 percent becomes 5, shown as 100 / 10 rows
+        {5, 100, 4, "4", "25", 5},    // 100 percent becomes 10, shown as 100 / 4 rows
+    };
+    for (const Case &c : cases) {
+        Sheet small;
+        small.copyAllFrom(sheet);
+        small.clearRange(c.rows + 1, 1, Sheet::MaxRows, Sheet::MaxColumns, 1);
+        ActiveWorksheet smallActive{small, driver};
+        engine.PassCount = c.passCount;
+        screening.TopPercent = c.topPercent;
+        dialog.open(&smallActive);
+        EXPECT_EQ(dialog.topRowsText(), c.topRowsField) << c.passCount;
+        EXPECT_EQ(dialog.topPercentText(), c.topPercentField) << c.topPercent;
+        EXPECT_EQ(engine.PassCount, c.passCountAfter) << c.passCount;
+    }
+}
+
+TEST_F(RankControllerTest, KeepsTheChosenRowsWithTheIndexOnTop) {
+    enum class Choice { All, Rows, Percent };
+    struct Case {
+        const char *name;
+        Choice choice;
+        const char *field;
+        Texts column8; // after the ranking, descending
+        int passCountAfter;
+    };
+    const Case cases[] = {
+        {"all rows", Choice::All, "", {"5.5", "12", "9", "8", "7", "6", "4", "3", "2", "1"}, 5},
+        {"top 5 rows: the index and the four highest",
+         Choice::Rows,
+         "5",
+         {"5.5", "12", "9", "8", "7", "", "", "", "", ""},
+         5},
+        {"top rows at the row count keep every row",
+         Choice::Rows,
+         "10",
+         {"5.5", "12", "9", "8", "7", "6", "4", "3", "2", "1"},
+         10},
+        {"top 25 percent of ten rows: 2.5 rounded down",
+         Choice::Percent,
+         "25",
+         {"5.5", "12", "", "", "", "", "", "", "", ""},
+         2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        dialog.open(&active);
+        if (c.choice == Choice::Rows) {
+            dialog.topRows();
+            dialog.setTopRowsText(c.field);
+        } else if (c.choice == Choice::Percent) {
+            dialog.topPercent();
+            dialog.setTopPercentText(c.field);
+        }
+        dialog.same();
+        dialog.rank(&active);
+
+        EXPECT_EQ(column(8, 10), c.column8);
+        EXPECT_EQ(sheet.rowHeading(1), "index");
+        EXPECT_EQ(sheet.rowHeading(7), "7"); // the old index position keeps a plain label
+        EXPECT_EQ(driver.IndexRow, 1);
+        EXPECT_EQ(engine.PassCount, c.passCountAfter);
+        EXPECT_EQ(dialog.status(), DoneText);
+        EXPECT_FALSE(user.waitCursor);
+    }
+}
+
+TEST_F(RankControllerTest, RowsMoveWholeAndAscendingRestoresTheIndexValue) {
+    dialog.open(&active);
+    dialog.ascending();
+    EXPECT_EQ(dialog.ascendingIndicator(), IndicatorColor::Magenta);
+    EXPECT_EQ(dialog.descendingIndicator(), IndicatorColor::Grey);
+    dialog.rank(&active);
+
+    EXPECT_EQ(column(8, 10), (Texts{"5.5", "1", "2", "3", "4", "6", "7", "8", "9", "12"}));
+    EXPECT_EQ(column(7, 3), (Texts{"Issue 7", "Issue 3", "Issue 6"}));
+    EXPECT_EQ(sheet.rowHeading(1), "index");
+}
+
+TEST_F(RankControllerTest, ErrorTextsSortAfterNumbersAscendingAndBeforeThemDescending) {
+    sheet.setCellText(3, 8, "Error - Insufficient data");
+    dialog.open(&active);
+    dialog.rank(&active);
+    EXPECT_EQ(sheet.cellText(1, 8), "5.5");
+    EXPECT_EQ(sheet.cellText(2, 8), "Error - Insufficient data");
+
+    dialog.ascending();
+    dialog.rank(&active);
+    EXPECT_EQ(sheet.cellText(1, 8), "5.5");
+    EXPECT_EQ(sheet.cellText(10, 8), "Error - Insufficient data");
+}
+
+TEST_F(RankControllerTest, TooFewRowsToKeepChangesNothing) {
+    struct Case {
+        bool percent;
+        const char *field;
+        const char *status;
+    };
+    const Case cases[] = {
+        {false, "0", "Error - Re-enter a larger number or use other options."},
+        {false, "-4", "Error - Re-enter a larger number or use other options."},
+        {true, "5",
+         "Error - Re-enter a larger percentage or use other options."}, // 10 x 5 / 100 = 0
+    };
+    for (const Case &c : cases) {
+        dialog.open(&active);
+        if (c.percent) {
+            dialog.topPercent();
+            dialog.setTopPercentText(c.field);
+        } else {
+            dialog.topRows();
+            dialog.setTopRowsText(c.field);
+        }
+        dialog.same();
+        user.beeps = 0;
+        dialog.rank(&active);
+        EXPECT_EQ(dialog.status(), c.status) << c.field;
+        EXPECT_EQ(user.beeps, 1);
+        EXPECT_EQ(sheet.cellText(1, 8), "3") << c.field;
+        EXPECT_EQ(sheet.rowHeading(7), "Index") << c.field;
+    }
+}
+
+TEST_F(RankControllerTest, IncludeRankingOrderNumbersTheKeptRows) {
+    // Column 9 headed Alpha in a sheet whose last used column is 10.
+    for (int row = 1; row <= 10; ++row) {
+        sheet.setCellText(row, 9, sheet.cellText(row, 8));
+        sheet.setCellText(row, 10, "x");
+    }
+    sheet.setColumnHeading(8, "Beta");
+    sheet.setColumnHeading(9, "Alpha");
+    sheet.setSelection(1, 9, 1, 9);
+    dialog.open(&active);
+    dialog.toggleIncludeRankOrder();
+    EXPECT_EQ(dialog.includeRankOrderIndicator(), IndicatorColor::Green);
+    dialog.topRows();
+    dialog.setTopRowsText("4");
+    dialog.same();
+    dialog.rank(&active);
+
+    EXPECT_EQ(sheet.columnHeading(11), "Rank_Alpha");
+    EXPECT_EQ(column(11, 5), (Texts{"1", "2", "3", "4", ""}));
+    EXPECT_EQ(column(9, 4), (Texts{"5.5", "12", "9", "8"}));
+    EXPECT_EQ(engine.CompareColumn, 11);
+    EXPECT_EQ(sheet.selection(), (CellRange{1, 11, 4, 11}));
+}
+
+TEST_F(RankControllerTest, KeepChoicesSwitchTheOutputAndTheButtonsOverrideIt) {
+    dialog.open(&active);
+    dialog.topRows();
+    EXPECT_EQ(dialog.newSpreadsheetIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(dialog.topRowsIndicator(), IndicatorColor::Red);
+    EXPECT_EQ(dialog.allRowsIndicator(), IndicatorColor::Grey);
+    dialog.same();
+    EXPECT_EQ(dialog.sameIndicator(), IndicatorColor::Green);
+    dialog.topPercent();
+    EXPECT_EQ(dialog.newSpreadsheetIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(dialog.topPercentIndicator(), IndicatorColor::Red);
+    EXPECT_EQ(dialog.topRowsIndicator(), IndicatorColor::Grey);
+    dialog.allRows();
+    EXPECT_EQ(dialog.sameIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(dialog.allRowsIndicator(), IndicatorColor::Red);
+
+    dialog.topRows();
+    dialog.setTopRowsText("8");
+    dialog.setDefaults();
+    EXPECT_EQ(dialog.topRowsText(), "5");
+    EXPECT_EQ(dialog.topPercentText(), "10");
+    EXPECT_EQ(dialog.allRowsIndicator(), IndicatorColor::Red);
+    EXPECT_EQ(dialog.sameIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(dialog.descendingIndicator(), IndicatorColor::Magenta);
+}
+
+TEST_F(RankControllerTest, AllRowsStaysAllRowsAfterAFilterRun) {
+    dialog.open(&active);
+    engine.DeleteFailingRows = true; // every filter run sets it
+    engine.PassCount = 3;
+    dialog.rank(&active);
+    EXPECT_EQ(sheet.cellText(10, 8), "1");
+}
+
+TEST_F(RankControllerTest, NewSpreadsheetRanksACopyAndReturnsToSame) {
+    dialog.open(&active);
+    dialog.topRows();
+    dialog.setTopRowsText("3");
+    dialog.rank(&active);
+
+    ASSERT_EQ(createdSheets.size(), 1u);
+    const Sheet &copy = *createdSheets.front();
+    EXPECT_EQ(column(8, 4, &copy), (Texts{"5.5", "12", "9", ""}));
+    EXPECT_EQ(copy.rowHeading(1), "index");
+    EXPECT_EQ(copy.columnHeading(8), "Alpha");
+    EXPECT_EQ(column(8, 10), (Texts{"3", "9", "1", "7", "12", "2", "5.5", "8", "4", "6"}));
+    EXPECT_EQ(sheet.rowHeading(7), "Index");
+    EXPECT_EQ(dialog.sameIndicator(), IndicatorColor::Green);
+    EXPECT_TRUE(engine.OutputToSame);
+}
+
+TEST_F(RankControllerTest, NoNewWorksheetStopsTheRun) {
+    user.createSheet = [] { return nullptr; };
+    dialog.open(&active);
+    dialog.newSpreadsheet();
+    dialog.rank(&active);
+    EXPECT_EQ(sheet.cellText(1, 8), "3");
+    EXPECT_FALSE(user.waitCursor);
+}
+
+TEST_F(RankControllerTest, WithoutAWorksheetOrRowsNothingHappens) {
+    dialog.open(nullptr);
+    EXPECT_EQ(user.beeps, 1);
+    dialog.rank(nullptr);
+    EXPECT_EQ(user.beeps, 2);
+
+    Sheet empty;
+    ActiveWorksheet emptyActive{empty, driver};
+    dialog.rank(&emptyActive);
+    EXPECT_EQ(user.beeps, 2);
+    EXPECT_EQ(empty.lastUsedRow(), 0);
+}
+
+TEST_F(RankControllerTest, AColumnOutsideTheSheetIsRefused) {
+    dialog.open(&active);
+    for (const char *text : {"0", "-8", "257"}) {
+        dialog.setColumnText(text);
+        dialog.rank(&active);
+        EXPECT_EQ(sheet.cellText(1, 8), "3") << text;
+        EXPECT_EQ(sheet.rowHeading(7), "Index") << text;
+    }
+}
+
+TEST_F(RankControllerTest, AClickInTheGridChoosesTheColumn) {
+    dialog.open(&active);
+    sheet.setColumnHeading(3, "Byte");
+    sheet.setSelection(4, 3, 6, 3);
+    dialog.columnClicked(sheet);
+    EXPECT_EQ(engine.CompareColumn, 3); // a click is taken as it is
+    EXPECT_EQ(dialog.columnText(), "3");
+    EXPECT_EQ(dialog.label(), "Byte");
+}
+
+} // namespace
+} // namespace winnow

@@ -1,0 +1,95 @@
+#include "screening/SelectRowController.h"
+
+#include "ScreeningFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace winnow {
+namespace {
+
+const char *const AskText = "This command requires an index row. Enter the index row number "
+                            "below, or double click on row label and enter 'index'. Then repeat "
+                            "the command again.";
+const char *const InvalidText = "Enter A valid index row number below, or double click on row "
+                                "label and enter 'index'.";
+
+class SelectRowControllerTest : public ::testing::Test, public testing::ScreeningFixture {
+protected:
+    void SetUp() override { addPlainRows(12); }
+};
+
+TEST_F(SelectRowControllerTest, ValidEntryLabelsTheRowAndCloses) {
+    SelectRowController dialog(screening, user);
+    dialog.open();
+    EXPECT_TRUE(screening.IndexRowRequested);
+    EXPECT_EQ(dialog.status(), AskText);
+
+    sheet.setSelection(5, 3, 6, 3);
+    dialog.setRowText("12");
+    dialog.ok(&active);
+
+    EXPECT_EQ(sheet.rowHeading(12), "index");
+    EXPECT_EQ(driver.IndexRow, 12);
+    EXPECT_FALSE(screening.IndexRowRequested);
+    EXPECT_EQ(sheet.selection(), (CellRange{1, 1, 1, Sheet::MaxColumns})); // all of row 1
+    EXPECT_TRUE(dialog.isClosed());
+    EXPECT_EQ(user.beeps, 1);
+}
+
+TEST_F(SelectRowControllerTest, InvalidEntryKeepsTheDialogOpen) {
+    for (const char *entry : {"13", "0", "-2", "abc", ""}) {
+        SelectRowController dialog(screening, user);
+        dialog.open();
+        user.beeps = 0;
+        dialog.setRowText(entry);
+        dialog.ok(&active);
+        EXPECT_FALSE(dialog.isClosed()) << entry;
+        EXPECT_EQ(dialog.status(), InvalidText) << entry;
+        EXPECT_EQ(user.beeps, 2) << entry;
+        EXPECT_TRUE(screening.IndexRowRequested) << entry;
+        for (int row = 1; row <= 12; ++row)
+            EXPECT_EQ(sheet.rowHeading(row), "") << entry;
+    }
+}
+
+TEST_F(SelectRowControllerTest, NoWorksheetBeepsTwiceAndStaysOpen) {
+    SelectRowController dialog(screening, user);
+    dialog.open();
+    dialog.setRowText("3");
+    dialog.ok(nullptr);
+    EXPECT_EQ(user.beeps, 2);
+    EXPECT_FALSE(dialog.isClosed());
+    EXPECT_TRUE(screening.IndexRowRequested);
+}
+
+TEST_F(SelectRowControllerTest, FirstValidEntryOfTwoOpenDialogsEndsTheRequest) {
+    SelectRowController first(screening, user);
+    SelectRowController second(screening, user);
+    first.open();
+    second.open();
+
+    second.setRowText("4");
+    second.ok(&active);
+    EXPECT_TRUE(second.isClosed());
+    EXPECT_EQ(sheet.rowHeading(4), "index");
+
+    // The request has ended, so the other dialog closes without labelling anything.
+    first.setRowText("7");
+    first.ok(&active);
+    EXPECT_TRUE(first.isClosed());
+    EXPECT_EQ(sheet.rowHeading(7), "");
+    EXPECT_EQ(driver.IndexRow, 4);
+}
+
+TEST_F(SelectRowControllerTest, CancelLeavesTheRequestAndTheLabels) {
+    SelectRowController dialog(screening, user);
+    dialog.open();
+    dialog.setRowText("3");
+    dialog.cancel();
+    EXPECT_TRUE(dialog.isClosed());
+    EXPECT_TRUE(screening.IndexRowRequested);
+    EXPECT_EQ(sheet.rowHeading(3), "");
+}
+
+} // namespace
+} // namespace winnow
