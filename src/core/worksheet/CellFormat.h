@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace winnow {
 
@@ -64,6 +66,11 @@ struct CellFormat {
 
     bool operator==(const CellFormat &) const = default;
 };
+
+// The value of a cell text that is a number: the whole text, blanks and tabs around it aside,
+// is a decimal number ("12", "-3.5", "+.25", "1e3"). Hexadecimal, "inf", "nan" and numbers
+// too large for a double are not numbers.
+std::optional<double> parseCellNumber(std::string_view text);
 
 // Formats a cell text for display. Texts that are not numbers are shown as they stand.
 std::string formatCellText(const std::string &text, NumberFormat format,

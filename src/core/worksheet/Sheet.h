@@ -45,7 +45,8 @@ public:
     std::string cellText(int row, int column) const;
     bool setCellText(int row, int column, std::string_view text);
 
-    // The text as shown, with the cell's number format applied.
+    // The text as shown, with the cell's number format applied; empty for a zero while zero
+    // values are not shown.
     std::string displayText(int row, int column) const;
 
     // Row headings (rows 1..MaxRows) and column headings (columns 0..MaxColumns; column 0's
@@ -61,8 +62,10 @@ public:
     int lastPossibleRow() const { return MaxRows; }
     int lastPossibleColumn() const { return MaxColumns; }
 
-    // Selection and active cell. setSelection clamps to the sheet; -1 in both column fields
-    // selects whole rows (columns 1..MaxColumns); -1 everywhere selects all.
+    // Selection and active cell. setSelection clamps to the sheet, puts the corners in order
+    // and makes the top left cell active; -1 in both column fields selects whole rows (columns
+    // 1..MaxColumns), -1 in both row fields whole columns, -1 everywhere selects all.
+    // setActiveCell keeps the selection when the cell lies inside it, else selects the cell.
     void setSelection(int firstRow, int firstColumn, int lastRow, int lastColumn);
     void setSelection(const CellRange &range);
     CellRange selection() const { return m_selection; }
@@ -70,31 +73,40 @@ public:
     void setActiveCell(int row, int column);
 
     // The selection as text: fields separated by tabs, each row ended by CR LF except the
-    // last. A put fills the sheet from the selection's top left, one text row per sheet row.
+    // last; whole rows and columns end at the used extent. A put fills the sheet from the
+    // selection's top left, one text row per sheet row (rows end at CR LF, a bare LF or the
+    // end of the text); an empty field empties its cell, and what falls outside the sheet is
+    // dropped.
     std::string selectionText() const;
     void setSelectionText(std::string_view text);
 
-    // Empties the cells of a range (kind 1 clears the text; formats stay). -1 in all four
-    // fields clears every cell.
+    // Empties the cells of a range: kind 1 clears the text and keeps the formats, kind 2
+    // resets the formats, kind 3 does both. The range follows setSelection's rules, so -1 in
+    // all four fields clears every cell. Locked cells stay as they are while protection is on.
     void clearRange(int firstRow, int firstColumn, int lastRow, int lastColumn, int kind = 1);
 
     // Sorts the rows of a range by up to three keys: a key is a column number, negative for
     // descending, 0 for none. Cells that hold numbers compare numerically; ascending puts
     // numbers before texts, descending texts before numbers. The cells of a row within the
-    // range move together; row headings stay with their positions. The sort is stable.
+    // range move together, formats included; row headings stay with their positions. Texts
+    // compare without regard to case and empty cells go last in either direction. The sort is
+    // stable. Nothing moves while protection is on and a cell of the range is locked.
     void sortRange(int firstRow, int firstColumn, int lastRow, int lastColumn, int key1,
                    int key2 = 0, int key3 = 0);
 
-    // Makes this sheet a copy of another: cells, headings, formats, widths and flags.
+    // Makes this sheet a copy of another: cells, headings, formats, widths and flags. Its own
+    // title, selection and active cell stay.
     void copyAllFrom(const Sheet &other);
 
     // Inserts or deletes the selected cells, moving the neighbours right/left (Horizontal)
-    // or down/up (Vertical).
+    // or down/up (Vertical); cells pushed past the sheet's edge are lost. Whole rows take their
+    // headings, heights and formats along, whole columns their headings, widths and formats.
+    // Refused while protection is on.
     void insertCells(ShiftDirection shift);
     void deleteCells(ShiftDirection shift);
 
     // Copies the first row of the selection into its other rows, or the first column into
-    // its other columns.
+    // its other columns, texts and formats; whole rows and columns end at the used extent.
     void fillDown();
     void fillRight();
 
@@ -111,7 +123,8 @@ public:
     int rowHeight(int row) const;
     void setRowHeight(int firstRow, int lastRow, int height);
 
-    // Formats of single cells, and of the whole selection at once.
+    // Formats of single cells, and of the whole selection at once. Whole rows and columns
+    // keep their format for cells typed into them later. Cells are locked by default.
     CellFormat cellFormat(int row, int column) const;
     void setCellFormat(int row, int column, const CellFormat &format);
     void setSelectionNumberFormat(NumberFormat format, std::string_view custom = {});
@@ -156,17 +169,28 @@ private:
     Cell *findOrAddCell(int row, int column);
     void removeEmptyCell(int row, int column);
     int formatIndexOf(const CellFormat &format);
+    int inheritedFormatIndex(int row, int column) const;
+    int effectiveFormatIndex(int row, int column) const;
     bool isLocked(int row, int column) const;
+    bool anyLocked(const CellRange &range) const;
     CellRange normalized(CellRange range) const;
-    template <typename Function> void forEachSelectedCell(Function function);
+    CellRange clippedToUsed(CellRange range) const;
+    void updateExtent() const;
+    template <typename Change> void changeSelectionFormat(Change change);
+    void shiftCellsRight(const CellRange &range);
+    void shiftCellsLeft(const CellRange &range);
+    void shiftCellsDown(const CellRange &range);
+    void shiftCellsUp(const CellRange &range);
     void touch() { ++m_revision; }
 
-    std::vector<Row> m_rows;                    // index row - 1, grown on demand
-    std::vector<std::string> m_rowHeadings;     // index row - 1, grown on demand
-    std::vector<std::string> m_columnHeadings;  // index column, 0..MaxColumns
-    std::vector<CellFormat> m_formats;          // distinct formats in use; [0] is the default
-    std::vector<int> m_columnWidths;            // index column - 1
-    std::vector<int> m_rowHeights;              // index row - 1, grown on demand
+    std::vector<Row> m_rows;                   // index row - 1, grown on demand
+    std::vector<std::string> m_rowHeadings;    // index row - 1, grown on demand
+    std::vector<std::string> m_columnHeadings; // index column, 0..MaxColumns
+    std::vector<CellFormat> m_formats;         // distinct formats in use; [0] is the default
+    std::vector<int> m_rowFormats;             // index row - 1, grown on demand; -1 = none
+    std::vector<int> m_columnFormats;          // index column - 1; 0 = default
+    std::vector<int> m_columnWidths;           // index column - 1
+    std::vector<int> m_rowHeights;             // index row - 1, grown on demand
     CellRange m_selection;
     CellPosition m_activeCell;
     CellFont m_defaultFont;
@@ -174,6 +198,11 @@ private:
     ShowFlags m_show;
     bool m_protection = false;
     std::uint64_t m_revision = 0;
+
+    // The used extent, worked out again only after a change.
+    mutable std::uint64_t m_extentRevision = ~std::uint64_t{0};
+    mutable int m_lastUsedRow = 0;
+    mutable int m_lastUsedColumn = 0;
 };
 
 } // namespace winnow

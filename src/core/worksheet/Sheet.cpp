@@ -1,0 +1,856 @@
+#include "worksheet/Sheet.h"
+
+#include <algorithm>
+#include <numeric>
+#include <optional>
+#include <utility>
+
+namespace winnow {
+
+namespace {
+
+bool isValidRow(int row) {
+    return row >= 1 && row <= Sheet::MaxRows;
+}
+
+bool isValidColumn(int column) {
+    return column >= 1 && column <= Sheet::MaxColumns;
+}
+
+bool isEmpty(const CellRange &range) {
+    return range.lastRow < range.firstRow || range.lastColumn < range.firstColumn;
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char &character : lower) {
+        if (character >= 'A' && character <= 'Z')
+            character = static_cast<char>(character - 'A' + 'a');
+    }
+    return lower;
+}
+
+// The sort key of one cell: numbers, then texts, then empty cells in ascending order.
+struct SortKey {
+    enum Kind : unsigned char { Number, Text, Empty };
+    Kind kind = Empty;
+    double number = 0;
+    std::string text; // lower case, for comparing without regard to case
+};
+
+SortKey makeSortKey(const std::string &text) {
+    SortKey key;
+    if (text.empty())
+        return key;
+    if (const std::optional<double> number = parseCellNumber(text)) {
+        key.kind = SortKey::Number;
+        key.number = *number;
+        return key;
+    }
+    key.kind = SortKey::Text;
+    key.text = lowerCase(text);
+    return key;
+}
+
+// Negative when a sorts before b, positive when after, 0 when they are equal for the sort.
+// Descending order puts texts before numbers; empty cells go last either way.
+int compareSortKeys(const SortKey &a, const SortKey &b, bool descending) {
+    if (a.kind != b.kind) {
+        if (a.kind == SortKey::Empty || b.kind == SortKey::Empty)
+            return a.kind == SortKey::Empty ? 1 : -1;
+        const bool aFirst = descending ? a.kind == SortKey::Text : a.kind == SortKey::Number;
+        return aFirst ? -1 : 1;
+    }
+    int order = 0;
+    if (a.kind == SortKey::Number)
+        order = a.number < b.number ? -1 : (b.number < a.number ? 1 : 0);
+    else if (a.kind == SortKey::Text)
+        order = a.text.compare(b.text);
+    if (order != 0)
+        order = order < 0 ? -1 : 1;
+    return descending ? -order : order;
+}
+
+} // namespace
+
+Sheet::Sheet()
+    : m_columnHeadings(MaxColumns + 1)
+    , m_formats(1)
+    , m_columnFormats(MaxColumns, 0)
+    , m_columnWidths(MaxColumns, DefaultColumnWidth) {}
+
+// Cells and their storage.
+
+const Sheet::Cell *Sheet::findCell(int row, int column) const {
+    if (row < 1 || row > static_cast<int>(m_rows.size()))
+        return nullptr;
+    const Row &cells = m_rows[static_cast<std::size_t>(row - 1)];
+    const auto found =
+        std::lower_bound(cells.begin(), cells.end(), column,
+                         [](const Cell &cell, int wanted) { return cell.column < wanted; });
+    if (found == cells.end() || found->column != column)
+        return nullptr;
+    return &*found;
+}
+
+Sheet::Cell *Sheet::findOrAddCell(int row, int column) {
+    if (static_cast<int>(m_rows.size()) < row)
+        m_rows.resize(static_cast<std::size_t>(row));
+    Row &cells = m_rows[static_cast<std::size_t>(row - 1)];
+    auto found =
+        std::lower_bound(cells.begin(), cells.end(), column,
+                         [](const Cell &cell, int wanted) { return cell.column < wanted; });
+    if (found != cells.end() && found->column == column)
+        return &*found;
+    found = cells.insert(found, Cell{column, {}, inheritedFormatIndex(row, column)});
+    return &*found;
+}
+
+void Sheet::removeEmptyCell(int row, int column) {
+    if (row < 1 || row > static_cast<int>(m_rows.size()))
+        return;
+    Row &cells = m_rows[static_cast<std::size_t>(row - 1)];
+    const auto found =
+        std::lower_bound(cells.begin(), cells.end(), column,
+                         [](const Cell &cell, int wanted) { return cell.column < wanted; });
+    if (found == cells.end() || found->column != column)
+        return;
+    if (found->text.empty() && found->formatIndex == inheritedFormatIndex(row, column))
+        cells.erase(found);
+}
+
+int Sheet::formatIndexOf(const CellFormat &format) {
+    const auto found = std::find(m_formats.begin(), m_formats.end(), format);
+    if (found != m_formats.end())
+        return static_cast<int>(found - m_formats.begin());
+    m_formats.push_back(format);
+    return static_cast<int>(m_formats.size() - 1);
+}
+
+// A cell without its own format takes its row's format, else its column's.
+int Sheet::inheritedFormatIndex(int row, int column) const {
+    if (row >= 1 && row <= static_cast<int>(m_rowFormats.size()) &&
+        m_rowFormats[static_cast<std::size_t>(row - 1)] >= 0)
+        return m_rowFormats[static_cast<std::size_t>(row - 1)];
+    if (isValidColumn(column))
+        return m_columnFormats[static_cast<std::size_t>(column - 1)];
+    return 0;
+}
+
+int Sheet::effectiveFormatIndex(int row, int column) const {
+    if (const Cell *cell = findCell(row, column))
+        return cell->formatIndex;
+    return inheritedFormatIndex(row, column);
+}
+
+bool Sheet::isLocked(int row, int column) const {
+    return m_formats[static_cast<std::size_t>(effectiveFormatIndex(row, column))].locked;
+}
+
+bool Sheet::anyLocked(const CellRange &range) const {
+    for (int row = range.firstRow; row <= range.lastRow; ++row) {
+        for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+            if (isLocked(row, column))
+                return true;
+        }
+    }
+    return false;
+}
+
+std::string Sheet::cellText(int row, int column) const {
+    const Cell *cell = findCell(row, column);
+    return cell ? cell->text : std::string();
+}
+
+bool Sheet::setCellText(int row, int column, std::string_view text) {
+    if (!isValidRow(row) || !isValidColumn(column))
+        return false;
+    if (m_protection && isLocked(row, column))
+        return false;
+    if (text.empty()) {
+        if (Cell *cell = const_cast<Cell *>(findCell(row, column))) {
+            cell->text.clear();
+            removeEmptyCell(row, column);
+            touch();
+        }
+        return true;
+    }
+    findOrAddCell(row, column)->text = text;
+    touch();
+    return true;
+}
+
+std::string Sheet::displayText(int row, int column) const {
+    if (!isValidRow(row) || !isValidColumn(column))
+        return {};
+    const std::string text = cellText(row, column);
+    if (text.empty())
+        return text;
+    if (!m_show.zeroValues) {
+        const std::optional<double> number = parseCellNumber(text);
+        if (number && *number == 0)
+            return {};
+    }
+    const CellFormat &format =
+        m_formats[static_cast<std::size_t>(effectiveFormatIndex(row, column))];
+    return formatCellText(text, format.number, format.customPattern);
+}
+
+// Headings.
+
+std::string Sheet::rowHeading(int row) const {
+    if (row < 1 || row > static_cast<int>(m_rowHeadings.size()))
+        return {};
+    return m_rowHeadings[static_cast<std::size_t>(row - 1)];
+}
+
+void Sheet::setRowHeading(int row, std::string_view text) {
+    if (!isValidRow(row))
+        return;
+    if (row > static_cast<int>(m_rowHeadings.size())) {
+        if (text.empty())
+            return;
+        m_rowHeadings.resize(static_cast<std::size_t>(row));
+    }
+    m_rowHeadings[static_cast<std::size_t>(row - 1)] = text;
+    touch();
+}
+
+std::string Sheet::columnHeading(int column) const {
+    if (column < 0 || column > MaxColumns)
+        return {};
+    return m_columnHeadings[static_cast<std::size_t>(column)];
+}
+
+void Sheet::setColumnHeading(int column, std::string_view text) {
+    if (column < 0 || column > MaxColumns)
+        return;
+    m_columnHeadings[static_cast<std::size_t>(column)] = text;
+    touch();
+}
+
+// Extent.
+
+void Sheet::updateExtent() const {
+    if (m_extentRevision == m_revision)
+        return;
+    m_lastUsedRow = 0;
+    m_lastUsedColumn = 0;
+    for (std::size_t index = 0; index < m_rows.size(); ++index) {
+        const Row &cells = m_rows[index];
+        for (auto cell = cells.rbegin(); cell != cells.rend(); ++cell) {
+            if (!cell->text.empty()) {
+                m_lastUsedRow = static_cast<int>(index + 1);
+                m_lastUsedColumn = std::max(m_lastUsedColumn, cell->column);
+                break;
+            }
+        }
+    }
+    m_extentRevision = m_revision;
+}
+
+int Sheet::lastUsedRow() const {
+    updateExtent();
+    return m_lastUsedRow;
+}
+
+int Sheet::lastUsedColumn() const {
+    updateExtent();
+    return m_lastUsedColumn;
+}
+
+// Selection.
+
+CellRange Sheet::normalized(CellRange range) const {
+    if (range.firstRow == -1 && range.lastRow == -1) {
+        range.firstRow = 1;
+        range.lastRow = MaxRows;
+    }
+    if (range.firstColumn == -1 && range.lastColumn == -1) {
+        range.firstColumn = 1;
+        range.lastColumn = MaxColumns;
+    }
+    if (range.firstRow > range.lastRow)
+        std::swap(range.firstRow, range.lastRow);
+    if (range.firstColumn > range.lastColumn)
+        std::swap(range.firstColumn, range.lastColumn);
+    range.firstRow = std::clamp(range.firstRow, 1, MaxRows);
+    range.lastRow = std::clamp(range.lastRow, 1, MaxRows);
+    range.firstColumn = std::clamp(range.firstColumn, 1, MaxColumns);
+    range.lastColumn = std::clamp(range.lastColumn, 1, MaxColumns);
+    return range;
+}
+
+// A range that runs to the sheet's last row or column ends at the used extent instead, so
+// whole rows and columns cost what the sheet holds. The result may be empty.
+CellRange Sheet::clippedToUsed(CellRange range) const {
+    if (range.lastRow == MaxRows)
+        range.lastRow = std::max(lastUsedRow(), range.firstRow - 1);
+    if (range.lastColumn == MaxColumns)
+        range.lastColumn = std::max(lastUsedColumn(), range.firstColumn - 1);
+    return range;
+}
+
+void Sheet::setSelection(int firstRow, int firstColumn, int lastRow, int lastColumn) {
+    setSelection(CellRange{firstRow, firstColumn, lastRow, lastColumn});
+}
+
+void Sheet::setSelection(const CellRange &range) {
+    m_selection = normalized(range);
+    m_activeCell = {m_selection.firstRow, m_selection.firstColumn};
+}
+
+void Sheet::setActiveCell(int row, int column) {
+    m_activeCell = {std::clamp(row, 1, MaxRows), std::clamp(column, 1, MaxColumns)};
+    const bool inside = m_activeCell.row >= m_selection.firstRow &&
+                        m_activeCell.row <= m_selection.lastRow &&
+                        m_activeCell.column >= m_selection.firstColumn &&
+                        m_activeCell.column <= m_selection.lastColumn;
+    if (!inside)
+        m_selection = {m_activeCell.row, m_activeCell.column, m_activeCell.row,
+                       m_activeCell.column};
+}
+
+std::string Sheet::selectionText() const {
+    const CellRange range = clippedToUsed(m_selection);
+    std::string text;
+    if (isEmpty(range))
+        return text;
+    for (int row = range.firstRow; row <= range.lastRow; ++row) {
+        if (row > range.firstRow)
+            text += "\r\n";
+        for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+            if (column > range.firstColumn)
+                text += '\t';
+            if (const Cell *cell = findCell(row, column))
+                text += cell->text;
+        }
+    }
+    return text;
+}
+
+void Sheet::setSelectionText(std::string_view text) {
+    int row = m_selection.firstRow;
+    std::size_t position = 0;
+    while (row <= MaxRows) {
+        const std::size_t lineEnd = text.find('\n', position);
+        std::string_view line =
+            text.substr(position, lineEnd == std::string_view::npos ? std::string_view::npos
+                                                                    : lineEnd - position);
+        if (lineEnd != std::string_view::npos && !line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        int column = m_selection.firstColumn;
+        std::size_t fieldStart = 0;
+        while (column <= MaxColumns) {
+            const std::size_t tab = line.find('\t', fieldStart);
+            setCellText(row, column,
+                        line.substr(fieldStart, tab == std::string_view::npos
+                                                    ? std::string_view::npos
+                                                    : tab - fieldStart));
+            if (tab == std::string_view::npos)
+                break;
+            fieldStart = tab + 1;
+            ++column;
+        }
+        ++row;
+        // A line end that closes the text starts no further row.
+        if (lineEnd == std::string_view::npos || lineEnd + 1 >= text.size())
+            break;
+        position = lineEnd + 1;
+    }
+    touch();
+}
+
+void Sheet::clearRange(int firstRow, int firstColumn, int lastRow, int lastColumn, int kind) {
+    const CellRange range = normalized({firstRow, firstColumn, lastRow, lastColumn});
+    const bool clearText = (kind & 1) != 0;
+    const bool clearFormats = (kind & 2) != 0;
+    if (clearFormats && !m_protection) {
+        if (range.firstRow == 1 && range.lastRow == MaxRows) {
+            for (int column = range.firstColumn; column <= range.lastColumn; ++column)
+                m_columnFormats[static_cast<std::size_t>(column - 1)] = 0;
+        }
+        if (range.firstColumn == 1 && range.lastColumn == MaxColumns) {
+            for (int row = range.firstRow;
+                 row <= std::min(range.lastRow, static_cast<int>(m_rowFormats.size())); ++row)
+                m_rowFormats[static_cast<std::size_t>(row - 1)] = -1;
+        }
+    }
+    const int lastStoredRow = std::min(range.lastRow, static_cast<int>(m_rows.size()));
+    for (int row = range.firstRow; row <= lastStoredRow; ++row) {
+        Row &cells = m_rows[static_cast<std::size_t>(row - 1)];
+        for (Cell &cell : cells) {
+            if (cell.column < range.firstColumn || cell.column > range.lastColumn)
+                continue;
+            if (m_protection && m_formats[static_cast<std::size_t>(cell.formatIndex)].locked)
+                continue;
+            if (clearText)
+                cell.text.clear();
+            if (clearFormats && !m_protection)
+                cell.formatIndex = inheritedFormatIndex(row, cell.column);
+        }
+        std::erase_if(cells, [&](const Cell &cell) {
+            return cell.text.empty() && cell.formatIndex == inheritedFormatIndex(row, cell.column);
+        });
+    }
+    touch();
+}
+
+// Sorting.
+
+void Sheet::sortRange(int firstRow, int firstColumn, int lastRow, int lastColumn, int key1,
+                      int key2, int key3) {
+    CellRange range = normalized({firstRow, firstColumn, lastRow, lastColumn});
+    // Rows below the used extent are empty, sort last and keep their order: leave them out.
+    range.lastRow = std::min(range.lastRow, lastUsedRow());
+    if (range.lastRow <= range.firstRow)
+        return;
+
+    std::vector<std::pair<int, bool>> keys; // column, descending
+    for (const int key : {key1, key2, key3}) {
+        const int column = key < 0 ? -key : key;
+        if (key != 0 && isValidColumn(column))
+            keys.emplace_back(column, key < 0);
+    }
+    if (keys.empty())
+        return;
+    if (m_protection && anyLocked(range))
+        return;
+
+    const std::size_t rowCount = static_cast<std::size_t>(range.lastRow - range.firstRow + 1);
+    const std::size_t keyCount = keys.size();
+    std::vector<SortKey> sortKeys(rowCount * keyCount);
+    for (std::size_t index = 0; index < rowCount; ++index) {
+        const int row = range.firstRow + static_cast<int>(index);
+        for (std::size_t key = 0; key < keyCount; ++key) {
+            if (const Cell *cell = findCell(row, keys[key].first))
+                sortKeys[index * keyCount + key] = makeSortKey(cell->text);
+        }
+    }
+
+    std::vector<std::size_t> order(rowCount);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        for (std::size_t key = 0; key < keyCount; ++key) {
+            const int comparison = compareSortKeys(sortKeys[a * keyCount + key],
+                                                   sortKeys[b * keyCount + key], keys[key].second);
+            if (comparison != 0)
+                return comparison < 0;
+        }
+        return false;
+    });
+    bool unchanged = true;
+    for (std::size_t index = 0; index < rowCount && unchanged; ++index)
+        unchanged = order[index] == index;
+    if (unchanged)
+        return;
+
+    // Take the range's cells out of every row, then put each row's cells back at its new place.
+    std::vector<Row> moved(rowCount);
+    for (std::size_t index = 0; index < rowCount; ++index) {
+        Row &cells = m_rows[static_cast<std::size_t>(range.firstRow - 1) + index];
+        const auto begin =
+            std::lower_bound(cells.begin(), cells.end(), range.firstColumn,
+                             [](const Cell &cell, int wanted) { return cell.column < wanted; });
+        const auto end =
+            std::upper_bound(begin, cells.end(), range.lastColumn,
+                             [](int wanted, const Cell &cell) { return wanted < cell.column; });
+        moved[index].assign(std::make_move_iterator(begin), std::make_move_iterator(end));
+        cells.erase(begin, end);
+    }
+    for (std::size_t index = 0; index < rowCount; ++index) {
+        Row &cells = m_rows[static_cast<std::size_t>(range.firstRow - 1) + index];
+        Row &incoming = moved[order[index]];
+        const auto at =
+            std::lower_bound(cells.begin(), cells.end(), range.firstColumn,
+                             [](const Cell &cell, int wanted) { return cell.column < wanted; });
+        cells.insert(at, std::make_move_iterator(incoming.begin()),
+                     std::make_move_iterator(incoming.end()));
+    }
+    touch();
+}
+
+void Sheet::copyAllFrom(const Sheet &other) {
+    if (&other == this)
+        return;
+    const std::string title = m_title;
+    const CellRange selection = m_selection;
+    const CellPosition activeCell = m_activeCell;
+    const std::uint64_t revision = std::max(m_revision, other.m_revision);
+    *this = other;
+    m_title = title;
+    m_selection = selection;
+    m_activeCell = activeCell;
+    m_revision = revision + 1;
+    m_extentRevision = ~std::uint64_t{0};
+}
+
+// Inserting and deleting cells.
+
+void Sheet::shiftCellsRight(const CellRange &range) {
+    const int count = range.lastColumn - range.firstColumn + 1;
+    const int lastStoredRow = std::min(range.lastRow, static_cast<int>(m_rows.size()));
+    for (int row = range.firstRow; row <= lastStoredRow; ++row) {
+        Row &cells = m_rows[static_cast<std::size_t>(row - 1)];
+        for (Cell &cell : cells) {
+            if (cell.column >= range.firstColumn)
+                cell.column += count;
+        }
+        std::erase_if(cells, [](const Cell &cell) { return cell.column > MaxColumns; });
+    }
+    if (range.firstRow == 1 && range.lastRow == MaxRows) {
+        const auto shift = [&](auto &values, std::size_t offset, auto fresh) {
+            const auto first = values.begin() + static_cast<std::ptrdiff_t>(offset);
+            std::shift_right(first, values.end(), count);
+            std::fill(first, first + std::min<std::ptrdiff_t>(count, values.end() - first), fresh);
+        };
+        const std::size_t first = static_cast<std::size_t>(range.firstColumn);
+        shift(m_columnHeadings, first, std::string());
+        shift(m_columnWidths, first - 1, DefaultColumnWidth);
+        shift(m_columnFormats, first - 1, 0);
+    }
+}
+
+void Sheet::shiftCellsLeft(const CellRange &range) {
+    const int count = range.lastColumn - range.firstColumn + 1;
+    const int lastStoredRow = std::min(range.lastRow, static_cast<int>(m_rows.size()));
+    for (int row = range.firstRow; row <= lastStoredRow; ++row) {
+        Row &cells = m_rows[static_cast<std::size_t>(row - 1)];
+        std::erase_if(cells, [&](const Cell &cell) {
+            return cell.column >= range.firstColumn && cell.column <= range.lastColumn;
+        });
+        for (Cell &cell : cells) {
+            if (cell.column > range.lastColumn)
+                cell.column -= count;
+        }
+    }
+    if (range.firstRow == 1 && range.lastRow == MaxRows) {
+        const auto shift = [&](auto &values, std::size_t offset, auto fresh) {
+            const auto first = values.begin() + static_cast<std::ptrdiff_t>(offset);
+            const auto end = std::shift_left(first, values.end(), count);
+            std::fill(end, values.end(), fresh);
+        };
+        const std::size_t first = static_cast<std::size_t>(range.firstColumn);
+        shift(m_columnHeadings, first, std::string());
+        shift(m_columnWidths, first - 1, DefaultColumnWidth);
+        shift(m_columnFormats, first - 1, 0);
+    }
+}
+
+void Sheet::shiftCellsDown(const CellRange &range) {
+    const int count = range.lastRow - range.firstRow + 1;
+    const std::size_t from = static_cast<std::size_t>(range.firstRow - 1);
+    if (range.firstColumn == 1 && range.lastColumn == MaxColumns) {
+        // Whole rows: insert empty rows, with their headings, heights and formats.
+        const auto insertRows = [&](auto &values, auto fresh) {
+            if (values.size() <= from)
+                return;
+            values.insert(values.begin() + static_cast<std::ptrdiff_t>(from),
+                          static_cast<std::size_t>(count), fresh);
+            if (values.size() > static_cast<std::size_t>(MaxRows))
+                values.resize(static_cast<std::size_t>(MaxRows));
+        };
+        insertRows(m_rows, Row());
+        insertRows(m_rowHeadings, std::string());
+        insertRows(m_rowHeights, DefaultRowHeight);
+        insertRows(m_rowFormats, -1);
+        return;
+    }
+    if (m_rows.size() <= from)
+        return;
+    const std::size_t stored = m_rows.size();
+    std::vector<Row> blocks(stored - from);
+    for (std::size_t index = from; index < stored; ++index) {
+        Row &cells = m_rows[index];
+        auto inBlock = [&](const Cell &cell) {
+            return cell.column >= range.firstColumn && cell.column <= range.lastColumn;
+        };
+        std::copy_if(cells.begin(), cells.end(), std::back_inserter(blocks[index - from]), inBlock);
+        std::erase_if(cells, inBlock);
+    }
+    m_rows.resize(
+        std::min(stored + static_cast<std::size_t>(count), static_cast<std::size_t>(MaxRows)));
+    for (std::size_t index = from; index < stored; ++index) {
+        const std::size_t target = index + static_cast<std::size_t>(count);
+        if (target >= m_rows.size())
+            break;
+        Row &cells = m_rows[target];
+        const auto at =
+            std::lower_bound(cells.begin(), cells.end(), range.firstColumn,
+                             [](const Cell &cell, int wanted) { return cell.column < wanted; });
+        Row &block = blocks[index - from];
+        cells.insert(at, std::make_move_iterator(block.begin()),
+                     std::make_move_iterator(block.end()));
+    }
+}
+
+void Sheet::shiftCellsUp(const CellRange &range) {
+    const int count = range.lastRow - range.firstRow + 1;
+    const std::size_t from = static_cast<std::size_t>(range.firstRow - 1);
+    if (range.firstColumn == 1 && range.lastColumn == MaxColumns) {
+        const auto eraseRows = [&](auto &values) {
+            if (values.size() <= from)
+                return;
+            const auto first = values.begin() + static_cast<std::ptrdiff_t>(from);
+            values.erase(first, first + std::min<std::ptrdiff_t>(count, values.end() - first));
+        };
+        eraseRows(m_rows);
+        eraseRows(m_rowHeadings);
+        eraseRows(m_rowHeights);
+        eraseRows(m_rowFormats);
+        return;
+    }
+    if (m_rows.size() <= from)
+        return;
+    const std::size_t stored = m_rows.size();
+    std::vector<Row> blocks(stored - from);
+    for (std::size_t index = from; index < stored; ++index) {
+        Row &cells = m_rows[index];
+        auto inBlock = [&](const Cell &cell) {
+            return cell.column >= range.firstColumn && cell.column <= range.lastColumn;
+        };
+        std::copy_if(cells.begin(), cells.end(), std::back_inserter(blocks[index - from]), inBlock);
+        std::erase_if(cells, inBlock);
+    }
+    for (std::size_t index = from + static_cast<std::size_t>(count); index < stored; ++index) {
+        Row &cells = m_rows[index - static_cast<std::size_t>(count)];
+        const auto at =
+            std::lower_bound(cells.begin(), cells.end(), range.firstColumn,
+                             [](const Cell &cell, int wanted) { return cell.column < wanted; });
+        Row &block = blocks[index - from];
+        cells.insert(at, std::make_move_iterator(block.begin()),
+                     std::make_move_iterator(block.end()));
+    }
+}
+
+void Sheet::insertCells(ShiftDirection shift) {
+    if (m_protection)
+        return;
+    if (shift == ShiftDirection::Horizontal)
+        shiftCellsRight(m_selection);
+    else
+        shiftCellsDown(m_selection);
+    touch();
+}
+
+void Sheet::deleteCells(ShiftDirection shift) {
+    if (m_protection)
+        return;
+    if (shift == ShiftDirection::Horizontal)
+        shiftCellsLeft(m_selection);
+    else
+        shiftCellsUp(m_selection);
+    touch();
+}
+
+// Filling and the clipboard.
+
+void Sheet::fillDown() {
+    const CellRange range = clippedToUsed(m_selection);
+    if (range.lastRow <= range.firstRow || range.lastColumn < range.firstColumn)
+        return;
+    for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+        const Cell *source = findCell(range.firstRow, column);
+        const std::string text = source ? source->text : std::string();
+        const int formatIndex = effectiveFormatIndex(range.firstRow, column);
+        for (int row = range.firstRow + 1; row <= range.lastRow; ++row) {
+            if (m_protection && isLocked(row, column))
+                continue;
+            Cell *target = findOrAddCell(row, column);
+            target->text = text;
+            target->formatIndex = formatIndex;
+            removeEmptyCell(row, column);
+        }
+    }
+    touch();
+}
+
+void Sheet::fillRight() {
+    const CellRange range = clippedToUsed(m_selection);
+    if (range.lastColumn <= range.firstColumn || range.lastRow < range.firstRow)
+        return;
+    for (int row = range.firstRow; row <= range.lastRow; ++row) {
+        const Cell *source = findCell(row, range.firstColumn);
+        const std::string text = source ? source->text : std::string();
+        const int formatIndex = effectiveFormatIndex(row, range.firstColumn);
+        for (int column = range.firstColumn + 1; column <= range.lastColumn; ++column) {
+            if (m_protection && isLocked(row, column))
+                continue;
+            Cell *target = findOrAddCell(row, column);
+            target->text = text;
+            target->formatIndex = formatIndex;
+            removeEmptyCell(row, column);
+        }
+    }
+    touch();
+}
+
+std::string Sheet::cutSelection() {
+    std::string text = selectionText();
+    clearRange(m_selection.firstRow, m_selection.firstColumn, m_selection.lastRow,
+               m_selection.lastColumn, 1);
+    return text;
+}
+
+// Sizes.
+
+int Sheet::columnWidth(int column) const {
+    if (!isValidColumn(column))
+        return DefaultColumnWidth;
+    return m_columnWidths[static_cast<std::size_t>(column - 1)];
+}
+
+void Sheet::setColumnWidth(int firstColumn, int lastColumn, int width) {
+    const CellRange range = normalized({1, firstColumn, 1, lastColumn});
+    for (int column = range.firstColumn; column <= range.lastColumn; ++column)
+        m_columnWidths[static_cast<std::size_t>(column - 1)] = std::max(width, 0);
+    touch();
+}
+
+int Sheet::rowHeight(int row) const {
+    if (row < 1 || row > static_cast<int>(m_rowHeights.size()))
+        return DefaultRowHeight;
+    return m_rowHeights[static_cast<std::size_t>(row - 1)];
+}
+
+void Sheet::setRowHeight(int firstRow, int lastRow, int height) {
+    const CellRange range = normalized({firstRow, 1, lastRow, 1});
+    if (static_cast<int>(m_rowHeights.size()) < range.lastRow)
+        m_rowHeights.resize(static_cast<std::size_t>(range.lastRow), DefaultRowHeight);
+    for (int row = range.firstRow; row <= range.lastRow; ++row)
+        m_rowHeights[static_cast<std::size_t>(row - 1)] = std::max(height, 0);
+    touch();
+}
+
+// Formats.
+
+CellFormat Sheet::cellFormat(int row, int column) const {
+    if (!isValidRow(row) || !isValidColumn(column))
+        return CellFormat();
+    return m_formats[static_cast<std::size_t>(effectiveFormatIndex(row, column))];
+}
+
+void Sheet::setCellFormat(int row, int column, const CellFormat &format) {
+    if (!isValidRow(row) || !isValidColumn(column))
+        return;
+    const int index = formatIndexOf(format);
+    findOrAddCell(row, column)->formatIndex = index;
+    removeEmptyCell(row, column);
+    touch();
+}
+
+// Applies a change to the format of every selected cell. Whole columns and whole rows keep
+// their format once, for the column or row, instead of in each of their cells.
+template <typename Change> void Sheet::changeSelectionFormat(Change change) {
+    const CellRange range = m_selection;
+    std::vector<int> changedIndex(m_formats.size(), -1);
+    const auto changed = [&](int index) {
+        const std::size_t old = static_cast<std::size_t>(index);
+        if (old < changedIndex.size() && changedIndex[old] >= 0)
+            return changedIndex[old];
+        CellFormat format = m_formats[old];
+        change(format);
+        const int result = formatIndexOf(format);
+        if (old < changedIndex.size())
+            changedIndex[old] = result;
+        return result;
+    };
+    const auto changeStoredCells = [&](int row) {
+        if (row > static_cast<int>(m_rows.size()))
+            return;
+        for (Cell &cell : m_rows[static_cast<std::size_t>(row - 1)]) {
+            if (cell.column >= range.firstColumn && cell.column <= range.lastColumn)
+                cell.formatIndex = changed(cell.formatIndex);
+        }
+    };
+    const bool wholeColumns = range.firstRow == 1 && range.lastRow == MaxRows;
+    const bool wholeRows = range.firstColumn == 1 && range.lastColumn == MaxColumns;
+
+    if (wholeColumns) {
+        for (int row = 1; row <= static_cast<int>(m_rows.size()); ++row)
+            changeStoredCells(row);
+        for (int row = 1; row <= static_cast<int>(m_rowFormats.size()); ++row) {
+            int &rowFormat = m_rowFormats[static_cast<std::size_t>(row - 1)];
+            if (rowFormat < 0)
+                continue;
+            if (wholeRows) {
+                rowFormat = changed(rowFormat);
+                continue;
+            }
+            // A row's own format wins over a column's, so its cells take the change themselves.
+            for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+                if (!findCell(row, column))
+                    findOrAddCell(row, column)->formatIndex = changed(rowFormat);
+            }
+        }
+        for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+            int &columnFormat = m_columnFormats[static_cast<std::size_t>(column - 1)];
+            columnFormat = changed(columnFormat);
+        }
+    } else if (wholeRows) {
+        if (static_cast<int>(m_rowFormats.size()) < range.lastRow)
+            m_rowFormats.resize(static_cast<std::size_t>(range.lastRow), -1);
+        std::vector<int> formattedColumns;
+        for (int column = 1; column <= MaxColumns; ++column) {
+            if (m_columnFormats[static_cast<std::size_t>(column - 1)] != 0)
+                formattedColumns.push_back(column);
+        }
+        for (int row = range.firstRow; row <= range.lastRow; ++row) {
+            changeStoredCells(row);
+            int &rowFormat = m_rowFormats[static_cast<std::size_t>(row - 1)];
+            if (rowFormat < 0) {
+                // Cells that took their column's format keep it, with the change.
+                for (const int column : formattedColumns) {
+                    if (!findCell(row, column)) {
+                        const int columnFormat =
+                            m_columnFormats[static_cast<std::size_t>(column - 1)];
+                        findOrAddCell(row, column)->formatIndex = changed(columnFormat);
+                    }
+                }
+                rowFormat = changed(0);
+            } else {
+                rowFormat = changed(rowFormat);
+            }
+        }
+    } else {
+        for (int row = range.firstRow; row <= range.lastRow; ++row) {
+            for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+                Cell *cell = findOrAddCell(row, column);
+                cell->formatIndex = changed(cell->formatIndex);
+                removeEmptyCell(row, column);
+            }
+        }
+    }
+    touch();
+}
+
+void Sheet::setSelectionNumberFormat(NumberFormat format, std::string_view custom) {
+    const std::string pattern =
+        format == NumberFormat::Custom ? std::string(custom) : std::string();
+    changeSelectionFormat([&](CellFormat &cellFormat) {
+        cellFormat.number = format;
+        cellFormat.customPattern = pattern;
+    });
+}
+
+void Sheet::setSelectionFont(const CellFont &font) {
+    changeSelectionFormat([&](CellFormat &format) { format.font = font; });
+}
+
+void Sheet::setSelectionAlignment(HorizontalAlignment alignment) {
+    changeSelectionFormat([&](CellFormat &format) { format.alignment = alignment; });
+}
+
+void Sheet::setSelectionBorder(const CellBorder &border) {
+    changeSelectionFormat([&](CellFormat &format) { format.border = border; });
+}
+
+void Sheet::setSelectionPattern(const CellPattern &pattern) {
+    changeSelectionFormat([&](CellFormat &format) { format.pattern = pattern; });
+}
+
+void Sheet::setSelectionLocked(bool locked) {
+    changeSelectionFormat([&](CellFormat &format) { format.locked = locked; });
+}
+
+} // namespace winnow
