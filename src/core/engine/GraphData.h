@@ -25,9 +25,17 @@ struct GraphData {
     float MaxHistogram = -1e8f;
     float MinHistogram = 1e8f;
 
+    // Widens a pair of bounds to take in a value. The two tests are independent, so the first
+    // value given after a reset sets both bounds.
+    static void includeInBounds(float value, float &maximum, float &minimum) {
+        if (value > maximum)
+            maximum = value;
+        if (value < minimum)
+            minimum = value;
+    }
+
     // What the driver resets at the start of every operation; the names stay.
-    void resetSeries()
-    {
+    void resetSeries() {
         GraphSeries.clear();
         AlphaValue = 0.0f;
         BetaValue = 0.0f;

@@ -1,0 +1,164 @@
+#include "engine/ComputeSignal.h"
+
+#include "app/UserInteraction.h"
+#include "engine/BinaryPriceSeries.h"
+#include "engine/CompareCellValue.h"
+#include "engine/EngineState.h"
+#include "engine/OperationName.h"
+#include "engine/PriceComputation.h"
+#include "engine/TextPriceSeries.h"
+#include "marketdata/ErrorTexts.h"
+
+#include <memory>
+#include <optional>
+
+namespace winnow {
+
+namespace {
+
+constexpr int DefaultPeriod = 5;
+constexpr int MaximumPeriod = 280;
+constexpr int DefaultDataPoints = 40;
+constexpr int MaximumDataPoints = 400;
+
+// Asks about parameters out of range. Returns false when the user answers No.
+bool checkParameters(EngineState &state, UserInteraction &user) {
+    const auto correct = [&user](int &value, const char *question, int replacement) {
+        if (!user.askYesNo(question, UserInteraction::Icon::Exclamation))
+            return false;
+        value = replacement;
+        return true;
+    };
+    if (state.Period < 0 &&
+        !correct(state.Period,
+                 "Error - You have used an inappropriate/negative period; OK to continue with "
+                 "the default period of 5?",
+                 DefaultPeriod))
+        return false;
+    if (state.Period > MaximumPeriod &&
+        !correct(state.Period,
+                 "Error - You have used a period larger then 280; OK to continue with the "
+                 "maximum period of 280?",
+                 MaximumPeriod))
+        return false;
+    if (state.DataPoints < 0 &&
+        !correct(state.DataPoints,
+                 "Error - You have used an inappropriate/negative number of data points; OK to "
+                 "continue with the default number 40?",
+                 DefaultDataPoints))
+        return false;
+    if (state.DataPoints > MaximumDataPoints &&
+        !correct(state.DataPoints,
+                 "Error - You have defined number of data points larger then the maximum "
+                 "number 400; OK to continue with this maximum number?",
+                 MaximumDataPoints))
+        return false;
+    return true;
+}
+
+bool isBinaryType(int dataType) {
+    return dataType == DataType::MetaStock || dataType == DataType::Computrac;
+}
+
+bool isTextType(int dataType) {
+    return dataType == DataType::Ascii || dataType == DataType::Excel;
+}
+
+// Opens the index issue's file when a computation first asks for it, and keeps it open until
+// the computation ends. Positions in it are counted from the index's RecordCount, which the
+// driver read at the start of the operation.
+class IndexFileOpener {
+public:
+    explicit IndexFileOpener(const IndexFile &index)
+        : m_index(index) {}
+
+    PriceSeries *open(std::string &errorText) {
+        if (m_series)
+            return m_series.get();
+        if (isBinaryType(m_index.DataType)) {
+            if (!m_binaryFile.open(m_index.Path + ".dat", m_index.RecordLength, m_index.IndexLayout,
+                                   errorText))
+                return nullptr;
+            m_series = std::make_unique<BinaryPriceSeries>(m_binaryFile, m_index.RecordCount);
+        } else if (isTextType(m_index.DataType)) {
+            if (!m_textFile.load(m_index.Path)) {
+                errorText = ErrorText::TextCannotFindDataFile;
+                return nullptr;
+            }
+            m_series = std::make_unique<TextPriceSeries>(m_textFile, m_index.RecordCount);
+        } else {
+            errorText.clear();
+            return nullptr;
+        }
+        return m_series.get();
+    }
+
+private:
+    const IndexFile &m_index;
+    BinaryPriceFile m_binaryFile;
+    TextPriceFile m_textFile;
+    std::unique_ptr<PriceSeries> m_series;
+};
+
+void computeBinaryIssue(EngineState &state, const std::string &operation,
+                        const IndexOpener &openIndex) {
+    const IssueFile &issue = state.Issue;
+    std::string errorText;
+    if (!ReadFieldLayout(issue.DataType, issue.Path + ".dop", issue.RecordLength, issue.FieldCount,
+                         state.IssueLayout, errorText)) {
+        state.ResultText = errorText;
+        return;
+    }
+    BinaryPriceFile file;
+    if (!file.open(issue.Path + ".dat", issue.RecordLength, state.IssueLayout, errorText)) {
+        state.ResultText = errorText;
+        return;
+    }
+    std::int32_t recordCount = 0;
+    if (!file.readRecordCount(recordCount, errorText)) {
+        state.ResultText = errorText;
+        return;
+    }
+    if (recordCount <= 0)
+        return; // a header that gives no records yields no result
+    BinaryPriceSeries series(file, recordCount);
+    RunPriceComputation(state, series, PriceFileKind::Binary, operation, openIndex);
+}
+
+void computeTextIssue(EngineState &state, const std::string &operation,
+                      const IndexOpener &openIndex) {
+    TextPriceFile file;
+    std::string errorText;
+    if (!OpenTextPriceFile(state.Issue.Path, file, errorText)) {
+        state.ResultText = errorText;
+        return;
+    }
+    TextPriceSeries series(file, file.lineCount());
+    RunPriceComputation(state, series, PriceFileKind::Text, operation, openIndex);
+}
+
+} // namespace
+
+void ComputeSignal(EngineState &state, UserInteraction &user, int, const std::string &operation) {
+    const bool isDate = nameBeginsWithExactly(operation, "EndDate") ||
+                        nameBeginsWithExactly(operation, "StartDate");
+    if (!isDate && !checkParameters(state, user))
+        return;
+    state.PointCount = 0;
+
+    const int dataType = state.Issue.DataType;
+    if (dataType == DataType::CellComparison) {
+        CompareCellValue(state, operation);
+        return;
+    }
+    IndexFileOpener indexOpener(state.Index);
+    const IndexOpener openIndex = [&indexOpener](std::string &errorText) {
+        return indexOpener.open(errorText);
+    };
+    if (isBinaryType(dataType))
+        computeBinaryIssue(state, operation, openIndex);
+    else if (isTextType(dataType))
+        computeTextIssue(state, operation, openIndex);
+}
+
+} // namespace winnow

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+namespace winnow {
+
+struct EngineState;
+class UserInteraction;
+
+// Computes one result for the issue in state.Issue (or, for the cell comparisons of data
+// type 100, for the cell text in ResultText) and leaves it, or an error text, in ResultText.
+//
+// Except for "StartDate" and "EndDate" it first checks Period and DataPoints and asks the
+// user whether to go on with the default or the limit; Yes keeps the corrected value in the
+// state, No ends the call without a result. It then sets PointCount to 0 and hands the issue
+// to the reader of its data type: binary records for MetaStock and Computrac, text lines for
+// ASCII and EXCEL. CSI and FutureSource issues, and any other type, produce nothing.
+//
+// Every file it opens is closed again before it returns. row is the worksheet row the issue
+// comes from; it does not enter the computation.
+void ComputeSignal(EngineState &state, UserInteraction &user, int row,
+                   const std::string &operation);
+
+} // namespace winnow

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/GraphData.h"
+#include "marketdata/FieldLayout.h"
+
+#include <string>
+
+namespace winnow {
+
+// The data type codes of issue rows, and the code the driver uses for cell comparisons.
+namespace DataType {
+inline constexpr int Csi = 3;
+inline constexpr int MetaStock = 4;
+inline constexpr int Computrac = 5;
+inline constexpr int Ascii = 6;
+inline constexpr int FutureSource = 9;
+inline constexpr int Excel = 10;
+inline constexpr int CellComparison = 100;
+} // namespace DataType
+
+// One issue's data file, as its worksheet row describes it.
+struct IssueFile {
+    int DataType = 0;
+    // Binary types: the path of the issue's files without extension (".dop" and ".dat" are
+    // added). Text types: the full path of the text file.
+    std::string Path;
+    int RecordLength = 0;
+    int FieldCount = 0;
+    std::string Name;
+};
+
+// The index issue's data file, with the record (or line) count and field layout the driver
+// reads once at the start of an index operation.
+struct IndexFile : IssueFile {
+    int RecordCount = 0;
+    FieldLayout IndexLayout;
+};
+
+// The one record the signal engine, the row operation driver, the dialogs and the graph views
+// share: the parameters set before an operation, the outputs read after it, the screening
+// settings and the graph data. It is handed to every engine function; nothing is kept
+// elsewhere.
+struct EngineState {
+    // Parameters.
+    int Period = 0;
+    int DataPoints = 40;
+    int PeriodsAgo = 0;
+    int GraphPoints = 150;
+
+    // The issue being computed and the index issue.
+    IssueFile Issue;
+    IndexFile Index;
+    // The field layout of the issue being computed. A layout file sets only the quantities
+    // it names, so the others keep the positions an earlier reading left.
+    FieldLayout IssueLayout;
+
+    // Outputs.
+    std::string ResultText;
+    int PointCount = 0;
+    int PassCount = 5;
+
+    // Screening settings.
+    bool SortAscending = false;
+    bool DeleteFailingRows = false;
+    bool KeepFilterColumn = true;
+    int CompareColumn = 8;
+    bool StopRequested = false;
+    std::string LastFilterName;
+    bool OutputToSame = true;
+
+    // Thresholds of the cell-value filters.
+    float GreaterThanValue = 0.0f;
+    float LessThanValue = 0.0f;
+    float EqualToValue = 0.0f;
+
+    GraphData Graph;
+};
+
+} // namespace winnow

@@ -1,0 +1,110 @@
+#include "engine/NumberText.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <system_error>
+
+namespace winnow {
+
+std::string formatFixed(double value, int decimals, int width, bool leftAligned) {
+    std::string text;
+    if (std::isnan(value)) {
+        text = std::signbit(value) ? "-nan" : "nan";
+    } else if (std::isinf(value)) {
+        text = value < 0 ? "-inf" : "inf";
+    } else {
+        // 309 digits before the point at most, plus sign, point and decimals.
+        std::array<char, 400> buffer;
+        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                          std::chars_format::fixed, decimals);
+        text.assign(buffer.data(), result.ptr);
+    }
+    if (static_cast<int>(text.size()) < width) {
+        const std::string padding(static_cast<std::size_t>(width) - text.size(), ' ');
+        text = leftAligned ? text + padding : padding + text;
+    }
+    return text;
+}
+
+namespace {
+
+bool isDigit(char character) {
+    return character >= '0' && character <= '9';
+}
+
+bool isSpace(char character) {
+    return character == ' ' || character == '\t' || character == '\n' || character == '\r' ||
+           character == '\v' || character == '\f';
+}
+
+// The extent of the decimal number at the start of text (after white space), without a
+// leading '+', which from_chars does not take; empty when there is none.
+std::string_view numberPart(std::string_view text) {
+    std::size_t position = 0;
+    while (position < text.size() && isSpace(text[position]))
+        ++position;
+    if (position < text.size() && text[position] == '+')
+        ++position;
+    const std::size_t start = position;
+    if (position < text.size() && text[position] == '-')
+        ++position;
+    std::size_t digits = 0;
+    while (position < text.size() && isDigit(text[position])) {
+        ++position;
+        ++digits;
+    }
+    if (position < text.size() && text[position] == '.') {
+        ++position;
+        while (position < text.size() && isDigit(text[position])) {
+            ++position;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return {};
+    if (position < text.size() && (text[position] == 'e' || text[position] == 'E')) {
+        std::size_t exponent = position + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
+            ++exponent;
+        if (exponent < text.size() && isDigit(text[exponent])) {
+            while (exponent < text.size() && isDigit(text[exponent]))
+                ++exponent;
+            position = exponent;
+        }
+    }
+    return text.substr(start, position - start);
+}
+
+template <typename Number> std::optional<Number> parseLeading(std::string_view text) {
+    const std::string_view part = numberPart(text);
+    if (part.empty())
+        return std::nullopt;
+    Number value = 0;
+    const auto result =
+        std::from_chars(part.data(), part.data() + part.size(), value, std::chars_format::general);
+    if (result.ec == std::errc::result_out_of_range) {
+        // atof gives infinity or zero here; keep the sign and the direction.
+        const bool negative = part.front() == '-';
+        const std::size_t exponent = part.find_first_of("eE");
+        const bool tiny = exponent != std::string_view::npos && part[exponent + 1] == '-';
+        const Number magnitude = tiny ? Number(0) : std::numeric_limits<Number>::infinity();
+        return negative ? -magnitude : magnitude;
+    }
+    if (result.ec != std::errc())
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+std::optional<double> leadingNumber(std::string_view text) {
+    return parseLeading<double>(text);
+}
+
+std::optional<float> leadingFloat(std::string_view text) {
+    return parseLeading<float>(text);
+}
+
+} // namespace winnow

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace winnow {
+
+// Fixed-point text of a number with the given decimals, as printf's "%.Nf" writes it in the
+// C locale, whatever locale the process runs in. A width pads with blanks, on the left
+// ("%6.0f") or, when leftAligned, on the right ("%-6.0f").
+std::string formatFixed(double value, int decimals, int width = 0, bool leftAligned = true);
+
+// The decimal number at the start of a text, as atof reads it: leading white space skipped,
+// an optional sign, digits with an optional decimal point, an optional exponent. Nothing when
+// the text does not start with a number. Independent of the process locale.
+std::optional<double> leadingNumber(std::string_view text);
+
+// The same, rounded once to single precision (not via double).
+std::optional<float> leadingFloat(std::string_view text);
+
+} // namespace winnow

@@ -1,0 +1,63 @@
+#include "engine/OperationName.h"
+
+#include <array>
+#include <utility>
+
+namespace winnow {
+
+namespace {
+
+char lowered(char character) {
+    return (character >= 'A' && character <= 'Z') ? static_cast<char>(character - 'A' + 'a')
+                                                  : character;
+}
+
+} // namespace
+
+bool nameBeginsWith(std::string_view name, std::string_view prefix) {
+    if (name.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (lowered(name[i]) != lowered(prefix[i]))
+            return false;
+    }
+    return true;
+}
+
+bool nameBeginsWithExactly(std::string_view name, std::string_view prefix) {
+    return name.substr(0, prefix.size()) == prefix;
+}
+
+Computation selectComputation(std::string_view name, PriceFileKind kind) {
+    const std::string_view ratingPrefix = kind == PriceFileKind::Binary ? "rat" : "rating";
+    const std::array<std::pair<std::string_view, Computation>, 21> order = {{
+        {"PriceVol", Computation::PriceVolume},
+        {ratingPrefix, Computation::Rating},
+        {"close", Computation::ClosePrice},
+        {"volum", Computation::Volume},
+        {"high", Computation::HighPrice},
+        {"low", Computation::LowPrice},
+        {"StartDate", Computation::StartDate},
+        {"EndDate", Computation::EndDate},
+        {"range", Computation::Range},
+        {"buyvol", Computation::BuyVolume},
+        {"sellvo", Computation::SellVolume},
+        {"FilterBuyV", Computation::FilterBuyVolume},
+        {"FilterSell", Computation::FilterSellVolume},
+        {"std", Computation::Deviation},
+        {"volatili", Computation::Deviation},
+        {"FilterVola", Computation::FilterVolatility},
+        {"FilterClos", Computation::FilterClosePriceChange},
+        {"alphaplo", Computation::AlphaPlot},
+        {"alph", Computation::Regression},
+        {"beta", Computation::Regression},
+        {"scatte", Computation::Regression},
+    }};
+    for (const auto &[prefix, computation] : order) {
+        if (nameBeginsWith(name, prefix))
+            return computation;
+    }
+    return Computation::NotImplemented;
+}
+
+} // namespace winnow

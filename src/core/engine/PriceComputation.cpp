@@ -1,0 +1,425 @@
+#include "engine/PriceComputation.h"
+
+#include "engine/EngineState.h"
+#include "engine/EngineTexts.h"
+#include "engine/NumberText.h"
+#include "engine/PriceSeries.h"
+#include "engine/SignalMath.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace winnow {
+
+namespace {
+
+// The closes of the items of a window that could be used, in reading order.
+std::vector<float> closesOf(const PriceWindow &window) {
+    std::vector<float> closes;
+    closes.reserve(window.size());
+    for (const auto &item : window) {
+        if (item)
+            closes.push_back(item->Close);
+    }
+    return closes;
+}
+
+// One computation on one issue: the operation's name and file kind pick what is read and how
+// the result is written.
+class PriceComputation {
+public:
+    PriceComputation(EngineState &state, PriceSeries &issue, PriceFileKind kind,
+                     const std::string &operation, const IndexOpener &openIndex)
+        : m_state(state)
+        , m_issue(issue)
+        , m_kind(kind)
+        , m_operation(operation)
+        , m_openIndex(openIndex) {}
+
+    void run();
+
+private:
+    bool isText() const { return m_kind == PriceFileKind::Text; }
+    // Alpha, Beta and Rating results: four decimals for binary issues, two for text issues.
+    std::string formatStatistic(double value) const { return formatFixed(value, isText() ? 2 : 4); }
+    PriceWindow readWindow(PriceSeries &series, std::int64_t length, std::int64_t endBack);
+
+    void singleValue(Computation computation);
+    void date(Computation computation);
+    void volumeSignal(Computation computation);
+    void closePriceChange();
+    void deviation();
+    void filterVolatility();
+    void rating();
+    void regression();
+    void alphaPlot();
+    void priceVolume();
+
+    EngineState &m_state;
+    PriceSeries &m_issue;
+    PriceFileKind m_kind;
+    const std::string &m_operation;
+    const IndexOpener &m_openIndex;
+};
+
+PriceWindow PriceComputation::readWindow(PriceSeries &series, std::int64_t length,
+                                         std::int64_t endBack) {
+    PriceWindow window;
+    series.read(series.windowEndingBack(length, endBack), window);
+    return window;
+}
+
+void PriceComputation::run() {
+    const Computation computation = selectComputation(m_operation, m_kind);
+    switch (computation) {
+    case Computation::PriceVolume:
+        priceVolume();
+        return;
+    case Computation::Rating:
+        rating();
+        return;
+    case Computation::ClosePrice:
+    case Computation::Volume:
+    case Computation::HighPrice:
+    case Computation::LowPrice:
+    case Computation::Range:
+        singleValue(computation);
+        return;
+    case Computation::StartDate:
+    case Computation::EndDate:
+        date(computation);
+        return;
+    case Computation::BuyVolume:
+    case Computation::SellVolume:
+    case Computation::FilterBuyVolume:
+    case Computation::FilterSellVolume:
+        volumeSignal(computation);
+        return;
+    case Computation::Deviation:
+        deviation();
+        return;
+    case Computation::FilterVolatility:
+        filterVolatility();
+        return;
+    case Computation::FilterClosePriceChange:
+        closePriceChange();
+        return;
+    case Computation::AlphaPlot:
+        alphaPlot();
+        return;
+    case Computation::Regression:
+        regression();
+        return;
+    case Computation::NotImplemented:
+        m_state.ResultText = EngineText::NotImplemented;
+        return;
+    }
+}
+
+void PriceComputation::singleValue(Computation computation) {
+    const std::optional<PriceRecord> item = m_issue.itemBack(m_state.PeriodsAgo);
+    if (!item) {
+        m_state.ResultText = EngineText::CannotReadRecord;
+        return;
+    }
+    m_state.PointCount = 1;
+    switch (computation) {
+    case Computation::ClosePrice:
+        m_state.ResultText = formatFixed(item->Close, 4);
+        return;
+    case Computation::HighPrice:
+        m_state.ResultText = formatFixed(item->High, 4);
+        return;
+    case Computation::LowPrice:
+        m_state.ResultText = formatFixed(item->Low, 4);
+        return;
+    case Computation::Volume:
+        m_state.ResultText = formatFixed(item->Vol, 0);
+        return;
+    default: {
+        const float range = item->High - item->Low;
+        m_state.ResultText = formatFixed(range, 4);
+        return;
+    }
+    }
+}
+
+void PriceComputation::date(Computation computation) {
+    const std::optional<PriceRecord> item = computation == Computation::StartDate
+                                                ? m_issue.itemAt(m_issue.firstDataItem())
+                                                : m_issue.itemBack(0);
+    if (!item) {
+        m_state.ResultText = EngineText::CannotReadRecord;
+        return;
+    }
+    m_state.PointCount = 1;
+    m_state.ResultText = formatFixed(item->Date, 0, 6, false);
+}
+
+void PriceComputation::volumeSignal(Computation computation) {
+    // P is the record PeriodsAgo + 1 back, R the record right after it.
+    const std::int64_t earlierPosition =
+        ItemBack(m_issue.count(), std::int64_t(m_state.PeriodsAgo) + 1, m_issue.firstDataItem());
+    PriceWindow window;
+    m_issue.read({earlierPosition, 2}, window);
+    if (window.empty() || !window[0]) {
+        m_state.ResultText = EngineText::CannotReadEarlierRecord;
+        return;
+    }
+    if (window.size() < 2 || !window[1]) {
+        m_state.ResultText = EngineText::CannotReadLaterRecord;
+        return;
+    }
+    m_state.PointCount = 2;
+    const PriceRecord &earlier = *window[0];
+    const PriceRecord &later = *window[1];
+    const bool buying =
+        computation == Computation::BuyVolume || computation == Computation::FilterBuyVolume;
+    const bool signal =
+        later.Vol > earlier.Vol && (buying ? later.High > earlier.High && later.Low > earlier.Low
+                                           : later.High < earlier.High && later.Low < earlier.Low);
+    m_state.ResultText = signal ? "1" : "0";
+    if (signal)
+        ++m_state.PassCount;
+}
+
+void PriceComputation::closePriceChange() {
+    // A binary file compares the record PeriodsAgo back with the record after it; a text file
+    // compares the line PeriodsAgo back with the last line.
+    const std::int64_t earlierPosition =
+        ItemBack(m_issue.count(), m_state.PeriodsAgo, m_issue.firstDataItem());
+    const std::optional<PriceRecord> earlier = m_issue.itemAt(earlierPosition);
+    if (!earlier) {
+        m_state.ResultText = EngineText::CannotReadFirstRequested;
+        return;
+    }
+    const std::optional<PriceRecord> later =
+        isText() ? m_issue.itemBack(0) : m_issue.itemAt(earlierPosition + 1);
+    if (!later) {
+        m_state.ResultText = EngineText::CannotReadSecondRequested;
+        return;
+    }
+    m_state.PointCount = 2;
+    const float change = later->Close - earlier->Close;
+    if (change < 0.0f) {
+        m_state.ResultText = formatFixed(0.0, 4);
+        return;
+    }
+    ++m_state.PassCount;
+    m_state.ResultText = formatFixed(change, 4);
+}
+
+void PriceComputation::deviation() {
+    const std::vector<float> closes =
+        closesOf(readWindow(m_issue, m_state.Period, m_state.PeriodsAgo));
+    m_state.PointCount = static_cast<int>(closes.size());
+    const std::optional<double> deviation = populationDeviation(closes);
+    if (!deviation) {
+        m_state.ResultText = EngineText::FewerThanTwoItems;
+        return;
+    }
+    m_state.ResultText = formatFixed(*deviation, 4);
+}
+
+void PriceComputation::filterVolatility() {
+    const char *tooFew = isText() ? EngineText::NotEnoughItems : EngineText::FewerThanTwoItems;
+    const std::vector<float> recent = closesOf(readWindow(m_issue, m_state.Period, 0));
+    m_state.PointCount = static_cast<int>(recent.size());
+    const std::optional<double> recentDeviation = populationDeviation(recent);
+    if (!recentDeviation) {
+        m_state.ResultText = tooFew;
+        return;
+    }
+    m_state.PointCount = 0;
+    const std::vector<float> past =
+        closesOf(readWindow(m_issue, m_state.Period, m_state.PeriodsAgo));
+    m_state.PointCount = static_cast<int>(past.size());
+    const std::optional<double> pastDeviation = populationDeviation(past);
+    if (!pastDeviation) {
+        m_state.ResultText = tooFew;
+        return;
+    }
+    const double rise = *recentDeviation - *pastDeviation;
+    // A text file needs a real rise; a binary file passes an unchanged volatility too.
+    const bool passes = isText() ? rise > 0.0 : rise >= 0.0;
+    if (!passes) {
+        m_state.ResultText = formatFixed(0.0, 4);
+        return;
+    }
+    ++m_state.PassCount;
+    m_state.ResultText = formatFixed(rise, 4);
+}
+
+void PriceComputation::rating() {
+    const std::vector<float> recent =
+        closesOf(readWindow(m_issue, m_state.DataPoints, m_state.PeriodsAgo));
+    m_state.PointCount = static_cast<int>(recent.size());
+    if (recent.size() < 2) {
+        m_state.ResultText = EngineText::RatingInsufficientData;
+        return;
+    }
+    m_state.PointCount = 0;
+    const std::vector<float> earlier = closesOf(
+        readWindow(m_issue, m_state.DataPoints, std::int64_t(m_state.PeriodsAgo) + m_state.Period));
+    m_state.PointCount = static_cast<int>(earlier.size());
+    const float earlierSum = singleSum(earlier);
+    if (earlierSum <= 0.000001f) {
+        m_state.ResultText = EngineText::RatingDivideByZero;
+        return;
+    }
+    if (earlier.size() < 2) {
+        m_state.ResultText = EngineText::RatingInsufficientData;
+        return;
+    }
+    const double percent = ratingPercent(singleSum(recent), static_cast<int>(recent.size()),
+                                         earlierSum, static_cast<int>(earlier.size()));
+    m_state.ResultText = formatStatistic(percent);
+}
+
+void PriceComputation::regression() {
+    std::string errorText;
+    PriceSeries *index = m_openIndex ? m_openIndex(errorText) : nullptr;
+    if (!index) {
+        m_state.ResultText = errorText;
+        return;
+    }
+    const int points = m_state.DataPoints;
+    const PriceWindow issueWindow = readWindow(m_issue, points, m_state.PeriodsAgo);
+    const PriceWindow indexWindow = readWindow(*index, points, m_state.PeriodsAgo);
+    const std::vector<PairedClose> steps = pairInStep(issueWindow, indexWindow, points);
+
+    const bool alphaHistogram = nameBeginsWith(m_operation, "alphahis");
+    const bool betaHistogram = nameBeginsWith(m_operation, "betahist");
+    const bool scatter = nameBeginsWith(m_operation, "scatte");
+    GraphData &graph = m_state.Graph;
+    RegressionSums sums;
+    for (std::size_t j = 0; j < steps.size(); ++j) {
+        const std::optional<ReturnPair> pair = stepReturn(steps, j, m_state.Period);
+        if (!pair)
+            continue;
+        sums.add(*pair);
+        ++m_state.PointCount;
+        if (scatter)
+            graph.GraphSeries += formatFixed(pair->x, 4) + '\t' + formatFixed(pair->y, 4) + '\t';
+        if (!alphaHistogram && !betaHistogram) {
+            GraphData::includeInBounds(pair->x, graph.MaxA, graph.MinA);
+            GraphData::includeInBounds(pair->y, graph.MaxB, graph.MinB);
+        }
+    }
+    if (m_state.PointCount < 2) {
+        m_state.ResultText = EngineText::InsufficientData;
+        return;
+    }
+    const RegressionLine line = regress(sums);
+    if (!line.defined) {
+        graph.AlphaValue = EngineText::UndefinedRegression;
+        graph.BetaValue = EngineText::UndefinedRegression;
+        m_state.ResultText = EngineText::IndexMayContainError;
+    } else {
+        graph.BetaValue = static_cast<float>(line.beta);
+        if (nameBeginsWith(m_operation, "beta")) {
+            m_state.ResultText = formatStatistic(graph.BetaValue);
+        } else {
+            graph.AlphaValue = static_cast<float>(line.alpha);
+            if (nameBeginsWith(m_operation, "alph"))
+                m_state.ResultText = formatStatistic(graph.AlphaValue);
+        }
+    }
+    if (alphaHistogram || betaHistogram) {
+        graph.GraphSeries += m_state.ResultText + '\t';
+        const float value = alphaHistogram ? graph.AlphaValue : graph.BetaValue;
+        if (value < EngineText::HistogramBoundLimit)
+            GraphData::includeInBounds(value, graph.MaxHistogram, graph.MinHistogram);
+    }
+}
+
+void PriceComputation::alphaPlot() {
+    std::string errorText;
+    PriceSeries *index = m_openIndex ? m_openIndex(errorText) : nullptr;
+    if (!index) {
+        m_state.ResultText = errorText;
+        return;
+    }
+    const int period = m_state.Period;
+    if (isText())
+        m_state.DataPoints = 8 * period;
+    const int dataPoints = m_state.DataPoints;
+    const int graphPoints = m_state.GraphPoints;
+    const PriceWindow issueWindow = readWindow(m_issue, graphPoints, 0);
+    const PriceWindow indexWindow = readWindow(*index, graphPoints, 0);
+    const std::vector<PairedClose> steps = pairInStep(issueWindow, indexWindow, graphPoints);
+
+    // The steps read after the first Period steps: the points, and the steps whose earlier
+    // close was 0.
+    m_state.PointCount =
+        static_cast<int>(std::max<std::int64_t>(std::int64_t(steps.size()) - period, 0));
+
+    // Each regression takes `pairs` returns spaced Period points apart, the newest being the
+    // current point's. Without a positive period there is no spacing and no regression.
+    const int pairs = period >= 1 ? (dataPoints + 1) / period + 1 : 0;
+    GraphData &graph = m_state.Graph;
+    std::vector<ReturnPair> returns;
+    for (std::size_t j = 0; j < steps.size(); ++j) {
+        const std::optional<ReturnPair> pair = stepReturn(steps, j, period);
+        if (!pair)
+            continue;
+        returns.push_back(*pair);
+        const PairedClose &step = steps[j];
+        // Binary issues left-align the dates, text issues right-align them.
+        const bool leftAligned = !isText();
+        graph.GraphSeries += formatFixed(step.indexDate, 0, 6, leftAligned) + '\t' +
+                             formatFixed(step.indexClose, 4) + '\t' +
+                             formatFixed(step.issueDate, 0, 6, leftAligned) + '\t' +
+                             formatFixed(step.issueClose, 4) + '\t';
+        GraphData::includeInBounds(step.indexClose, graph.MaxA, graph.MinA);
+        GraphData::includeInBounds(step.issueClose, graph.MaxB, graph.MinB);
+
+        float alpha = 0.0f;
+        float beta = 0.0f;
+        const std::int64_t point = std::int64_t(returns.size()); // 1-based
+        const bool regressed = pairs > 0 && point >= std::int64_t(dataPoints) + 1 &&
+                               point - std::int64_t(pairs - 1) * period >= 1;
+        if (regressed) {
+            RegressionSums sums;
+            for (int k = 0; k < pairs; ++k)
+                sums.add(returns[static_cast<std::size_t>(point - 1 - std::int64_t(k) * period)]);
+            const RegressionLine line = regress(sums);
+            beta = line.defined ? static_cast<float>(line.beta) : 0.0f;
+            const double intercept =
+                (static_cast<double>(sums.sumY) - double(beta) * sums.sumX) / pairs;
+            alpha = static_cast<float>(intercept);
+        }
+        graph.GraphSeries += formatFixed(alpha, 4) + '\t' + formatFixed(beta, 4) + '\t';
+        if (regressed) {
+            GraphData::includeInBounds(alpha, graph.MaxAlpha, graph.MinAlpha);
+            GraphData::includeInBounds(beta, graph.MaxBeta, graph.MinBeta);
+        }
+    }
+    if (m_state.PointCount < 2)
+        m_state.ResultText = EngineText::InsufficientData;
+}
+
+void PriceComputation::priceVolume() {
+    GraphData &graph = m_state.Graph;
+    for (const auto &item : readWindow(m_issue, m_state.GraphPoints, 0)) {
+        if (!item)
+            continue;
+        graph.GraphSeries += formatFixed(item->Date, 0, 6, true) + '\t' +
+                             formatFixed(item->Close, 4) + '\t' +
+                             formatFixed(item->Vol, 0, 6, true) + '\t';
+        GraphData::includeInBounds(item->Close, graph.MaxA, graph.MinA);
+        GraphData::includeInBounds(item->Vol, graph.MaxB, graph.MinB);
+        ++m_state.PointCount;
+    }
+    if (m_state.PointCount <= 1)
+        m_state.ResultText = EngineText::InsufficientData;
+}
+
+} // namespace
+
+void RunPriceComputation(EngineState &state, PriceSeries &issue, PriceFileKind kind,
+                         const std::string &operation, const IndexOpener &openIndex) {
+    PriceComputation(state, issue, kind, operation, openIndex).run();
+}
+
+} // namespace winnow

@@ -1,0 +1,75 @@
+#include "engine/SignalMath.h"
+
+#include <cmath>
+
+namespace winnow {
+
+std::optional<double> populationDeviation(std::span<const float> closes) {
+    const std::size_t count = closes.size();
+    if (count < 2)
+        return std::nullopt;
+    const float mean = singleSum(closes) / static_cast<float>(count);
+    float squares = 0.0f;
+    for (const float close : closes) {
+        const float deviation = close - mean;
+        const float square = deviation * deviation;
+        squares += square;
+    }
+    return std::sqrt(static_cast<double>(squares) / static_cast<double>(count));
+}
+
+float singleSum(std::span<const float> values) {
+    float sum = 0.0f;
+    for (const float value : values)
+        sum += value;
+    return sum;
+}
+
+double ratingPercent(float sumA, int countA, float sumB, int countB) {
+    const double meanA = static_cast<double>(sumA) / countA;
+    const double meanB = static_cast<double>(sumB) / countB;
+    return (meanA / meanB - 1.0) * 100.0;
+}
+
+float percentReturn(float close, float earlier) {
+    const float ratio = close / earlier;
+    const float change = ratio - 1.0f;
+    return change * 100.0f;
+}
+
+std::optional<ReturnPair> stepReturn(std::span<const PairedClose> steps, std::size_t j,
+                                     int period) {
+    if (period < 0 || j < static_cast<std::size_t>(period) || j >= steps.size())
+        return std::nullopt;
+    const PairedClose &earlier = steps[j - static_cast<std::size_t>(period)];
+    if (earlier.issueClose == 0.0f || earlier.indexClose == 0.0f)
+        return std::nullopt;
+    return ReturnPair{percentReturn(steps[j].indexClose, earlier.indexClose),
+                      percentReturn(steps[j].issueClose, earlier.issueClose)};
+}
+
+void RegressionSums::add(ReturnPair pair) {
+    ++count;
+    sumX += pair.x;
+    sumY += pair.y;
+    const float xx = pair.x * pair.x;
+    const float xy = pair.x * pair.y;
+    sumXX += xx;
+    sumXY += xy;
+}
+
+RegressionLine regress(const RegressionSums &sums) {
+    RegressionLine line;
+    const double n = sums.count;
+    const double sumX = sums.sumX;
+    const double sumY = sums.sumY;
+    const double denominator = n * sums.sumXX - sumX * sumX;
+    if (denominator >= -0.000001 && denominator <= 0.000001)
+        return line;
+    line.defined = true;
+    line.beta = (n * sums.sumXY - sumY * sumX) / denominator;
+    line.alpha = (sumY - line.beta * sumX) / n;
+    return line;
+}
+
+} // namespace winnow

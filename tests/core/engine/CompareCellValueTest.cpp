@@ -1,0 +1,48 @@
+#include "engine/CompareCellValue.h"
+
+#include "engine/EngineState.h"
+
+#include <gtest/gtest.h>
+
+namespace winnow {
+namespace {
+
+struct ComparisonCase {
+    const char *operation;
+    const char *cell;
+    float threshold;
+    const char *expected;
+    bool passes;
+};
+
+TEST(CompareCellValue, MarginsAndPasses) {
+    const ComparisonCase cases[] = {
+        {"FilterGreaterThan", "12.5", 10.0f, "2.5000", true},
+        {"FilterGreaterThan", "10", 10.0f, "0.0000", false}, // equal is not greater
+        {"FilterGreaterThan", "-3", -5.0f, "2.0000", true},
+        {"FilterGreaterThan", "7", 10.0f, "0.0000", false}, // below gives 0, not a negative
+        {"FilterLessThan", "7", 10.0f, "3.0000", true},
+        {"FilterLessThan", "12", 10.0f, "0.0000", false},
+        {"FilterEqualTo", "10.1", 10.1f, "0.0000", true}, // both become the same single
+        {"FilterEqualTo", "10.2", 10.1f, "0.1000", false},
+        {"filterequalto", "3", 3.0f, "0.0000", true}, // names ignore case
+        // A cell without a number, an engine error text among them, counts as 0.
+        {"FilterGreaterThan", "Error-Insufficient data", -1.0f, "1.0000", true},
+        {"FilterEqualTo", "", 0.0f, "0.0000", true},
+        {"FilterLessThan", "abc", 0.0f, "0.0000", false},
+        // Any other name gives the value itself.
+        {"Anything", " 4.56789", 0.0f, "4.5679", false},
+    };
+    for (const ComparisonCase &c : cases) {
+        EngineState state;
+        state.PassCount = 0;
+        state.GreaterThanValue = state.LessThanValue = state.EqualToValue = c.threshold;
+        state.ResultText = c.cell;
+        CompareCellValue(state, c.operation);
+        EXPECT_EQ(state.ResultText, c.expected) << c.operation << " " << c.cell;
+        EXPECT_EQ(state.PassCount, c.passes ? 1 : 0) << c.operation << " " << c.cell;
+    }
+}
+
+} // namespace
+} // namespace winnow

@@ -1,0 +1,80 @@
+#include "engine/NumberText.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <random>
+
+namespace winnow {
+namespace {
+
+std::string printed(const char *format, double value) {
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+TEST(NumberText, FixedFormatsWriteWhatPrintfWritesInTheCLocale) {
+    struct Case {
+        double value;
+        int decimals;
+        int width;
+        bool leftAligned;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {1.41421356, 4, 0, true, "1.4142"}, // "%-.4f"
+        {2500.0, 0, 0, true, "2500"},       // "%-.0f", a volume
+        {10.25, 4, 0, true, "10.2500"},     // prices print four decimals
+        {22.222222, 2, 0, true, "22.22"},   // "%-.2f", a text issue's rating
+        {-0.5, 2, 0, true, "-0.50"},
+        {0.125, 2, 0, true, "0.12"},          // an exact tie rounds to even, as printf does
+        {940101.0, 0, 6, false, "940101"},    // "%6.0f", a six-digit date
+        {50101.0, 0, 6, false, " 50101"},     // a shorter date is right-aligned
+        {50101.0, 0, 6, true, "50101 "},      // "%-6.0f" pads on the right
+        {12345678.0, 0, 6, false, "12345678"} // a width never cuts
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatFixed(c.value, c.decimals, c.width, c.leftAligned), c.expected) << c.value;
+
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> values(-1e6f, 1e6f);
+    for (int i = 0; i < 2000; ++i) {
+        const float value = values(random);
+        EXPECT_EQ(formatFixed(value, 4), printed("%-.4f", value));
+        EXPECT_EQ(formatFixed(value, 2), printed("%-.2f", value));
+        EXPECT_EQ(formatFixed(value, 0, 6, false), printed("%6.0f", value));
+    }
+}
+
+TEST(NumberText, LeadingNumberReadsWhatAtofReads) {
+    struct Case {
+        const char *text;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {"12.5", 12.5},
+        {"  -3", -3.0},
+        {"+7.25abc", 7.25},
+        {"1e3", 1000.0},
+        {"2E-2x", 0.02},
+        {"5e", 5.0}, // an exponent without digits is not part of the number
+        {".5", 0.5},
+        {"7.", 7.0},
+        {"Error-Insufficient data", std::nullopt},
+        {"", std::nullopt},
+        {"-", std::nullopt},
+        {".", std::nullopt},
+        {"1e999", std::numeric_limits<double>::infinity()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(leadingNumber(c.text), c.expected) << c.text;
+}
+
+TEST(NumberText, LeadingFloatRoundsOnceToSingle) {
+    EXPECT_EQ(leadingFloat("10.1"), 10.1f);
+    EXPECT_EQ(leadingFloat("0.1"), 0.1f);
+    EXPECT_EQ(leadingFloat("abc"), std::nullopt);
+}
+
+} // namespace
+} // namespace winnow
