@@ -1,8 +1,31 @@
 #include "marketdata/BinaryPriceFile.h"
 
 #include "marketdata/ErrorTexts.h"
+#include "marketdata/Mbf.h"
+#include "marketdata/VendorFileLocator.h"
+
+#include <algorithm>
+#include <array>
+#include <climits>
 
 namespace winnow {
+
+namespace {
+
+// The header must reach past RecordCount at offsets 2 to 5, whatever the record length.
+constexpr int HeaderCountEnd = 6;
+
+// Window reads go through a buffer of this many bytes: one read for every window the engine
+// asks for (at most 400 records of at most 64 bytes), slices for longer ones.
+constexpr std::size_t WindowBufferSize = 32768;
+
+float fieldValue(const unsigned char *record, int recordLength, int position) {
+    if (!FieldWithinRecord(position, recordLength))
+        return 0.0f;
+    return MbfToIeee(record + 4 * static_cast<std::ptrdiff_t>(position));
+}
+
+} // namespace
 
 BinaryPriceFile::~BinaryPriceFile() {
     close();
@@ -26,9 +49,34 @@ BinaryPriceFile &BinaryPriceFile::operator=(BinaryPriceFile &&other) noexcept {
     return *this;
 }
 
-bool BinaryPriceFile::open(const std::string &, int, const FieldLayout &, std::string &errorText) {
-    errorText = ErrorText::CannotFindDataFile;
-    return false;
+bool BinaryPriceFile::open(const std::string &dataFileName, int recordLength,
+                           const FieldLayout &layout, std::string &errorText) {
+    close();
+    if (recordLength < 1) {
+        errorText = ErrorText::ParametersWrong;
+        return false;
+    }
+    if (recordLength > MaxRecordLength) {
+        errorText = ErrorText::RecordLengthAbove64;
+        return false;
+    }
+    if (!FieldWithinRecord(layout.Date, recordLength) ||
+        !FieldWithinRecord(layout.Close, recordLength)) {
+        errorText = ErrorText::FieldBeyondRecordLength;
+        return false;
+    }
+    const std::string found = LocateVendorFile(dataFileName);
+    if (!found.empty())
+        m_file = std::fopen(found.c_str(), "rb");
+    if (!m_file) {
+        errorText = ErrorText::CannotFindDataFile;
+        return false;
+    }
+    // Reads go straight to the file: a window is one read of exactly its bytes.
+    std::setvbuf(m_file, nullptr, _IONBF, 0);
+    m_recordLength = recordLength;
+    m_layout = layout;
+    return true;
 }
 
 void BinaryPriceFile::close() {
@@ -37,32 +85,96 @@ void BinaryPriceFile::close() {
     m_file = nullptr;
 }
 
-bool BinaryPriceFile::readRecordCount(std::int32_t &, std::string &errorText) {
-    errorText = ErrorText::CannotReadFirstRecord;
-    return false;
+bool BinaryPriceFile::readRecordCount(std::int32_t &recordCount, std::string &errorText) {
+    std::array<unsigned char, MaxRecordLength> header{};
+    const std::size_t wanted = static_cast<std::size_t>(std::max(m_recordLength, HeaderCountEnd));
+    if (!m_file || std::fseek(m_file, 0, SEEK_SET) != 0 ||
+        std::fread(header.data(), 1, wanted, m_file) != wanted) {
+        errorText = ErrorText::CannotReadFirstRecord;
+        return false;
+    }
+    const std::uint32_t word = std::uint32_t(header[2]) | (std::uint32_t(header[3]) << 8) |
+                               (std::uint32_t(header[4]) << 16) | (std::uint32_t(header[5]) << 24);
+    recordCount = static_cast<std::int32_t>(word);
+    return true;
 }
 
-bool BinaryPriceFile::readRecord(std::int64_t, PriceRecord &) {
-    return false;
+bool BinaryPriceFile::readRecord(std::int64_t k, PriceRecord &record) {
+    bool found = false;
+    readRecords(k, 1, [&](const PriceRecord &read) {
+        record = read;
+        found = true;
+    });
+    return found;
 }
 
-std::int64_t BinaryPriceFile::readWindow(std::int64_t, std::int64_t,
-                                         const std::function<void(const PriceRecord &)> &) {
-    return 0;
+std::int64_t BinaryPriceFile::readWindow(std::int64_t first, std::int64_t count,
+                                         const std::function<void(const PriceRecord &)> &onRecord) {
+    return readRecords(std::max<std::int64_t>(first, 1), count, onRecord);
+}
+
+std::int64_t
+BinaryPriceFile::readRecords(std::int64_t first, std::int64_t count,
+                             const std::function<void(const PriceRecord &)> &onRecord) {
+    if (!m_file || count <= 0 || first < 0)
+        return 0;
+    const std::int64_t length = m_recordLength;
+    if (first > LONG_MAX / length)
+        return 0;
+    if (std::fseek(m_file, static_cast<long>(first * length), SEEK_SET) != 0)
+        return 0;
+
+    std::array<unsigned char, WindowBufferSize> buffer;
+    const std::int64_t recordsPerSlice = static_cast<std::int64_t>(WindowBufferSize) / length;
+    std::int64_t read = 0;
+    while (read < count) {
+        const std::int64_t wanted = std::min(count - read, recordsPerSlice);
+        const std::size_t got =
+            std::fread(buffer.data(), 1, static_cast<std::size_t>(wanted * length), m_file);
+        const std::int64_t whole = static_cast<std::int64_t>(got) / length;
+        for (std::int64_t i = 0; i < whole; ++i)
+            onRecord(decode(buffer.data() + i * length));
+        read += whole;
+        if (whole < wanted)
+            break; // the end of the file: the rest of the window cannot be read
+    }
+    return read;
+}
+
+bool BinaryPriceFile::checkField(int position, std::string &errorText) const {
+    if (FieldWithinRecord(position, m_recordLength))
+        return true;
+    errorText = ErrorText::FieldBeyondRecordLength;
+    return false;
 }
 
 PriceRecord BinaryPriceFile::decode(const unsigned char *record) const {
     return DecodePriceRecord(record, m_recordLength, m_layout);
 }
 
-PriceRecord DecodePriceRecord(const unsigned char *, int, const FieldLayout &) {
-    return {};
+bool FieldWithinRecord(int position, int recordLength) {
+    return position >= 0 && recordLength >= 4 && position <= (recordLength - 4) / 4;
 }
 
-bool ReadRecordCount(const std::string &, int, const FieldLayout &, std::int32_t &,
-                     std::string &errorText) {
-    errorText = ErrorText::CannotFindDataFile;
-    return false;
+PriceRecord DecodePriceRecord(const unsigned char *record, int recordLength,
+                              const FieldLayout &layout) {
+    PriceRecord result;
+    result.Date = fieldValue(record, recordLength, layout.Date);
+    result.Time = fieldValue(record, recordLength, layout.Time);
+    result.Open = fieldValue(record, recordLength, layout.Open);
+    result.High = fieldValue(record, recordLength, layout.High);
+    result.Low = fieldValue(record, recordLength, layout.Low);
+    result.Close = fieldValue(record, recordLength, layout.Close);
+    result.Vol = fieldValue(record, recordLength, layout.Vol);
+    result.Oi = fieldValue(record, recordLength, layout.Oi);
+    return result;
+}
+
+bool ReadRecordCount(const std::string &dataFileName, int recordLength, const FieldLayout &layout,
+                     std::int32_t &recordCount, std::string &errorText) {
+    BinaryPriceFile file;
+    return file.open(dataFileName, recordLength, layout, errorText) &&
+           file.readRecordCount(recordCount, errorText);
 }
 
 } // namespace winnow

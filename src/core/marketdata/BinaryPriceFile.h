@@ -41,10 +41,13 @@ public:
     // case-insensitive match in its directory. Fails with
     //   ErrorText::ParametersWrong         for a record length below 1,
     //   ErrorText::RecordLengthAbove64     for a record length above 64,
-    //   ErrorText::FieldBeyondRecordLength when the 4 bytes of the Date, High, Low, Close or
-    //                                      Vol position lie outside the record (a position
-    //                                      of Time, Open or Oi outside it reads as 0),
+    //   ErrorText::FieldBeyondRecordLength when the 4 bytes of the Date or the Close position
+    //                                      lie outside the record,
     //   ErrorText::CannotFindDataFile      when the file cannot be opened.
+    // Every computation reads Date or Close. The other positions may be left over from an
+    // earlier issue's layout (a layout file need not name them all), so they are not refused
+    // here: a position outside the record reads as 0, and a computation that needs such a
+    // quantity asks checkField first.
     bool open(const std::string &dataFileName, int recordLength, const FieldLayout &layout,
               std::string &errorText);
     bool isOpen() const { return m_file != nullptr; }
@@ -67,16 +70,25 @@ public:
     std::int64_t readWindow(std::int64_t first, std::int64_t count,
                             const std::function<void(const PriceRecord &)> &onRecord);
 
+    // Whether the 4 bytes of a field position lie inside the record; if not, errorText is
+    // set to ErrorText::FieldBeyondRecordLength.
+    bool checkField(int position, std::string &errorText) const;
+
     int recordLength() const { return m_recordLength; }
     const FieldLayout &layout() const { return m_layout; }
 
 private:
+    std::int64_t readRecords(std::int64_t first, std::int64_t count,
+                             const std::function<void(const PriceRecord &)> &onRecord);
     PriceRecord decode(const unsigned char *record) const;
 
     std::FILE *m_file = nullptr;
     int m_recordLength = 0;
     FieldLayout m_layout;
 };
+
+// Whether the 4 bytes of field `position` lie inside a record of recordLength bytes.
+bool FieldWithinRecord(int position, int recordLength);
 
 // Decodes one record of recordLength bytes through a layout. A position whose 4 bytes lie
 // outside the record (or is negative) gives 0 for that quantity.

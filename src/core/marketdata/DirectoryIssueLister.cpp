@@ -1,9 +1,275 @@
 #include "marketdata/DirectoryIssueLister.h"
 
+#include "app/UserInteraction.h"
+#include "marketdata/Mbf.h"
+#include "marketdata/TextPriceFile.h"
+#include "marketdata/VendorFileLocator.h"
+#include "worksheet/Sheet.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdarg>
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
 namespace winnow {
 
-IssueListing ListDirectoryIssues(int, const std::string &, Sheet &, UserInteraction &) {
-    return {};
+namespace {
+
+constexpr int Csi = 3;
+constexpr int MetaStock = 4;
+constexpr int Computrac = 5;
+constexpr int Ascii = 6;
+constexpr int Excel = 10;
+
+constexpr std::size_t MasterRecordSize = 53;
+constexpr std::size_t QMasterRecordSize = 64;
+
+// The selection a completed listing leaves: the first row, columns 1 to 12.
+constexpr int SelectedLastColumn = 12;
+
+std::string format(const char *pattern, ...) {
+    std::va_list arguments;
+    va_start(arguments, pattern);
+    std::va_list copy;
+    va_copy(copy, arguments);
+    const int length = std::vsnprintf(nullptr, 0, pattern, copy);
+    va_end(copy);
+    std::string text(length > 0 ? static_cast<std::size_t>(length) : 0, '\0');
+    if (length > 0)
+        std::vsnprintf(text.data(), text.size() + 1, pattern, arguments);
+    va_end(arguments);
+    return text;
+}
+
+std::string dateText(float date) {
+    return format("%6.0f", static_cast<double>(date));
+}
+
+// Writes a tab-separated entry into consecutive cells of a row, from column 1.
+void writeEntry(Sheet &list, int row, std::string_view entry) {
+    int column = 1;
+    for (;;) {
+        const std::size_t tab = entry.find('\t');
+        list.setCellText(row, column, entry.substr(0, tab));
+        if (tab == std::string_view::npos)
+            break;
+        entry.remove_prefix(tab + 1);
+        ++column;
+    }
+}
+
+// The text of a fixed field that ends at its last byte or at an earlier zero byte.
+std::string zeroEndedText(const unsigned char *bytes, std::size_t width) {
+    std::size_t length = 0;
+    while (length < width && bytes[length] != 0)
+        ++length;
+    return std::string(reinterpret_cast<const char *>(bytes), length);
+}
+
+const char *periodicityWord(unsigned char letter) {
+    switch (letter) {
+    case 'D':
+        return "Daily";
+    case 'W':
+        return "Weekly";
+    case 'M':
+        return "Monthly";
+    case 'Y':
+        return "Yearly";
+    default:
+        return nullptr;
+    }
+}
+
+std::string joinPath(const std::string &directory, const std::string &name) {
+    if (directory.empty())
+        return name;
+    if (directory.back() == '/')
+        return directory + name;
+    return directory + "/" + name;
+}
+
+IssueListing listMaster(const std::string &directory, Sheet &list, UserInteraction &user) {
+    IssueListing listing;
+    const std::string path = LocateVendorFile(joinPath(directory, "MASTER"));
+    std::FILE *file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (!file) {
+        user.showStatus(ListingStatus::MasterMissing);
+        user.beep();
+        return listing;
+    }
+    std::array<unsigned char, MasterRecordSize> record{};
+    if (std::fread(record.data(), 1, MasterRecordSize, file) < MasterRecordSize) {
+        user.showStatus(ListingStatus::MasterCorrupted);
+        user.beep();
+    }
+    const int count = record[0];
+    if (count < 1) {
+        user.showStatus(ListingStatus::MasterEmpty);
+        user.beep();
+    }
+    int written = 0;
+    for (int i = 1; i <= count; ++i) {
+        if (std::fread(record.data(), 1, MasterRecordSize, file) < MasterRecordSize) {
+            user.beep();
+            break;
+        }
+        const std::string name = zeroEndedText(record.data() + 7, 15);
+        const std::string symbol = zeroEndedText(record.data() + 36, 13);
+        const float firstDate = MbfToIeee(record.data() + 25);
+        const float lastDate = MbfToIeee(record.data() + 29);
+        const char *word = periodicityWord(record[33]);
+        const std::string entry =
+            format("F%d\t%d\t%d\t%s\t", record[0], record[3], record[4], word ? word : "unknow") +
+            symbol + "\t" + name + "\t" + dateText(firstDate) + "\t" + dateText(lastDate);
+        writeEntry(list, i, entry);
+        written = i;
+    }
+    std::fclose(file);
+    listing.completed = true;
+    listing.issueCount = written;
+    return listing;
+}
+
+IssueListing listQMaster(const std::string &directory, Sheet &list, UserInteraction &user) {
+    IssueListing listing;
+    const std::string path = LocateVendorFile(joinPath(directory, "QMASTER"));
+    std::FILE *file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (!file) {
+        user.showStatus(ListingStatus::QMasterMissing);
+        user.beep();
+        return listing;
+    }
+    std::array<unsigned char, QMasterRecordSize> record{};
+    int position = 0;
+    for (;;) {
+        if (std::fread(record.data(), 1, QMasterRecordSize, file) < QMasterRecordSize) {
+            listing.issueCount = position;
+            user.showStatus(ListingStatus::QMasterFaulty);
+            user.beep();
+            std::fclose(file);
+            return listing;
+        }
+        std::replace(record.begin(), record.end(), static_cast<unsigned char>(0),
+                     static_cast<unsigned char>(' '));
+        const auto field = [&](std::size_t offset, std::size_t width) {
+            return std::string(reinterpret_cast<const char *>(record.data()) + offset, width);
+        };
+        if (field(4, 5) == "99999")
+            break;
+        const char *word = periodicityWord(record[24]);
+        ++position;
+        const std::string entry = format("F%03d.dta\t", position) + (word ? word : field(24, 26)) +
+                                  "\t" + field(45, 5) + "\tstart\tend\t" + field(4, 19);
+        writeEntry(list, position, entry);
+    }
+    std::fclose(file);
+    listing.completed = true;
+    listing.issueCount = position;
+    return listing;
+}
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool lessIgnoringCase(const std::string &a, const std::string &b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const auto x = static_cast<unsigned char>(lowerAscii(a[i]));
+        const auto y = static_cast<unsigned char>(lowerAscii(b[i]));
+        if (x != y)
+            return x < y;
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b; // names that differ only in case keep a fixed order
+}
+
+bool isReadme(const std::string &name) {
+    static constexpr std::string_view Readme = "readme";
+    if (name.size() < Readme.size())
+        return false;
+    for (std::size_t i = 0; i < Readme.size(); ++i) {
+        if (lowerAscii(name[i]) != Readme[i])
+            return false;
+    }
+    return true;
+}
+
+IssueListing listTextDirectory(const std::string &directory, Sheet &list) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code error;
+    fs::directory_iterator entries(directory.empty() ? fs::path(".") : fs::path(directory), error);
+    if (!error) {
+        for (; entries != fs::directory_iterator(); entries.increment(error)) {
+            if (error)
+                break;
+            std::error_code typeError;
+            if (entries->is_regular_file(typeError))
+                names.push_back(entries->path().filename().string());
+        }
+    }
+    std::sort(names.begin(), names.end(), lessIgnoringCase);
+
+    IssueListing listing;
+    listing.completed = true;
+    TextPriceFile file;
+    for (const std::string &name : names) {
+        if (isReadme(name))
+            continue;
+        if (!file.load(joinPath(directory, name)))
+            continue;
+        const int row = listing.issueCount + 1;
+        list.setCellText(row, 1, name);
+        PriceRecord first;
+        if (file.lineCount() == 0) {
+            for (int column = 2; column <= 4; ++column)
+                list.setCellText(row, column, "xxxxxx");
+        } else if (ParseDataLine(file.line(0), first) == 5) {
+            PriceRecord last = first;
+            ParseDataLine(file.line(file.lineCount() - 1), last);
+            list.setCellText(row, 2, dateText(first.Date));
+            list.setCellText(row, 3, dateText(last.Date));
+            list.setCellText(row, 4, std::to_string(file.lineCount() - 1));
+        } else {
+            for (int column = 2; column <= 4; ++column)
+                list.setCellText(row, column, "000000");
+        }
+        ++listing.issueCount;
+    }
+    return listing;
+}
+
+} // namespace
+
+IssueListing ListDirectoryIssues(int dataType, const std::string &directory, Sheet &issueList,
+                                 UserInteraction &user) {
+    IssueListing listing;
+    switch (dataType) {
+    case MetaStock:
+    case Computrac:
+        listing = listMaster(directory, issueList, user);
+        break;
+    case Csi:
+        listing = listQMaster(directory, issueList, user);
+        break;
+    case Ascii:
+    case Excel:
+        listing = listTextDirectory(directory, issueList);
+        break;
+    default:
+        listing.completed = true;
+        break;
+    }
+    if (listing.completed)
+        issueList.setSelection(1, 1, 1, SelectedLastColumn);
+    return listing;
 }
 
 } // namespace winnow

@@ -7,6 +7,17 @@ namespace winnow {
 class Sheet;
 class UserInteraction;
 
+// Status texts of the listing.
+namespace ListingStatus {
+inline constexpr char MasterMissing[] =
+    "Cannot find the 'master' file. Change to the correct directory.";
+inline constexpr char MasterCorrupted[] = "The 'master' file is corrupted.";
+inline constexpr char MasterEmpty[] = "Empty directory.  Change to another directory.";
+inline constexpr char QMasterMissing[] =
+    "Cannot find the 'qmaster' file. Change to the correct directory.";
+inline constexpr char QMasterFaulty[] = "The 'qmaster' file may contain errors.";
+} // namespace ListingStatus
+
 // The outcome of listing a data directory.
 struct IssueListing {
     bool completed = false; // false when the index file is missing or the QMASTER is faulty

@@ -1,16 +1,147 @@
 #include "marketdata/FieldLayout.h"
 
 #include "marketdata/ErrorTexts.h"
+#include "marketdata/TextModeInput.h"
+#include "marketdata/VendorFileLocator.h"
+
+#include <array>
+#include <cstdio>
+#include <string_view>
+#include <vector>
 
 namespace winnow {
 
-bool ReadFieldLayout(int, const std::string &, int, int, FieldLayout &, std::string &errorText) {
-    errorText = ErrorText::CannotFindDopFile;
-    return false;
+namespace {
+
+// One read takes at most this many characters; a longer physical line is read in pieces,
+// each taken as a line of its own.
+constexpr std::size_t LayoutLineLength = 179;
+
+using Position = int FieldLayout::*;
+
+struct NamedQuantity {
+    std::string_view name;
+    Position position;
+};
+
+// The names in the order they are tried.
+constexpr std::array<NamedQuantity, 8> Quantities = {{
+    {"date", &FieldLayout::Date},
+    {"time", &FieldLayout::Time},
+    {"open", &FieldLayout::Open},
+    {"high", &FieldLayout::High},
+    {"low", &FieldLayout::Low},
+    {"close", &FieldLayout::Close},
+    {"vol", &FieldLayout::Vol},
+    {"oi", &FieldLayout::Oi},
+}};
+
+bool isTrailingSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-bool SetStandardFieldLayout(int, FieldLayout &) {
-    return false;
+bool equalsIgnoringCase(std::string_view text, std::string_view lowerName) {
+    if (text.size() != lowerName.size())
+        return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != lowerName[i])
+            return false;
+    }
+    return true;
+}
+
+// The quantity one line names, or nullptr for a comment, an empty line or an unknown name.
+const NamedQuantity *quantityOfLine(std::string_view line) {
+    // The reader sees the line as a C string: a zero byte ends it.
+    const std::size_t zero = line.find('\0');
+    if (zero != std::string_view::npos)
+        line = line.substr(0, zero);
+    while (!line.empty() && isTrailingSpace(line.back()))
+        line.remove_suffix(1);
+    if (line.empty() || line.front() == '#')
+        return nullptr;
+    std::string_view name = line.substr(1);
+    const std::size_t quote = name.find('"');
+    if (quote != std::string_view::npos)
+        name = name.substr(0, quote);
+    for (const NamedQuantity &quantity : Quantities) {
+        if (equalsIgnoringCase(name, quantity.name))
+            return &quantity;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, int fieldCount,
+                     FieldLayout &layout, std::string &errorText) {
+    if (recordLength == 0 || fieldCount < 1) {
+        errorText = ErrorText::ParametersWrong;
+        return false;
+    }
+    if (dataType != 4 && dataType != 5)
+        return true;
+
+    const std::string found = LocateVendorFile(path);
+    if (found.empty()) {
+        // Real vendor directories often come without layout files; their records then have
+        // the standard field order of their field count.
+        if (SetStandardFieldLayout(fieldCount, layout))
+            return true;
+        errorText = ErrorText::CannotFindDopFile;
+        return false;
+    }
+    std::FILE *file = std::fopen(found.c_str(), "rb");
+    if (!file) {
+        errorText = ErrorText::CannotFindDopFile;
+        return false;
+    }
+    // Only the first fieldCount matching lines assign positions, so reading can stop there.
+    std::vector<Position> named;
+    std::string line;
+    while (static_cast<int>(named.size()) < fieldCount &&
+           ReadTextModeLine(file, LayoutLineLength, line)) {
+        if (const NamedQuantity *quantity = quantityOfLine(line))
+            named.push_back(quantity->position);
+    }
+    std::fclose(file);
+
+    for (std::size_t field = 0; field < named.size(); ++field)
+        layout.*named[field] = static_cast<int>(field);
+    return true;
+}
+
+bool SetStandardFieldLayout(int fieldCount, FieldLayout &layout) {
+    switch (fieldCount) {
+    case 5:
+    case 6:
+    case 7:
+        layout.Date = 0;
+        layout.Open = 1;
+        layout.High = 2;
+        layout.Low = 3;
+        layout.Close = 4;
+        if (fieldCount >= 6)
+            layout.Vol = 5;
+        if (fieldCount == 7)
+            layout.Oi = 6;
+        return true;
+    case 8:
+        layout.Date = 0;
+        layout.Time = 1;
+        layout.Open = 2;
+        layout.High = 3;
+        layout.Low = 4;
+        layout.Close = 5;
+        layout.Vol = 6;
+        layout.Oi = 7;
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace winnow

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+namespace winnow {
+
+// The vendors' programs read their text files in the text mode of their platform, where a
+// carriage return before a line feed is dropped and a Ctrl-Z byte ends the file. These
+// helpers give the same view of a file on any platform, so line lengths and line counts come
+// out as they did there.
+
+// The Ctrl-Z byte that ends a text-mode file.
+inline constexpr char TextModeEndOfFile = '\x1A';
+
+// Turns raw file bytes into what text mode reads: cuts them at the first Ctrl-Z and drops
+// every carriage return that stands right before a line feed.
+void ConvertToTextMode(std::string &bytes);
+
+// Reads one line as fgets with a buffer of maxCharacters + 1 does in text mode: at most
+// maxCharacters characters, stopping after a line feed. Returns false at the end of the file
+// (nothing read). The line may hold zero bytes as the file does.
+bool ReadTextModeLine(std::FILE *file, std::size_t maxCharacters, std::string &line);
+
+// Reads a whole file into bytes (raw, not converted). Returns false when it cannot be read.
+bool ReadWholeFile(std::FILE *file, std::string &bytes);
+
+} // namespace winnow
