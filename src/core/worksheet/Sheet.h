@@ -55,6 +55,8 @@ public:
     void setRowHeading(int row, std::string_view text);
     std::string columnHeading(int column) const;
     void setColumnHeading(int column, std::string_view text);
+    // Rows below this one have no heading.
+    int rowHeadingExtent() const { return static_cast<int>(m_rowHeadings.size()); }
 
     // Extent of the cells that hold text; 0 for an empty sheet.
     int lastUsedRow() const;

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+
+namespace winnow {
+
+class Sheet;
+
+// The columns of an issue row.
+namespace IssueColumn {
+constexpr int DataType = 1;     // "Type": the data-type name
+constexpr int Path = 2;         // "Directory": the issue's data file
+constexpr int RecordLength = 3; // "Byte"
+constexpr int FieldCount = 4;   // "Field"
+constexpr int Periodicity = 5;  // "Type": "Daily", "Weekly", ...
+constexpr int Symbol = 6;       // "Symbol"
+constexpr int Name = 7;         // "Issue"
+constexpr int FirstDate = 8;    // dates and results from here on
+} // namespace IssueColumn
+
+// The headings of columns 1 to 7 of a worksheet that was not loaded from a file.
+constexpr std::array<std::string_view, 7> StandardHeadings{"Type", "Directory", "Byte", "Field",
+                                                           "Type", "Symbol",    "Issue"};
+
+// Widths of columns 1 to 7 of "Restore column width" and "Expand column width", in the
+// grid's units.
+constexpr std::array<int, 7> RestoredColumnWidths{500, 470, 680, 460, 460, 2200, 2900};
+constexpr std::array<int, 7> ExpandedColumnWidths{2300, 8000, 1000, 1000, 2200, 3000, 3800};
+
+// Puts the standard headings into columns 1 to 7.
+void putStandardHeadings(Sheet &sheet);
+
+// Gives columns 1 to 7 the widths of one of the width sets.
+void setIssueColumnWidths(Sheet &sheet, const std::array<int, 7> &widths);
+
+// Whether a row heading marks the index row: its first five characters are "index" or
+// "Index".
+bool isIndexLabel(std::string_view heading);
+
+// The first row, counting from row 1, whose heading marks the index row; 0 when none does.
+int findIndexRow(const Sheet &sheet);
+
+// The number of issue rows: the last used row, less one when column 1 of that row is empty.
+int countIssueRows(const Sheet &sheet);
+
+// The row a new issue goes into: below the issue rows, so an empty last row is reused.
+int nextIssueRow(const Sheet &sheet);
+
+// The column an operation that adds a column writes into: the last used column plus one.
+int resultColumn(const Sheet &sheet);
+
+// The data-type code of a row, from its column 1.
+int rowDataType(const Sheet &sheet, int row);
+
+} // namespace winnow

@@ -1,0 +1,25 @@
+#include "worksheet/WorksheetTitles.h"
+
+namespace winnow {
+
+std::string WorksheetTitles::nextTitle(std::string_view requested) {
+    if (!requested.empty())
+        return lowerCase(requested);
+    return lowerCase("Winnow" + std::to_string(m_counter++));
+}
+
+std::string WorksheetTitles::fileNameOf(std::string_view path) {
+    const std::size_t slash = path.find_last_of('/');
+    return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+std::string WorksheetTitles::lowerCase(std::string_view text) {
+    std::string lower(text);
+    for (char &character : lower) {
+        if (character >= 'A' && character <= 'Z')
+            character = static_cast<char>(character - 'A' + 'a');
+    }
+    return lower;
+}
+
+} // namespace winnow
