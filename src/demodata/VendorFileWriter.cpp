@@ -131,7 +131,7 @@ std::string EncodeFieldLayoutFile(const FieldNames &names) {
 }
 
 std::string EncodeBinaryPriceFile(const std::vector<PriceRecord> &records, const FieldNames &names,
-                                  int recordLength, std::int64_t headerRecordCount) {
+                                  int recordLength, std::optional<std::int32_t> headerRecordCount) {
     std::vector<std::vector<float>> fields;
     fields.reserve(records.size());
     for (const PriceRecord &record : records) {
@@ -146,12 +146,11 @@ std::string EncodeBinaryPriceFile(const std::vector<PriceRecord> &records, const
 }
 
 std::string EncodeBinaryPriceFileFields(const std::vector<std::vector<float>> &records,
-                                        int recordLength, std::int64_t headerRecordCount) {
+                                        int recordLength,
+                                        std::optional<std::int32_t> headerRecordCount) {
     const std::size_t length = static_cast<std::size_t>(recordLength > 6 ? recordLength : 6);
     std::string bytes((records.size() + 1) * length, '\0');
-    const std::int64_t count =
-        headerRecordCount < 0 ? static_cast<std::int64_t>(records.size()) + 1 : headerRecordCount;
-    putInt32(bytes, 2, static_cast<std::int32_t>(count));
+    putInt32(bytes, 2, headerRecordCount.value_or(static_cast<std::int32_t>(records.size() + 1)));
     for (std::size_t r = 0; r < records.size(); ++r) {
         const std::size_t start = (r + 1) * length;
         for (std::size_t f = 0; f < records[r].size() && 4 * f + 4 <= length; ++f)

@@ -3,6 +3,7 @@
 #include "marketdata/PriceRecord.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,15 +30,17 @@ FieldNames StandardFieldNames(int fieldCount);
 std::string EncodeFieldLayoutFile(const FieldNames &names);
 
 // A binary price file of records of recordLength bytes (0: 4 x the number of fields), the
-// header holding headerRecordCount at offset 2 (-1: the true count, records + 1). Each
+// header holding headerRecordCount at offset 2 (by default the true count, records + 1). Each
 // record holds the named quantities of one PriceRecord in field order as MBF singles;
 // unknown names write 0; bytes past the fields are 0.
 std::string EncodeBinaryPriceFile(const std::vector<PriceRecord> &records, const FieldNames &names,
-                                  int recordLength = 0, std::int64_t headerRecordCount = -1);
+                                  int recordLength = 0,
+                                  std::optional<std::int32_t> headerRecordCount = std::nullopt);
 
 // The same from raw field values: every inner vector is one record's fields in order.
-std::string EncodeBinaryPriceFileFields(const std::vector<std::vector<float>> &records,
-                                        int recordLength, std::int64_t headerRecordCount = -1);
+std::string
+EncodeBinaryPriceFileFields(const std::vector<std::vector<float>> &records, int recordLength,
+                            std::optional<std::int32_t> headerRecordCount = std::nullopt);
 
 // ---- MASTER ----
 

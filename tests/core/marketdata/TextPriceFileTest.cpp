@@ -1,0 +1,288 @@
+#include "marketdata/TextPriceFile.h"
+
+#include "MarketDataFixture.h"
+#include "marketdata/ErrorTexts.h"
+#include "marketdata/RecordWindow.h"
+#include "marketdata/TextModeInput.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace winnow {
+namespace {
+
+using testing::MarketDataFixture;
+
+class TextPriceFileTest : public MarketDataFixture {};
+
+// Lines "<1240100 + i>\t<i + 0.5>\t<i - 0.5>\t<i + 0.25>\t<100 i>" for i = 1 to count.
+std::string numberedLines(int count) {
+    std::vector<PriceRecord> records;
+    for (int i = 1; i <= count; ++i) {
+        PriceRecord record;
+        record.Date = static_cast<float>(1240100 + i);
+        record.High = static_cast<float>(i) + 0.5f;
+        record.Low = static_cast<float>(i) - 0.5f;
+        record.Close = static_cast<float>(i) + 0.25f;
+        record.Vol = static_cast<float>(100 * i);
+        records.push_back(record);
+    }
+    return demodata::EncodeTextPriceFile(records);
+}
+
+std::vector<float> closesOf(int from, int to) {
+    std::vector<float> closes;
+    for (int i = from; i <= to; ++i)
+        closes.push_back(static_cast<float>(i) + 0.25f);
+    return closes;
+}
+
+TEST(ParseDataLineTest, ReadsTheFiveLeadingNumbers) {
+    const struct {
+        const char *line;
+        int parsed;
+        PriceRecord expected; // Date, Time, Open, High, Low, Close, Vol, Oi
+    } cases[] = {
+        {"1240102\t10.5\t10\t10.25\t1500\n", 5, {1240102, 0, 0, 10.5f, 10, 10.25f, 1500, 0}},
+        {"1240102 10.5 10 10.25 1500\n", 5, {1240102, 0, 0, 10.5f, 10, 10.25f, 1500, 0}},
+        {"  1240102 \t 10.5  10 10.25   1500 extra text 7\r\n",
+         5,
+         {1240102, 0, 0, 10.5f, 10, 10.25f, 1500, 0}},
+        {"-1.5e2 +2 .5 3. 4E+1", 5, {-150, 0, 0, 2, 0.5f, 3, 40, 0}},
+        {"1 2 3\n", 3, {1, 0, 0, 2, 3, 0, 0, 0}},
+        {"Date High Low Close Vol\n", 0, {}},
+        {"1 2 x 4 5\n", 2, {1, 0, 0, 2, 0, 0, 0, 0}},
+        {"", 0, {}},
+        {"1,5 2 3 4 5", 1, {1, 0, 0, 0, 0, 0, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        PriceRecord record;
+        EXPECT_EQ(ParseDataLine(c.line, record), c.parsed) << c.line;
+        EXPECT_EQ(record, c.expected) << c.line;
+    }
+}
+
+TEST(ParseDataLineTest, ZeroByteEndsTheLine) {
+    PriceRecord record;
+    EXPECT_EQ(ParseDataLine(std::string_view("1 2\0 3 4 5", 10), record), 2);
+}
+
+TEST(ParseDataLineTest, LeavesTheOtherQuantitiesAlone) {
+    PriceRecord record;
+    record.Close = 77;
+    record.Open = 5;
+    EXPECT_EQ(ParseDataLine("1 2 3", record), 3);
+    EXPECT_EQ(record.Close, 77.0f);
+    EXPECT_EQ(record.Open, 5.0f);
+}
+
+TEST(CountTextLinesTest, CountsReadsOfAtMost99Characters) {
+    const struct {
+        const char *why;
+        std::string text;
+        std::int64_t lines;
+    } cases[] = {
+        {"empty", "", 0},
+        {"one line without line feed", "abc", 1},
+        {"two lines", "a\nb\n", 2},
+        {"blank lines count", "\n\n\n", 3},
+        {"98 characters and the line feed are one read", std::string(98, 'x') + "\n", 1},
+        {"99 characters and the line feed are two reads", std::string(99, 'x') + "\n", 2},
+        {"a 150-character line is two", std::string(150, 'x') + "\n", 2},
+        {"a 150-character last line without feed is two", std::string(150, 'x'), 2},
+        {"297 characters and the feed are four", std::string(297, 'x') + "\n", 4},
+        {"mixed", "a\n" + std::string(200, 'y') + "\nb", 5},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CountTextLines(c.text), c.lines) << c.why;
+}
+
+TEST(TextModeTest, DropsReturnsBeforeFeedsAndEndsAtCtrlZ) {
+    const struct {
+        std::string raw;
+        std::string text;
+    } cases[] = {
+        {"a\r\nb\r\n", "a\nb\n"},
+        {"a\rb\r", "a\rb\r"},
+        {"a\r\r\n", "a\r\n"},
+        {"a\nb\n\x1A", "a\nb\n"},
+        {"a\n\x1A"
+         "b\n",
+         "a\n"},
+        {"\x1A", ""},
+    };
+    for (const auto &c : cases) {
+        std::string bytes = c.raw;
+        ConvertToTextMode(bytes);
+        EXPECT_EQ(bytes, c.text);
+    }
+    // A 98-character line ended by CR LF is one read, as text mode sees it.
+    std::string bytes = std::string(98, 'x') + "\r\n1 2 3 4 5\r\n";
+    ConvertToTextMode(bytes);
+    EXPECT_EQ(CountTextLines(bytes), 2);
+}
+
+TEST_F(TextPriceFileTest, OpensAndChecksTheFile) {
+    const struct {
+        const char *why;
+        std::string content;
+        const char *error; // nullptr: opens
+    } cases[] = {
+        {"two lines are too few", numberedLines(2), ErrorText::TextTooFewLines},
+        {"three lines pass", numberedLines(3), nullptr},
+        {"empty file", "", ErrorText::TextTooFewLines},
+        {"first line of 250 characters without tab",
+         std::string(250, '1') + "\n" + numberedLines(3), ErrorText::TextWrongSetup},
+        {"first line of 150 characters without tab: the feed is within 197",
+         std::string(150, '1') + "\n" + numberedLines(3), nullptr},
+        {"blank-separated lines have their line feed", "1 2 3 4 5\n1 2 3 4 5\n1 2 3 4 5\n",
+         nullptr},
+        {"no tab and no feed within 197 characters", std::string(300, ' '),
+         ErrorText::TextWrongSetup},
+        {"a tab within 197 characters of a long first line", "1\t" + std::string(300, ' '),
+         nullptr},
+        {"a tab after a zero byte is not seen", std::string("1\0\t", 3) + std::string(300, ' '),
+         ErrorText::TextWrongSetup},
+        {"CR LF lines", "1\t2\t3\t4\t5\r\n1\t2\t3\t4\t5\r\n1\t2\t3\t4\t5\r\n", nullptr},
+    };
+    for (const auto &c : cases) {
+        const std::string file = writeFile("ACME.TXT", c.content);
+        TextPriceFile prices;
+        std::string error;
+        const bool opened = OpenTextPriceFile(file, prices, error);
+        EXPECT_EQ(opened, c.error == nullptr) << c.why;
+        if (c.error) {
+            EXPECT_EQ(error, c.error) << c.why;
+        }
+    }
+
+    TextPriceFile prices;
+    std::string error;
+    EXPECT_FALSE(prices.open(path("MISSING.TXT"), error));
+    EXPECT_EQ(error, ErrorText::TextCannotFindDataFile);
+}
+
+TEST_F(TextPriceFileTest, FindsTheFileIgnoringCase) {
+    writeFile("ACME.TXT", numberedLines(5));
+    TextPriceFile prices;
+    std::string error;
+    ASSERT_TRUE(prices.open(path("acme.txt"), error)) << error;
+    EXPECT_EQ(prices.lineCount(), 5);
+}
+
+TEST_F(TextPriceFileTest, WindowsCountedBackFromTheEnd) {
+    writeFile("ACME.TXT", numberedLines(30));
+    TextPriceFile prices;
+    std::string error;
+    ASSERT_TRUE(prices.open(path("ACME.TXT"), error));
+    ASSERT_EQ(prices.lineCount(), 30);
+
+    const struct {
+        const char *why;
+        std::int64_t length;
+        std::int64_t endBack;
+        std::vector<float> closes;
+    } cases[] = {
+        {"40 ending 0 back in 30 lines start at line 0 and read the 30", 40, 0, closesOf(1, 30)},
+        {"5 ending 0 back", 5, 0, closesOf(26, 30)},
+        {"5 ending 3 back", 5, 3, closesOf(23, 27)},
+        {"the last line", 1, 0, closesOf(30, 30)},
+        {"the first line", 1, 29, closesOf(1, 1)},
+    };
+    for (const auto &c : cases) {
+        const RecordWindow window = TextLineWindow(prices.lineCount(), c.length, c.endBack);
+        std::vector<float> closes;
+        const std::int64_t read =
+            prices.readWindow(window.first, window.length,
+                              [&](const PriceRecord &record) { closes.push_back(record.Close); });
+        EXPECT_EQ(closes, c.closes) << c.why;
+        EXPECT_EQ(read, static_cast<std::int64_t>(c.closes.size())) << c.why;
+    }
+
+    PriceRecord record;
+    ASSERT_TRUE(prices.readLine(29, record));
+    EXPECT_EQ(record.Date, 1240130.0f) << "the last line holds the end date";
+    ASSERT_TRUE(prices.readLine(0, record));
+    EXPECT_EQ(record.Date, 1240101.0f) << "line 0 holds the start date";
+    EXPECT_FALSE(prices.readLine(30, record));
+    EXPECT_FALSE(prices.readLine(-1, record));
+}
+
+TEST_F(TextPriceFileTest, LinesThatAreNotDataAreSkippedInWindows) {
+    // Line 1 is a note, line 3 a piece of a long line, line 5 blank.
+    const std::string content = "1 1 1 1.25 1\nnote\n2 2 2 2.25 2\n" + std::string(120, 'z') +
+                                "\n3 3 3 3.25 3\n\n4 4 4 4.25 4\n";
+    writeFile("ACME.TXT", content);
+    TextPriceFile prices;
+    std::string error;
+    ASSERT_TRUE(prices.open(path("ACME.TXT"), error));
+    ASSERT_EQ(prices.lineCount(), 8);
+    std::vector<float> closes;
+    EXPECT_EQ(prices.readWindow(0, 100, [&](const PriceRecord &r) { closes.push_back(r.Close); }),
+              4);
+    EXPECT_EQ(closes, closesOf(1, 4));
+}
+
+// Lines as fgets with a 100-character buffer gives them, from the file itself.
+std::vector<std::string> linesByReading(const std::string &file) {
+    std::vector<std::string> lines;
+    std::FILE *input = std::fopen(file.c_str(), "rb");
+    std::string line;
+    while (input && ReadTextModeLine(input, TextPriceFile::LineReadLength, line))
+        lines.push_back(line);
+    if (input)
+        std::fclose(input);
+    return lines;
+}
+
+TEST_F(TextPriceFileTest, LinesAreThoseOfLineByLineReading) {
+    // Random files of short and long lines, CR LF and lone CRs: every line and every window
+    // must be what reading the file line by line from its start gives.
+    std::mt19937 random(12345);
+    for (int round = 0; round < 40; ++round) {
+        std::string content;
+        const int physicalLines = static_cast<int>(random() % 30);
+        for (int i = 0; i < physicalLines; ++i) {
+            const unsigned kind = random() % 10;
+            const std::size_t length = kind < 6   ? random() % 40
+                                       : kind < 9 ? 90 + random() % 20
+                                                  : random() % 400;
+            for (std::size_t j = 0; j < length; ++j)
+                content += static_cast<char>(random() % 7 == 0 ? '\r' : 'a' + random() % 26);
+            content += random() % 3 == 0 ? "\r\n" : "\n";
+        }
+        if (random() % 2)
+            content += std::string(random() % 200, 'e');
+        const std::string file = writeFile("ROUND.TXT", content);
+        const std::vector<std::string> expected = linesByReading(file);
+
+        TextPriceFile prices;
+        ASSERT_TRUE(prices.load(file));
+        ASSERT_EQ(prices.lineCount(), static_cast<std::int64_t>(expected.size())) << round;
+        // Reach the lines in an order that walks forward, backward and from both ends.
+        std::vector<std::int64_t> order;
+        for (std::int64_t k = 0; k < prices.lineCount(); ++k)
+            order.push_back(k);
+        std::shuffle(order.begin(), order.end(), random);
+        for (std::int64_t k : order)
+            ASSERT_EQ(prices.line(k), expected[static_cast<std::size_t>(k)]) << round << " " << k;
+        for (std::int64_t first = -2; first < prices.lineCount() + 2; first += 3) {
+            std::vector<std::string> window;
+            prices.forEachLine(first, 7, [&](std::int64_t k, std::string_view text) {
+                EXPECT_EQ(k, std::max<std::int64_t>(first, 0) +
+                                 static_cast<std::int64_t>(window.size()));
+                window.emplace_back(text);
+            });
+            const std::size_t from = static_cast<std::size_t>(std::max<std::int64_t>(first, 0));
+            const std::size_t to = std::min(expected.size(), from + 7);
+            ASSERT_EQ(window, std::vector<std::string>(expected.begin() + std::min(from, to),
+                                                       expected.begin() + to))
+                << round << " " << first;
+        }
+    }
+}
+
+} // namespace
+} // namespace winnow
