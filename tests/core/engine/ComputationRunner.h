@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/EngineState.h"
+#include "engine/PriceComputation.h"
+#include "engine/PriceSeries.h"
+
+#include <string>
+
+namespace winnow::testing {
+
+// Runs one computation on an in-memory issue (and index) the way ComputeSignal does after
+// its checks, and returns ResultText.
+inline std::string runComputation(EngineState &state, PriceSeries &issue, PriceFileKind kind,
+                                  const std::string &operation, PriceSeries *index = nullptr) {
+    state.PointCount = 0;
+    const IndexOpener openIndex = [index](std::string &errorText) {
+        if (!index)
+            errorText = "no index";
+        return index;
+    };
+    RunPriceComputation(state, issue, kind, operation, openIndex);
+    return state.ResultText;
+}
+
+} // namespace winnow::testing
