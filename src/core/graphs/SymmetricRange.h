@@ -1,0 +1,16 @@
+#pragma once
+
+namespace winnow {
+
+// A range symmetric about zero, -m to +m, where m is the larger of the absolute values of a
+// pair's maximum and minimum.
+struct SymmetricRange {
+    float Limit = 0.0f; // m
+
+    float minimum() const { return -Limit; }
+    float maximum() const { return Limit; }
+
+    static SymmetricRange of(float maximum, float minimum);
+};
+
+} // namespace winnow
