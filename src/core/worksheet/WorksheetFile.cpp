@@ -1,0 +1,158 @@
+#include "worksheet/WorksheetFile.h"
+
+#include "app/AtomicFileWriter.h"
+#include "worksheet/Sheet.h"
+
+#include <fstream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+
+namespace winnow {
+
+namespace {
+
+// Adds a text as one field: tabs and line breaks would split it, so they become blanks.
+void appendField(std::string &line, std::string_view text) {
+    for (const char character : text)
+        line += character == '\t' || character == '\r' || character == '\n' ? ' ' : character;
+    line += '\t';
+}
+
+bool isSeparator(char character) {
+    return character == '\t' || character == '\r';
+}
+
+// Calls back for each token of a line, with its number from 0.
+template <typename Function> void forEachToken(std::string_view line, Function function) {
+    int number = 0;
+    std::size_t position = 0;
+    while (position < line.size()) {
+        while (position < line.size() && isSeparator(line[position]))
+            ++position;
+        if (position >= line.size())
+            break;
+        std::size_t end = position;
+        while (end < line.size() && !isSeparator(line[end]))
+            ++end;
+        function(number++, line.substr(position, end - position));
+        position = end;
+    }
+}
+
+} // namespace
+
+std::string WorksheetFile::toText(const Sheet &sheet) {
+    const int lastRow = sheet.lastUsedRow();
+    const int lastColumn = sheet.lastUsedColumn();
+    std::string text = "LABEL\t";
+    for (int column = 1; column <= lastColumn; ++column) {
+        const std::string heading = sheet.columnHeading(column);
+        appendField(text, heading.empty() ? std::string_view("?") : std::string_view(heading));
+    }
+    text += "\r\n";
+
+    std::string line;
+    for (int row = 1; row <= lastRow; ++row) {
+        line.clear();
+        const std::string heading = sheet.rowHeading(row);
+        appendField(line, heading.empty() ? std::to_string(row) : heading);
+        bool ownText = false;
+        for (int column = 1; column <= lastColumn; ++column) {
+            const std::string cell = sheet.cellText(row, column);
+            if (cell.empty() || cell.front() == '?') {
+                line += "?\t";
+                continue;
+            }
+            appendField(line, cell);
+            ownText = true;
+        }
+        if (!ownText)
+            continue;
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+bool WorksheetFile::write(const Sheet &sheet, std::ostream &out) {
+    const std::string text = toText(sheet);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+std::string WorksheetFile::save(const Sheet &sheet, const std::filesystem::path &path) {
+    if (!AtomicFileWriter::write(path, toText(sheet)))
+        return std::string(CannotOpenText);
+    return {};
+}
+
+void WorksheetFile::fromText(std::string_view text, Sheet &sheet) {
+    int row = 0; // the line of column headings
+    std::size_t position = 0;
+    while (position < text.size() && row <= Sheet::MaxRows) {
+        const std::size_t lineEnd = text.find('\n', position);
+        const std::size_t end = lineEnd == std::string_view::npos ? text.size() : lineEnd;
+        std::string_view line = text.substr(position, end - position);
+        position = end + 1;
+        if (!line.empty() && line.front() == '\0')
+            continue;
+        line = line.substr(0, line.find('\0'));
+        if (row == 0) {
+            forEachToken(line, [&](int number, std::string_view token) {
+                if (number <= Sheet::MaxColumns)
+                    sheet.setColumnHeading(number, token);
+            });
+        } else {
+            forEachToken(line, [&](int number, std::string_view token) {
+                if (number == 0)
+                    sheet.setRowHeading(row, token);
+                else if (number <= Sheet::MaxColumns)
+                    sheet.setCellText(row, number, token);
+            });
+        }
+        ++row;
+    }
+}
+
+bool WorksheetFile::read(std::istream &in, Sheet &sheet) {
+    if (!in)
+        return false;
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        return false;
+    fromText(text, sheet);
+    return true;
+}
+
+std::string WorksheetFile::load(const std::filesystem::path &path, Sheet &sheet) {
+    std::ifstream in(path, std::ios::binary);
+    std::error_code error;
+    if (!in || std::filesystem::is_directory(path, error))
+        return std::string(CannotOpenText);
+    if (!read(in, sheet))
+        return std::string(CannotOpenText);
+    return {};
+}
+
+std::string WorksheetFile::proposeSaveAsName(std::string_view title) {
+    std::string name;
+    for (const char character : title) {
+        if (name.size() >= 8 || character == '(')
+            break;
+        if (character != ' ')
+            name += character;
+    }
+    const std::size_t slash = name.find_last_of('/');
+    if (slash != std::string::npos)
+        name.erase(0, slash + 1);
+    const std::size_t point = name.find('.');
+    if (point != std::string::npos)
+        name.erase(point);
+    if (name.empty())
+        return "Winnow.wnw";
+    return name + ".wnw";
+}
+
+} // namespace winnow

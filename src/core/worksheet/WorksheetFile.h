@@ -1,0 +1,56 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace winnow {
+
+class Sheet;
+
+// The worksheet file: tab-separated text with the column headings on the first line
+// ("LABEL" and one field per used column) and one line per row that holds text, each line
+// starting with the row's label and every field followed by a tab. Only texts are stored:
+// cell texts, column headings and row headings.
+class WorksheetFile {
+public:
+    // The message for a file that cannot be written or read.
+    static constexpr std::string_view CannotOpenText = "Error - Cannot open the selected file.";
+
+    // The file's text, lines ended by CR LF. A row's label is its heading, or its number
+    // when the heading is empty. An empty cell, or one whose text begins with "?", is
+    // written as "?"; a row whose cells are all written as "?" is left out. An empty column
+    // heading is also written as "?", so the headings after it keep their columns. Tabs and
+    // line breaks inside a text, which the format cannot carry, are written as blanks.
+    static std::string toText(const Sheet &sheet);
+
+    // Writes the file's text to a stream; false when the stream failed.
+    static bool write(const Sheet &sheet, std::ostream &out);
+
+    // Writes the file through a temporary file and a rename, so a failed save keeps the old
+    // file. Returns an empty text on success, else CannotOpenText.
+    static std::string save(const Sheet &sheet, const std::filesystem::path &path);
+
+    // Loads a file's text into a sheet, which should be empty. The first line gives the
+    // column headings (its first token, "LABEL", goes to column 0); each further line is the
+    // next row: its first token the row heading, token k the text of column k. Lines are
+    // split at tabs and CR, runs of them counting as one, and may be of any length. A line
+    // is read up to its first zero byte, and a line that begins with one is passed over.
+    // What falls outside the sheet's rows or columns is dropped.
+    static void fromText(std::string_view text, Sheet &sheet);
+
+    // Loads from a stream; false when it cannot be read.
+    static bool read(std::istream &in, Sheet &sheet);
+
+    // Loads a file. Returns an empty text on success, else CannotOpenText with the sheet
+    // left as it was.
+    static std::string load(const std::filesystem::path &path, Sheet &sheet);
+
+    // The name Save As proposes for a worksheet title: its first eight characters that are
+    // not blanks, up to a "(", after the last "/" and up to the first "."; then ".wnw", or
+    // "Winnow.wnw" when nothing is left.
+    static std::string proposeSaveAsName(std::string_view title);
+};
+
+} // namespace winnow

@@ -1,0 +1,261 @@
+#include "worksheet/WorksheetFile.h"
+
+#include "support/TemporaryDirectory.h"
+#include "worksheet/IssueRows.h"
+#include "worksheet/Sheet.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace winnow {
+namespace {
+
+using testing::TemporaryDirectory;
+
+// A worksheet with the standard headings and three issues.
+Sheet threeIssues() {
+    Sheet sheet;
+    putStandardHeadings(sheet);
+    const std::vector<std::vector<std::string>> rows = {
+        {"MetaStock", "/data/MS/F1", "28", "7", "Daily", "IBM", "INTL BUSINESS MACHINES"},
+        {"Computrac", "/data/CPT/F12", "24", "6", "Weekly", "T", "A T & T"},
+        {"ASCII", "/data/ASCII/spx.txt", "", "", "", "", "spx.txt"},
+    };
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        for (std::size_t column = 0; column < rows[row].size(); ++column)
+            sheet.setCellText(static_cast<int>(row) + 1, static_cast<int>(column) + 1,
+                              rows[row][column]);
+    }
+    sheet.setRowHeading(3, "index");
+    return sheet;
+}
+
+TEST(WorksheetFileTest, WritesHeadingsAndOneLinePerIssue) {
+    EXPECT_EQ(WorksheetFile::toText(threeIssues()),
+              "LABEL\tType\tDirectory\tByte\tField\tType\tSymbol\tIssue\t\r\n"
+              "1\tMetaStock\t/data/MS/F1\t28\t7\tDaily\tIBM\tINTL BUSINESS MACHINES\t\r\n"
+              "2\tComputrac\t/data/CPT/F12\t24\t6\tWeekly\tT\tA T & T\t\r\n"
+              "index\tASCII\t/data/ASCII/spx.txt\t?\t?\t?\t?\tspx.txt\t\r\n");
+}
+
+TEST(WorksheetFileTest, FieldsAndRowsAsWritten) {
+    struct Case {
+        const char *what;
+        std::vector<std::pair<std::pair<int, int>, std::string>> cells;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"empty sheet", {}, "LABEL\t\r\n"},
+        {"only column 3 filled", {{{1, 3}, "x"}}, "LABEL\t?\t?\t?\t\r\n1\t?\t?\tx\t\r\n"},
+        {"empty row left out",
+         {{{1, 1}, "a"}, {{3, 1}, "c"}},
+         "LABEL\t?\t\r\n1\ta\t\r\n3\tc\t\r\n"},
+        {"lower-case e kept",
+         {{{1, 1}, "error - no data"}, {{1, 2}, "Error"}},
+         "LABEL\t?\t?\t\r\n1\terror - no data\tError\t\r\n"},
+        {"question mark texts",
+         {{{1, 1}, "?abc"}, {{1, 2}, "ok"}},
+         "LABEL\t?\t?\t\r\n1\t?\tok\t\r\n"},
+        {"row of question marks only", {{{1, 1}, "?"}, {{2, 1}, "b"}}, "LABEL\t?\t\r\n2\tb\t\r\n"},
+        {"tabs and line breaks become blanks",
+         {{{1, 1}, "a\tb\r\nc"}},
+         "LABEL\t?\t\r\n1\ta b  c\t\r\n"},
+        {"blanks kept", {{{1, 1}, " A T & T "}}, "LABEL\t?\t\r\n1\t A T & T \t\r\n"},
+    };
+    for (const Case &test : cases) {
+        Sheet sheet;
+        for (const auto &[position, text] : test.cells)
+            sheet.setCellText(position.first, position.second, text);
+        EXPECT_EQ(WorksheetFile::toText(sheet), test.expected) << test.what;
+    }
+}
+
+TEST(WorksheetFileTest, RoundTripKeepsTexts) {
+    const Sheet original = threeIssues();
+    Sheet loaded;
+    WorksheetFile::fromText(WorksheetFile::toText(original), loaded);
+    EXPECT_EQ(loaded.columnHeading(0), "LABEL");
+    for (int column = 1; column <= 8; ++column)
+        EXPECT_EQ(loaded.columnHeading(column), original.columnHeading(column)) << column;
+    for (int row = 1; row <= 3; ++row) {
+        for (int column = 1; column <= 7; ++column) {
+            const std::string text = original.cellText(row, column);
+            EXPECT_EQ(loaded.cellText(row, column), text.empty() ? "?" : text)
+                << row << "," << column;
+        }
+    }
+    EXPECT_EQ(loaded.rowHeading(1), "1");
+    EXPECT_EQ(loaded.rowHeading(3), "index");
+    EXPECT_EQ(loaded.lastUsedRow(), 3);
+    EXPECT_EQ(loaded.lastUsedColumn(), 7);
+}
+
+TEST(WorksheetFileTest, RowsBelowALeftOutRowMoveUp) {
+    Sheet sheet;
+    sheet.setCellText(1, 1, "MetaStock");
+    sheet.setCellText(2, 1, "?");
+    sheet.setCellText(4, 1, "ASCII");
+    Sheet loaded;
+    WorksheetFile::fromText(WorksheetFile::toText(sheet), loaded);
+    EXPECT_EQ(loaded.cellText(1, 1), "MetaStock");
+    EXPECT_EQ(loaded.cellText(2, 1), "ASCII");
+    // The label tells where the row stood when it was saved.
+    EXPECT_EQ(loaded.rowHeading(2), "4");
+    EXPECT_EQ(loaded.lastUsedRow(), 2);
+}
+
+TEST(WorksheetFileTest, EmptyColumnHeadingKeepsTheHeadingsInPlace) {
+    Sheet sheet;
+    sheet.setColumnHeading(1, "Type");
+    sheet.setColumnHeading(3, "Byte");
+    sheet.setCellText(1, 3, "28");
+    Sheet loaded;
+    WorksheetFile::fromText(WorksheetFile::toText(sheet), loaded);
+    EXPECT_EQ(loaded.columnHeading(1), "Type");
+    EXPECT_EQ(loaded.columnHeading(2), "?");
+    EXPECT_EQ(loaded.columnHeading(3), "Byte");
+}
+
+TEST(WorksheetFileTest, LoadingSplitsAtRunsOfSeparators) {
+    struct Case {
+        const char *what;
+        std::string text;
+        std::vector<std::vector<std::string>> rows; // heading, then cells 1..3 of rows 1..
+    };
+    const std::vector<Case> cases = {
+        {"CR LF lines",
+         "LABEL\tA\t\r\n1\tx\t\r\n2\ty\t\r\n",
+         {{"1", "x", "", ""}, {"2", "y", "", ""}}},
+        {"LF lines", "LABEL\tA\n1\tx\n", {{"1", "x", "", ""}}},
+        {"runs count as one", "LABEL\n1\t\tx\t\t\ty\n", {{"1", "x", "y", ""}}},
+        {"question marks stay", "LABEL\n1\t?\tx\n", {{"1", "?", "x", ""}}},
+        {"empty line is a row", "LABEL\n\n2\tb\n", {{"", "", "", ""}, {"2", "b", "", ""}}},
+        {"zero byte line passed over",
+         std::string("LABEL\n\0junk\n2\tb\n", 17),
+         {{"2", "b", "", ""}}},
+        {"read up to a zero byte", std::string("LABEL\n1\ta\0b\tc\n", 14), {{"1", "a", "", ""}}},
+        {"short and long rows",
+         "LABEL\tA\n1\n2\ta\tb\tc\n",
+         {{"1", "", "", ""}, {"2", "a", "b", "c"}}},
+        {"no line end at the end", "LABEL\n1\tlast", {{"1", "last", "", ""}}},
+        {"leading separators", "LABEL\n\t1\tx\n", {{"1", "x", "", ""}}},
+    };
+    for (const Case &test : cases) {
+        Sheet sheet;
+        WorksheetFile::fromText(test.text, sheet);
+        for (std::size_t row = 0; row < test.rows.size(); ++row) {
+            const int sheetRow = static_cast<int>(row) + 1;
+            std::vector<std::string> found = {sheet.rowHeading(sheetRow)};
+            for (int column = 1; column <= 3; ++column)
+                found.push_back(sheet.cellText(sheetRow, column));
+            EXPECT_EQ(found, test.rows[row]) << test.what << ", row " << sheetRow;
+        }
+        EXPECT_EQ(sheet.columnHeading(0), "LABEL") << test.what;
+    }
+}
+
+TEST(WorksheetFileTest, LongLinesAreReadWhole) {
+    const std::string longName(1000, 'n');
+    Sheet sheet;
+    WorksheetFile::fromText("LABEL\tIssue\t\r\n1\t" + longName + "\tafter\t\r\n2\tnext\t\r\n",
+                            sheet);
+    EXPECT_EQ(sheet.cellText(1, 1), longName);
+    EXPECT_EQ(sheet.cellText(1, 2), "after");
+    EXPECT_EQ(sheet.cellText(2, 1), "next");
+}
+
+TEST(WorksheetFileTest, LoadingDropsWhatFallsOutsideTheSheet) {
+    std::string text = "LABEL";
+    for (int column = 1; column <= Sheet::MaxColumns + 2; ++column)
+        text += "\tH" + std::to_string(column);
+    text += "\n1";
+    for (int column = 1; column <= Sheet::MaxColumns + 2; ++column)
+        text += "\tc" + std::to_string(column);
+    text += "\n";
+    Sheet sheet;
+    WorksheetFile::fromText(text, sheet);
+    EXPECT_EQ(sheet.columnHeading(Sheet::MaxColumns), "H256");
+    EXPECT_EQ(sheet.cellText(1, Sheet::MaxColumns), "c256");
+    EXPECT_EQ(sheet.lastUsedColumn(), Sheet::MaxColumns);
+}
+
+TEST(WorksheetFileTest, SaveAsProposals) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"winnow1", "winnow1.wnw"},
+        {"my list.wnw", "mylist.wnw"},
+        {"", "Winnow.wnw"},
+        {"   ", "Winnow.wnw"},
+        {"tech.wnw", "tech.wnw"},
+        {"averylongtitle", "averylon.wnw"},
+        {"a b c d e f g h i j", "abcdefgh.wnw"},
+        {"rank(2)", "rank.wnw"},
+        {"(copy)", "Winnow.wnw"},
+        {".hidden", "Winnow.wnw"},
+        {"dir/list.wnw", "list.wnw"},
+    };
+    for (const auto &[title, proposal] : cases)
+        EXPECT_EQ(WorksheetFile::proposeSaveAsName(title), proposal) << '"' << title << '"';
+}
+
+TEST(WorksheetFileTest, SaveWritesCrLfAndLoadReadsItBack) {
+    const TemporaryDirectory directory;
+    const auto path = directory / "tech.wnw";
+    EXPECT_EQ(WorksheetFile::save(threeIssues(), path), "");
+    const std::string bytes = TemporaryDirectory::readFile(path);
+    EXPECT_EQ(bytes, WorksheetFile::toText(threeIssues()));
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), "t\t\r\n");
+    EXPECT_FALSE(std::filesystem::exists(directory / ".tech.wnw.tmp"));
+
+    Sheet loaded;
+    EXPECT_EQ(WorksheetFile::load(path, loaded), "");
+    EXPECT_EQ(loaded.cellText(2, 6), "T");
+    EXPECT_EQ(loaded.rowHeading(3), "index");
+}
+
+TEST(WorksheetFileTest, FailedSaveKeepsTheOldFile) {
+    const TemporaryDirectory directory;
+    const auto path = directory / "winnow1";
+    const std::string old = "LABEL\tType\t\r\n1\tMetaStock\t\r\n";
+    TemporaryDirectory::writeFile(path, old);
+    // A directory where the temporary file would go makes the write fail, even for root.
+    std::filesystem::create_directory(directory / ".winnow1.tmp");
+    EXPECT_EQ(WorksheetFile::save(threeIssues(), path), "Error - Cannot open the selected file.");
+    EXPECT_EQ(TemporaryDirectory::readFile(path), old);
+
+    EXPECT_EQ(WorksheetFile::save(threeIssues(), directory / "missing" / "winnow1"),
+              "Error - Cannot open the selected file.");
+    EXPECT_FALSE(std::filesystem::exists(directory / "missing"));
+}
+
+TEST(WorksheetFileTest, WriteReportsAFailingStream) {
+    std::ostringstream out;
+    out.setstate(std::ios::badbit);
+    EXPECT_FALSE(WorksheetFile::write(threeIssues(), out));
+    std::ostringstream good;
+    EXPECT_TRUE(WorksheetFile::write(threeIssues(), good));
+    EXPECT_EQ(good.str(), WorksheetFile::toText(threeIssues()));
+}
+
+TEST(WorksheetFileTest, LoadOfAMissingFileOrDirectoryFails) {
+    const TemporaryDirectory directory;
+    Sheet sheet;
+    EXPECT_EQ(WorksheetFile::load(directory / "none.wnw", sheet),
+              "Error - Cannot open the selected file.");
+    EXPECT_EQ(WorksheetFile::load(directory.path(), sheet),
+              "Error - Cannot open the selected file.");
+    // The worksheet stays empty, without the standard headings.
+    EXPECT_EQ(sheet.lastUsedRow(), 0);
+    EXPECT_EQ(sheet.columnHeading(1), "");
+}
+
+TEST(WorksheetFileTest, ReadFromAStream) {
+    std::istringstream in("LABEL\tType\t\r\n1\tEXCEL\t\r\n");
+    Sheet sheet;
+    EXPECT_TRUE(WorksheetFile::read(in, sheet));
+    EXPECT_EQ(sheet.cellText(1, 1), "EXCEL");
+}
+
+} // namespace
+} // namespace winnow
