@@ -1,0 +1,52 @@
+#include "graphs/HistogramBins.h"
+
+#include "engine/NumberText.h"
+#include "graphs/ScatterGraph.h"
+#include "graphs/SeriesTokenizer.h"
+#include "graphs/SymmetricRange.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace winnow {
+
+HistogramBins HistogramBins::count(const ChartData &chart) {
+    HistogramBins bins;
+    bins.Limit = SymmetricRange::of(chart.Graph.MaxHistogram, chart.Graph.MinHistogram).Limit;
+    if (bins.Limit == 0.0f)
+        bins.Limit = 1.0f;
+    bins.Width = static_cast<float>((bins.Limit + bins.Limit) * 0.1);
+
+    SeriesTokenizer tokens(chart.Graph.GraphSeries);
+    for (int i = 0; i < chart.PointCount; ++i) {
+        std::optional<std::string_view> token = tokens.next();
+        if (!token)
+            break;
+        std::optional<float> value = leadingFloat(*token);
+        if (!value || !std::isfinite(*value) || *value >= UndefinedRatioText)
+            continue;
+        int &binCount = bins.Counts[static_cast<std::size_t>(bins.binOf(*value))];
+        ++binCount;
+        ++bins.Total;
+        bins.LargestCount = std::max(bins.LargestCount, binCount);
+    }
+    return bins;
+}
+
+int HistogramBins::binOf(float value) const {
+    const float bin = (value + Limit) / Width;
+    if (!(bin >= 0.0f))
+        return 0;
+    if (bin > static_cast<float>(BinCount - 1))
+        return BinCount - 1;
+    return static_cast<int>(bin);
+}
+
+int HistogramBins::scale() const {
+    if (LargestCount < 10)
+        return 10;
+    return static_cast<int>(LargestCount * 1.4);
+}
+
+} // namespace winnow

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "graphs/ChartData.h"
+
+#include <array>
+
+namespace winnow {
+
+// The distribution of the alphas or betas of all issue rows: ten bins of equal width over a
+// range symmetric about zero, with the total of counted values and the largest bin count.
+struct HistogramBins {
+    static constexpr int BinCount = 10;
+
+    float Limit = 0.0f; // m: the range is -m to m
+    float Width = 0.0f; // w = 2 m / 10
+    std::array<int, BinCount> Counts{};
+    int Total = 0;
+    int LargestCount = 0;
+
+    // Counts the first point-count values of the series over the range of the histogram
+    // bounds. Undefined values (99999990 or more) and tokens that hold no number (the error
+    // text of a row whose regression failed) are not counted. Values all at 0 give m = 0,
+    // which cannot be divided; the range is then -1 to 1.
+    static HistogramBins count(const ChartData &chart);
+
+    // The bin of a value: (value + m) / w truncated, bins below 0 taken as 0 and above 9 as 9.
+    int binOf(float value) const;
+
+    // The vertical scale S: 10 while the largest count is below 10, else 1.4 times it.
+    int scale() const;
+};
+
+} // namespace winnow
