@@ -1,0 +1,126 @@
+#include "MarketDataFixture.h"
+#include "demodata/DemoDataGenerator.h"
+#include "marketdata/BinaryPriceFile.h"
+#include "marketdata/DirectoryIssueLister.h"
+#include "marketdata/TextPriceFile.h"
+#include "support/ScriptedUserInteraction.h"
+#include "worksheet/Sheet.h"
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace winnow {
+namespace {
+
+class DemoDataTest : public testing::MarketDataFixture {};
+
+std::string contentOf(const std::filesystem::path &path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Weekday of a YYYMMDD date number, 0 Monday .. 6 Sunday, by counting days from 2024-01-01
+// (a Monday); enough for the demo's years.
+int weekdayOf(float date) {
+    const int number = static_cast<int>(date);
+    const int year = 1900 + number / 10000;
+    const int month = number / 100 % 100;
+    const int day = number % 100;
+    static constexpr int MonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    long days = 0;
+    for (int y = 2024; y < year; ++y)
+        days += (y % 4 == 0) ? 366 : 365;
+    for (int m = 1; m < month; ++m)
+        days += MonthDays[m - 1] + ((m == 2 && year % 4 == 0) ? 1 : 0);
+    days += day - 1;
+    return static_cast<int>(days % 7);
+}
+
+TEST_F(DemoDataTest, WritesAListableMetaStockAndAsciiDirectory) {
+    std::string error;
+    ASSERT_TRUE(demodata::GenerateDemoData(directory(), {}, error)) << error;
+
+    Sheet list;
+    testing::ScriptedUserInteraction user;
+    const IssueListing listing = ListDirectoryIssues(4, path("MS"), list, user);
+    ASSERT_TRUE(listing.completed);
+    ASSERT_GE(listing.issueCount, 41) << "an index and at least 40 issues";
+    EXPECT_EQ(list.cellText(1, 1), "F1");
+    EXPECT_EQ(list.cellText(1, 6).substr(0, 12), "MARKET INDEX");
+    EXPECT_EQ(list.cellText(1, 7), "1240102") << "2024-01-02";
+
+    std::set<std::string> symbols;
+    for (int row = 1; row <= listing.issueCount; ++row) {
+        EXPECT_EQ(list.cellText(row, 2), "28");
+        EXPECT_EQ(list.cellText(row, 3), "7");
+        EXPECT_EQ(list.cellText(row, 4), "Daily");
+        std::string symbol = list.cellText(row, 5);
+        symbol.erase(symbol.find_last_not_of(' ') + 1);
+        symbols.insert(symbol);
+
+        const std::string issue = path("MS") + "/" + list.cellText(row, 1);
+        FieldLayout layout;
+        ASSERT_TRUE(ReadFieldLayout(4, issue + ".dop", 28, 7, layout, error)) << error;
+        BinaryPriceFile file;
+        ASSERT_TRUE(file.open(issue + ".dat", 28, layout, error)) << error;
+        std::int32_t count = 0;
+        ASSERT_TRUE(file.readRecordCount(count, error));
+        EXPECT_GE(count - 1, 500);
+        float previous = 0;
+        file.readWindow(1, count, [&](const PriceRecord &record) {
+            EXPECT_GT(record.Date, previous);
+            EXPECT_LT(weekdayOf(record.Date), 5) << record.Date << " is a trading day";
+            EXPECT_GT(record.Low, 0.0f);
+            EXPECT_LE(record.Low, std::min(record.Open, record.Close));
+            EXPECT_GE(record.High, std::max(record.Open, record.Close));
+            EXPECT_GT(record.Vol, 0.0f);
+            previous = record.Date;
+        });
+        EXPECT_EQ(std::to_string(static_cast<int>(previous)), list.cellText(row, 8));
+    }
+
+    // The ASCII directory holds the same issues as SYMBOL.TXT with as many lines.
+    Sheet textList;
+    const IssueListing textListing = ListDirectoryIssues(6, path("ASCII"), textList, user);
+    ASSERT_EQ(textListing.issueCount, listing.issueCount);
+    for (int row = 1; row <= textListing.issueCount; ++row) {
+        std::string name = textList.cellText(row, 1);
+        ASSERT_GT(name.size(), 4u);
+        EXPECT_EQ(name.substr(name.size() - 4), ".TXT");
+        EXPECT_EQ(symbols.count(name.substr(0, name.size() - 4)), 1u) << name;
+        EXPECT_EQ(textList.cellText(row, 2), "1240102");
+        TextPriceFile text;
+        ASSERT_TRUE(text.open(path("ASCII") + "/" + name, error)) << error;
+        EXPECT_GE(text.lineCount(), 500);
+    }
+}
+
+TEST_F(DemoDataTest, SameSeedGivesTheSameFiles) {
+    demodata::DemoDataOptions options;
+    options.issueCount = 3;
+    options.recordCount = 60;
+    std::string error;
+    ASSERT_TRUE(demodata::GenerateDemoData(path("one"), options, error)) << error;
+    ASSERT_TRUE(demodata::GenerateDemoData(path("two"), options, error)) << error;
+    options.seed += 1;
+    ASSERT_TRUE(demodata::GenerateDemoData(path("other"), options, error)) << error;
+    for (const char *file :
+         {"MS/MASTER", "MS/F1.DAT", "MS/F2.DAT", "MS/F4.DOP", "ASCII/ACME.TXT"}) {
+        const std::string one = contentOf(path("one") + "/" + file);
+        EXPECT_FALSE(one.empty()) << file;
+        EXPECT_EQ(one, contentOf(path("two") + "/" + file)) << file;
+    }
+    EXPECT_NE(contentOf(path("one") + "/MS/F2.DAT"), contentOf(path("other") + "/MS/F2.DAT"));
+}
+
+TEST_F(DemoDataTest, ReportsADirectoryThatCannotBeMade) {
+    writeFile("plain", "a file where a directory should go");
+    std::string error;
+    EXPECT_FALSE(demodata::GenerateDemoData(path("plain"), {}, error));
+    EXPECT_FALSE(error.empty());
+}
+
+} // namespace
+} // namespace winnow

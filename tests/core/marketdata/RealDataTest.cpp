@@ -1,0 +1,144 @@
+#include "marketdata/BinaryPriceFile.h"
+#include "marketdata/DirectoryIssueLister.h"
+#include "marketdata/RecordWindow.h"
+#include "support/ScriptedUserInteraction.h"
+#include "worksheet/Sheet.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// Directories written by real vendors' software: upper-case file names, no layout files,
+// 28-byte records of 7 fields, MASTER files with zero bytes and blank padding.
+namespace winnow {
+namespace {
+
+const std::string RealData = std::string(WINNOW_TEST_DATA_DIR) + "/metastock-real";
+using Row = std::vector<std::string>;
+
+Row rowOf(const Sheet &sheet, int row) {
+    Row cells;
+    for (int column = 1; column <= 8; ++column)
+        cells.push_back(sheet.cellText(row, column));
+    return cells;
+}
+
+TEST(RealDataTest, ListsTheMasterFiles) {
+    const struct {
+        const char *directory;
+        int count;
+        int row;
+        Row entry;
+    } cases[] = {
+        {"bbfinance",
+         40,
+         1,
+         {"F20", "28", "7", "Daily", "AEMI         ", "A2A            ", "980722", "1140627"}},
+        {"bbfinance",
+         40,
+         10,
+         {"F1", "28", "7", "Daily", "EXO          ", "EXOR           ", "1090302", "1140627"}},
+        {"bbfinance",
+         40,
+         40,
+         {"F28", "28", "7", "Daily", "MONC         ", "MONCLER        ", "1131216", "1140626"}},
+        {"equis_b",
+         2,
+         1,
+         {"F1", "28", "7", "Daily", ".DJX         ", "1/100 Dow Jones", "970923", "1111227"}},
+        {"equis_b",
+         2,
+         2,
+         {"F2", "28", "7", "Daily", ".FCHI        ", "CAC 40 INDICE  ", "880819", "1111227"}},
+        // An intraday issue: its periodicity letter I has no word.
+        {"stooq",
+         1,
+         1,
+         {"F1", "28", "7", "unknow", "2HR.DE       ", "H&R            ", "1131115", "1131122"}},
+    };
+    for (const auto &c : cases) {
+        Sheet list;
+        testing::ScriptedUserInteraction user;
+        const IssueListing listing =
+            ListDirectoryIssues(4, RealData + "/" + c.directory, list, user);
+        EXPECT_TRUE(listing.completed) << c.directory;
+        EXPECT_EQ(listing.issueCount, c.count) << c.directory;
+        EXPECT_EQ(rowOf(list, c.row), c.entry) << c.directory << " row " << c.row;
+        EXPECT_EQ(user.beeps, 0) << c.directory;
+    }
+}
+
+// Reads every record of an issue as the engine does: layout (standard, no .dop present), record
+// count, then the window of the last 40 records.
+std::vector<PriceRecord> readIssue(const std::string &issuePath, std::int32_t &count) {
+    FieldLayout layout;
+    std::string error;
+    EXPECT_TRUE(ReadFieldLayout(4, issuePath + ".dop", 28, 7, layout, error)) << error;
+    BinaryPriceFile file;
+    EXPECT_TRUE(file.open(issuePath + ".dat", 28, layout, error)) << issuePath << ": " << error;
+    EXPECT_TRUE(file.readRecordCount(count, error)) << error;
+    std::vector<PriceRecord> records;
+    const RecordWindow window = BinaryRecordWindow(count, 40, 0);
+    file.readWindow(window.first, window.length,
+                    [&](const PriceRecord &record) { records.push_back(record); });
+    return records;
+}
+
+TEST(RealDataTest, ReadsTheRecordsThroughTheStandardLayout) {
+    std::int32_t count = 0;
+    // EXOR: one record; its header count of 2 is the 16-bit count at offset 2.
+    std::vector<PriceRecord> records = readIssue(RealData + "/bbfinance/F1", count);
+    EXPECT_EQ(count, 2);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].Date, 1090302.0f);
+    EXPECT_FLOAT_EQ(records[0].Open, 5.36f);
+    EXPECT_FLOAT_EQ(records[0].High, 6.21f);
+    EXPECT_FLOAT_EQ(records[0].Low, 5.2f);
+    EXPECT_FLOAT_EQ(records[0].Close, 6.15f);
+    EXPECT_EQ(records[0].Vol, 229221.0f);
+    EXPECT_EQ(records[0].Oi, 0.0f);
+
+    records = readIssue(RealData + "/equis_b/F2", count);
+    EXPECT_EQ(count, 3);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].Date, 880819.0f);
+    EXPECT_EQ(records[1].Date, 880822.0f);
+    EXPECT_FLOAT_EQ(records[0].Close, 1308.62f);
+    EXPECT_FLOAT_EQ(records[1].Close, 1308.13f);
+
+    records = readIssue(RealData + "/stooq/F1", count);
+    EXPECT_EQ(count, 3);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].Date, 1131115.0f);
+    EXPECT_EQ(records[1].Date, 1131115.0f);
+}
+
+TEST(RealDataTest, EveryListedIssueOfADirectoryCanBeRead) {
+    Sheet list;
+    testing::ScriptedUserInteraction user;
+    const std::string directory = RealData + "/bbfinance";
+    const IssueListing listing = ListDirectoryIssues(4, directory, list, user);
+    ASSERT_EQ(listing.issueCount, 40);
+    for (int row = 1; row <= listing.issueCount; ++row) {
+        std::int32_t count = 0;
+        const std::vector<PriceRecord> records =
+            readIssue(directory + "/" + list.cellText(row, 1), count);
+        EXPECT_EQ(static_cast<std::int32_t>(records.size()), count - 1) << list.cellText(row, 1);
+        ASSERT_FALSE(records.empty());
+        // The files were cut to a few records, all within the dates the MASTER lists, oldest
+        // first.
+        const float firstDate = std::stof(list.cellText(row, 7));
+        const float lastDate = std::stof(list.cellText(row, 8));
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            EXPECT_GE(records[i].Date, firstDate) << list.cellText(row, 1);
+            EXPECT_LE(records[i].Date, lastDate) << list.cellText(row, 1);
+            EXPECT_GT(records[i].Close, 0.0f) << list.cellText(row, 1);
+            if (i > 0) {
+                EXPECT_GT(records[i].Date, records[i - 1].Date) << list.cellText(row, 1);
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace winnow
