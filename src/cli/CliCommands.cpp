@@ -1,5 +1,7 @@
 #include "CliCommand.h"
 
+#include "DemoCommand.h"
+#include "ListCommand.h"
 #include "ShowCommand.h"
 
 #include <ostream>
@@ -11,6 +13,11 @@ const std::vector<CliCommand> &cliCommands()
     static const std::vector<CliCommand> commands = {
         {"show", "show SHEET [--csv]          print a worksheet file as a table or as CSV",
          runShowCommand},
+        {"list", "list --type TYPE DIR        list the issues of a data directory (TYPE: metastock,\n"
+                 "                              computrac, csi, ascii, excel, futuresource)",
+         runListCommand},
+        {"demo", "demo DIR                    write the demo data set into DIR/MS and DIR/ASCII",
+         runDemoCommand},
     };
     return commands;
 }
