@@ -1,0 +1,54 @@
+#include "import/AddIssuesController.h"
+
+#include "app/ApplicationState.h"
+#include "import/ImportState.h"
+#include "import/RememberedDirectory.h"
+#include "worksheet/DataType.h"
+
+namespace winnow {
+
+const std::array<AddIssuesController::Button, 5> &AddIssuesController::buttons() {
+    static const std::array<Button, 5> table = {{
+        {"MetaStock Files", DataType::MetaStock},
+        {"Computrac Files", DataType::Computrac},
+        {"ASCII Files", DataType::Ascii},
+        {"Excel Files", DataType::Excel},
+        {"CSI Files", DataType::Csi},
+    }};
+    return table;
+}
+
+AddIssuesController::AddIssuesController(ApplicationState &application, Settings &settings,
+                                         ImportState &import)
+    : m_application(&application)
+    , m_settings(&settings)
+    , m_import(&import) {}
+
+void AddIssuesController::chooseDataType(int dataType) {
+    m_closed = true;
+    m_fileDialogRequested = true;
+    m_application->currentDataType = dataType;
+    m_import->CurrentDirectory = rememberedDirectory(*m_settings, dataType);
+}
+
+void AddIssuesController::metaStockFiles() {
+    chooseDataType(DataType::MetaStock);
+}
+
+void AddIssuesController::computracFiles() {
+    chooseDataType(DataType::Computrac);
+}
+
+void AddIssuesController::asciiFiles() {
+    chooseDataType(DataType::Ascii);
+}
+
+void AddIssuesController::excelFiles() {
+    chooseDataType(DataType::Excel);
+}
+
+void AddIssuesController::csiFiles() {
+    chooseDataType(DataType::Csi);
+}
+
+} // namespace winnow

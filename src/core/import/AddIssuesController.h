@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+
+namespace winnow {
+
+class ApplicationState;
+struct ImportState;
+class Settings;
+
+// The "Add Issues" dialog: one button per data type. A button makes its type the current
+// data type and its remembered directory the current data directory, and closes the dialog
+// so that the Add Issues file dialog opens on that directory.
+class AddIssuesController {
+public:
+    struct Button {
+        const char *caption;
+        int dataType;
+    };
+    // MetaStock, Computrac and ASCII, and the two further types the lister reads.
+    static const std::array<Button, 5> &buttons();
+
+    AddIssuesController(ApplicationState &application, Settings &settings, ImportState &import);
+
+    // A data-type button.
+    void chooseDataType(int dataType);
+    void metaStockFiles();
+    void computracFiles();
+    void asciiFiles();
+    void excelFiles();
+    void csiFiles();
+
+    // "Close": nothing changes.
+    void close() { m_closed = true; }
+
+    bool isClosed() const { return m_closed; }
+    // Whether the dialog closed by a data-type button, so the file dialog is to be opened.
+    bool fileDialogRequested() const { return m_fileDialogRequested; }
+
+private:
+    ApplicationState *m_application;
+    Settings *m_settings;
+    ImportState *m_import;
+    bool m_closed = false;
+    bool m_fileDialogRequested = false;
+};
+
+} // namespace winnow

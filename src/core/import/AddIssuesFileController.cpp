@@ -1,0 +1,301 @@
+#include "import/AddIssuesFileController.h"
+
+#include "app/ApplicationState.h"
+#include "app/UserInteraction.h"
+#include "import/ImportState.h"
+#include "import/Paths.h"
+#include "import/RememberedDirectory.h"
+#include "marketdata/DirectoryIssueLister.h"
+#include "worksheet/DataType.h"
+#include "worksheet/IssueRows.h"
+
+#include <algorithm>
+#include <array>
+
+namespace winnow {
+
+namespace {
+
+const char *const ReadyText = "Click to add the selected issue or add all issues.";
+const char *const EmptyText = "Empty directory.  Change to another directory.";
+const char *const NoDocumentText = "Error - no active document.";
+constexpr int ListSelectionColumns = 12;
+
+bool isTextType(int dataType) {
+    return dataType == DataType::Ascii || dataType == DataType::Excel;
+}
+
+// Passes everything on to the real user, except that status texts go to the dialog's own
+// status line: the lister reports its faults that way.
+class StatusCapture : public UserInteraction {
+public:
+    StatusCapture(UserInteraction &user, std::function<void(const std::string &)> status)
+        : m_user(&user)
+        , m_status(std::move(status)) {}
+    void beep() override { m_user->beep(); }
+    void showMessage(const std::string &text, Icon icon) override {
+        m_user->showMessage(text, icon);
+    }
+    bool askYesNo(const std::string &text, Icon icon) override {
+        return m_user->askYesNo(text, icon);
+    }
+    bool askOkCancel(const std::string &text, Icon icon) override {
+        return m_user->askOkCancel(text, icon);
+    }
+    void processOneEvent() override { m_user->processOneEvent(); }
+    void setWaitCursor(bool on) override { m_user->setWaitCursor(on); }
+    void showStatus(const std::string &text) override { m_status(text); }
+    void openAddIssues() override { m_user->openAddIssues(); }
+    void openSelectIndexRow() override { m_user->openSelectIndexRow(); }
+    Sheet *createWorksheet() override { return m_user->createWorksheet(); }
+
+private:
+    UserInteraction *m_user;
+    std::function<void(const std::string &)> m_status;
+};
+
+// The heading of the first of columns from down to 8 whose heading begins with prefix; 0
+// when none does.
+int findHeading(const Sheet &sheet, int from, std::string_view prefix) {
+    for (int column = from; column >= IssueColumn::FirstDate; --column) {
+        if (sheet.columnHeading(column).substr(0, prefix.size()) == prefix)
+            return column;
+    }
+    return 0;
+}
+
+} // namespace
+
+AddIssuesFileController::AddIssuesFileController(ApplicationState &application, Settings &settings,
+                                                 ImportState &import, UserInteraction &user)
+    : m_application(&application)
+    , m_settings(&settings)
+    , m_import(&import)
+    , m_user(&user) {}
+
+void AddIssuesFileController::open() {
+    m_closed = false;
+    m_asIndex = false;
+    listDirectory(m_import->CurrentDirectory);
+    formatList();
+    m_list.setSelection(1, 1, 1, ListSelectionColumns);
+}
+
+void AddIssuesFileController::listDirectory(const std::string &directory) {
+    m_list.clearRange(-1, -1, -1, -1, 1);
+    m_directoryText = directory;
+    m_issueCount = 0;
+    StatusCapture capture(*m_user, [this](const std::string &text) { setStatus(text); });
+    IssueListing listing =
+        ListDirectoryIssues(m_application->currentDataType, directory, m_list, capture);
+    m_issueCount = listing.issueCount;
+    if (!listing.completed)
+        return; // the lister's message stays
+    if (m_issueCount > 0) {
+        setStatus(ReadyText);
+    } else {
+        setStatus(EmptyText);
+        m_user->beep();
+    }
+}
+
+void AddIssuesFileController::formatList() {
+    struct Column {
+        const char *heading;
+        int width;
+    };
+    int dataType = m_application->currentDataType;
+    if (dataType == DataType::MetaStock || dataType == DataType::Computrac) {
+        m_title = dataType == DataType::MetaStock ? "Add Issues - Metastock Type"
+                                                  : "Add Issues - Computrac Type";
+        const std::array<Column, 9> columns = {{{"FileName", 1800},
+                                                {"Byte", 490},
+                                                {"Field", 680},
+                                                {"Type", 460},
+                                                {"Symbol", 460},
+                                                {"Issue", 2300},
+                                                {"StartDate", 4300},
+                                                {"EndDate", 1950},
+                                                {"", 1950}}};
+        for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+            m_list.setColumnWidth(i + 1, i + 1, columns[i].width);
+            if (*columns[i].heading)
+                m_list.setColumnHeading(i + 1, columns[i].heading);
+        }
+    } else if (isTextType(dataType)) {
+        m_title =
+            dataType == DataType::Ascii ? "Add Issues - ASCII Type" : "Add Issues - Excel Type";
+        const std::array<Column, 5> columns = {
+            {{"Issue", 1800}, {"StartDate", 4300}, {"EndDate", 1950}, {"Rows", 1950}, {"", 1950}}};
+        for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+            m_list.setColumnWidth(i + 1, i + 1, columns[i].width);
+            if (*columns[i].heading)
+                m_list.setColumnHeading(i + 1, columns[i].heading);
+        }
+    } else {
+        m_list.setColumnWidth(1, 1, 1800);
+    }
+}
+
+void AddIssuesFileController::selectIssue(int row) {
+    m_list.setSelection(row, 1, row, ListSelectionColumns);
+}
+
+bool AddIssuesFileController::includeStartDate() const {
+    return m_import->IncludeStartDate;
+}
+
+bool AddIssuesFileController::includeEndDate() const {
+    return m_import->IncludeEndDate;
+}
+
+void AddIssuesFileController::toggleIncludeStartDate() {
+    m_import->IncludeStartDate = !m_import->IncludeStartDate;
+}
+
+void AddIssuesFileController::toggleIncludeEndDate() {
+    m_import->IncludeEndDate = !m_import->IncludeEndDate;
+}
+
+// The date columns of the added rows: existing "StartDate" and "EndDate" columns are used
+// again, otherwise new ones follow the last used column, never before column 8.
+AddIssuesFileController::DateColumns
+AddIssuesFileController::prepareDateColumns(Sheet &worksheet, bool start, bool end) {
+    DateColumns dates;
+    int column = std::max(worksheet.lastUsedColumn() + 1, int{IssueColumn::FirstDate});
+    if (start) {
+        dates.start = findHeading(worksheet, column, "StartDate");
+        if (dates.start == 0)
+            dates.start = column++;
+        worksheet.setColumnHeading(dates.start, "StartDate");
+    }
+    if (end) {
+        dates.end = findHeading(worksheet, column, "EndDate");
+        if (dates.end == 0)
+            dates.end = column;
+        worksheet.setColumnHeading(dates.end, "EndDate");
+    }
+    return dates;
+}
+
+// Writes list row listRow as the issue row `row` of the worksheet; false, writing nothing,
+// when the list row is empty. The cells are written one by one, so a tab or a line break in
+// a name from a hostile file cannot spill into other cells.
+bool AddIssuesFileController::writeIssueRow(int listRow, Sheet &worksheet, int row,
+                                            const DateColumns &dates) const {
+    int dataType = m_application->currentDataType;
+    std::array<std::string, 7> cells;
+    cells[0] = dataTypeName(dataType);
+    int startSource = 7;
+    int endSource = 8;
+    if (isTextType(dataType)) {
+        std::string fileName = m_list.cellText(listRow, 1);
+        if (fileName.empty())
+            return false;
+        cells[1] = joinPath(m_import->CurrentDirectory, fileName);
+        cells[6] = fileName;
+        startSource = 2;
+        endSource = 3;
+    } else {
+        bool empty = true;
+        for (int column = 1; column <= 6; ++column)
+            empty = empty && m_list.cellText(listRow, column).empty();
+        if (empty)
+            return false;
+        cells[1] = joinPath(m_import->CurrentDirectory, m_list.cellText(listRow, 1));
+        for (int column = 2; column <= 6; ++column)
+            cells[column] = m_list.cellText(listRow, column);
+    }
+    for (int column = 1; column <= 7; ++column)
+        worksheet.setCellText(row, column, cells[column - 1]);
+    if (dates.start)
+        worksheet.setCellText(row, dates.start, m_list.cellText(listRow, startSource));
+    if (dates.end)
+        worksheet.setCellText(row, dates.end, m_list.cellText(listRow, endSource));
+    return true;
+}
+
+void AddIssuesFileController::addAll(Sheet *worksheet) {
+    if (!worksheet) {
+        m_user->beep();
+        m_user->showMessage(NoDocumentText, UserInteraction::Icon::Exclamation);
+        return;
+    }
+    int firstRow = nextIssueRow(*worksheet);
+    DateColumns dates =
+        prepareDateColumns(*worksheet, m_import->IncludeStartDate, m_import->IncludeEndDate);
+    m_user->setWaitCursor(true);
+    int lastListRow = m_list.lastUsedRow();
+    for (int listRow = 1; listRow <= lastListRow; ++listRow)
+        writeIssueRow(listRow, *worksheet, firstRow + listRow - 1, dates);
+    m_list.setSelection(1, -1, 1, -1);
+    worksheet->setSelection(1, -1, 1, -1);
+    m_user->setWaitCursor(false);
+    m_closed = true;
+}
+
+void AddIssuesFileController::addSelectedIssueAsIndex(Sheet *worksheet) {
+    m_asIndex = true;
+    addSelectedIssueOnly(worksheet);
+}
+
+void AddIssuesFileController::addSelectedIssueOnly(Sheet *worksheet) {
+    // The as-index request holds for this one command.
+    bool asIndex = m_asIndex;
+    m_asIndex = false;
+    if (!worksheet) {
+        m_user->beep();
+        m_user->showMessage(NoDocumentText, UserInteraction::Icon::Exclamation);
+        return;
+    }
+    int lastRowBefore = worksheet->lastUsedRow();
+    int row = nextIssueRow(*worksheet);
+    DateColumns dates =
+        prepareDateColumns(*worksheet, m_import->IncludeStartDate, m_import->IncludeEndDate);
+    int listRow = m_list.selection().firstRow;
+    if (!writeIssueRow(listRow, *worksheet, row, dates)) {
+        m_user->beep();
+        return;
+    }
+    m_user->beep();
+    if (asIndex) {
+        m_user->setWaitCursor(true);
+        // The first labelled row is the index row of every operation, so an earlier index
+        // row gives up its label to the new one.
+        for (int earlier = 1; earlier <= lastRowBefore; ++earlier) {
+            if (earlier != row && isIndexLabel(worksheet->rowHeading(earlier)))
+                worksheet->setRowHeading(earlier, std::to_string(earlier));
+        }
+        worksheet->setRowHeading(row, "index");
+        m_user->setWaitCursor(false);
+        setStatus("Selected issue added as index file.");
+    } else {
+        setStatus("Selected issue added.");
+    }
+    m_list.setSelection(listRow, -1, listRow, -1);
+    worksheet->setSelection(1, -1, 1, -1);
+}
+
+DirectorySelectionController AddIssuesFileController::beginChangeDirectory() {
+    m_asIndex = false;
+    DirectorySelectionController dialog(*m_import);
+    dialog.open(m_import->CurrentDirectory, m_application->currentDataType);
+    return dialog;
+}
+
+void AddIssuesFileController::finishChangeDirectory(const DirectorySelectionController &dialog) {
+    if (dialog.result() != DirectorySelectionController::Result::Accepted)
+        return;
+    const std::string &path = dialog.chosenPath();
+    listDirectory(path);
+    m_import->CurrentDirectory = path;
+    rememberDirectory(*m_settings, m_application->currentDataType, path);
+}
+
+void AddIssuesFileController::setStatus(const std::string &text) {
+    m_status = text;
+    if (m_statusListener)
+        m_statusListener(text);
+}
+
+} // namespace winnow

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "import/DirectorySelectionController.h"
+#include "worksheet/Sheet.h"
+
+#include <functional>
+#include <string>
+
+namespace winnow {
+
+class ApplicationState;
+struct ImportState;
+class Settings;
+class UserInteraction;
+
+// The Add Issues file dialog: lists the issues of the current data directory and copies
+// chosen ones into the active worksheet, one issue row each: all of them, the selected one,
+// or the selected one as the index row, with their first and last dates on request. Change
+// Directory lists another directory, chosen in a Directory Selection dialog.
+class AddIssuesFileController {
+public:
+    AddIssuesFileController(ApplicationState &application, Settings &settings, ImportState &import,
+                            UserInteraction &user);
+
+    // Opening: lists the current data directory and formats the list for the data type.
+    void open();
+
+    // The issue list, one issue per row, as the lister wrote it.
+    const Sheet &issueList() const { return m_list; }
+    int issueCount() const { return m_issueCount; }
+    // The window title, the directory panel and the status line.
+    const std::string &title() const { return m_title; }
+    const std::string &directoryText() const { return m_directoryText; }
+    const std::string &status() const { return m_status; }
+    void setStatusListener(std::function<void(const std::string &)> listener) {
+        m_statusListener = std::move(listener);
+    }
+
+    // A click on a list row.
+    void selectIssue(int row);
+    int selectedIssue() const { return m_list.selection().firstRow; }
+
+    // The add buttons, on the active worksheet (null when none is open).
+    void addAll(Sheet *worksheet);
+    void addSelectedIssueOnly(Sheet *worksheet);
+    void addSelectedIssueAsIndex(Sheet *worksheet);
+
+    // The two check marks; each click flips one.
+    bool includeStartDate() const;
+    bool includeEndDate() const;
+    void toggleIncludeStartDate();
+    void toggleIncludeEndDate();
+
+    // Change Directory: the directory dialog, opened on the current data directory, and
+    // what its closing changes (nothing unless it was accepted).
+    DirectorySelectionController beginChangeDirectory();
+    void finishChangeDirectory(const DirectorySelectionController &dialog);
+
+    // "Close" (also after Add All): the dialog closes as accepted.
+    void close() { m_closed = true; }
+    bool isClosed() const { return m_closed; }
+
+private:
+    struct DateColumns {
+        int start = 0; // 0 when the start date is not included
+        int end = 0;
+    };
+
+    void listDirectory(const std::string &directory);
+    void formatList();
+    bool writeIssueRow(int listRow, Sheet &worksheet, int row, const DateColumns &dates) const;
+    static DateColumns prepareDateColumns(Sheet &worksheet, bool start, bool end);
+    void setStatus(const std::string &text);
+
+    ApplicationState *m_application;
+    Settings *m_settings;
+    ImportState *m_import;
+    UserInteraction *m_user;
+    Sheet m_list;
+    int m_issueCount = 0;
+    std::string m_title = "Add Issues - File Type";
+    std::string m_directoryText;
+    std::string m_status;
+    std::function<void(const std::string &)> m_statusListener;
+    bool m_asIndex = false;
+    bool m_closed = false;
+};
+
+} // namespace winnow

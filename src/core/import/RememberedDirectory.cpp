@@ -1,0 +1,28 @@
+#include "import/RememberedDirectory.h"
+
+#include "app/Settings.h"
+#include "worksheet/DataType.h"
+
+namespace winnow {
+
+std::string rememberedDirectory(const Settings &settings, int dataType) {
+    if (std::optional<Settings::Directory> slot = Settings::directoryOfDataType(dataType))
+        return settings.directories[*slot];
+    return {};
+}
+
+void rememberDirectory(Settings &settings, int dataType, const std::string &directory) {
+    switch (dataType) {
+    case DataType::MetaStock:
+    case DataType::Computrac:
+    case DataType::Ascii:
+    case DataType::Excel:
+        if (std::optional<Settings::Directory> slot = Settings::directoryOfDataType(dataType))
+            settings.directories[*slot] = directory;
+        break;
+    default:
+        break; // CSI, FutureSource and the rest only carry their entries
+    }
+}
+
+} // namespace winnow

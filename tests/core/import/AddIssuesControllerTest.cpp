@@ -1,0 +1,66 @@
+#include "import/AddIssuesController.h"
+
+#include "app/ApplicationState.h"
+#include "app/Settings.h"
+#include "import/ImportState.h"
+
+#include <gtest/gtest.h>
+
+namespace winnow {
+namespace {
+
+TEST(AddIssuesControllerTest, DataTypeButtonsTakeTheRememberedDirectory) {
+    struct Case {
+        void (AddIssuesController::*button)();
+        int dataType;
+        const char *directory;
+    };
+    const Case cases[] = {
+        {&AddIssuesController::metaStockFiles, 4, "/data/ms"},
+        {&AddIssuesController::computracFiles, 5, "/data/cpt"},
+        {&AddIssuesController::asciiFiles, 6, "/data/ascii"},
+        {&AddIssuesController::excelFiles, 10, "/data/excel"},
+        {&AddIssuesController::csiFiles, 3, "/data/csi"},
+    };
+    Settings settings = Settings::defaults("/program");
+    settings.directories[Settings::MetaStock] = "/data/ms";
+    settings.directories[Settings::Computrac] = "/data/cpt";
+    settings.directories[Settings::Ascii] = "/data/ascii";
+    settings.directories[Settings::Excel] = "/data/excel";
+    settings.directories[Settings::Csi] = "/data/csi";
+    for (const Case &c : cases) {
+        ApplicationState application("/program");
+        ImportState import;
+        AddIssuesController dialog(application, settings, import);
+        (dialog.*c.button)();
+        EXPECT_EQ(application.currentDataType, c.dataType);
+        EXPECT_EQ(import.CurrentDirectory, c.directory);
+        EXPECT_TRUE(dialog.isClosed());
+        EXPECT_TRUE(dialog.fileDialogRequested());
+    }
+}
+
+TEST(AddIssuesControllerTest, CloseChangesNothing) {
+    Settings settings = Settings::defaults("/program");
+    ApplicationState application("/program");
+    application.currentDataType = 0;
+    ImportState import;
+    import.CurrentDirectory = "/somewhere";
+    AddIssuesController dialog(application, settings, import);
+    dialog.close();
+    EXPECT_TRUE(dialog.isClosed());
+    EXPECT_FALSE(dialog.fileDialogRequested());
+    EXPECT_EQ(application.currentDataType, 0);
+    EXPECT_EQ(import.CurrentDirectory, "/somewhere");
+}
+
+TEST(AddIssuesControllerTest, ButtonTableMatchesTheDataTypes) {
+    const auto &buttons = AddIssuesController::buttons();
+    EXPECT_STREQ(buttons[0].caption, "MetaStock Files");
+    EXPECT_STREQ(buttons[1].caption, "Computrac Files");
+    EXPECT_STREQ(buttons[2].caption, "ASCII Files");
+    EXPECT_EQ(buttons[2].dataType, 6);
+}
+
+} // namespace
+} // namespace winnow

@@ -1,0 +1,300 @@
+#include "import/AddIssuesFileController.h"
+
+#include "app/ApplicationState.h"
+#include "app/Settings.h"
+#include "demodata/VendorFileWriter.h"
+#include "import/ImportState.h"
+#include "support/ScriptedUserInteraction.h"
+#include "support/TemporaryDirectory.h"
+#include "worksheet/IssueRows.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace winnow {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const char *const ReadyText = "Click to add the selected issue or add all issues.";
+
+// A MetaStock directory "ms" with a MASTER of three issues (no price files: listing reads
+// only the MASTER), an ASCII directory "ascii" with two price files, and an empty "empty".
+class AddIssuesFileControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(directory / "ms");
+        std::filesystem::create_directories(directory / "ascii");
+        std::filesystem::create_directories(directory / "empty");
+        std::vector<demodata::MasterEntry> entries(3);
+        const char *names[] = {"ALPHA CORP", "BETA INC", "GAMMA"};
+        for (int i = 0; i < 3; ++i) {
+            entries[i].fileNumber = i + 1;
+            entries[i].name = names[i];
+            entries[i].symbol = "SYM" + std::to_string(i + 1);
+            entries[i].firstDate = 1240102;
+            entries[i].lastDate = 1241231;
+        }
+        entries[2].periodicity = 'W';
+        testing::TemporaryDirectory::writeFile(directory / "ms" / "MASTER",
+                                               demodata::EncodeMasterFile(entries));
+        testing::TemporaryDirectory::writeFile(directory / "ascii" / "PRICES.TXT",
+                                               "1240102 11 9 10 500\n1240103 12 10 11 600\n");
+        testing::TemporaryDirectory::writeFile(directory / "ascii" / "OTHER.TXT",
+                                               "1240105 11 9 10 500\n");
+        putStandardHeadings(worksheet);
+    }
+
+    std::string path(const char *name) const { return (directory / name).string(); }
+
+    // The file dialog opened on a directory for a data type.
+    AddIssuesFileController &openOn(int dataType, const char *name) {
+        application.currentDataType = dataType;
+        import.CurrentDirectory = path(name);
+        dialog.open();
+        return dialog;
+    }
+
+    Texts row(int number, int lastColumn = 7) const {
+        Texts texts;
+        for (int column = 1; column <= lastColumn; ++column)
+            texts.push_back(worksheet.cellText(number, column));
+        return texts;
+    }
+
+    testing::TemporaryDirectory directory;
+    ApplicationState application{"/program"};
+    Settings settings = Settings::defaults("/program");
+    ImportState import;
+    testing::ScriptedUserInteraction user;
+    AddIssuesFileController dialog{application, settings, import, user};
+    Sheet worksheet;
+};
+
+TEST_F(AddIssuesFileControllerTest, OpeningListsTheDirectory) {
+    openOn(4, "ms");
+    EXPECT_EQ(dialog.title(), "Add Issues - Metastock Type");
+    EXPECT_EQ(dialog.directoryText(), path("ms"));
+    EXPECT_EQ(dialog.issueCount(), 3);
+    EXPECT_EQ(dialog.status(), ReadyText);
+    EXPECT_EQ(dialog.issueList().columnHeading(1), "FileName");
+    EXPECT_EQ(dialog.issueList().columnHeading(8), "EndDate");
+    EXPECT_EQ(dialog.issueList().columnWidth(6), 2300);
+    EXPECT_EQ(dialog.issueList().cellText(3, 1), "F3");
+    EXPECT_EQ(dialog.issueList().selection(), (CellRange{1, 1, 1, 12}));
+    EXPECT_FALSE(dialog.includeStartDate());
+    EXPECT_TRUE(dialog.includeEndDate());
+
+    AddIssuesFileController other(application, settings, import, user);
+    application.currentDataType = 6;
+    import.CurrentDirectory = path("ascii");
+    other.open();
+    EXPECT_EQ(other.title(), "Add Issues - ASCII Type");
+    EXPECT_EQ(other.issueList().columnHeading(4), "Rows");
+    EXPECT_EQ(other.issueCount(), 2);
+}
+
+TEST_F(AddIssuesFileControllerTest, FailedOrEmptyListingsSaySo) {
+    struct Case {
+        int dataType;
+        const char *directory;
+        const char *status;
+        int beeps;
+    };
+    const Case cases[] = {
+        {4, "ascii", "Cannot find the 'master' file. Change to the correct directory.", 1},
+        {6, "empty", "Empty directory.  Change to another directory.", 1},
+        {4, "never-made", "Cannot find the 'master' file. Change to the correct directory.", 1},
+    };
+    for (const Case &c : cases) {
+        user.beeps = 0;
+        AddIssuesFileController fresh(application, settings, import, user);
+        application.currentDataType = c.dataType;
+        import.CurrentDirectory = path(c.directory);
+        fresh.open();
+        EXPECT_EQ(fresh.status(), c.status) << c.directory;
+        EXPECT_EQ(fresh.issueCount(), 0) << c.directory;
+        EXPECT_EQ(user.beeps, c.beeps) << c.directory;
+    }
+}
+
+TEST_F(AddIssuesFileControllerTest, AddAllWritesOneIssueRowEachAndCloses) {
+    openOn(4, "ms");
+    dialog.addAll(&worksheet);
+
+    const std::string ms = path("ms");
+    EXPECT_EQ(row(1), (Texts{"MetaStock", ms + "/F1", "28", "7", "Daily", "SYM1         ",
+                             "ALPHA CORP     "}));
+    EXPECT_EQ(row(3)[1], ms + "/F3");
+    EXPECT_EQ(row(3)[4], "Weekly");
+    // Only the end date is included by default; its column follows the issue columns.
+    EXPECT_EQ(worksheet.columnHeading(8), "EndDate");
+    EXPECT_EQ(worksheet.cellText(2, 8), "1241231");
+    EXPECT_EQ(worksheet.lastUsedColumn(), 8);
+    EXPECT_TRUE(dialog.isClosed());
+    EXPECT_EQ(worksheet.selection(), (CellRange{1, 1, 1, Sheet::MaxColumns}));
+}
+
+TEST_F(AddIssuesFileControllerTest, NewRowsGoBelowTheLastOrIntoAnEmptyLastRow) {
+    struct Case {
+        const char *name;
+        int lastRowWithType; // rows 1..n hold an issue
+        bool emptyLastRow;   // one more row whose column 1 is empty
+        int firstNewRow;
+    };
+    const Case cases[] = {
+        {"empty worksheet", 0, false, 1},
+        {"two issues", 2, false, 3},
+        {"last row without a type is reused", 2, true, 3},
+    };
+    for (const Case &c : cases) {
+        Sheet sheet;
+        for (int r = 1; r <= c.lastRowWithType; ++r)
+            sheet.setCellText(r, 1, "ASCII");
+        if (c.emptyLastRow)
+            sheet.setCellText(c.lastRowWithType + 1, 4, "left over");
+        AddIssuesFileController fresh(application, settings, import, user);
+        application.currentDataType = 4;
+        import.CurrentDirectory = path("ms");
+        fresh.open();
+        fresh.selectIssue(2);
+        fresh.addSelectedIssueOnly(&sheet);
+        EXPECT_EQ(sheet.cellText(c.firstNewRow, 7), "BETA INC       ") << c.name;
+        EXPECT_EQ(sheet.cellText(c.firstNewRow, 4), "7") << c.name;
+        EXPECT_EQ(sheet.cellText(c.firstNewRow + 1, 1), "") << c.name;
+    }
+}
+
+TEST_F(AddIssuesFileControllerTest, DateColumnsAreMadeOnceAndFoundAgain) {
+    openOn(6, "ascii");
+    dialog.toggleIncludeStartDate();
+    EXPECT_TRUE(dialog.includeStartDate());
+    dialog.selectIssue(2); // PRICES.TXT, after OTHER.TXT
+    dialog.addSelectedIssueOnly(&worksheet);
+    EXPECT_EQ(worksheet.columnHeading(8), "StartDate");
+    EXPECT_EQ(worksheet.columnHeading(9), "EndDate");
+    EXPECT_EQ(row(1, 9), (Texts{"ASCII", path("ascii") + "/PRICES.TXT", "", "", "", "",
+                                "PRICES.TXT", "1240102", "1240103"}));
+
+    worksheet.setCellText(1, 10, "Alpha value");
+    dialog.selectIssue(1);
+    dialog.addSelectedIssueOnly(&worksheet);
+    EXPECT_EQ(row(2, 10)[7], "1240105");
+    EXPECT_EQ(row(2, 10)[8], "1240105");
+    EXPECT_EQ(worksheet.columnHeading(11), "");
+    EXPECT_EQ(dialog.status(), "Selected issue added.");
+    EXPECT_FALSE(dialog.isClosed());
+}
+
+TEST_F(AddIssuesFileControllerTest, FirstDateColumnIsNeverBeforeColumnEight) {
+    Sheet narrow;
+    narrow.setCellText(1, 1, "ASCII");
+    narrow.setCellText(1, 3, "x");
+    openOn(6, "ascii");
+    dialog.addAll(&narrow);
+    EXPECT_EQ(narrow.columnHeading(8), "EndDate");
+    EXPECT_EQ(narrow.cellText(2, 8), "1240105");
+}
+
+TEST_F(AddIssuesFileControllerTest, AsIndexLabelsTheNewRowAndHoldsForOneCommand) {
+    worksheet.setCellText(1, 1, "MetaStock");
+    worksheet.setRowHeading(1, "Index");
+    openOn(4, "ms");
+
+    dialog.selectIssue(9); // an empty list row: only a beep
+    user.beeps = 0;
+    dialog.addSelectedIssueAsIndex(&worksheet);
+    EXPECT_EQ(user.beeps, 1);
+    EXPECT_EQ(worksheet.lastUsedRow(), 1);
+
+    dialog.selectIssue(1);
+    dialog.addSelectedIssueOnly(&worksheet); // the request did not outlive its command
+    EXPECT_EQ(worksheet.rowHeading(2), "");
+    EXPECT_EQ(dialog.status(), "Selected issue added.");
+
+    dialog.selectIssue(3);
+    dialog.addSelectedIssueAsIndex(&worksheet);
+    EXPECT_EQ(worksheet.rowHeading(3), "index");
+    EXPECT_EQ(findIndexRow(worksheet), 3); // the earlier label gave way
+    EXPECT_EQ(worksheet.rowHeading(1), "1");
+    EXPECT_EQ(dialog.status(), "Selected issue added as index file.");
+    EXPECT_EQ(dialog.issueList().selection(), (CellRange{3, 1, 3, Sheet::MaxColumns}));
+}
+
+TEST_F(AddIssuesFileControllerTest, WithoutAWorksheetNothingIsWritten) {
+    openOn(4, "ms");
+    user.beeps = 0;
+    dialog.addAll(nullptr);
+    dialog.addSelectedIssueOnly(nullptr);
+    EXPECT_EQ(user.messages, (Texts{"Error - no active document.", "Error - no active document."}));
+    EXPECT_EQ(user.beeps, 2);
+    EXPECT_FALSE(dialog.isClosed());
+}
+
+TEST_F(AddIssuesFileControllerTest, AddAllOfAnEmptyListAddsNothingButTheHeadings) {
+    openOn(6, "empty");
+    dialog.addAll(&worksheet);
+    EXPECT_EQ(worksheet.lastUsedRow(), 0);
+    EXPECT_EQ(worksheet.columnHeading(8), "EndDate");
+    EXPECT_TRUE(dialog.isClosed());
+}
+
+TEST_F(AddIssuesFileControllerTest, ChangeDirectoryListsAndRemembersTheChoice) {
+    openOn(6, "empty");
+    DirectorySelectionController chooser = dialog.beginChangeDirectory();
+    EXPECT_EQ(chooser.typeLabel(), "(ASCII)");
+    EXPECT_EQ(chooser.pathText(), path("empty"));
+    // The directory list shows the siblings of the data directory.
+    chooser.selectDirectory("ascii");
+    chooser.change();
+    dialog.finishChangeDirectory(chooser);
+
+    EXPECT_EQ(dialog.issueCount(), 2);
+    EXPECT_EQ(dialog.status(), ReadyText);
+    EXPECT_EQ(dialog.directoryText(), path("ascii"));
+    EXPECT_EQ(import.CurrentDirectory, path("ascii"));
+    EXPECT_EQ(settings.directories[Settings::Ascii], path("ascii"));
+    EXPECT_EQ(dialog.title(), "Add Issues - ASCII Type");
+}
+
+TEST_F(AddIssuesFileControllerTest, CancelledChangeLeavesEverything) {
+    openOn(4, "ms");
+    const std::string remembered = settings.directories[Settings::MetaStock];
+    DirectorySelectionController chooser = dialog.beginChangeDirectory();
+    chooser.selectDirectory("empty");
+    chooser.cancel();
+    dialog.finishChangeDirectory(chooser);
+    EXPECT_EQ(dialog.issueCount(), 3);
+    EXPECT_EQ(dialog.issueList().cellText(1, 1), "F1");
+    EXPECT_EQ(import.CurrentDirectory, path("ms"));
+    EXPECT_EQ(settings.directories[Settings::MetaStock], remembered);
+}
+
+TEST_F(AddIssuesFileControllerTest, OnlyFourDataTypesRememberTheirDirectory) {
+    struct Case {
+        int dataType;
+        Settings::Directory slot;
+        bool remembered;
+    };
+    const Case cases[] = {
+        {4, Settings::MetaStock, true}, {5, Settings::Computrac, true},
+        {6, Settings::Ascii, true},     {10, Settings::Excel, true},
+        {3, Settings::Csi, false},      {9, Settings::FutureSource, false},
+    };
+    for (const Case &c : cases) {
+        Settings fresh = Settings::defaults("/program");
+        AddIssuesFileController other(application, fresh, import, user);
+        application.currentDataType = c.dataType;
+        import.CurrentDirectory = path("ms");
+        other.open();
+        DirectorySelectionController chooser = other.beginChangeDirectory();
+            chooser.selectDirectory("empty");
+        chooser.change();
+        other.finishChangeDirectory(chooser);
+        EXPECT_EQ(fresh.directories[c.slot] == path("empty"), c.remembered) << c.dataType;
+        EXPECT_EQ(import.CurrentDirectory, path("empty")) << c.dataType;
+    }
+}
+
+} // namespace
+} // namespace winnow
