@@ -199,7 +199,7 @@ void RankController::rank(const ActiveWorksheet *active) {
     setStatus("Plesae wait - Ranking selected column.");
     m_user->setWaitCursor(true);
 
-    int indexRow = findIndexRow(*sheet, rowCount);
+    int indexRow = findIndexLabel(*sheet, rowCount);
     active->driver.IndexRow = indexRow;
 
     RowOperationDriver *driver = &active->driver;

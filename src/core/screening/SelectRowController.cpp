@@ -3,6 +3,7 @@
 #include "app/UserInteraction.h"
 #include "engine/RowOperationDriver.h"
 #include "screening/FieldText.h"
+#include "screening/IndexLabel.h"
 #include "screening/ScreeningState.h"
 #include "worksheet/Sheet.h"
 
@@ -29,7 +30,7 @@ void SelectRowController::ok(const ActiveWorksheet *active) {
     std::optional<int> row = readFieldInteger(m_rowText);
     bool valid = row && *row >= 1 && *row <= sheet.lastUsedRow();
     if (valid && m_state->IndexRowRequested) {
-        sheet.setRowHeading(*row, "index");
+        makeIndexRow(sheet, *row, sheet.lastUsedRow());
         active->driver.IndexRow = *row;
         m_state->IndexRowRequested = false;
         sheet.setSelection(1, -1, 1, -1);

@@ -1,0 +1,309 @@
+#include "screening/FilterController.h"
+
+#include "app/Settings.h"
+#include "app/UserInteraction.h"
+#include "engine/EngineState.h"
+#include "engine/RowOperationDriver.h"
+#include "screening/FieldText.h"
+#include "screening/IndexLabel.h"
+#include "screening/ScreeningState.h"
+#include "worksheet/Sheet.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace winnow {
+
+namespace {
+
+// The periods the conditions share with the Signals for Ranking dialog.
+constexpr Settings::Signal BuyVolumeSlot = Settings::BuyVolumeSignal;
+constexpr Settings::Signal SellVolumeSlot = Settings::SellVolumeSignal;
+constexpr Settings::Signal VolatilitySlot = Settings::Volatility;
+
+} // namespace
+
+const std::array<FilterController::ConditionInfo, FilterController::ConditionCount> &
+FilterController::conditionTable() {
+    static const std::array<ConditionInfo, ConditionCount> table = {{
+        {Condition::Volatility, "Volatility", "FilterVolatility",
+         "Please wait - Generating 'Volatility' for all rows.", "Stopped at 'Volatility'.", false,
+         IndicatorColor::Green},
+        {Condition::ClosePrice, "Close Price", "FilterClosePriceChange",
+         "Please wait - Reading 'Closing Prices' for all rows.", "Stopped at 'Close Price Change'.",
+         false, IndicatorColor::Green},
+        {Condition::BuyVolume, "Buy Volume", "FilterBuyVolume",
+         "Please wait - Generating Buy-Volume Signal' for all rows.",
+         "Stopped at 'Buy-Volume Signal'.", false, IndicatorColor::Green},
+        {Condition::SellVolume, "Sell Volume", "FilterSellVolume",
+         "Please wait - Generating 'Sell-Volume Signal' for all rows.",
+         "Stopped at 'Sell Volume Signal'.", false, IndicatorColor::Green},
+        {Condition::GreaterThan, "Cell Value >", "FilterGreaterThan",
+         "Please wait - Performing 'Greater Than' operation for all rows.",
+         "Stopped at 'Cell Value Greater Than..'.", false, IndicatorColor::Magenta},
+        {Condition::LessThan, "Cell Value <", "FilterLessThan",
+         "Please wait - Performing 'Less Than' operation for all rows.",
+         "Stopped at 'Cell Value Less Than..'.", false, IndicatorColor::Magenta},
+        {Condition::EqualTo, "Cell Value =", "FilterEqualTo",
+         "Please wait - Performing 'Equal To' operation for all rows.",
+         "Stopped at 'Cell Value Equal To..'.", true, IndicatorColor::Magenta},
+    }};
+    return table;
+}
+
+FilterController::FilterController(EngineState &engine, ScreeningState &screening,
+                                   Settings &settings, UserInteraction &user)
+    : m_engine(&engine)
+    , m_screening(&screening)
+    , m_settings(&settings)
+    , m_user(&user)
+    , m_status("Click on spreadsheet to select the column, and whether to include output "
+               "signals.") {
+    field(Field::GreaterThanValue) = "0";
+    field(Field::LessThanValue) = "0";
+    field(Field::EqualToValue) = "0";
+}
+
+void FilterController::open(const ActiveWorksheet *active) {
+    m_closed = false;
+    setDefaults(active);
+}
+
+void FilterController::setFieldText(Field which, const std::string &text) {
+    field(which) = text;
+}
+
+void FilterController::columnClicked(const Sheet &sheet) {
+    int column = sheet.selection().firstColumn;
+    m_engine->CompareColumn = column;
+    showColumn(sheet, column);
+}
+
+void FilterController::showColumn(const Sheet &sheet, int column) {
+    field(Field::Column) = std::to_string(column);
+    m_label = sheet.columnHeading(column);
+}
+
+void FilterController::toggleCondition(Condition condition) {
+    bool &selected = m_screening->FilterSelected[index(condition)];
+    selected = !selected;
+    m_stopped[index(condition)] = false;
+}
+
+void FilterController::same() {
+    m_engine->OutputToSame = true;
+}
+
+void FilterController::newSpreadsheet() {
+    m_engine->OutputToSame = false;
+}
+
+void FilterController::toggleIncludeRankingOrder() {
+    m_engine->KeepFilterColumn = !m_engine->KeepFilterColumn;
+}
+
+void FilterController::clearAll() {
+    m_screening->FilterSelected.fill(false);
+    m_stopped.fill(false);
+}
+
+void FilterController::setDefaults(const ActiveWorksheet *active) {
+    auto &selected = m_screening->FilterSelected;
+    selected[index(Condition::Volatility)] = true;
+    selected[index(Condition::ClosePrice)] = true;
+    selected[index(Condition::BuyVolume)] = true;
+    selected[index(Condition::SellVolume)] = false;
+    m_stopped.fill(false);
+    m_engine->OutputToSame = false;
+
+    if (active) {
+        Sheet &sheet = active->sheet;
+        int rowCount = sheet.lastUsedRow();
+        int lastColumn = sheet.lastUsedColumn();
+        active->driver.RowCount = rowCount;
+        // Columns 1 to 7 describe the issue; the compared column is a date or signal column.
+        int column = std::max(sheet.selection().firstColumn, 8);
+        if (column > lastColumn)
+            column = lastColumn;
+        if (column >= 1 && rowCount >= 1) {
+            m_engine->CompareColumn = column;
+            sheet.setSelection(1, column, rowCount, column);
+            showColumn(sheet, column);
+        }
+    }
+
+    // Every signal parameter goes back to its default, those of the Signals for Ranking
+    // dialog included.
+    m_engine->PeriodsAgo = 1;
+    m_settings->periods = Settings::DefaultPeriods;
+    m_settings->dataPoints = Settings::DefaultDataPoints;
+    m_settings->filterPeriods[Settings::VolatilityPeriodsAgo] = 1;
+    m_settings->filterPeriods[Settings::ClosePricePeriodsAgo] = 1;
+
+    field(Field::VolatilityPeriod) = std::to_string(m_settings->periods[VolatilitySlot]);
+    field(Field::BuyVolumePeriod) = std::to_string(m_settings->periods[BuyVolumeSlot]);
+    field(Field::SellVolumePeriod) = std::to_string(m_settings->periods[SellVolumeSlot]);
+    field(Field::VolatilityPeriodsAgo) = "1";
+    field(Field::ClosePricePeriodsAgo) = "1";
+    field(Field::BuyVolumeValue) = m_screening->BuyVolumeValueText;
+    field(Field::SellVolumeValue) = m_screening->SellVolumeValueText;
+    field(Field::GreaterThanValue) = "0";
+}
+
+void FilterController::readPeriod(Field which, int &setting) {
+    if (std::optional<int> value = readFieldInteger(field(which)))
+        setting = *value;
+    setting = std::max(setting, 1);
+}
+
+void FilterController::readValue(Field which, float &value) {
+    if (std::optional<float> read = readFieldFloat(field(which)))
+        value = *read;
+}
+
+// Reads the condition's fields into the settings and sets the engine parameters its filter
+// operation uses.
+void FilterController::prepareCondition(Condition condition, int compareColumn) {
+    EngineState &engine = *m_engine;
+    auto &periods = m_settings->periods;
+    switch (condition) {
+    case Condition::Volatility:
+        readPeriod(Field::VolatilityPeriod, periods[VolatilitySlot]);
+        readPeriod(Field::VolatilityPeriodsAgo,
+                   m_settings->filterPeriods[Settings::VolatilityPeriodsAgo]);
+        engine.Period = periods[VolatilitySlot];
+        engine.PeriodsAgo = engine.DataPoints =
+            m_settings->filterPeriods[Settings::VolatilityPeriodsAgo];
+        break;
+    case Condition::ClosePrice:
+        readPeriod(Field::ClosePricePeriodsAgo,
+                   m_settings->filterPeriods[Settings::ClosePricePeriodsAgo]);
+        engine.PeriodsAgo = engine.DataPoints =
+            m_settings->filterPeriods[Settings::ClosePricePeriodsAgo];
+        break;
+    case Condition::BuyVolume:
+    case Condition::SellVolume: {
+        bool buy = condition == Condition::BuyVolume;
+        int &period = periods[buy ? BuyVolumeSlot : SellVolumeSlot];
+        readPeriod(buy ? Field::BuyVolumePeriod : Field::SellVolumePeriod, period);
+        (buy ? m_screening->BuyVolumeValueText : m_screening->SellVolumeValueText) =
+            field(buy ? Field::BuyVolumeValue : Field::SellVolumeValue);
+        engine.Period = period;
+        engine.PeriodsAgo = 0;
+        engine.DataPoints = 0;
+        break;
+    }
+    case Condition::GreaterThan:
+    case Condition::LessThan:
+    case Condition::EqualTo:
+        if (condition == Condition::GreaterThan)
+            readValue(Field::GreaterThanValue, engine.GreaterThanValue);
+        else if (condition == Condition::LessThan)
+            readValue(Field::LessThanValue, engine.LessThanValue);
+        else
+            readValue(Field::EqualToValue, engine.EqualToValue);
+        engine.PeriodsAgo = 0;
+        engine.DataPoints = 0;
+        // An earlier filter left its signed sort key here.
+        engine.CompareColumn = compareColumn;
+        break;
+    }
+    engine.SortAscending = info(condition).ascending;
+}
+
+void FilterController::filter(const ActiveWorksheet *active) {
+    m_engine->StopRequested = false;
+    m_engine->LastFilterName.clear();
+    if (!active) {
+        m_user->beep();
+        return;
+    }
+    Sheet *sheet = &active->sheet;
+    RowOperationDriver *driver = &active->driver;
+    int lastColumn = sheet->lastUsedColumn();
+    int rowCount = sheet->lastUsedRow();
+    driver->RowCount = rowCount;
+    if (lastColumn <= 0 || rowCount <= 0)
+        return;
+    m_user->setWaitCursor(true);
+
+    // Output to a new worksheet: a copy, filtered by a driver of its own.
+    std::unique_ptr<RowOperationDriver> copyDriver;
+    if (!m_engine->OutputToSame) {
+        Sheet *target = m_user->createWorksheet();
+        if (!target) {
+            m_user->setWaitCursor(false);
+            return;
+        }
+        target->copyAllFrom(*sheet);
+        copyDriver = std::make_unique<RowOperationDriver>(*target, *m_engine, driver->user());
+        copyDriver->RowCount = rowCount;
+        sheet = target;
+        driver = copyDriver.get();
+    }
+
+    if (std::optional<int> column = readFieldInteger(field(Field::Column)))
+        m_engine->CompareColumn = *column;
+    const int compareColumn = m_engine->CompareColumn;
+    driver->IndexRow = findIndexLabel(*sheet, rowCount);
+
+    m_engine->DeleteFailingRows = true;
+    int tally = 0;
+    for (const ConditionInfo &entry : conditionTable()) {
+        int i = index(entry.condition);
+        if (!m_screening->FilterSelected[i])
+            continue;
+        setStatus(entry.runningStatus);
+        prepareCondition(entry.condition, compareColumn);
+        if (driver->RunRowOperation(entry.operation) == 1) {
+            ++tally;
+            m_stopped[i] = false;
+        } else {
+            // A condition that stops does not end the run.
+            setStatus(entry.stopStatus);
+            tally = -1;
+            m_stopped[i] = true;
+        }
+        m_screening->FilterSelected[i] = false;
+    }
+
+    if (tally > 0)
+        setStatus("Filtering Done.");
+    else
+        setStatus("None of the remaining stocks can meet the highlighted conditions/parameters.");
+    rowCount = sheet->lastUsedRow();
+    lastColumn = sheet->lastUsedColumn();
+    driver->RowCount = rowCount;
+    sheet->setSelection(1, lastColumn, rowCount, lastColumn);
+    m_user->setWaitCursor(false);
+}
+
+bool FilterController::isSelected(Condition condition) const {
+    return m_screening->FilterSelected[index(condition)];
+}
+
+IndicatorColor FilterController::marker(Condition condition) const {
+    if (isSelected(condition))
+        return info(condition).litColor;
+    return m_stopped[index(condition)] ? IndicatorColor::LightGrey : IndicatorColor::Grey;
+}
+
+IndicatorColor FilterController::sameIndicator() const {
+    return m_engine->OutputToSame ? IndicatorColor::Green : IndicatorColor::Grey;
+}
+
+IndicatorColor FilterController::newSpreadsheetIndicator() const {
+    return m_engine->OutputToSame ? IndicatorColor::Grey : IndicatorColor::Green;
+}
+
+IndicatorColor FilterController::includeRankingOrderIndicator() const {
+    return m_engine->KeepFilterColumn ? IndicatorColor::Green : IndicatorColor::Grey;
+}
+
+void FilterController::setStatus(const std::string &text) {
+    m_status = text;
+    if (m_statusListener)
+        m_statusListener(text);
+}
+
+} // namespace winnow

@@ -1,0 +1,311 @@
+#include "screening/SignalsController.h"
+
+#include "app/Settings.h"
+#include "app/UserInteraction.h"
+#include "engine/EngineState.h"
+#include "engine/RowOperationDriver.h"
+#include "screening/FieldText.h"
+#include "screening/IndexLabel.h"
+#include "screening/ScreeningState.h"
+#include "worksheet/Sheet.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace winnow {
+
+namespace {
+
+const char *const ReadyText = "Select the signals and periods;  Output current values, or the "
+                              "values of  N periods ago, or the difference between the two.";
+const char *const NoDocumentText = "You have not yet opened a document.";
+
+// Where the settings keep the period and data points of each statistical signal, in run
+// order (the settings put Rating before Standard Deviation).
+constexpr std::array<Settings::Signal, SignalsController::StatisticalSignalCount> SettingsSlot = {
+    Settings::Alpha,
+    Settings::Beta,
+    Settings::BuyVolumeSignal,
+    Settings::SellVolumeSignal,
+    Settings::StandardDeviation,
+    Settings::Rating,
+    Settings::Volatility};
+
+std::string lettersOf(std::string_view text) {
+    std::string letters;
+    for (char c : text) {
+        if (c != ' ' && c != '_' && c != '-')
+            letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return letters;
+}
+
+} // namespace
+
+const std::array<SignalsController::SignalInfo, SignalsController::SignalCount> &
+SignalsController::signalTable() {
+    static const std::array<SignalInfo, SignalCount> table = {{
+        {Signal::Alpha, "Alpha", "Alpha", 5, 40, "Please wait - Generating Alpha for all rows."},
+        {Signal::Beta, "Beta", "Beta", 5, 40, "Please wait - Generating Beta for all rows."},
+        {Signal::BuyVolume, "Buy Volume Signal", "BuyVol", 5, 40,
+         "Please wait - Generating Buy Volume Signal for all rows."},
+        {Signal::SellVolume, "Sell Volume Signal", "SellVol", 5, 40,
+         "Please wait - Generating Sell Volume Signal for all rows."},
+        {Signal::StandardDeviation, "Standard Deviation", "Std", 40, 40,
+         "Please wait - Generating Standard Deviation for all rows."},
+        {Signal::Rating, "Rating", "Rating", 30, 80,
+         "Please wait - Generating Rating for all rows."},
+        {Signal::Volatility, "Volatility", "Volatility", 5, 40,
+         "Please wait - Generating Volatility for all rows."},
+        {Signal::ClosePrice, "Closing Price", "ClosePrice", 0, 0,
+         "Please wait - Retrieving Closing Price for all rows."},
+        {Signal::Volume, "Volume", "Volume", 0, 0, "Please wait - Retrieving Volume for all rows."},
+        {Signal::HighPrice, "High Price", "HighPrice", 0, 0,
+         "Please wait - Retrieving High Price for all rows."},
+        {Signal::LowPrice, "Low Price", "LowPrice", 0, 0,
+         "Please wait - Retrieving Low Price for all rows."},
+        {Signal::PriceRange, "Price Range", "Range", 0, 0,
+         "Please wait - Retrieving Price Range for all rows."},
+    }};
+    return table;
+}
+
+std::optional<SignalsController::Signal> SignalsController::findSignal(std::string_view name) {
+    std::string wanted = lettersOf(name);
+    if (wanted.empty())
+        return std::nullopt;
+    for (const SignalInfo &entry : signalTable()) {
+        if (wanted == lettersOf(entry.caption) || wanted == lettersOf(entry.operation))
+            return entry.signal;
+    }
+    return std::nullopt;
+}
+
+SignalsController::SignalsController(EngineState &engine, ScreeningState &screening,
+                                     Settings &settings, UserInteraction &user)
+    : m_engine(&engine)
+    , m_screening(&screening)
+    , m_settings(&settings)
+    , m_user(&user)
+    , m_status(ReadyText) {}
+
+int &SignalsController::periodSetting(Signal signal) {
+    return m_settings->periods[SettingsSlot[index(signal)]];
+}
+
+int &SignalsController::dataPointsSetting(Signal signal) {
+    return m_settings->dataPoints[SettingsSlot[index(signal)]];
+}
+
+void SignalsController::open(const ActiveWorksheet *active) {
+    m_closed = false;
+    if (m_screening->PeriodsAgoCount < 1)
+        m_screening->PeriodsAgoCount = 1;
+    m_periodsAgoText = std::to_string(m_screening->PeriodsAgoCount);
+    for (int i = 0; i < StatisticalSignalCount; ++i) {
+        Signal signal = signalTable()[i].signal;
+        m_periodTexts[i] = std::to_string(periodSetting(signal));
+        m_dataPointsTexts[i] = std::to_string(dataPointsSetting(signal));
+    }
+    selectAll();
+    setStatus(ReadyText);
+
+    if (!active) {
+        m_user->beep();
+        setStatus(NoDocumentText);
+        return;
+    }
+    int rowCount = active->sheet.lastUsedRow();
+    active->driver.RowCount = rowCount;
+    int indexRow = findIndexLabel(active->sheet, rowCount);
+    if (indexRow >= 1) {
+        active->driver.IndexRow = indexRow;
+        m_indexRowText = std::to_string(indexRow);
+        return;
+    }
+    m_user->beep();
+    setStatus("Alpha and Beta requie an index file.  Enter the index row number below, or "
+              "double-click on index row label and enter 'index'.");
+}
+
+const std::string &SignalsController::periodText(Signal signal) const {
+    static const std::string none;
+    return isStatistical(signal) ? m_periodTexts[index(signal)] : none;
+}
+
+void SignalsController::setPeriodText(Signal signal, const std::string &text) {
+    if (isStatistical(signal))
+        m_periodTexts[index(signal)] = text;
+}
+
+const std::string &SignalsController::dataPointsText(Signal signal) const {
+    static const std::string none;
+    return isStatistical(signal) ? m_dataPointsTexts[index(signal)] : none;
+}
+
+void SignalsController::setDataPointsText(Signal signal, const std::string &text) {
+    if (isStatistical(signal))
+        m_dataPointsTexts[index(signal)] = text;
+}
+
+void SignalsController::toggleSignal(Signal signal) {
+    bool &selected = m_screening->SignalSelected[index(signal)];
+    selected = !selected;
+}
+
+void SignalsController::selectAll() {
+    m_screening->SignalSelected.fill(true);
+}
+
+void SignalsController::clearAll() {
+    m_screening->SignalSelected.fill(false);
+}
+
+void SignalsController::setDefaults() {
+    m_periodsAgoText = "1";
+    for (int i = 0; i < StatisticalSignalCount; ++i) {
+        m_periodTexts[i] = std::to_string(signalTable()[i].defaultPeriod);
+        m_dataPointsTexts[i] = std::to_string(signalTable()[i].defaultDataPoints);
+    }
+}
+
+bool SignalsController::isSelected(Signal signal) const {
+    return m_screening->SignalSelected[index(signal)];
+}
+
+IndicatorColor SignalsController::indicator(Signal signal) const {
+    return isSelected(signal) ? IndicatorColor::Green : IndicatorColor::Grey;
+}
+
+bool SignalsController::isBusy() const {
+    return m_screening->SignalsBusy;
+}
+
+void SignalsController::current(const ActiveWorksheet *active) {
+    if (m_screening->SignalsBusy) {
+        m_user->beep();
+        return;
+    }
+    m_engine->PeriodsAgo = 0;
+    run(active);
+}
+
+void SignalsController::periodsAgo(const ActiveWorksheet *active) {
+    startPeriodsRun(active, 1);
+}
+
+void SignalsController::difference(const ActiveWorksheet *active) {
+    startPeriodsRun(active, -1);
+}
+
+void SignalsController::startPeriodsRun(const ActiveWorksheet *active, int sign) {
+    if (m_screening->SignalsBusy) {
+        m_user->beep();
+        return;
+    }
+    if (std::optional<int> count = readFieldInteger(m_periodsAgoText))
+        m_screening->PeriodsAgoCount = *count;
+    if (m_screening->PeriodsAgoCount <= 0) {
+        setStatus("Wrong entry for N Periods Ago.");
+        return;
+    }
+    m_engine->PeriodsAgo = sign * m_screening->PeriodsAgoCount;
+    run(active);
+}
+
+void SignalsController::pause() {
+    m_user->beep();
+    m_engine->StopRequested = true;
+}
+
+void SignalsController::close() {
+    m_engine->StopRequested = true;
+    m_closed = true;
+}
+
+// Makes sure Alpha and Beta have an index row: the Index Row field when it names a row of
+// the worksheet, otherwise the first row labelled "index" (only in lower case here). Returns
+// the row, or 0 when there is none.
+int SignalsController::chooseIndexRow(const ActiveWorksheet &active) {
+    Sheet &sheet = active.sheet;
+    int rowCount = sheet.lastUsedRow();
+    active.driver.RowCount = rowCount;
+    int candidate = readFieldInteger(m_indexRowText).value_or(0);
+    if (candidate < 1 || candidate > rowCount)
+        candidate = std::max(findIndexLabel(sheet, rowCount, true), 0);
+    m_indexRowText = std::to_string(candidate);
+    if (candidate < 1 || candidate > rowCount) {
+        m_user->beep();
+        setStatus("Alpha and Beta requie a valid index file.  Enter the index row number below, "
+                  "or double-click on index row label and enter 'index'.");
+        return 0;
+    }
+    active.driver.IndexRow = candidate;
+    makeIndexRow(sheet, candidate, rowCount);
+    return candidate;
+}
+
+void SignalsController::run(const ActiveWorksheet *active) {
+    m_engine->StopRequested = false;
+    if (!active) {
+        m_user->beep();
+        setStatus(NoDocumentText);
+        return;
+    }
+    int indexRow = 0; // stays 0 when neither Alpha nor Beta is selected
+    if (isSelected(Signal::Alpha) || isSelected(Signal::Beta)) {
+        indexRow = chooseIndexRow(*active);
+        if (indexRow < 1)
+            return;
+    }
+
+    m_screening->SignalsBusy = true;
+    int runCount = 0;
+    for (const SignalInfo &entry : signalTable()) {
+        if (m_engine->StopRequested)
+            break;
+        if (!isSelected(entry.signal) || runCount < 0)
+            continue;
+        m_user->beep();
+        setStatus(entry.runningStatus);
+        if (isStatistical(entry.signal)) {
+            int i = index(entry.signal);
+            int &period = periodSetting(entry.signal);
+            int &dataPoints = dataPointsSetting(entry.signal);
+            if (std::optional<int> value = readFieldInteger(m_periodTexts[i]))
+                period = *value;
+            if (std::optional<int> value = readFieldInteger(m_dataPointsTexts[i]))
+                dataPoints = *value;
+            period = std::max(period, 1);
+            dataPoints = std::max(dataPoints, 1);
+            m_engine->Period = period;
+            m_engine->DataPoints = dataPoints;
+        }
+        if (active->driver.RunRowOperation(entry.operation) == 1) {
+            m_screening->SignalSelected[index(entry.signal)] = false;
+            ++runCount;
+        } else {
+            runCount = -1;
+        }
+    }
+
+    if (m_engine->StopRequested)
+        setStatus("Pause.");
+    else if (runCount <= 0)
+        setStatus("Click to select the signals, or select all.");
+    else if (indexRow >= 1)
+        setStatus("Done. The current index row is " + std::to_string(indexRow));
+    else
+        setStatus("Done.");
+    m_user->beep();
+    m_screening->SignalsBusy = false;
+}
+
+void SignalsController::setStatus(const std::string &text) {
+    m_status = text;
+    // A closed dialog is no longer shown; a run that goes on after "Close" leaves it alone.
+    if (m_statusListener && !m_closed)
+        m_statusListener(text);
+}
+
+} // namespace winnow

@@ -1,0 +1,127 @@
+#pragma once
+
+#include "screening/ActiveWorksheet.h"
+#include "screening/IndicatorColor.h"
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace winnow {
+
+struct EngineState;
+struct ScreeningState;
+class Settings;
+class UserInteraction;
+
+// The "Signals for Ranking" dialog: the user chooses any of twelve signals, sets the period
+// and data points of the seven statistical ones, and a run adds one worksheet column per
+// chosen signal, current values, values N periods ago or the difference of the two. Each
+// column is one signal-column operation of the worksheet's row operation driver; a signal
+// that completes is deselected, so pressing an output button again after a failure or a
+// pause computes just the signals still outstanding.
+//
+// During a run the driver lets one user event through after each row, so the signal
+// buttons, "Select All", "Clear All", "Default", "Pause" and "Close" act while it works; the
+// view must keep the controller alive until the run returns, also after "Close".
+class SignalsController {
+public:
+    // The signals in run order.
+    enum class Signal {
+        Alpha,
+        Beta,
+        BuyVolume,
+        SellVolume,
+        StandardDeviation,
+        Rating,
+        Volatility,
+        ClosePrice,
+        Volume,
+        HighPrice,
+        LowPrice,
+        PriceRange,
+    };
+    static constexpr int SignalCount = 12;
+    // The first seven have a period and a number of data points.
+    static constexpr int StatisticalSignalCount = 7;
+
+    struct SignalInfo {
+        Signal signal;
+        const char *caption;   // of the signal's button
+        const char *operation; // passed to the driver; the base of the column heading
+        int defaultPeriod;     // 0 for the price signals, which have none
+        int defaultDataPoints;
+        const char *runningStatus;
+    };
+    static const std::array<SignalInfo, SignalCount> &signalTable();
+    static const SignalInfo &info(Signal signal) { return signalTable()[index(signal)]; }
+    // The signal whose caption or operation name is the given text, ignoring case and blanks
+    // ("Alpha", "BuyVol", "Buy Volume Signal", "closeprice").
+    static std::optional<Signal> findSignal(std::string_view name);
+    static bool isStatistical(Signal signal) { return index(signal) < StatisticalSignalCount; }
+
+    SignalsController(EngineState &engine, ScreeningState &screening, Settings &settings,
+                      UserInteraction &user);
+
+    // Opening: every signal selected, the fields filled from the settings, and the index row
+    // looked up in the active worksheet.
+    void open(const ActiveWorksheet *active);
+
+    // The fields, as typed. Period and data-points fields exist for the statistical signals.
+    const std::string &periodText(Signal signal) const;
+    void setPeriodText(Signal signal, const std::string &text);
+    const std::string &dataPointsText(Signal signal) const;
+    void setDataPointsText(Signal signal, const std::string &text);
+    const std::string &periodsAgoText() const { return m_periodsAgoText; }
+    void setPeriodsAgoText(const std::string &text) { m_periodsAgoText = text; }
+    const std::string &indexRowText() const { return m_indexRowText; }
+    void setIndexRowText(const std::string &text) { m_indexRowText = text; }
+
+    // The buttons. The three output buttons start a run unless one is in progress.
+    void toggleSignal(Signal signal);
+    void selectAll();
+    void clearAll();
+    void setDefaults();
+    void current(const ActiveWorksheet *active);
+    void periodsAgo(const ActiveWorksheet *active);
+    void difference(const ActiveWorksheet *active);
+    void pause();
+    void close();
+
+    bool isSelected(Signal signal) const;
+    IndicatorColor indicator(Signal signal) const;
+    bool isBusy() const;
+
+    const std::string &status() const { return m_status; }
+    void setStatusListener(std::function<void(const std::string &)> listener) {
+        m_statusListener = std::move(listener);
+    }
+
+    bool isClosed() const { return m_closed; }
+
+private:
+    static int index(Signal signal) { return static_cast<int>(signal); }
+
+    void startPeriodsRun(const ActiveWorksheet *active, int sign);
+    void run(const ActiveWorksheet *active);
+    int chooseIndexRow(const ActiveWorksheet &active);
+    int &periodSetting(Signal signal);
+    int &dataPointsSetting(Signal signal);
+    void setStatus(const std::string &text);
+
+    EngineState *m_engine;
+    ScreeningState *m_screening;
+    Settings *m_settings;
+    UserInteraction *m_user;
+    std::array<std::string, StatisticalSignalCount> m_periodTexts;
+    std::array<std::string, StatisticalSignalCount> m_dataPointsTexts;
+    std::string m_periodsAgoText;
+    std::string m_indexRowText;
+    std::string m_status;
+    std::function<void(const std::string &)> m_statusListener;
+    bool m_closed = false;
+};
+
+} // namespace winnow

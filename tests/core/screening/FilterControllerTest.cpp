@@ -1,0 +1,245 @@
+#include "screening/FilterController.h"
+
+#include "ScreeningFixture.h"
+#include "app/Settings.h"
+
+#include <gtest/gtest.h>
+
+namespace winnow {
+namespace {
+
+using Condition = FilterController::Condition;
+using Field = FilterController::Field;
+using Texts = std::vector<std::string>;
+
+const char *const DoneText = "Filtering Done.";
+const char *const NoneText =
+    "None of the remaining stocks can meet the highlighted conditions/parameters.";
+
+// The cell-value conditions read only the worksheet, so these rows need no price files:
+// column 8, headed "Value", holds the compared numbers.
+class FilterControllerTest : public ::testing::Test, public testing::ScreeningFixture {
+protected:
+    void useValues(const Texts &values) {
+        sheet.copyAllFrom(Sheet());
+        addPlainRows(static_cast<int>(values.size()), values);
+        sheet.setColumnHeading(8, "Value");
+        sheet.setSelection(1, 8, 1, 8);
+    }
+
+    // Opens the dialog on the worksheet with only the given conditions selected, output to
+    // the same worksheet.
+    void openWith(std::initializer_list<Condition> conditions) {
+        dialog.open(&active);
+        dialog.clearAll();
+        for (Condition condition : conditions)
+            dialog.toggleCondition(condition);
+        dialog.same();
+    }
+
+    Settings settings;
+    FilterController dialog{engine, screening, settings, user};
+    Texts statuses;
+};
+
+TEST_F(FilterControllerTest, OpeningPerformsDefault) {
+    useValues({"1", "2", "3"});
+    sheet.setCellText(1, 10, "x"); // last used column 10
+    sheet.setSelection(2, 12, 2, 12);
+    settings.periods[0] = 12; // the Alpha period changed in the signals dialog
+    settings.dataPoints[4] = 99;
+    settings.filterPeriods[Settings::VolatilityPeriodsAgo] = 4;
+    screening.FilterSelected[4] = true; // cell-value conditions keep their selection
+    dialog.open(&active);
+
+    EXPECT_TRUE(dialog.isSelected(Condition::Volatility));
+    EXPECT_TRUE(dialog.isSelected(Condition::ClosePrice));
+    EXPECT_TRUE(dialog.isSelected(Condition::BuyVolume));
+    EXPECT_FALSE(dialog.isSelected(Condition::SellVolume));
+    EXPECT_TRUE(dialog.isSelected(Condition::GreaterThan));
+    EXPECT_FALSE(dialog.isSelected(Condition::LessThan));
+    EXPECT_EQ(dialog.newSpreadsheetIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(dialog.sameIndicator(), IndicatorColor::Grey);
+    EXPECT_EQ(dialog.includeRankingOrderIndicator(), IndicatorColor::Green);
+
+    // The selected column, lowered to the last used column.
+    EXPECT_EQ(engine.CompareColumn, 10);
+    EXPECT_EQ(dialog.fieldText(Field::Column), "10");
+    EXPECT_EQ(sheet.selection(), (CellRange{1, 10, 3, 10}));
+
+    // Every signal parameter is back at its default.
+    EXPECT_EQ(settings.periods, (std::array<int, 7>{5, 5, 5, 5, 30, 40, 5}));
+    EXPECT_EQ(settings.dataPoints, (std::array<int, 7>{40, 40, 40, 40, 80, 40, 40}));
+    EXPECT_EQ(settings.filterPeriods[Settings::VolatilityPeriodsAgo], 1);
+    EXPECT_EQ(settings.filterPeriods[Settings::ClosePricePeriodsAgo], 1);
+    EXPECT_EQ(engine.PeriodsAgo, 1);
+    EXPECT_EQ(dialog.fieldText(Field::VolatilityPeriod), "5");
+    EXPECT_EQ(dialog.fieldText(Field::VolatilityPeriodsAgo), "1");
+    EXPECT_EQ(dialog.fieldText(Field::BuyVolumeValue), "1");
+    EXPECT_EQ(dialog.fieldText(Field::GreaterThanValue), "0");
+    EXPECT_EQ(dialog.status(),
+              "Click on spreadsheet to select the column, and whether to include output signals.");
+}
+
+TEST_F(FilterControllerTest, MarkersFollowTheSelection) {
+    useValues({"1"});
+    dialog.open(&active);
+    EXPECT_EQ(dialog.marker(Condition::Volatility), IndicatorColor::Green);
+    EXPECT_EQ(dialog.marker(Condition::SellVolume), IndicatorColor::Grey);
+    dialog.toggleCondition(Condition::LessThan);
+    EXPECT_EQ(dialog.marker(Condition::LessThan), IndicatorColor::Magenta);
+    dialog.toggleCondition(Condition::Volatility);
+    EXPECT_EQ(dialog.marker(Condition::Volatility), IndicatorColor::Grey);
+    dialog.clearAll();
+    for (const auto &entry : FilterController::conditionTable())
+        EXPECT_EQ(dialog.marker(entry.condition), IndicatorColor::Grey) << entry.caption;
+    dialog.toggleIncludeRankingOrder();
+    EXPECT_EQ(dialog.includeRankingOrderIndicator(), IndicatorColor::Grey);
+    EXPECT_FALSE(engine.KeepFilterColumn);
+}
+
+TEST_F(FilterControllerTest, CellValueConditionsKeepThePassingRows) {
+    struct Case {
+        const char *name;
+        Condition condition;
+        Field field;
+        const char *value;
+        Texts values;
+        Texts keptValues; // column 8 afterwards, rows 1..values.size()
+    };
+    const Case cases[] = {
+        {"greater than 10: 10 itself has the margin 0 and fails",
+         Condition::GreaterThan,
+         Field::GreaterThanValue,
+         "10",
+         {"12.5", "10", "7"},
+         {"12.5", "", ""}},
+        {"less than 10, largest margin first",
+         Condition::LessThan,
+         Field::LessThanValue,
+         "10",
+         {"12.5", "9", "7", "10"},
+         {"7", "9", "", ""}},
+        {"equal to 10.1 sorts ascending: exact matches first",
+         Condition::EqualTo,
+         Field::EqualToValue,
+         "10.1",
+         {"10.2", "10.1", "3", "10.1"},
+         {"10.1", "10.1", "", ""}},
+        {"an engine error text counts as 0",
+         Condition::GreaterThan,
+         Field::GreaterThanValue,
+         "-5",
+         {"Error-Insufficient data", "-7", "-3"},
+         {"Error-Insufficient data", "-3", ""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        useValues(c.values);
+        openWith({c.condition});
+        dialog.setFieldText(c.field, c.value);
+        dialog.filter(&active);
+        EXPECT_EQ(column(8, static_cast<int>(c.values.size())), c.keptValues);
+        EXPECT_EQ(dialog.status(), DoneText);
+        EXPECT_FALSE(dialog.isSelected(c.condition));
+        EXPECT_EQ(dialog.marker(c.condition), IndicatorColor::Grey);
+        EXPECT_FALSE(user.waitCursor);
+    }
+}
+
+TEST_F(FilterControllerTest, IndexRowEndsOnTopWithItsOwnValue) {
+    useValues({"1", "20", "3", "30", "2", "40"});
+    sheet.setRowHeading(5, "Index");
+    openWith({Condition::GreaterThan});
+    dialog.setFieldText(Field::GreaterThanValue, "10");
+    dialog.filter(&active);
+
+    EXPECT_EQ(column(8, 6), (Texts{"2", "40", "30", "20", "", ""}));
+    EXPECT_EQ(sheet.rowHeading(1), "index");
+    EXPECT_EQ(driver.IndexRow, 1);
+    // The margin column stays (Include Ranking Order is on), with the index's own margin.
+    EXPECT_EQ(sheet.columnHeading(9), "FilterGreaterThan");
+    EXPECT_EQ(column(9, 4), (Texts{"0.0000", "30.0000", "20.0000", "10.0000"}));
+}
+
+TEST_F(FilterControllerTest, AStoppedConditionDoesNotEndTheRun) {
+    useValues({"12", "5", "8", "3"});
+    openWith({Condition::GreaterThan, Condition::LessThan});
+    dialog.setFieldText(Field::GreaterThanValue, "100"); // nobody passes
+    dialog.setFieldText(Field::LessThanValue, "6");
+    dialog.setStatusListener([this](const std::string &text) { statuses.push_back(text); });
+    dialog.filter(&active);
+
+    EXPECT_EQ(column(8, 4), (Texts{"3", "5", "", ""}));
+    EXPECT_EQ(statuses,
+              (Texts{"Please wait - Performing 'Greater Than' operation for all rows.",
+                     "Stopped at 'Cell Value Greater Than..'.",
+                     "Please wait - Performing 'Less Than' operation for all rows.", NoneText}));
+    EXPECT_EQ(dialog.marker(Condition::GreaterThan), IndicatorColor::LightGrey);
+    EXPECT_EQ(dialog.marker(Condition::LessThan), IndicatorColor::Grey);
+    EXPECT_FALSE(dialog.isSelected(Condition::GreaterThan));
+
+    // Selecting the stopped condition again lights it.
+    dialog.toggleCondition(Condition::GreaterThan);
+    EXPECT_EQ(dialog.marker(Condition::GreaterThan), IndicatorColor::Magenta);
+}
+
+TEST_F(FilterControllerTest, TwoConditionsCompareTheChosenColumnNotTheMargins) {
+    useValues({"12", "5", "8", "3"});
+    openWith({Condition::GreaterThan, Condition::LessThan});
+    dialog.setFieldText(Field::GreaterThanValue, "4");
+    dialog.setFieldText(Field::LessThanValue, "10");
+    dialog.filter(&active);
+    // > 4 keeps 12, 8, 5 (margins 8, 4, 1); < 10 on column 8 keeps 5 and 8.
+    EXPECT_EQ(column(8, 4), (Texts{"5", "8", "", ""}));
+    EXPECT_EQ(sheet.columnHeading(10), "FilterLessThan");
+    EXPECT_EQ(dialog.status(), DoneText);
+    EXPECT_EQ(sheet.selection(), (CellRange{1, 10, 2, 10}));
+}
+
+TEST_F(FilterControllerTest, NoConditionSelectedChangesNoRow) {
+    useValues({"3", "1", "2"});
+    openWith({});
+    dialog.filter(&active);
+    EXPECT_EQ(dialog.status(), NoneText);
+    EXPECT_EQ(column(8, 3), (Texts{"3", "1", "2"}));
+}
+
+TEST_F(FilterControllerTest, MarginColumnsGoWhenIncludeRankingOrderIsOff) {
+    useValues({"3", "11", "2"});
+    openWith({Condition::GreaterThan});
+    dialog.toggleIncludeRankingOrder();
+    dialog.setFieldText(Field::GreaterThanValue, "2.5");
+    dialog.filter(&active);
+    EXPECT_EQ(column(8, 3), (Texts{"11", "3", ""}));
+    EXPECT_EQ(sheet.lastUsedColumn(), 8);
+}
+
+TEST_F(FilterControllerTest, NewSpreadsheetFiltersACopy) {
+    useValues({"12.5", "10", "7"});
+    dialog.open(&active);
+    dialog.clearAll();
+    dialog.toggleCondition(Condition::GreaterThan);
+    dialog.setFieldText(Field::GreaterThanValue, "10");
+    dialog.filter(&active); // Default chose the new spreadsheet
+
+    ASSERT_EQ(createdSheets.size(), 1u);
+    EXPECT_EQ(column(8, 3, createdSheets.front().get()), (Texts{"12.5", "", ""}));
+    EXPECT_EQ(column(8, 3), (Texts{"12.5", "10", "7"}));
+    EXPECT_EQ(sheet.lastUsedColumn(), 8);
+    EXPECT_EQ(dialog.newSpreadsheetIndicator(), IndicatorColor::Green);
+}
+
+TEST_F(FilterControllerTest, WithoutAWorksheetOrRowsNothingHappens) {
+    dialog.open(nullptr);
+    dialog.filter(nullptr);
+    EXPECT_EQ(user.beeps, 1);
+    dialog.same();
+    dialog.filter(&active); // an empty worksheet
+    EXPECT_EQ(user.beeps, 1);
+    EXPECT_EQ(sheet.lastUsedRow(), 0);
+    EXPECT_FALSE(user.waitCursor);
+}
+
+} // namespace
+} // namespace winnow

@@ -1,0 +1,394 @@
+#include "screening/SignalsController.h"
+
+#include "ScreeningFixture.h"
+#include "app/Settings.h"
+#include "demodata/DemoDataGenerator.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace winnow {
+namespace {
+
+using Signal = SignalsController::Signal;
+using Texts = std::vector<std::string>;
+
+const char *const NoSignalText = "Click to select the signals, or select all.";
+const char *const BetaRunning = "Please wait - Generating Beta for all rows.";
+
+// A small generated MetaStock directory, made once: the index F1 and four issues.
+class SignalsControllerTest : public ::testing::Test, public testing::ScreeningFixture {
+protected:
+    static void SetUpTestSuite() {
+        dataDirectory() = (std::filesystem::path(::testing::TempDir()) / "signals-demo").string();
+        std::filesystem::remove_all(dataDirectory());
+        demodata::DemoDataOptions options;
+        options.issueCount = 4;
+        options.recordCount = 120;
+        std::string error;
+        ASSERT_TRUE(demodata::GenerateDemoData(dataDirectory(), options, error)) << error;
+    }
+    static void TearDownTestSuite() { std::filesystem::remove_all(dataDirectory()); }
+    static std::string &dataDirectory() {
+        static std::string directory;
+        return directory;
+    }
+
+    // Rows 1 to 5: F1 (labelled as given) and F2 to F5.
+    void SetUp() override { addIssues("index"); }
+
+    void addIssues(const std::string &indexLabel) {
+        sheet.copyAllFrom(Sheet());
+        for (int row = 1; row <= 5; ++row) {
+            sheet.setCellText(row, 1, "MetaStock");
+            sheet.setCellText(row, 2, dataDirectory() + "/MS/F" + std::to_string(row));
+            sheet.setCellText(row, 3, "28");
+            sheet.setCellText(row, 4, "7");
+            sheet.setCellText(row, 5, "Daily");
+            sheet.setCellText(row, 7, "Issue " + std::to_string(row));
+        }
+        sheet.setRowHeading(1, indexLabel);
+    }
+
+    void select(std::initializer_list<Signal> signals) {
+        dialog.clearAll();
+        for (Signal signal : signals)
+            dialog.toggleSignal(signal);
+    }
+
+    Texts headings(int from, int to) const {
+        Texts texts;
+        for (int c = from; c <= to; ++c)
+            texts.push_back(sheet.columnHeading(c));
+        return texts;
+    }
+
+    void recordStatuses() {
+        dialog.setStatusListener([this](const std::string &text) { statuses.push_back(text); });
+    }
+
+    Settings settings;
+    SignalsController dialog{engine, screening, settings, user};
+    Texts statuses;
+};
+
+TEST_F(SignalsControllerTest, OpeningSelectsEverySignalAndFindsTheIndexRow) {
+    settings.periods = {6, 7, 8, 9, 31, 41, 10};
+    settings.dataPoints = {50, 51, 52, 53, 81, 54, 55};
+    screening.PeriodsAgoCount = 0;
+    addIssues("Index"); // either case counts on opening
+    dialog.open(&active);
+
+    for (const auto &entry : SignalsController::signalTable()) {
+        EXPECT_TRUE(dialog.isSelected(entry.signal)) << entry.caption;
+        EXPECT_EQ(dialog.indicator(entry.signal), IndicatorColor::Green) << entry.caption;
+    }
+    EXPECT_EQ(dialog.periodText(Signal::Alpha), "6");
+    EXPECT_EQ(dialog.periodText(Signal::Rating), "31"); // the settings keep Rating fifth
+    EXPECT_EQ(dialog.periodText(Signal::StandardDeviation), "41");
+    EXPECT_EQ(dialog.dataPointsText(Signal::Volatility), "55");
+    EXPECT_EQ(dialog.periodsAgoText(), "1");
+    EXPECT_EQ(dialog.indexRowText(), "1");
+    EXPECT_EQ(driver.IndexRow, 1);
+    EXPECT_EQ(dialog.status(), "Select the signals and periods;  Output current values, or the "
+                               "values of  N periods ago, or the difference between the two.");
+    EXPECT_EQ(user.beeps, 0);
+}
+
+TEST_F(SignalsControllerTest, OpeningWithoutAnIndexRowOrAWorksheetSaysSo) {
+    addIssues("");
+    dialog.open(&active);
+    EXPECT_EQ(dialog.status(),
+              "Alpha and Beta requie an index file.  Enter the index row number below, or "
+              "double-click on index row label and enter 'index'.");
+    EXPECT_EQ(user.beeps, 1);
+
+    SignalsController other(engine, screening, settings, user);
+    other.open(nullptr);
+    EXPECT_EQ(other.status(), "You have not yet opened a document.");
+    EXPECT_EQ(user.beeps, 2);
+    other.current(nullptr);
+    EXPECT_EQ(other.status(), "You have not yet opened a document.");
+}
+
+TEST_F(SignalsControllerTest, NoSignalSelectedAddsNoColumn) {
+    dialog.open(&active);
+    dialog.clearAll();
+    EXPECT_EQ(dialog.indicator(Signal::Alpha), IndicatorColor::Grey);
+    user.beeps = 0;
+    dialog.current(&active);
+    EXPECT_EQ(dialog.status(), NoSignalText);
+    EXPECT_EQ(user.beeps, 1);
+    EXPECT_EQ(sheet.lastUsedColumn(), 7);
+}
+
+TEST_F(SignalsControllerTest, PriceSignalsRunWithoutTheIndexRow) {
+    addIssues("");
+    dialog.open(&active);
+    dialog.setIndexRowText("abc"); // not read
+    select({Signal::ClosePrice, Signal::Volume, Signal::HighPrice, Signal::LowPrice,
+            Signal::PriceRange});
+    recordStatuses();
+    dialog.current(&active);
+
+    EXPECT_EQ(headings(8, 12), (Texts{"ClosePrice", "Volume", "HighPrice", "LowPrice", "Range"}));
+    for (int column = 8; column <= 12; ++column) {
+        for (int row = 1; row <= 5; ++row)
+            EXPECT_FALSE(sheet.cellText(row, column).empty()) << row << ", " << column;
+    }
+    EXPECT_EQ(statuses, (Texts{"Please wait - Retrieving Closing Price for all rows.",
+                               "Please wait - Retrieving Volume for all rows.",
+                               "Please wait - Retrieving High Price for all rows.",
+                               "Please wait - Retrieving Low Price for all rows.",
+                               "Please wait - Retrieving Price Range for all rows.", "Done."}));
+    for (const auto &entry : SignalsController::signalTable())
+        EXPECT_FALSE(dialog.isSelected(entry.signal)) << entry.caption;
+    EXPECT_EQ(dialog.indexRowText(), "abc");
+    EXPECT_FALSE(dialog.isBusy());
+}
+
+TEST_F(SignalsControllerTest, AlphaFindsTheLabelledRowWhenTheFieldIsEmpty) {
+    addIssues("");
+    sheet.setRowHeading(1, "index");
+    dialog.open(&active);
+    dialog.setIndexRowText("");
+    select({Signal::Alpha});
+    dialog.current(&active);
+
+    EXPECT_EQ(dialog.indexRowText(), "1");
+    EXPECT_EQ(dialog.status(), "Done. The current index row is 1");
+    EXPECT_EQ(sheet.columnHeading(8), "Alpha");
+    EXPECT_FALSE(sheet.cellText(3, 8).empty());
+    EXPECT_FALSE(dialog.isSelected(Signal::Alpha));
+}
+
+TEST_F(SignalsControllerTest, CapitalIndexIsFoundOnOpeningButNotByTheRunsOwnSearch) {
+    const char *invalidText =
+        "Alpha and Beta requie a valid index file.  Enter the index row number below, or "
+        "double-click on index row label and enter 'index'.";
+    addIssues("Index");
+    dialog.open(&active);
+    ASSERT_EQ(dialog.indexRowText(), "1");
+
+    dialog.setIndexRowText("");
+    select({Signal::Beta, Signal::Volume});
+    dialog.current(&active);
+    EXPECT_EQ(dialog.status(), invalidText);
+    EXPECT_EQ(dialog.indexRowText(), "0");
+    EXPECT_EQ(sheet.lastUsedColumn(), 7); // no signal computed
+    EXPECT_TRUE(dialog.isSelected(Signal::Beta));
+    EXPECT_TRUE(dialog.isSelected(Signal::Volume));
+
+    // With the row number in the field the run goes ahead and labels the row "index".
+    dialog.setIndexRowText("1");
+    dialog.current(&active);
+    EXPECT_EQ(sheet.rowHeading(1), "index");
+    EXPECT_EQ(dialog.status(), "Done. The current index row is 1");
+    EXPECT_EQ(headings(8, 9), (Texts{"Beta", "Volume"}));
+}
+
+TEST_F(SignalsControllerTest, ChosenIndexRowTakesTheLabelFromAnEarlierOne) {
+    // Row 1 is labelled, but the field names row 3; the driver uses the first labelled row,
+    // so row 1 must give up its label for row 3 to be the index of the run.
+    dialog.open(&active);
+    dialog.setIndexRowText("3");
+    select({Signal::Alpha});
+    dialog.current(&active);
+    EXPECT_EQ(sheet.rowHeading(3), "index");
+    EXPECT_EQ(sheet.rowHeading(1), "1");
+    EXPECT_EQ(driver.IndexRow, 3);
+    EXPECT_EQ(dialog.status(), "Done. The current index row is 3");
+}
+
+TEST_F(SignalsControllerTest, OutputModesNameTheColumn) {
+    struct Case {
+        const char *button;
+        const char *n;
+        const char *heading;
+        int periodsAgo; // left in the engine
+        int periodsAgoCount;
+    };
+    const Case cases[] = {
+        {"Current", "3", "Alpha", 0, 1}, // does not read the N field
+        {"Periods Ago", "3", "AlphaP3", 3, 3},
+        {"Difference", "3", "AlphaD3", -3, 3},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        dialog.open(&active);
+        select({Signal::Alpha});
+        dialog.setPeriodsAgoText(c.n);
+        std::string button = c.button;
+        if (button == "Current")
+            dialog.current(&active);
+        else if (button == "Periods Ago")
+            dialog.periodsAgo(&active);
+        else
+            dialog.difference(&active);
+        EXPECT_EQ(sheet.columnHeading(8), c.heading) << c.button;
+        EXPECT_EQ(engine.PeriodsAgo, c.periodsAgo) << c.button;
+        EXPECT_EQ(screening.PeriodsAgoCount, c.periodsAgoCount) << c.button;
+        EXPECT_FALSE(sheet.cellText(2, 8).empty()) << c.button;
+        screening.PeriodsAgoCount = 1;
+    }
+}
+
+TEST_F(SignalsControllerTest, WrongPeriodsAgoStartsNoRun) {
+    for (const char *n : {"0", "-2"}) {
+        dialog.open(&active);
+        select({Signal::Volume});
+        dialog.setPeriodsAgoText(n);
+        dialog.periodsAgo(&active);
+        EXPECT_EQ(dialog.status(), "Wrong entry for N Periods Ago.") << n;
+        dialog.difference(&active);
+        EXPECT_EQ(dialog.status(), "Wrong entry for N Periods Ago.") << n;
+        EXPECT_EQ(sheet.lastUsedColumn(), 7) << n;
+    }
+}
+
+TEST_F(SignalsControllerTest, PeriodFieldsAreReadAtTheRun) {
+    struct Case {
+        const char *periodText;
+        const char *dataPointsText;
+        int period; // in force for the run and kept in the settings
+        int dataPoints;
+    };
+    const Case cases[] = {
+        {"12", "30", 12, 30},
+        {"abc", "", 7, 44}, // no number: the previous values stay
+        {"0", "-4", 1, 1},  // below 1: raised to 1
+    };
+    for (const Case &c : cases) {
+        settings.periods[6] = 7; // Volatility is the seventh in the settings
+        settings.dataPoints[6] = 44;
+        SetUp();
+        dialog.open(&active);
+        select({Signal::Volatility});
+        dialog.setPeriodText(Signal::Volatility, c.periodText);
+        dialog.setDataPointsText(Signal::Volatility, c.dataPointsText);
+        dialog.current(&active);
+        EXPECT_EQ(engine.Period, c.period) << c.periodText;
+        EXPECT_EQ(engine.DataPoints, c.dataPoints) << c.dataPointsText;
+        EXPECT_EQ(settings.periods[6], c.period) << c.periodText;
+        EXPECT_EQ(settings.dataPoints[6], c.dataPoints) << c.dataPointsText;
+    }
+}
+
+TEST_F(SignalsControllerTest, PriceSignalsLeaveThePeriodAsItStands) {
+    dialog.open(&active);
+    select({Signal::ClosePrice});
+    engine.Period = 17;
+    engine.DataPoints = 23;
+    dialog.current(&active);
+    EXPECT_EQ(engine.Period, 17);
+    EXPECT_EQ(engine.DataPoints, 23);
+}
+
+TEST_F(SignalsControllerTest, PauseDuringBetaLeavesTheRestForTheNextRun) {
+    dialog.open(&active);
+    select({Signal::Alpha, Signal::Beta, Signal::Rating, Signal::Volume});
+    bool paused = false;
+    user.onEvent = [&] {
+        if (!paused && dialog.status() == BetaRunning) {
+            paused = true;
+            dialog.pause();
+        }
+    };
+    dialog.current(&active);
+
+    EXPECT_EQ(headings(8, 10), (Texts{"Alpha", "Beta", ""}));
+    EXPECT_FALSE(sheet.cellText(1, 9).empty()); // the row computed before the pause
+    EXPECT_EQ(sheet.cellText(5, 9), "");
+    EXPECT_FALSE(dialog.isSelected(Signal::Alpha));
+    EXPECT_TRUE(dialog.isSelected(Signal::Beta));
+    EXPECT_TRUE(dialog.isSelected(Signal::Rating));
+    EXPECT_TRUE(dialog.isSelected(Signal::Volume));
+    EXPECT_EQ(dialog.status(), NoSignalText);
+    EXPECT_FALSE(engine.StopRequested);
+    EXPECT_FALSE(dialog.isBusy());
+
+    // Pressing Current again computes just the outstanding signals.
+    user.onEvent = nullptr;
+    dialog.current(&active);
+    EXPECT_EQ(headings(10, 12), (Texts{"Beta", "Rating", "Volume"}));
+    EXPECT_EQ(dialog.status(), "Done. The current index row is 1");
+}
+
+TEST_F(SignalsControllerTest, ButtonsActDuringARun) {
+    dialog.open(&active);
+    select({Signal::ClosePrice, Signal::HighPrice, Signal::LowPrice});
+    int beepsOfSecondStart = -1;
+    bool done = false;
+    user.onEvent = [&] {
+        if (done)
+            return;
+        done = true;
+        EXPECT_TRUE(dialog.isBusy());
+        int before = user.beeps;
+        dialog.difference(&active); // a second run does not start: only a beep
+        beepsOfSecondStart = user.beeps - before;
+        dialog.toggleSignal(Signal::HighPrice); // takes effect for the signals to come
+        dialog.toggleSignal(Signal::PriceRange);
+        dialog.setDefaults();
+    };
+    dialog.current(&active);
+    EXPECT_EQ(beepsOfSecondStart, 1);
+    EXPECT_EQ(headings(8, 11), (Texts{"ClosePrice", "LowPrice", "Range", ""}));
+    EXPECT_EQ(dialog.periodText(Signal::Rating), "30");
+}
+
+TEST_F(SignalsControllerTest, CloseDuringARunStopsItAndShowsNothingMore) {
+    dialog.open(&active);
+    select({Signal::Volume, Signal::HighPrice});
+    recordStatuses();
+    user.onEvent = [&] {
+        if (!dialog.isClosed())
+            dialog.close();
+    };
+    dialog.current(&active);
+    EXPECT_TRUE(dialog.isClosed());
+    EXPECT_EQ(statuses, Texts{"Please wait - Retrieving Volume for all rows."});
+    EXPECT_EQ(sheet.columnHeading(9), "");
+    EXPECT_FALSE(dialog.isBusy());
+}
+
+TEST_F(SignalsControllerTest, DefaultChangesOnlyTheFields) {
+    dialog.open(&active);
+    dialog.setPeriodText(Signal::Alpha, "12");
+    dialog.setDataPointsText(Signal::Rating, "7");
+    dialog.setPeriodsAgoText("9");
+    dialog.toggleSignal(Signal::Beta);
+    settings.periods[0] = 12;
+    dialog.setDefaults();
+
+    EXPECT_EQ(dialog.periodText(Signal::Alpha), "5");
+    EXPECT_EQ(dialog.dataPointsText(Signal::Rating), "80");
+    EXPECT_EQ(dialog.periodText(Signal::StandardDeviation), "40");
+    EXPECT_EQ(dialog.periodsAgoText(), "1");
+    EXPECT_FALSE(dialog.isSelected(Signal::Beta));
+    EXPECT_EQ(settings.periods[0], 12);
+}
+
+TEST_F(SignalsControllerTest, FindsSignalsByCaptionOrOperation) {
+    struct Case {
+        const char *name;
+        std::optional<Signal> signal;
+    };
+    const Case cases[] = {
+        {"Alpha", Signal::Alpha},
+        {"buyvol", Signal::BuyVolume},
+        {"Buy Volume Signal", Signal::BuyVolume},
+        {"Std", Signal::StandardDeviation},
+        {"ClosePrice", Signal::ClosePrice},
+        {"Closing Price", Signal::ClosePrice},
+        {"RANGE", Signal::PriceRange},
+        {"Price Range", Signal::PriceRange},
+        {"Momentum", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SignalsController::findSignal(c.name), c.signal) << c.name;
+}
+
+} // namespace
+} // namespace winnow
