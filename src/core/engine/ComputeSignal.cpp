@@ -139,17 +139,17 @@ void computeTextIssue(EngineState &state, const std::string &operation,
 
 } // namespace
 
-void ComputeSignal(EngineState &state, UserInteraction &user, int, const std::string &operation) {
+bool ComputeSignal(EngineState &state, UserInteraction &user, int, const std::string &operation) {
     const bool isDate = nameBeginsWithExactly(operation, "EndDate") ||
                         nameBeginsWithExactly(operation, "StartDate");
     if (!isDate && !checkParameters(state, user))
-        return;
+        return false;
     state.PointCount = 0;
 
     const int dataType = state.Issue.DataType;
-    if (dataType == DataType::CellComparison) {
+    if (dataType == CellComparisonDataType) {
         CompareCellValue(state, operation);
-        return;
+        return true;
     }
     IndexFileOpener indexOpener(state.Index);
     const IndexOpener openIndex = [&indexOpener](std::string &errorText) {
@@ -159,6 +159,7 @@ void ComputeSignal(EngineState &state, UserInteraction &user, int, const std::st
         computeBinaryIssue(state, operation, openIndex);
     else if (isTextType(dataType))
         computeTextIssue(state, operation, openIndex);
+    return true;
 }
 
 } // namespace winnow

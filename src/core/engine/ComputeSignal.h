@@ -17,8 +17,9 @@ class UserInteraction;
 // ASCII and EXCEL. CSI and FutureSource issues, and any other type, produce nothing.
 //
 // Every file it opens is closed again before it returns. row is the worksheet row the issue
-// comes from; it does not enter the computation.
-void ComputeSignal(EngineState &state, UserInteraction &user, int row,
+// comes from; it does not enter the computation. Returns false when a parameter question was
+// answered No (ResultText is then left as it was), true otherwise.
+bool ComputeSignal(EngineState &state, UserInteraction &user, int row,
                    const std::string &operation);
 
 } // namespace winnow

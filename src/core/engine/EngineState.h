@@ -2,21 +2,15 @@
 
 #include "engine/GraphData.h"
 #include "marketdata/FieldLayout.h"
+#include "worksheet/DataType.h"
 
 #include <string>
 
 namespace winnow {
 
-// The data type codes of issue rows, and the code the driver uses for cell comparisons.
-namespace DataType {
-inline constexpr int Csi = 3;
-inline constexpr int MetaStock = 4;
-inline constexpr int Computrac = 5;
-inline constexpr int Ascii = 6;
-inline constexpr int FutureSource = 9;
-inline constexpr int Excel = 10;
-inline constexpr int CellComparison = 100;
-} // namespace DataType
+// The data type the driver gives a row for the cell-value comparisons: no file is read, the
+// cell text in ResultText is compared.
+inline constexpr int CellComparisonDataType = 100;
 
 // One issue's data file, as its worksheet row describes it.
 struct IssueFile {

@@ -1,5 +1,6 @@
 #include "engine/NumberText.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -105,6 +106,27 @@ std::optional<double> leadingNumber(std::string_view text) {
 
 std::optional<float> leadingFloat(std::string_view text) {
     return parseLeading<float>(text);
+}
+
+int leadingInteger(std::string_view text) {
+    std::size_t position = 0;
+    while (position < text.size() && isSpace(text[position]))
+        ++position;
+    bool negative = false;
+    if (position < text.size() && (text[position] == '+' || text[position] == '-')) {
+        negative = text[position] == '-';
+        ++position;
+    }
+    long long value = 0;
+    constexpr long long limit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
+    while (position < text.size() && isDigit(text[position])) {
+        value = std::min(value * 10 + (text[position] - '0'), limit);
+        ++position;
+    }
+    if (negative)
+        value = -value;
+    return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
 }
 
 } // namespace winnow

@@ -19,4 +19,9 @@ std::optional<double> leadingNumber(std::string_view text);
 // The same, rounded once to single precision (not via double).
 std::optional<float> leadingFloat(std::string_view text);
 
+// The integer at the start of a text, as atoi reads it: leading white space skipped, an
+// optional sign, decimal digits. 0 when the text does not start with digits; values beyond
+// the int range are clamped to it.
+int leadingInteger(std::string_view text);
+
 } // namespace winnow

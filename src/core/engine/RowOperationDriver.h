@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace winnow {
 
@@ -51,8 +52,12 @@ private:
     bool findIndexRow();
     bool readIndexRecordCount();
     void computeRow(int row, const std::string &name);
+    void computeDifference(int row, const std::string &name);
     void runSignalColumn(const std::string &name);
     int runFilter(const std::string &name, Family family);
+    void sortKeepingPassingRowsFirst(const std::vector<bool> &passed, bool hasIndexRow,
+                                     int filterColumn, int sortKey);
+    void moveRowToTop(int row);
     void runHistogram(const std::string &name);
     int finish();
 

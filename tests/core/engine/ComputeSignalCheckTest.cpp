@@ -87,7 +87,7 @@ TEST(ComputeSignalChecks, DateOperationsAreNeverQuestioned) {
 
 TEST(ComputeSignalChecks, ComparisonRowsGoToTheCellComparison) {
     EngineState state;
-    state.Issue.DataType = DataType::CellComparison;
+    state.Issue.DataType = CellComparisonDataType;
     state.PassCount = 0;
     state.GreaterThanValue = 10.0f;
     state.ResultText = "12.5";

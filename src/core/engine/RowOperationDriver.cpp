@@ -1,0 +1,469 @@
+#include "engine/RowOperationDriver.h"
+
+#include "app/UserInteraction.h"
+#include "engine/ComputeSignal.h"
+#include "engine/EngineState.h"
+#include "engine/NumberText.h"
+#include "engine/OperationName.h"
+#include "marketdata/BinaryPriceFile.h"
+#include "marketdata/FieldLayout.h"
+#include "marketdata/TextPriceFile.h"
+#include "worksheet/DataType.h"
+#include "worksheet/IssueRows.h"
+#include "worksheet/Sheet.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
+
+namespace winnow {
+
+namespace {
+
+constexpr char NoEntryFormatStart[] = "Error - No entry in the active document for the ";
+constexpr char NoEntryFormatEnd[] =
+    " operation. \n\nUse 'Input/Add Issues...' command to add issues to the document.";
+constexpr char SelectValidRow[] = "Click to select a valid row and try again.";
+constexpr char UnknownDataTypeMessage[] = "Error - Unknown data type.  Please check file entry.";
+constexpr char UnknownDataTypeCell[] = "Error - Unknown data type";
+constexpr char UnknownIndexDataType[] =
+    "Error - Unknown data type for index file.  Please check index file data type entry.";
+constexpr char IndexDopFileMissing[] = "Error - Cannot find or open the Index dop file.";
+constexpr char IndexFileMissing[] = "Error - Cannot find or open the Index file.";
+constexpr char IndexFileEmpty[] = "Error - Empty Index file or no more issue for processing.";
+
+// The texts the index row's filter cell holds during the sort, so that it sorts with the
+// passing rows: the sheet sorts texts after numbers ascending and before them descending.
+constexpr char AscendingSentinel[] = "000000";
+constexpr char DescendingSentinel[] = "zzzzzz";
+
+// The saved index cell text is kept to the length of a result text.
+constexpr std::size_t SavedTextLength = 200;
+
+bool isBinaryType(int dataType) {
+    return dataType == DataType::MetaStock || dataType == DataType::Computrac;
+}
+
+bool isTextType(int dataType) {
+    return dataType == DataType::Ascii || dataType == DataType::Excel;
+}
+
+// Operations that report an unknown data type with a message rather than in a cell.
+bool isGraphOperation(const std::string &name) {
+    for (const char *prefix : {"alphaplo", "betaplot", "PriceVol", "alphahis", "betahist"}) {
+        if (nameBeginsWith(name, prefix))
+            return true;
+    }
+    return nameBeginsWith(name, "scatte");
+}
+
+} // namespace
+
+RowOperationDriver::RowOperationDriver(Sheet &sheet, EngineState &state, UserInteraction &user)
+    : m_sheet(&sheet)
+    , m_state(&state)
+    , m_user(&user) {}
+
+int RowOperationDriver::CountIssueRows() {
+    RowCount = countIssueRows(*m_sheet);
+    return RowCount;
+}
+
+RowOperationDriver::Family RowOperationDriver::familyOf(const std::string &name) {
+    for (const char *prefix : {"FilterVola", "FilterBuyV", "FilterSell", "FilterClos"}) {
+        if (nameBeginsWith(name, prefix))
+            return Family::SignalFilter;
+    }
+    for (const char *prefix : {"FilterGrea", "FilterLess", "FilterEqua"}) {
+        if (nameBeginsWith(name, prefix))
+            return Family::ComparisonFilter;
+    }
+    if (nameBeginsWith(name, "alphahis") || nameBeginsWith(name, "betahist"))
+        return Family::Histogram;
+    if (nameBeginsWith(name, "PriceVol") || nameBeginsWith(name, "alphaplo") ||
+        nameBeginsWith(name, "scatte"))
+        return Family::SingleIssueGraph;
+    return Family::SignalColumn;
+}
+
+bool RowOperationDriver::needsIndex(const std::string &name) {
+    return nameBeginsWith(name, "alph") || nameBeginsWith(name, "beta") ||
+           nameBeginsWith(name, "scatte");
+}
+
+int RowOperationDriver::RunRowOperation(const std::string &name) {
+    EngineState &state = *m_state;
+    state.StopRequested = false;
+
+    CountIssueRows();
+    const int lastColumn = m_sheet->lastUsedColumn();
+    m_resultColumn = lastColumn + 1;
+    if (RowCount < 1 || lastColumn < 1) {
+        m_user->beep();
+        if (RowCount < 1) {
+            m_user->showMessage(NoEntryFormatStart + name + NoEntryFormatEnd,
+                                UserInteraction::Icon::Exclamation);
+            m_user->openAddIssues();
+        }
+        return 0;
+    }
+
+    if (!chooseGraphRow(name))
+        return 0;
+
+    state.Graph.resetSeries();
+    state.PassCount = 0;
+
+    if (needsIndex(name)) {
+        if (!findIndexRow() || !readIndexRecordCount())
+            return 0;
+        if (nameBeginsWith(name, "alphaplo") || nameBeginsWith(name, "betaplot") ||
+            nameBeginsWith(name, "scatte")) {
+            if (!readIssueRow(GraphRow, name))
+                return 0;
+            computeRow(GraphRow, name);
+            return 1;
+        }
+    } else if (nameBeginsWith(name, "PriceVol")) {
+        if (!readIssueRow(GraphRow, name))
+            return 0;
+        computeRow(GraphRow, name);
+        return 1;
+    }
+
+    const Family family = familyOf(name);
+    switch (family) {
+    case Family::Histogram:
+        runHistogram(name);
+        break;
+    case Family::SignalFilter:
+    case Family::ComparisonFilter:
+        if (!runFilter(name, family))
+            return 0;
+        break;
+    case Family::SignalColumn:
+    case Family::SingleIssueGraph:
+        runSignalColumn(name);
+        break;
+    }
+    return finish();
+}
+
+bool RowOperationDriver::chooseGraphRow(const std::string &name) {
+    const int selectedRow = m_sheet->selection().firstRow;
+    if (nameBeginsWith(name, "alphap") || nameBeginsWith(name, "scatte")) {
+        GraphRow = selectedRow;
+        if (GraphRow < 1 || GraphRow > RowCount)
+            GraphRow = 1;
+        if (GraphRow == IndexRow)
+            GraphRow = IndexRow == 1 ? 2 : 1;
+        if (GraphRow < 1 || GraphRow > RowCount || GraphRow == IndexRow) {
+            m_user->showMessage(SelectValidRow, UserInteraction::Icon::Exclamation);
+            return false;
+        }
+    } else if (nameBeginsWith(name, "PriceVol")) {
+        GraphRow = selectedRow;
+        if (GraphRow < 1 || GraphRow > RowCount)
+            GraphRow = 1;
+    }
+    return true;
+}
+
+bool RowOperationDriver::readIssueRow(int row, const std::string &name) {
+    const int dataType = dataTypeCode(m_sheet->cellText(row, IssueColumn::DataType));
+    if (dataType == DataType::Unknown) {
+        if (isGraphOperation(name)) {
+            m_user->beep();
+            m_user->showMessage(UnknownDataTypeMessage, UserInteraction::Icon::Exclamation);
+        } else {
+            m_sheet->setCellText(row, m_resultColumn, UnknownDataTypeCell);
+        }
+        return false;
+    }
+    IssueFile &issue = m_state->Issue;
+    issue.DataType = dataType;
+    issue.Path = m_sheet->cellText(row, IssueColumn::Path);
+    issue.RecordLength = leadingInteger(m_sheet->cellText(row, IssueColumn::RecordLength));
+    issue.FieldCount = leadingInteger(m_sheet->cellText(row, IssueColumn::FieldCount));
+    issue.Name = m_sheet->cellText(row, IssueColumn::Name);
+    m_state->Graph.IssueName = issue.Name;
+    return true;
+}
+
+bool RowOperationDriver::findIndexRow() {
+    IndexRow = -1;
+    for (int row = 1; row <= RowCount; ++row) {
+        if (isIndexLabel(m_sheet->rowHeading(row))) {
+            IndexRow = row;
+            break;
+        }
+    }
+    if (IndexRow < 1) {
+        m_user->openSelectIndexRow();
+        return false;
+    }
+    const int dataType = dataTypeCode(m_sheet->cellText(IndexRow, IssueColumn::DataType));
+    if (dataType == DataType::Unknown) {
+        m_user->beep();
+        m_user->showMessage(UnknownIndexDataType, UserInteraction::Icon::Exclamation);
+        return false;
+    }
+    IndexFile &index = m_state->Index;
+    index.DataType = dataType;
+    index.Path = m_sheet->cellText(IndexRow, IssueColumn::Path);
+    index.RecordLength = leadingInteger(m_sheet->cellText(IndexRow, IssueColumn::RecordLength));
+    index.FieldCount = leadingInteger(m_sheet->cellText(IndexRow, IssueColumn::FieldCount));
+    index.Name = m_sheet->cellText(IndexRow, IssueColumn::Name);
+    m_state->Graph.IndexName = index.Name;
+    return true;
+}
+
+bool RowOperationDriver::readIndexRecordCount() {
+    IndexFile &index = m_state->Index;
+    index.RecordCount = 0;
+    if (isBinaryType(index.DataType)) {
+        std::string errorText;
+        if (!ReadFieldLayout(index.DataType, index.Path + ".dop", index.RecordLength,
+                             index.FieldCount, index.IndexLayout, errorText)) {
+            m_user->showMessage(IndexDopFileMissing, UserInteraction::Icon::Exclamation);
+            return false;
+        }
+        std::int32_t recordCount = 0;
+        if (ReadRecordCount(index.Path + ".dat", index.RecordLength, index.IndexLayout, recordCount,
+                            errorText))
+            index.RecordCount = recordCount;
+    } else if (isTextType(index.DataType)) {
+        TextPriceFile file;
+        if (!file.load(index.Path)) {
+            m_user->showMessage(IndexFileMissing, UserInteraction::Icon::Exclamation);
+            return false;
+        }
+        index.RecordCount = static_cast<int>(
+            std::min<std::int64_t>(file.lineCount(), std::numeric_limits<int>::max()));
+    } else {
+        return false;
+    }
+    if (index.RecordCount < 3) {
+        m_user->showMessage(IndexFileEmpty, UserInteraction::Icon::Exclamation);
+        return false;
+    }
+    return true;
+}
+
+void RowOperationDriver::computeRow(int row, const std::string &name) {
+    // A row the engine writes nothing for (a CSI or FutureSource row, a question answered
+    // No, a file whose header gives no records) gets an empty cell, not the previous row's
+    // result.
+    EngineState &state = *m_state;
+    state.ResultText.clear();
+    ComputeSignal(state, *m_user, row, name);
+}
+
+void RowOperationDriver::runSignalColumn(const std::string &name) {
+    EngineState &state = *m_state;
+    std::string heading = name;
+    if (state.PeriodsAgo > 0)
+        heading += "P" + std::to_string(state.PeriodsAgo);
+    else if (state.PeriodsAgo < 0)
+        heading += "D" + std::to_string(-static_cast<long long>(state.PeriodsAgo));
+
+    for (int row = 1; row <= RowCount; ++row) {
+        m_user->setWaitCursor(true);
+        if (!readIssueRow(row, name))
+            continue;
+        if (state.PeriodsAgo >= 0) {
+            computeRow(row, name);
+        } else {
+            computeDifference(row, name);
+        }
+        m_sheet->setCellText(row, m_resultColumn, state.ResultText);
+        m_user->processOneEvent();
+        if (state.StopRequested)
+            break;
+    }
+    m_sheet->setColumnHeading(m_resultColumn, heading);
+    m_user->setWaitCursor(false);
+}
+
+void RowOperationDriver::computeDifference(int row, const std::string &name) {
+    // The current value less the value N records back. When either computation gives no
+    // number (an error text, or no text at all), that text is the row's result.
+    EngineState &state = *m_state;
+    const int periodsAgo = state.PeriodsAgo;
+    const int back = periodsAgo == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
+                                                                   : -periodsAgo;
+    state.PeriodsAgo = 0;
+    computeRow(row, name);
+    const std::string currentText = state.ResultText;
+    state.PeriodsAgo = back;
+    computeRow(row, name);
+    const std::string pastText = state.ResultText;
+    state.PeriodsAgo = periodsAgo;
+
+    const std::optional<double> current = leadingNumber(currentText);
+    const std::optional<double> past = leadingNumber(pastText);
+    if (!current) {
+        state.ResultText = currentText;
+        return;
+    }
+    if (!past) {
+        state.ResultText = pastText;
+        return;
+    }
+    const float difference = static_cast<float>(*current) - static_cast<float>(*past);
+    state.ResultText = formatFixed(difference, 2);
+}
+
+int RowOperationDriver::runFilter(const std::string &name, Family family) {
+    EngineState &state = *m_state;
+    const int filterColumn = m_resultColumn;
+    const bool hasIndexRow = IndexRow >= 1 && IndexRow <= RowCount;
+
+    // Compute every row's margin and remember which rows passed.
+    std::vector<bool> passed(static_cast<std::size_t>(RowCount) + 1, false);
+    for (int row = 1; row <= RowCount; ++row) {
+        const int passesBefore = state.PassCount;
+        if (family == Family::SignalFilter) {
+            if (!readIssueRow(row, name))
+                continue;
+            computeRow(row, name);
+        } else {
+            state.ResultText = m_sheet->cellText(row, state.CompareColumn);
+            state.Issue.DataType = CellComparisonDataType;
+            if (!ComputeSignal(state, *m_user, row, name))
+                state.ResultText.clear();
+        }
+        m_sheet->setCellText(row, filterColumn, state.ResultText);
+        passed[static_cast<std::size_t>(row)] = state.PassCount > passesBefore;
+    }
+
+    // The index row is kept whatever its own margin, and counted once among the kept rows.
+    int passingIssues = 0;
+    for (int row = 1; row <= RowCount; ++row) {
+        if (passed[static_cast<std::size_t>(row)] && !(hasIndexRow && row == IndexRow))
+            ++passingIssues;
+    }
+    state.PassCount = passingIssues;
+
+    if (passingIssues >= 1) {
+        std::string savedIndexText;
+        if (hasIndexRow) {
+            m_sheet->setRowHeading(IndexRow, std::to_string(IndexRow));
+            savedIndexText = m_sheet->cellText(IndexRow, filterColumn).substr(0, SavedTextLength);
+            m_sheet->setCellText(IndexRow, filterColumn,
+                                 state.SortAscending ? AscendingSentinel : DescendingSentinel);
+            ++state.PassCount;
+        }
+        const int sortKey = state.SortAscending ? filterColumn : -filterColumn;
+        state.CompareColumn = sortKey;
+        sortKeepingPassingRowsFirst(passed, hasIndexRow, filterColumn, sortKey);
+
+        if (state.DeleteFailingRows) {
+            RowCount = m_sheet->lastUsedRow();
+            if (state.PassCount < RowCount)
+                m_sheet->clearRange(state.PassCount + 1, -1, RowCount, -1, 1);
+        }
+        if (hasIndexRow) {
+            IndexRow = 1;
+            m_sheet->setRowHeading(1, "index");
+            if (state.KeepFilterColumn)
+                m_sheet->setCellText(1, filterColumn, savedIndexText);
+        }
+    }
+
+    if (!state.KeepFilterColumn)
+        m_sheet->clearRange(1, filterColumn, Sheet::MaxRows, filterColumn, 1);
+    else
+        m_sheet->setColumnHeading(filterColumn, name);
+
+    if (state.PassCount < 1)
+        return 0;
+    state.LastFilterName = name;
+    return 1;
+}
+
+void RowOperationDriver::sortKeepingPassingRowsFirst(const std::vector<bool> &passed,
+                                                     bool hasIndexRow, int filterColumn,
+                                                     int sortKey) {
+    Sheet &sheet = *m_sheet;
+    const int rows = RowCount;
+    const int kept = m_state->PassCount;
+
+    // A failing row's margin can equal a passing row's (an unchanged and a falling close both
+    // show 0.0000) and an error text sorts before the numbers in a descending sort, so the
+    // margins alone do not bring the passing rows to the top. The failing rows' cells are
+    // emptied for the sort (empty cells sort last either way, in their order), then given
+    // back and sorted among themselves.
+    std::vector<std::string> failingTexts;
+    const bool canMoveCells = !sheet.protectionEnabled();
+    if (canMoveCells) {
+        for (int row = 1; row <= rows; ++row) {
+            if (passed[static_cast<std::size_t>(row)] || (hasIndexRow && row == IndexRow))
+                continue;
+            failingTexts.push_back(sheet.cellText(row, filterColumn));
+            sheet.setCellText(row, filterColumn, "");
+        }
+    }
+    sheet.sortRange(1, 1, rows, m_resultColumn, sortKey);
+    if (!canMoveCells)
+        return;
+    for (std::size_t i = 0; i < failingTexts.size(); ++i)
+        sheet.setCellText(kept + 1 + static_cast<int>(i), filterColumn, failingTexts[i]);
+    if (kept + 1 < rows)
+        sheet.sortRange(kept + 1, 1, rows, m_resultColumn, sortKey);
+
+    // The index row's sentinel ties with passing margins of 0 in an ascending sort; move the
+    // index row to the top, the rows above it one down.
+    if (!hasIndexRow)
+        return;
+    const std::string sentinel = m_state->SortAscending ? AscendingSentinel : DescendingSentinel;
+    int indexPosition = 0;
+    for (int row = 1; row <= kept; ++row) {
+        if (sheet.cellText(row, filterColumn) == sentinel) {
+            indexPosition = row;
+            break;
+        }
+    }
+    if (indexPosition > 1)
+        moveRowToTop(indexPosition);
+}
+
+void RowOperationDriver::moveRowToTop(int row) {
+    Sheet &sheet = *m_sheet;
+    const int columns = m_resultColumn;
+    std::vector<std::string> texts;
+    std::vector<CellFormat> formats;
+    for (int column = 1; column <= columns; ++column) {
+        texts.push_back(sheet.cellText(row, column));
+        formats.push_back(sheet.cellFormat(row, column));
+    }
+    for (int target = row; target > 1; --target) {
+        for (int column = 1; column <= columns; ++column) {
+            sheet.setCellText(target, column, sheet.cellText(target - 1, column));
+            sheet.setCellFormat(target, column, sheet.cellFormat(target - 1, column));
+        }
+    }
+    for (int column = 1; column <= columns; ++column) {
+        sheet.setCellText(1, column, texts[static_cast<std::size_t>(column - 1)]);
+        sheet.setCellFormat(1, column, formats[static_cast<std::size_t>(column - 1)]);
+    }
+}
+
+void RowOperationDriver::runHistogram(const std::string &name) {
+    for (int row = 1; row <= RowCount; ++row) {
+        if (readIssueRow(row, name))
+            computeRow(row, name);
+    }
+}
+
+int RowOperationDriver::finish() {
+    m_user->beep();
+    if (m_state->StopRequested) {
+        m_state->StopRequested = false;
+        return 0;
+    }
+    return 1;
+}
+
+} // namespace winnow

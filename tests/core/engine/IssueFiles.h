@@ -1,0 +1,80 @@
+#pragma once
+
+#include "demodata/VendorFileWriter.h"
+#include "engine/EngineState.h"
+#include "marketdata/PriceRecord.h"
+#include "support/TemporaryDirectory.h"
+
+#include <cmath>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace winnow::testing {
+
+// Records with the given closes: dates 1, 2, ..., High close + 1, Low close - 1, Vol 100.
+inline std::vector<PriceRecord> recordsWithCloses(const std::vector<float> &closes) {
+    std::vector<PriceRecord> records;
+    for (std::size_t i = 0; i < closes.size(); ++i) {
+        PriceRecord record;
+        record.Date = static_cast<float>(i + 1);
+        record.Open = closes[i];
+        record.High = closes[i] + 1.0f;
+        record.Low = closes[i] - 1.0f;
+        record.Close = closes[i];
+        record.Vol = 100.0f;
+        records.push_back(record);
+    }
+    return records;
+}
+
+// Closes that wander without repeating a return; scale multiplies every one.
+inline std::vector<float> wanderingCloses(int count, float scale = 1.0f, float phase = 0.0f) {
+    std::vector<float> closes;
+    for (int i = 0; i < count; ++i)
+        closes.push_back(scale * (100.0f + 10.0f * std::sin(0.7f * i + phase) + 0.1f * i));
+    return closes;
+}
+
+// Writes F<n>.DAT and F<n>.DOP (7 fields, 28-byte records) into directory and returns the
+// issue's path without extension. Without a headerCount the header holds the true count.
+inline std::string writeBinaryIssue(const TemporaryDirectory &directory, int fileNumber,
+                                    const std::vector<PriceRecord> &records,
+                                    std::optional<std::int32_t> headerCount = std::nullopt,
+                                    bool withLayoutFile = true) {
+    const demodata::FieldNames names = demodata::StandardFieldNames(7);
+    const std::string base = (directory / ("F" + std::to_string(fileNumber))).string();
+    TemporaryDirectory::writeFile(base + ".DAT",
+                                  demodata::EncodeBinaryPriceFile(records, names, 28, headerCount));
+    if (withLayoutFile)
+        TemporaryDirectory::writeFile(base + ".DOP", demodata::EncodeFieldLayoutFile(names));
+    return base;
+}
+
+// Writes a tab-separated text price file and returns its path.
+inline std::string writeTextIssue(const TemporaryDirectory &directory, const std::string &name,
+                                  const std::vector<PriceRecord> &records) {
+    const std::string path = (directory / name).string();
+    TemporaryDirectory::writeFile(path, demodata::EncodeTextPriceFile(records));
+    return path;
+}
+
+inline IssueFile binaryIssue(const std::string &path, const std::string &name = "ISSUE") {
+    IssueFile issue;
+    issue.DataType = DataType::MetaStock;
+    issue.Path = path;
+    issue.RecordLength = 28;
+    issue.FieldCount = 7;
+    issue.Name = name;
+    return issue;
+}
+
+inline IssueFile textIssue(const std::string &path, const std::string &name = "issue.txt") {
+    IssueFile issue;
+    issue.DataType = DataType::Ascii;
+    issue.Path = path;
+    issue.Name = name;
+    return issue;
+}
+
+} // namespace winnow::testing
