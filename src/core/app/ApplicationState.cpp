@@ -1,0 +1,83 @@
+#include "app/ApplicationState.h"
+
+#include "app/AtomicFileWriter.h"
+
+#include <algorithm>
+#include <fstream>
+#include <system_error>
+
+namespace winnow {
+
+namespace {
+
+// A path longer than this in the list file is not one the program wrote.
+constexpr std::size_t MaximumPathLength = 4096;
+
+bool isUsablePath(const std::string &line) {
+    if (line.empty() || line.size() > MaximumPathLength)
+        return false;
+    return std::none_of(line.begin(), line.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+} // namespace
+
+ApplicationState::ApplicationState(std::filesystem::path directory)
+    : programDirectory(std::move(directory)) {
+    if (programDirectory.empty()) {
+        std::error_code error;
+        programDirectory = std::filesystem::current_path(error);
+    }
+}
+
+bool ApplicationState::enterProgramDirectory() const {
+    std::error_code error;
+    std::filesystem::current_path(programDirectory, error);
+    return !error;
+}
+
+void ApplicationState::addRecentFile(const std::string &path) {
+    if (!isUsablePath(path))
+        return;
+    removeRecentFile(path);
+    recentFiles.insert(recentFiles.begin(), path);
+    if (recentFiles.size() > RecentFileCount)
+        recentFiles.resize(RecentFileCount);
+}
+
+void ApplicationState::removeRecentFile(const std::string &path) {
+    recentFiles.erase(std::remove(recentFiles.begin(), recentFiles.end(), path), recentFiles.end());
+}
+
+void ApplicationState::readRecentFiles() {
+    recentFiles.clear();
+    std::ifstream in(programDirectory / RecentFileName, std::ios::binary);
+    if (!in)
+        return;
+    // The list is a few short lines; reading no more than this keeps a damaged file harmless.
+    std::string text(RecentFileCount * (MaximumPathLength + 2), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::size_t start = 0;
+    while (recentFiles.size() < RecentFileCount && start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (isUsablePath(line) &&
+            std::find(recentFiles.begin(), recentFiles.end(), line) == recentFiles.end())
+            recentFiles.push_back(line);
+    }
+}
+
+bool ApplicationState::writeRecentFiles() const {
+    std::string text;
+    for (const std::string &path : recentFiles)
+        text += path + "\n";
+    return AtomicFileWriter::write(programDirectory / RecentFileName, text);
+}
+
+} // namespace winnow

@@ -1,0 +1,341 @@
+#include "worksheet/SpreadsheetCommands.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace winnow {
+
+namespace {
+
+constexpr SheetCommand AllCommands[] = {
+    SheetCommand::Formulas,
+    SheetCommand::Gridlines,
+    SheetCommand::RowHeading,
+    SheetCommand::ColumnHeading,
+    SheetCommand::Zeros,
+    SheetCommand::Alignment,
+    SheetCommand::Font,
+    SheetCommand::Border,
+    SheetCommand::Pattern,
+    SheetCommand::CellProtection,
+    SheetCommand::EnableProtection,
+    SheetCommand::General,
+    SheetCommand::Currency0,
+    SheetCommand::Currency2,
+    SheetCommand::Fixed,
+    SheetCommand::Percent,
+    SheetCommand::Fraction,
+    SheetCommand::Scientific,
+    SheetCommand::Date,
+    SheetCommand::Time,
+    SheetCommand::CustomNumber,
+    SheetCommand::ColumnWidth,
+    SheetCommand::RowHeight,
+    SheetCommand::Insert,
+    SheetCommand::Delete,
+    SheetCommand::CopyRight,
+    SheetCommand::CopyDown,
+    SheetCommand::Goto,
+    SheetCommand::Recalc,
+    SheetCommand::Calculation,
+    SheetCommand::DefineName,
+    SheetCommand::Sort,
+    SheetCommand::PageSetup,
+    SheetCommand::PrintSetup,
+    SheetCommand::Conformation,
+    SheetCommand::Print,
+    SheetCommand::Clear,
+    SheetCommand::Copy,
+    SheetCommand::Cut,
+    SheetCommand::Paste,
+};
+
+// The selection as a range with its rows and columns in order and inside the sheet.
+CellRange orderedSelection(const Sheet &sheet) {
+    CellRange range = sheet.selection();
+    if (range.firstRow > range.lastRow)
+        std::swap(range.firstRow, range.lastRow);
+    if (range.firstColumn > range.lastColumn)
+        std::swap(range.firstColumn, range.lastColumn);
+    if (range.firstColumn < 1 || range.lastColumn < 1) {
+        range.firstColumn = 1;
+        range.lastColumn = sheet.lastPossibleColumn();
+    }
+    if (range.firstRow < 1 || range.lastRow < 1) {
+        range.firstRow = 1;
+        range.lastRow = sheet.lastPossibleRow();
+    }
+    return range;
+}
+
+// The rows a command needs to visit: a whole-column selection reaches only the used rows.
+int lastRowToVisit(const Sheet &sheet, const CellRange &range) {
+    return std::min(range.lastRow, std::max(sheet.lastUsedRow(), range.firstRow));
+}
+
+int lastColumnToVisit(const Sheet &sheet, const CellRange &range) {
+    return std::min(range.lastColumn, std::max(sheet.lastUsedColumn(), range.firstColumn));
+}
+
+void sortSelection(Sheet &sheet, const std::array<int, 3> &keys) {
+    const CellRange range = orderedSelection(sheet);
+    const int lastRow = lastRowToVisit(sheet, range);
+    const int lastColumn = lastColumnToVisit(sheet, range);
+    if (lastRow <= range.firstRow)
+        return;
+    sheet.sortRange(range.firstRow, range.firstColumn, lastRow, lastColumn, keys[0], keys[1],
+                    keys[2]);
+}
+
+} // namespace
+
+std::optional<SheetCommand> sheetCommandFromId(int id) {
+    for (SheetCommand command : AllCommands) {
+        if (static_cast<int>(command) == id)
+            return command;
+    }
+    return std::nullopt;
+}
+
+bool SpreadsheetCommands::needsDialog(SheetCommand command) {
+    switch (command) {
+    case SheetCommand::Alignment:
+    case SheetCommand::Font:
+    case SheetCommand::Border:
+    case SheetCommand::Pattern:
+    case SheetCommand::CellProtection:
+    case SheetCommand::CustomNumber:
+    case SheetCommand::ColumnWidth:
+    case SheetCommand::RowHeight:
+    case SheetCommand::Goto:
+    case SheetCommand::Calculation:
+    case SheetCommand::DefineName:
+    case SheetCommand::Sort:
+    case SheetCommand::PageSetup:
+    case SheetCommand::PrintSetup:
+    case SheetCommand::Print:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool SpreadsheetCommands::needsDocument(SheetCommand command) {
+    return command == SheetCommand::Clear || command == SheetCommand::Cut ||
+           command == SheetCommand::Paste;
+}
+
+bool SpreadsheetCommands::isEnabled(SheetCommand command, const SpreadsheetCommandState &state) {
+    if (command == SheetCommand::Paste)
+        return state.pasteAllowed;
+    return true;
+}
+
+ModifiedMarkEffect SpreadsheetCommands::modifiedMarkEffect(SheetCommand command) {
+    switch (command) {
+    case SheetCommand::Cut:
+    case SheetCommand::Paste:
+    case SheetCommand::Clear:
+    case SheetCommand::Insert:
+    case SheetCommand::Delete:
+    case SheetCommand::CopyRight:
+    case SheetCommand::CopyDown:
+    case SheetCommand::Sort:
+        return ModifiedMarkEffect::Set;
+    default:
+        return ModifiedMarkEffect::Keep;
+    }
+}
+
+void SpreadsheetCommands::noteGiven(SheetCommand command, SpreadsheetCommandState &state) {
+    if (command == SheetCommand::Cut)
+        state.pasteAllowed = true;
+}
+
+ShiftDirection SpreadsheetCommands::shiftFor(const Sheet &sheet) {
+    CellRange range = sheet.selection();
+    if (range.firstRow > range.lastRow)
+        std::swap(range.firstRow, range.lastRow);
+    const bool wholeColumns = range.firstRow <= 1 && range.lastRow >= sheet.lastPossibleRow();
+    return wholeColumns ? ShiftDirection::Horizontal : ShiftDirection::Vertical;
+}
+
+std::optional<NumberFormat> SpreadsheetCommands::numberFormatOf(SheetCommand command) {
+    switch (command) {
+    case SheetCommand::General:
+        return NumberFormat::General;
+    case SheetCommand::Currency0:
+        return NumberFormat::Currency0;
+    case SheetCommand::Currency2:
+        return NumberFormat::Currency2;
+    case SheetCommand::Fixed:
+        return NumberFormat::Fixed;
+    case SheetCommand::Percent:
+        return NumberFormat::Percent;
+    case SheetCommand::Fraction:
+        return NumberFormat::Fraction;
+    case SheetCommand::Scientific:
+        return NumberFormat::Scientific;
+    case SheetCommand::Date:
+        return NumberFormat::Date;
+    case SheetCommand::Time:
+        return NumberFormat::Time;
+    case SheetCommand::CustomNumber:
+        return NumberFormat::Custom;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::string SpreadsheetCommands::apply(SheetCommand command, const SheetCommandArguments &arguments,
+                                       Sheet &sheet) {
+    if (const auto format = numberFormatOf(command)) {
+        sheet.setSelectionNumberFormat(*format, command == SheetCommand::CustomNumber
+                                                    ? std::string_view(arguments.customPattern)
+                                                    : std::string_view());
+        return {};
+    }
+    const CellRange range = orderedSelection(sheet);
+    switch (command) {
+    case SheetCommand::Alignment:
+        sheet.setSelectionAlignment(arguments.alignment);
+        break;
+    case SheetCommand::Font:
+        sheet.setSelectionFont(arguments.font);
+        break;
+    case SheetCommand::Border:
+        sheet.setSelectionBorder(arguments.border);
+        break;
+    case SheetCommand::Pattern:
+        sheet.setSelectionPattern(arguments.pattern);
+        break;
+    case SheetCommand::CellProtection:
+        sheet.setSelectionLocked(arguments.locked);
+        break;
+    case SheetCommand::ColumnWidth:
+        if (arguments.size > 0)
+            sheet.setColumnWidth(range.firstColumn, range.lastColumn, arguments.size);
+        break;
+    case SheetCommand::RowHeight:
+        if (arguments.size > 0)
+            sheet.setRowHeight(range.firstRow, lastRowToVisit(sheet, range), arguments.size);
+        break;
+    case SheetCommand::Insert:
+        sheet.insertCells(shiftFor(sheet));
+        break;
+    case SheetCommand::Delete:
+        sheet.deleteCells(shiftFor(sheet));
+        break;
+    case SheetCommand::CopyRight:
+        sheet.fillRight();
+        break;
+    case SheetCommand::CopyDown:
+        sheet.fillDown();
+        break;
+    case SheetCommand::Goto:
+        if (arguments.target.row >= 1 && arguments.target.row <= sheet.lastPossibleRow() &&
+            arguments.target.column >= 1 && arguments.target.column <= sheet.lastPossibleColumn()) {
+            sheet.setSelection(arguments.target.row, arguments.target.column, arguments.target.row,
+                               arguments.target.column);
+            sheet.setActiveCell(arguments.target.row, arguments.target.column);
+        }
+        break;
+    case SheetCommand::Sort:
+        sortSelection(sheet, arguments.sortKeys);
+        break;
+    case SheetCommand::Clear:
+        sheet.clearRange(range.firstRow, range.firstColumn, lastRowToVisit(sheet, range),
+                         lastColumnToVisit(sheet, range), 1);
+        break;
+    case SheetCommand::Copy:
+        return sheet.copySelection();
+    case SheetCommand::Cut:
+        return sheet.cutSelection();
+    case SheetCommand::Paste:
+        sheet.paste(arguments.clipboardText);
+        break;
+    default:
+        // Recalc, Calculation, Define Name, the printing commands and the view options
+        // change nothing in the cells.
+        break;
+    }
+    return {};
+}
+
+std::optional<CellPosition> SpreadsheetCommands::parseCellReference(std::string_view text) {
+    auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    auto isLetter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
+    std::size_t position = 0;
+    auto skipBlanks = [&] {
+        while (position < text.size() && isBlank(text[position]))
+            ++position;
+    };
+    // A decimal number of at most six digits, so it cannot overflow.
+    auto readNumber = [&](int &number) {
+        const std::size_t start = position;
+        number = 0;
+        while (position < text.size() && isDigit(text[position]) && position - start < 6)
+            number = number * 10 + (text[position++] - '0');
+        return position > start && (position >= text.size() || !isDigit(text[position]));
+    };
+    auto inside = [](int row, int column) -> std::optional<CellPosition> {
+        if (row < 1 || row > Sheet::MaxRows || column < 1 || column > Sheet::MaxColumns)
+            return std::nullopt;
+        return CellPosition{row, column};
+    };
+
+    skipBlanks();
+    if (position >= text.size())
+        return std::nullopt;
+    int row = 0;
+    int column = 0;
+    if (isDigit(text[position])) {
+        // row,column
+        if (!readNumber(row))
+            return std::nullopt;
+        skipBlanks();
+        if (position >= text.size() || text[position] != ',')
+            return std::nullopt;
+        ++position;
+        skipBlanks();
+        if (!readNumber(column))
+            return std::nullopt;
+    } else {
+        // R12C2, else B12 (at most three letters, which is past the last column already).
+        const std::size_t start = position;
+        bool rowColumnForm = false;
+        if (upper(text[position]) == 'R') {
+            ++position;
+            rowColumnForm = readNumber(row) && position < text.size() &&
+                            upper(text[position]) == 'C' && (++position, readNumber(column));
+        }
+        if (!rowColumnForm) {
+            position = start;
+            row = 0;
+            column = 0;
+            while (position < text.size() && isLetter(text[position]) && position - start < 3)
+                column = column * 26 + (upper(text[position++]) - 'A' + 1);
+            if (position == start || !readNumber(row))
+                return std::nullopt;
+        }
+    }
+    skipBlanks();
+    if (position != text.size())
+        return std::nullopt;
+    return inside(row, column);
+}
+
+int SpreadsheetCommands::twipsToPixels(int twips, double dotsPerInch) {
+    return static_cast<int>(std::lround(twips * dotsPerInch / 1440.0));
+}
+
+int SpreadsheetCommands::pixelsToTwips(int pixels, double dotsPerInch) {
+    if (dotsPerInch <= 0.0)
+        return 0;
+    return static_cast<int>(std::lround(pixels * 1440.0 / dotsPerInch));
+}
+
+} // namespace winnow

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "QtUserInteraction.h"
+
+#include <QString>
+#include <QStringList>
+#include <filesystem>
+#include <memory>
+
+namespace winnow::gui {
+
+class MainWindow;
+class ProgramContext;
+
+// How a run starts: the worksheet files named on the command line, whether the start-up
+// notice is shown, and the hidden screenshot options used to picture the program.
+struct StartOptions {
+    QStringList files;
+    bool showNotice = true;
+    bool openAddIssues = true;
+    bool showMaximised = true;
+    QString screenshotFile;       // grab the main window after start-up, then quit
+    QString noticeScreenshotFile; // grab the notice, then quit
+
+    // Reads the command line (without the program name). The environment variable
+    // WINNOW2_NO_NOTICE switches the notice off, for automated runs.
+    static StartOptions fromArguments(const QStringList &arguments);
+};
+
+// The desktop program: owns the shared state and the main window, and runs the start-up
+// sequence (settings, notice, the first worksheet, the Add Issues dialog) and, through the
+// main window's close, the shutdown (settings written, worksheets asked about).
+class DesktopApplication {
+public:
+    // The program directory is the working directory at start-up unless one is given.
+    explicit DesktopApplication(std::filesystem::path programDirectory = {},
+                                std::unique_ptr<QtUserInteraction> user = {});
+    ~DesktopApplication();
+
+    ProgramContext &context() const { return *m_context; }
+    MainWindow &mainWindow() const { return *m_mainWindow; }
+
+    // Runs the start-up sequence. Returns false when the program should end at once
+    // (a screenshot was taken).
+    bool start(const StartOptions &options);
+
+private:
+    bool takeScreenshots(const StartOptions &options);
+
+    std::unique_ptr<ProgramContext> m_context;
+    std::unique_ptr<MainWindow> m_mainWindow;
+};
+
+} // namespace winnow::gui

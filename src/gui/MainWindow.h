@@ -1,0 +1,115 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+
+namespace winnow::gui {
+
+class HelpWindow;
+class ProgramContext;
+class WorksheetDocumentHost;
+class WorksheetView;
+
+// The program's top-level window: a multiple-document frame with the menus, the toolbar and
+// the status bar, holding one child window per worksheet view. It carries out the program's
+// own commands (File New and Open, the window commands, help and About) and hands every
+// worksheet command to the active worksheet view.
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindow(ProgramContext &context, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    ProgramContext &context() const { return m_context; }
+    QMdiArea *mdiArea() const { return m_mdiArea; }
+
+    // The action of a command identifier (the first one, for the section titles that share
+    // an identifier), or nullptr.
+    QAction *commandAction(int commandId) const;
+    // Every action of a command identifier, in menu order.
+    QList<QAction *> commandActions(int commandId) const;
+    // The graph commands of the Graphs menu and toolbar, for the chart windows to connect:
+    // the five graphs, then the cursor, line and reset commands.
+    QList<QAction *> graphActions() const;
+
+    // The worksheet view of the active child window, or nullptr.
+    WorksheetView *activeWorksheetView() const;
+    QList<WorksheetView *> worksheetViews() const;
+
+    // File New: an empty worksheet in a new window; returns its view.
+    WorksheetView *fileNew();
+    // File Open with the file dialog; returns the new view, or nullptr when cancelled.
+    WorksheetView *fileOpen();
+    // File Open of a chosen path (from the dialog, the command line, a drop or the
+    // recent-file list).
+    WorksheetView *openWorksheetFile(const QString &path);
+    // A further window onto the active worksheet.
+    WorksheetView *newWindow();
+
+    // A worksheet file was written or read: it goes to the top of the recent-file list.
+    void noteRecentFile(const QString &path);
+
+    // The notice dialog, as the About command shows it.
+    void showAbout();
+    // The bundled user guide.
+    void showHelp();
+
+    // Brings the menu and toolbar states, check marks and titles up to date.
+    void updateCommandStates();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct CommandEntry;
+
+    void createActions();
+    void createMenus();
+    void createToolBars();
+    void createStatusBar();
+
+    QAction *addCommand(int commandId, const QString &text, const QString &statusTip = {},
+                        const QString &toolTip = {}, const QString &icon = {});
+    void runCommand(int commandId);
+    WorksheetView *createWorksheetWindow(WorksheetDocumentHost *document);
+    void updateWindowTitle();
+    void updateRecentFileActions();
+    void updateWindowMenu();
+    void updateLockIndicators(int key);
+
+    ProgramContext &m_context;
+    QMdiArea *m_mdiArea = nullptr;
+    QToolBar *m_toolBar = nullptr;
+    QMenu *m_windowMenu = nullptr;
+    QMenu *m_formatMenu = nullptr;
+    QAction *m_recentFileSeparator = nullptr;
+    QList<QAction *> m_recentFileActions;
+    QList<QAction *> m_windowListActions;
+    QActionGroup *m_windowListGroup = nullptr;
+    QList<QAction *> m_actions;
+    QHash<int, QList<QAction *>> m_actionsById;
+    QLabel *m_capsIndicator = nullptr;
+    QLabel *m_numIndicator = nullptr;
+    QLabel *m_scrollIndicator = nullptr;
+    bool m_capsLock = false;
+    bool m_numLock = false;
+    bool m_scrollLock = false;
+    QPointer<HelpWindow> m_helpWindow;
+    bool m_destroying = false;
+};
+
+} // namespace winnow::gui

@@ -1,0 +1,29 @@
+#include "ProgramContext.h"
+
+namespace winnow::gui {
+
+ProgramContext::ProgramContext(std::filesystem::path programDirectory,
+                               std::unique_ptr<QtUserInteraction> user)
+    : m_application(std::move(programDirectory))
+    , m_settings(Settings::defaults(m_application.programDirectory))
+    , m_user(user ? std::move(user) : std::make_unique<QtUserInteraction>()) {}
+
+ProgramContext::~ProgramContext() = default;
+
+bool ProgramContext::readSettings() {
+    bool wasRead = false;
+    m_settings = Settings::load(m_application.programDirectory, &wasRead);
+    m_application.currentDataType = m_settings.currentDataType;
+    if (m_engine.DataPoints < 1)
+        m_engine.DataPoints = 40;
+    m_application.readRecentFiles();
+    return wasRead;
+}
+
+bool ProgramContext::writeSettings() {
+    m_settings.currentDataType = m_application.currentDataType;
+    m_application.writeRecentFiles();
+    return m_settings.write(m_application.programDirectory);
+}
+
+} // namespace winnow::gui

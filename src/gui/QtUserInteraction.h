@@ -1,0 +1,58 @@
+#pragma once
+
+#include "app/UserInteraction.h"
+
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <string>
+
+namespace winnow::gui {
+
+// The person at the screen, reached through Qt: the beep, message boxes, the wait cursor and
+// the program's dialogs. The questions and file choices of the desktop program are virtual
+// too, so widget tests answer them without a modal dialog.
+class QtUserInteraction : public UserInteraction {
+public:
+    QtUserInteraction() = default;
+
+    // The window message boxes and dialogs are centred on.
+    void setParentWindow(QWidget *window) { m_parentWindow = window; }
+    QWidget *parentWindow() const { return m_parentWindow; }
+
+    void beep() override;
+    void showMessage(const std::string &text, Icon icon = Icon::Exclamation) override;
+    bool askYesNo(const std::string &text, Icon icon = Icon::Exclamation) override;
+    bool askOkCancel(const std::string &text, Icon icon = Icon::Exclamation) override;
+    void processOneEvent() override;
+    void setWaitCursor(bool on) override;
+    void showStatus(const std::string &text) override;
+    void openAddIssues() override;
+    void openSelectIndexRow() override;
+    Sheet *createWorksheet() override;
+
+    // The save question of a modified worksheet being closed: Yes, No or Cancel.
+    virtual Answer askSaveChanges(const std::string &title);
+
+    // The file dialogs of File Open and Save As. Each returns the chosen path, or an empty
+    // text when the user cancels.
+    virtual QString chooseFileToOpen(const QString &directory, const QStringList &filters);
+    virtual QString chooseFileToSave(const QString &directory, const QString &proposal,
+                                     const QStringList &filters);
+
+    // Whether the wait cursor is shown now.
+    bool waitCursorShown() const { return m_waitCursor; }
+
+    // Where the core's requests go: the main window sets them when it is built.
+    std::function<void(const std::string &)> statusHandler;
+    std::function<void()> addIssuesHandler;
+    std::function<void()> selectIndexRowHandler;
+    std::function<Sheet *()> worksheetCreator;
+
+private:
+    QPointer<QWidget> m_parentWindow;
+    bool m_waitCursor = false;
+};
+
+} // namespace winnow::gui

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "worksheet/Sheet.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
+
+namespace winnow::gui {
+
+class SheetTableModel;
+
+// The spreadsheet grid of a worksheet view: a table over a sheet's model that keeps the
+// sheet's selection, active cell, column widths and row heights in step with the screen.
+// A row heading is edited in place by double-clicking it (to type "index", say).
+class SheetGridView : public QTableView {
+    Q_OBJECT
+
+public:
+    explicit SheetGridView(SheetTableModel &model, QWidget *parent = nullptr);
+
+    SheetTableModel &sheetModel() const { return m_model; }
+    Sheet &sheet() const;
+
+    // Puts the sheet's selection and active cell on the screen.
+    void showSheetSelection();
+    // Applies the sheet's column widths, row heights and show flags to the table.
+    void applySheetLayout();
+
+    // Starts editing the heading of a row (from 1); used by a double-click on it.
+    void editRowHeading(int row);
+    // The row whose heading is being edited, or 0.
+    int editedRowHeading() const { return m_editedRow; }
+    QLineEdit *rowHeadingEditor() const { return m_headingEditor; }
+
+    // The screen's density for the grid's twips.
+    double dotsPerInch() const;
+
+signals:
+    // A mouse press on a cell, row and column from 1.
+    void cellClicked(int row, int column);
+    // The selection or the active cell changed.
+    void sheetSelectionChanged();
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void selectionChanged(const QItemSelection &selected,
+                          const QItemSelection &deselected) override;
+    void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void takeSelectionIntoSheet();
+    void finishRowHeadingEdit(bool accept);
+
+    SheetTableModel &m_model;
+    bool m_syncing = false;
+    int m_editedRow = 0;
+    QPointer<QLineEdit> m_headingEditor;
+};
+
+} // namespace winnow::gui

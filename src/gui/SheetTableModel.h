@@ -1,0 +1,80 @@
+#pragma once
+
+#include "worksheet/CellFormat.h"
+
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+namespace winnow {
+class Sheet;
+}
+
+namespace winnow::gui {
+
+// Shows a worksheet's sheet in a table view: the text as shown, the column headings above
+// and the row headings at the left. The model offers the used rows and a few more and grows
+// as the view scrolls down, so a sheet of 65,536 possible rows costs only what it holds.
+// The texts of the rows on screen are kept until the sheet changes, so repainting allocates
+// nothing.
+class SheetTableModel : public QAbstractTableModel {
+    Q_OBJECT
+
+public:
+    // Rows offered past the last used row, and rows added each time the view scrolls to the
+    // end.
+    static constexpr int SpareRows = 50;
+    static constexpr int FetchRows = 200;
+
+    explicit SheetTableModel(Sheet &sheet, QObject *parent = nullptr);
+
+    Sheet &sheet() const { return m_sheet; }
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    int columnCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex &index, const QVariant &value, int role = Qt::EditRole) override;
+    QVariant headerData(int section, Qt::Orientation orientation,
+                        int role = Qt::DisplayRole) const override;
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value,
+                       int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex &index) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
+
+    // Makes sure at least this many rows are offered (a Goto far down, say).
+    void ensureRows(int rows);
+
+    // Looks at the sheet's revision and tells the views what changed since the last look.
+    // Returns true when something did.
+    bool refresh();
+
+    // The column name shown when a column has no heading: A to Z, then AA, AB and so on.
+    static QString columnLetters(int column);
+
+signals:
+    // An in-place edit was refused (a locked cell with protection on).
+    void editRefused();
+
+private:
+    struct RowTexts {
+        std::vector<QString> texts; // index column - 1, up to the row's last used column
+    };
+
+    const QString &displayText(int row, int column) const;
+    QFont fontFor(const CellFont &font) const;
+    int wantedRowCount() const;
+
+    Sheet &m_sheet;
+    int m_rowCount = 0;
+    std::uint64_t m_revision = 0;
+    mutable QHash<int, RowTexts> m_rowTexts;
+    mutable std::vector<std::pair<CellFont, QFont>> m_fonts;
+    QString m_empty;
+};
+
+} // namespace winnow::gui

@@ -1,0 +1,528 @@
+#include "WorksheetView.h"
+
+#include "CellAlignmentDialog.h"
+#include "CellBorderDialog.h"
+#include "CellProtectionDialog.h"
+#include "CommandId.h"
+#include "DialogEntryPoints.h"
+#include "MainWindow.h"
+#include "NoFormulasDialog.h"
+#include "ProgramContext.h"
+#include "SheetGridView.h"
+#include "SheetPrinter.h"
+#include "SheetTableModel.h"
+#include "SortDialog.h"
+#include "WorksheetDocumentHost.h"
+#include "engine/RowOperationDriver.h"
+#include "worksheet/IssueRows.h"
+#include "worksheet/WorksheetFile.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDialog>
+#include <QInputDialog>
+#include <QMdiSubWindow>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QVBoxLayout>
+
+namespace winnow::gui {
+
+namespace {
+
+// How often the view looks for changes made to its sheet by other code (a dialog adding
+// issues, the driver writing a signal column).
+constexpr int RefreshIntervalMilliseconds = 150;
+
+// The filters of the Save As dialog, in the order offered.
+const QStringList SaveFilters{QStringLiteral("Winnow(*.wnw)"), QStringLiteral("All(*.*)")};
+
+// Sizes asked for in points; the sheet keeps twips, 20 to the point.
+constexpr int TwipsPerPoint = 20;
+
+QColor colorOf(unsigned rgb) {
+    return QColor((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+}
+
+unsigned rgbOf(const QColor &color) {
+    return (static_cast<unsigned>(color.red()) << 16) |
+           (static_cast<unsigned>(color.green()) << 8) | static_cast<unsigned>(color.blue());
+}
+
+} // namespace
+
+WorksheetView::WorksheetView(ProgramContext &context, WorksheetDocumentHost &document,
+                             QWidget *parent)
+    : QWidget(parent)
+    , m_context(context)
+    , m_document(document)
+    , m_creationMode(context.application().currentDataType) {
+    m_model = new SheetTableModel(m_sheet, this);
+    m_grid = new SheetGridView(*m_model, this);
+    m_grid->setObjectName(QStringLiteral("sheetGrid"));
+    m_driver = std::make_unique<RowOperationDriver>(m_sheet, context.engine(), context.user());
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid);
+
+    connect(m_grid, &SheetGridView::cellClicked, this, [this](int row, int column) {
+        if (m_context.gridClicked)
+            m_context.gridClicked(*this, row, column);
+    });
+    connect(m_grid, &SheetGridView::sheetSelectionChanged, this, [this] {
+        const CellPosition active = m_sheet.activeCell();
+        m_document.setActiveCell(active.row, active.column);
+    });
+    connect(m_model, &SheetTableModel::editRefused, this, [this] { m_context.user().beep(); });
+    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
+        if (m_initialised && m_sheet.revision() != m_cleanRevision)
+            m_document.setModified(true);
+    });
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this] {
+        if (m_initialised && m_sheet.revision() != m_cleanRevision)
+            m_document.setModified(true);
+    });
+
+    m_refreshTimer.setInterval(RefreshIntervalMilliseconds);
+    connect(&m_refreshTimer, &QTimer::timeout, this, [this] { refreshFromSheet(); });
+
+    m_document.addView(this);
+}
+
+WorksheetView::~WorksheetView() {
+    m_document.removeView(this);
+}
+
+MainWindow *WorksheetView::mainWindow() const {
+    for (QWidget *widget = parentWidget(); widget; widget = widget->parentWidget()) {
+        if (auto *window = qobject_cast<MainWindow *>(widget))
+            return window;
+    }
+    return nullptr;
+}
+
+QAction *WorksheetView::commandAction(int commandId) const {
+    MainWindow *window = mainWindow();
+    return window ? window->commandAction(commandId) : nullptr;
+}
+
+QList<QAction *> WorksheetView::graphActions() const {
+    MainWindow *window = mainWindow();
+    return window ? window->graphActions() : QList<QAction *>();
+}
+
+void WorksheetView::initialUpdate() {
+    if (m_initialised)
+        return;
+    ApplicationState &application = m_context.application();
+
+    m_sheet.setDefaultFont(CellFont{});
+    m_grid->setFont(QFont(QStringLiteral("Times"), 8));
+    m_driver->RowCount = 10;
+    setIssueColumnWidths(m_sheet, RestoredColumnWidths);
+
+    if (m_creationMode == ApplicationState::OpenFileMode && !application.fileToLoad.empty()) {
+        const std::filesystem::path path =
+            std::filesystem::path(QDir::currentPath().toStdString()) / application.fileToLoad;
+        const std::string error = WorksheetFile::load(path, m_sheet);
+        m_loadSucceeded = error.empty();
+        if (!m_loadSucceeded)
+            m_context.user().showMessage(error);
+    } else {
+        putStandardHeadings(m_sheet);
+    }
+
+    const std::string title = m_context.titles().nextTitle(application.nextWorksheetTitle);
+    m_sheet.setTitle(title);
+    m_document.document().setTitleCopy(title);
+    m_document.setTitle(title);
+    application.nextWorksheetTitle.clear();
+    m_document.document().applyViewOptions(m_sheet);
+
+    m_sheet.setSelection(1, 1, 1, 1);
+    m_sheet.setActiveCell(1, 1);
+    m_model->refresh();
+    m_grid->applySheetLayout();
+    m_grid->showSheetSelection();
+    markClean();
+    m_initialised = true;
+    m_refreshTimer.start();
+    emit titleChanged();
+}
+
+void WorksheetView::markClean() {
+    m_cleanRevision = m_sheet.revision();
+}
+
+void WorksheetView::refreshFromSheet() {
+    if (m_model->refresh()) {
+        m_grid->applySheetLayout();
+        m_grid->viewport()->update();
+    }
+    if (m_initialised && m_sheet.revision() != m_cleanRevision)
+        m_document.setModified(true);
+}
+
+void WorksheetView::updateWindowTitle() {
+    const QString title = m_document.windowTitle(this);
+    setWindowTitle(title);
+    if (auto *window = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        window->setWindowTitle(title);
+    emit titleChanged();
+}
+
+bool WorksheetView::isCommandEnabled(int commandId) const {
+    if (commandId == CommandId::Paste)
+        return SpreadsheetCommands::isEnabled(SheetCommand::Paste, m_context.commands());
+    // Everything else a worksheet view offers is always there while it is active.
+    return true;
+}
+
+void WorksheetView::handleCommand(int commandId) {
+    namespace Id = CommandId;
+    switch (commandId) {
+    case Id::FileSave:
+        save();
+        return;
+    case Id::FileSaveAs:
+        saveAs();
+        return;
+    case Id::FilePrint:
+        printWithDialog();
+        return;
+    case Id::FilePrintPreview:
+        printPreview();
+        return;
+    case Id::PageSetup:
+        pageSetup();
+        return;
+    case Id::PrintSetup: {
+        QPrintDialog dialog(&printer(), this);
+        dialog.setWindowTitle(tr("Print Setup"));
+        dialog.exec();
+        return;
+    }
+    case Id::AddIssues:
+        openAddIssues();
+        return;
+    case Id::GenerateSignals:
+        m_context.application().enterProgramDirectory();
+        showSignalsDialog(m_context, *this);
+        return;
+    case Id::RankColumn:
+        m_context.application().enterProgramDirectory();
+        showRankDialog(m_context, *this);
+        return;
+    case Id::FilterRows:
+        m_context.application().enterProgramDirectory();
+        showFilterDialog(m_context, *this);
+        return;
+    case Id::AddEndingDate:
+        runDateColumn("EndDate");
+        return;
+    case Id::AddStartingDate:
+        runDateColumn("StartDate");
+        return;
+    case Id::RestoreColumnWidth:
+        setIssueColumnWidths(m_sheet, RestoredColumnWidths);
+        refreshFromSheet();
+        return;
+    case Id::ExpandColumnWidth:
+        setIssueColumnWidths(m_sheet, ExpandedColumnWidths);
+        refreshFromSheet();
+        return;
+    case Id::Calculation:
+        NoFormulasDialog(tr("Calculation"), this).exec();
+        return;
+    case Id::DefineName:
+        NoFormulasDialog(tr("Define Name"), this).exec();
+        return;
+    default:
+        break;
+    }
+    const auto command = sheetCommandFromId(commandId);
+    if (!command)
+        return;
+    if (WorksheetDocument::optionFromCommandId(commandId)) {
+        m_document.toggleOption(*command);
+        return;
+    }
+    issueSheetCommand(*command);
+}
+
+void WorksheetView::issueSheetCommand(SheetCommand command) {
+    if (!SpreadsheetCommands::isEnabled(command, m_context.commands()))
+        return;
+    SheetCommandArguments arguments;
+    if (!gatherArguments(command, arguments))
+        return;
+    const std::string clipboardText = m_document.broadcast(command, arguments, this);
+    if (command == SheetCommand::Cut || command == SheetCommand::Copy)
+        QApplication::clipboard()->setText(QString::fromStdString(clipboardText));
+}
+
+bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments &arguments) {
+    const CellPosition active = m_sheet.activeCell();
+    const CellFormat format = m_sheet.cellFormat(active.row, active.column);
+    switch (command) {
+    case SheetCommand::Paste:
+        arguments.clipboardText = QApplication::clipboard()->text().toStdString();
+        return true;
+    case SheetCommand::Alignment: {
+        CellAlignmentDialog dialog(format.alignment, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        arguments.alignment = dialog.alignment();
+        return true;
+    }
+    case SheetCommand::Font: {
+        QFont initial(QString::fromStdString(format.font.family));
+        initial.setPointSize(format.font.pointSize > 0 ? format.font.pointSize : 8);
+        initial.setBold(format.font.bold);
+        initial.setItalic(format.font.italic);
+        initial.setUnderline(format.font.underline);
+        initial.setStrikeOut(format.font.strikeOut);
+        bool accepted = false;
+        const QFont font = QFontDialog::getFont(&accepted, initial, this, tr("Font"));
+        if (!accepted)
+            return false;
+        arguments.font.family = font.family().toStdString();
+        arguments.font.pointSize = font.pointSize() > 0 ? font.pointSize() : 8;
+        arguments.font.bold = font.bold();
+        arguments.font.italic = font.italic();
+        arguments.font.underline = font.underline();
+        arguments.font.strikeOut = font.strikeOut();
+        arguments.font.color = format.font.color;
+        return true;
+    }
+    case SheetCommand::Border: {
+        CellBorderDialog dialog(format.border, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        arguments.border = dialog.border();
+        return true;
+    }
+    case SheetCommand::Pattern: {
+        const QColor color = QColorDialog::getColor(
+            colorOf(format.pattern.solid ? format.pattern.foreground : 0xFFFFFF), this,
+            tr("Pattern"));
+        if (!color.isValid())
+            return false;
+        arguments.pattern.solid = color != Qt::white;
+        arguments.pattern.foreground = rgbOf(color);
+        arguments.pattern.background = rgbOf(color);
+        return true;
+    }
+    case SheetCommand::CellProtection: {
+        CellProtectionDialog dialog(format.locked, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        arguments.locked = dialog.locked();
+        return true;
+    }
+    case SheetCommand::CustomNumber: {
+        bool accepted = false;
+        const QString pattern = QInputDialog::getText(
+            this, tr("Custom Number"), tr("Number format (0, #, \".\", \",\", \"%\" and text):"),
+            QLineEdit::Normal, QString::fromStdString(format.customPattern), &accepted);
+        if (!accepted)
+            return false;
+        arguments.customPattern = pattern.toStdString();
+        return true;
+    }
+    case SheetCommand::ColumnWidth: {
+        bool accepted = false;
+        const double points = QInputDialog::getDouble(
+            this, tr("Column Width"), tr("Column width in points (72 to the inch):"),
+            m_sheet.columnWidth(active.column) / double(TwipsPerPoint), 0.5, 1000.0, 1, &accepted);
+        if (!accepted)
+            return false;
+        arguments.size = static_cast<int>(points * TwipsPerPoint + 0.5);
+        return true;
+    }
+    case SheetCommand::RowHeight: {
+        bool accepted = false;
+        const double points = QInputDialog::getDouble(
+            this, tr("Row Height"), tr("Row height in points (72 to the inch):"),
+            m_sheet.rowHeight(active.row) / double(TwipsPerPoint), 0.5, 500.0, 1, &accepted);
+        if (!accepted)
+            return false;
+        arguments.size = static_cast<int>(points * TwipsPerPoint + 0.5);
+        return true;
+    }
+    case SheetCommand::Goto: {
+        bool accepted = false;
+        QString reference =
+            SheetTableModel::columnLetters(active.column) + QString::number(active.row);
+        for (;;) {
+            reference =
+                QInputDialog::getText(this, tr("Goto"), tr("Cell reference (B12, R12C2 or 12,2):"),
+                                      QLineEdit::Normal, reference, &accepted);
+            if (!accepted)
+                return false;
+            if (const auto target =
+                    SpreadsheetCommands::parseCellReference(reference.toStdString())) {
+                arguments.target = *target;
+                m_model->ensureRows(target->row + SheetTableModel::SpareRows);
+                return true;
+            }
+            m_context.user().beep();
+        }
+    }
+    case SheetCommand::Sort: {
+        SortDialog dialog(m_sheet, this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        arguments.sortKeys = dialog.keys();
+        return true;
+    }
+    default:
+        return true;
+    }
+}
+
+std::string WorksheetView::applySheetCommand(SheetCommand command,
+                                             const SheetCommandArguments &arguments) {
+    std::string text = SpreadsheetCommands::apply(command, arguments, m_sheet);
+    if (command == SheetCommand::Goto)
+        m_model->ensureRows(arguments.target.row + SheetTableModel::SpareRows);
+    refreshFromSheet();
+    m_grid->showSheetSelection();
+    return text;
+}
+
+void WorksheetView::applyViewOptions() {
+    m_document.document().applyViewOptions(m_sheet);
+    m_grid->applySheetLayout();
+    m_grid->viewport()->update();
+}
+
+void WorksheetView::openAddIssues() {
+    m_context.application().enterProgramDirectory();
+    showAddIssuesDialog(window(), m_context, *this);
+    refreshFromSheet();
+}
+
+void WorksheetView::openSelectIndexRow() {
+    showSelectIndexRowDialog(window(), m_context, *this);
+    refreshFromSheet();
+}
+
+void WorksheetView::runDateColumn(const std::string &operation) {
+    m_context.user().setWaitCursor(true);
+    m_driver->RunRowOperation(operation);
+    m_context.user().setWaitCursor(false);
+    refreshFromSheet();
+}
+
+bool WorksheetView::writeWorksheetFile(const std::string &fileName) {
+    m_driver->RowCount = m_sheet.lastUsedRow();
+    m_context.user().setWaitCursor(true);
+    const std::filesystem::path path =
+        std::filesystem::path(QDir::currentPath().toStdString()) / fileName;
+    const std::string error = WorksheetFile::save(m_sheet, path);
+    m_context.user().setWaitCursor(false);
+    if (!error.empty()) {
+        m_context.user().showMessage(error);
+        return false;
+    }
+    markClean();
+    m_document.setModified(false);
+    if (MainWindow *window = mainWindow())
+        window->noteRecentFile(QString::fromStdString(path.string()));
+    return true;
+}
+
+bool WorksheetView::save() {
+    m_context.application().enterProgramDirectory();
+    return writeWorksheetFile(m_document.title());
+}
+
+bool WorksheetView::saveAs() {
+    ApplicationState &application = m_context.application();
+    application.enterProgramDirectory();
+    const QString proposal =
+        QString::fromStdString(WorksheetFile::proposeSaveAsName(m_document.title()));
+    const QString chosen = m_context.user().chooseFileToSave(
+        QString::fromStdString(application.programDirectory.string()), proposal, SaveFilters);
+    if (chosen.isEmpty())
+        return false;
+    const QFileInfo info(chosen);
+    // The chosen directory is the working directory from now on, and the file's name the
+    // worksheet's title.
+    QDir::setCurrent(info.absolutePath());
+    m_document.setTitle(info.fileName().toStdString());
+    m_sheet.setTitle(info.fileName().toStdString());
+    return writeWorksheetFile(info.fileName().toStdString());
+}
+
+QPrinter &WorksheetView::printer() {
+    if (!m_printer)
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *m_printer;
+}
+
+void WorksheetView::printSheet(QPrinter &target) {
+    SheetPrinter(m_sheet).print(target);
+}
+
+bool WorksheetView::exportPdf(const QString &path) {
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(path);
+    pdf.setPageLayout(printer().pageLayout());
+    return SheetPrinter(m_sheet).print(pdf);
+}
+
+void WorksheetView::printWithDialog() {
+    QPrintDialog dialog(&printer(), this);
+    dialog.setWindowTitle(tr("Print"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    m_context.user().setWaitCursor(true);
+    printSheet(printer());
+    m_context.user().setWaitCursor(false);
+}
+
+void WorksheetView::printPreview() {
+    QPrintPreviewDialog dialog(&printer(), this);
+    dialog.setWindowTitle(tr("Print Preview"));
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter *target) { printSheet(*target); });
+    dialog.exec();
+}
+
+void WorksheetView::pageSetup() {
+    QPageSetupDialog dialog(&printer(), this);
+    dialog.exec();
+}
+
+void WorksheetView::closeEvent(QCloseEvent *event) {
+    const bool lastView = m_document.views().size() <= 1;
+    if (lastView && m_document.isModified()) {
+        switch (m_context.user().askSaveChanges(m_document.title())) {
+        case UserInteraction::Answer::Yes:
+            if (!saveAs()) {
+                event->ignore();
+                return;
+            }
+            break;
+        case UserInteraction::Answer::No:
+            break;
+        default:
+            event->ignore();
+            return;
+        }
+    }
+    m_refreshTimer.stop();
+    event->accept();
+}
+
+} // namespace winnow::gui

@@ -1,0 +1,120 @@
+#pragma once
+
+#include "worksheet/Sheet.h"
+#include "worksheet/SpreadsheetCommands.h"
+
+#include <QList>
+#include <QTimer>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+class QAction;
+class QPrinter;
+
+namespace winnow {
+class RowOperationDriver;
+}
+
+namespace winnow::gui {
+
+class MainWindow;
+class ProgramContext;
+class SheetGridView;
+class SheetTableModel;
+class WorksheetDocumentHost;
+
+// The window of one worksheet: a spreadsheet grid over the view's own sheet. It prepares a
+// new worksheet (standard headings and widths, or a worksheet file), names it, and carries
+// out the editing, format, printing, file and date-column commands. Editing and format
+// commands go through the document to every view of the worksheet.
+class WorksheetView : public QWidget {
+    Q_OBJECT
+
+public:
+    WorksheetView(ProgramContext &context, WorksheetDocumentHost &document,
+                  QWidget *parent = nullptr);
+    ~WorksheetView() override;
+
+    Sheet &sheet() { return m_sheet; }
+    const Sheet &sheet() const { return m_sheet; }
+    RowOperationDriver &driver() { return *m_driver; }
+    WorksheetDocumentHost &document() const { return m_document; }
+    ProgramContext &context() const { return m_context; }
+    SheetGridView *grid() const { return m_grid; }
+    SheetTableModel *model() const { return m_model; }
+
+    // The current data type when the view was made: OpenFileMode (with a file to load)
+    // makes it load that file.
+    int creationMode() const { return m_creationMode; }
+    // Whether the initial update loaded its file.
+    bool loadSucceeded() const { return m_loadSucceeded; }
+
+    // Prepares the grid, loads the file or puts the standard headings, and names the
+    // worksheet. Runs once, when the window is first shown.
+    void initialUpdate();
+
+    // A menu or toolbar command given while this view is active.
+    void handleCommand(int commandId);
+    bool isCommandEnabled(int commandId) const;
+
+    // The main window's action of a command (the graph commands, say), or nullptr.
+    QAction *commandAction(int commandId) const;
+    QList<QAction *> graphActions() const;
+
+    // Called by the document for every view of it.
+    std::string applySheetCommand(SheetCommand command, const SheetCommandArguments &arguments);
+    void applyViewOptions();
+    void updateWindowTitle();
+
+    // Save writes the file named by the title into the program directory; Save As asks for a
+    // name first. Both return whether the file was written.
+    bool save();
+    bool saveAs();
+
+    // Prints the sheet's used cells as a table; the PDF form writes a file.
+    void printSheet(QPrinter &printer);
+    bool exportPdf(const QString &path);
+
+    // The dialogs opened from this view.
+    void openAddIssues();
+    void openSelectIndexRow();
+
+    // Brings the screen up to date with the sheet (cells, headings, widths, selection) and
+    // marks the document modified when the cells changed.
+    void refreshFromSheet();
+
+signals:
+    void titleChanged();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    MainWindow *mainWindow() const;
+    void issueSheetCommand(SheetCommand command);
+    bool gatherArguments(SheetCommand command, SheetCommandArguments &arguments);
+    bool writeWorksheetFile(const std::string &fileName);
+    void runDateColumn(const std::string &operation);
+    void printWithDialog();
+    void printPreview();
+    void pageSetup();
+    void markClean();
+    QPrinter &printer();
+
+    ProgramContext &m_context;
+    WorksheetDocumentHost &m_document;
+    Sheet m_sheet;
+    SheetTableModel *m_model = nullptr;
+    SheetGridView *m_grid = nullptr;
+    std::unique_ptr<RowOperationDriver> m_driver;
+    std::unique_ptr<QPrinter> m_printer;
+    QTimer m_refreshTimer;
+    int m_creationMode = 0;
+    bool m_initialised = false;
+    bool m_loadSucceeded = false;
+    std::uint64_t m_cleanRevision = 0;
+};
+
+} // namespace winnow::gui
