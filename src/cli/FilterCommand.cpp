@@ -1,0 +1,169 @@
+#include "FilterCommand.h"
+
+#include "ArgumentReader.h"
+#include "PipelineInteraction.h"
+#include "PipelineSupport.h"
+#include "app/Settings.h"
+#include "engine/EngineState.h"
+#include "engine/RowOperationDriver.h"
+#include "screening/FieldText.h"
+#include "screening/FilterController.h"
+#include "screening/ScreeningState.h"
+#include "worksheet/Sheet.h"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <utility>
+
+namespace winnow::cli {
+
+namespace {
+
+using Condition = FilterController::Condition;
+using Field = FilterController::Field;
+
+constexpr const char *Usage =
+    "usage: winnow2-cli filter SHEET [--volatility PERIOD:PERIODSAGO] [--close-price PERIODSAGO]\n"
+    "                          [--buy-volume PERIOD] [--sell-volume PERIOD]\n"
+    "                          [--greater V] [--less V] [--equal V] [--column C]\n"
+    "                          [--keep-columns] [--no] [--csv] [-o OUT]\n"
+    "The conditions run in this order: volatility, close price, buy volume, sell volume,\n"
+    "greater, less, equal. C (a column number or heading) is what --greater, --less and\n"
+    "--equal compare. OUT: standard output when not given.\n";
+
+int usageError(std::ostream &err, const std::string &problem) {
+    err << "winnow2-cli filter: " << problem << '\n' << Usage;
+    return 2;
+}
+
+bool isCount(const std::string &text) {
+    std::optional<int> number = wholeNumber(text);
+    return number && *number >= 1;
+}
+
+bool isValue(const std::string &text) {
+    return readFieldFloat(text).has_value();
+}
+
+} // namespace
+
+int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
+                     std::ostream &err) {
+    std::string sheetPath;
+    std::vector<Condition> conditions;
+    std::vector<std::pair<Field, std::string>> fields;
+    std::string column;
+    bool keepColumns = false;
+    bool answerYes = true;
+    bool csv = false;
+    std::string output = "-";
+
+    ArgumentReader reader(arguments);
+    while (!reader.atEnd()) {
+        const std::string argument = reader.next();
+        std::string value;
+        if (argument == "--volatility") {
+            std::size_t colon = std::string::npos;
+            if (reader.value(value))
+                colon = value.find(':');
+            if (colon == std::string::npos || !isCount(value.substr(0, colon)) ||
+                !isCount(value.substr(colon + 1)))
+                return usageError(err, "--volatility needs PERIOD:PERIODSAGO");
+            conditions.push_back(Condition::Volatility);
+            fields.emplace_back(Field::VolatilityPeriod, value.substr(0, colon));
+            fields.emplace_back(Field::VolatilityPeriodsAgo, value.substr(colon + 1));
+        } else if (argument == "--close-price") {
+            if (!reader.value(value) || !isCount(value))
+                return usageError(err, "--close-price needs PERIODSAGO");
+            conditions.push_back(Condition::ClosePrice);
+            fields.emplace_back(Field::ClosePricePeriodsAgo, value);
+        } else if (argument == "--buy-volume" || argument == "--sell-volume") {
+            if (!reader.value(value) || !isCount(value))
+                return usageError(err, argument + " needs PERIOD");
+            bool buy = argument == "--buy-volume";
+            conditions.push_back(buy ? Condition::BuyVolume : Condition::SellVolume);
+            fields.emplace_back(buy ? Field::BuyVolumePeriod : Field::SellVolumePeriod, value);
+        } else if (argument == "--greater" || argument == "--less" || argument == "--equal") {
+            if (!reader.value(value) || !isValue(value))
+                return usageError(err, argument + " needs a number");
+            Condition condition = argument == "--greater" ? Condition::GreaterThan
+                                  : argument == "--less"  ? Condition::LessThan
+                                                          : Condition::EqualTo;
+            Field field = argument == "--greater" ? Field::GreaterThanValue
+                          : argument == "--less"  ? Field::LessThanValue
+                                                  : Field::EqualToValue;
+            conditions.push_back(condition);
+            fields.emplace_back(field, value);
+        } else if (argument == "--column") {
+            if (!reader.value(column))
+                return usageError(err, "--column needs a column");
+        } else if (argument == "--keep-columns") {
+            keepColumns = true;
+        } else if (argument == "--no") {
+            answerYes = false;
+        } else if (argument == "--csv") {
+            csv = true;
+        } else if (argument == "-o") {
+            if (!reader.value(output))
+                return usageError(err, "-o needs an output file");
+        } else if (sheetPath.empty() &&
+                   (argument == "-" || argument.empty() || argument[0] != '-')) {
+            sheetPath = argument;
+        } else {
+            return usageError(err, "unexpected argument '" + argument + "'");
+        }
+    }
+    if (sheetPath.empty() || conditions.empty())
+        return usageError(err, "SHEET and at least one condition are needed");
+    bool comparesCells = false;
+    for (Condition condition : conditions) {
+        comparesCells = comparesCells || condition == Condition::GreaterThan ||
+                        condition == Condition::LessThan || condition == Condition::EqualTo;
+    }
+    if (comparesCells && column.empty())
+        return usageError(err, "--greater, --less and --equal need --column");
+
+    Sheet sheet;
+    if (!loadWorksheet(sheetPath, in, sheet, "filter", err))
+        return 2;
+    std::optional<int> columnNumber;
+    if (!column.empty()) {
+        columnNumber = columnNamed(sheet, column);
+        if (!columnNumber || *columnNumber < 1 || *columnNumber > Sheet::MaxColumns)
+            return usageError(err, "no column '" + column + "' in " + sheetPath);
+    }
+
+    std::error_code error;
+    Settings settings = Settings::defaults(std::filesystem::current_path(error));
+    EngineState engine;
+    ScreeningState screening;
+    PipelineInteraction user(err, answerYes);
+    RowOperationDriver driver(sheet, engine, user);
+    ActiveWorksheet active{sheet, driver};
+
+    FilterController dialog(engine, screening, settings, user);
+    dialog.open(&active);
+    dialog.setStatusListener([&user](const std::string &text) { user.printStatus(text); });
+    dialog.clearAll();
+    for (Condition condition : conditions) {
+        if (!dialog.isSelected(condition))
+            dialog.toggleCondition(condition);
+    }
+    for (const auto &[field, text] : fields)
+        dialog.setFieldText(field, text);
+    if (columnNumber)
+        dialog.setFieldText(Field::Column, std::to_string(*columnNumber));
+    if (keepColumns != engine.KeepFilterColumn)
+        dialog.toggleIncludeRankingOrder();
+    // The filtered worksheet is what goes to OUT, so the filter works on the loaded copy.
+    dialog.same();
+    dialog.filter(&active);
+
+    const bool passed = dialog.status() == "Filtering Done.";
+    if (!writeWorksheet(sheet, output, csv, out, "filter", err))
+        return 2;
+    return passed ? 0 : 1;
+}
+
+} // namespace winnow::cli

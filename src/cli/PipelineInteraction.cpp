@@ -1,0 +1,54 @@
+#include "PipelineInteraction.h"
+
+#include "screening/ScreeningState.h"
+#include "screening/SelectRowController.h"
+#include "worksheet/Sheet.h"
+
+#include <ostream>
+
+namespace winnow::cli {
+
+PipelineInteraction::PipelineInteraction(std::ostream &err, bool answerYes)
+    : m_err(err)
+    , m_answerYes(answerYes) {}
+
+PipelineInteraction::~PipelineInteraction() = default;
+
+void PipelineInteraction::showMessage(const std::string &text, Icon) {
+    m_err << text << '\n';
+}
+
+bool PipelineInteraction::askYesNo(const std::string &text, Icon) {
+    m_err << text << (m_answerYes ? " Yes\n" : " No\n");
+    return m_answerYes;
+}
+
+bool PipelineInteraction::askOkCancel(const std::string &text, Icon) {
+    m_err << text << (m_answerYes ? " OK\n" : " Cancel\n");
+    return m_answerYes;
+}
+
+void PipelineInteraction::showStatus(const std::string &text) {
+    printStatus(text);
+}
+
+void PipelineInteraction::printStatus(const std::string &text) {
+    if (text.empty() || text == m_lastStatus)
+        return;
+    m_lastStatus = text;
+    m_err << text << '\n';
+}
+
+void PipelineInteraction::openSelectIndexRow() {
+    ScreeningState state;
+    SelectRowController dialog(state, *this);
+    dialog.open();
+    m_err << dialog.status() << '\n';
+}
+
+Sheet *PipelineInteraction::createWorksheet() {
+    m_sheets.push_back(std::make_unique<Sheet>());
+    return m_sheets.back().get();
+}
+
+} // namespace winnow::cli

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "app/UserInteraction.h"
+
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace winnow {
+class Sheet;
+}
+
+namespace winnow::cli {
+
+// The user of a batch run: parameter questions are answered as the command line says (Yes
+// unless --no), every message, question and status text goes to the error stream, and new
+// worksheets (for output to a new spreadsheet) are kept here.
+class PipelineInteraction : public UserInteraction {
+public:
+    PipelineInteraction(std::ostream &err, bool answerYes);
+    ~PipelineInteraction() override;
+
+    void beep() override {}
+    void showMessage(const std::string &text, Icon icon) override;
+    bool askYesNo(const std::string &text, Icon icon) override;
+    bool askOkCancel(const std::string &text, Icon icon) override;
+    void processOneEvent() override {}
+    void setWaitCursor(bool) override {}
+    void showStatus(const std::string &text) override;
+    void openAddIssues() override {}
+    // The operation needed an index row and found none: says what the Select Row dialog
+    // would ask.
+    void openSelectIndexRow() override;
+    Sheet *createWorksheet() override;
+
+    // Prints one status text unless it repeats the one printed last.
+    void printStatus(const std::string &text);
+
+    const std::vector<std::unique_ptr<Sheet>> &createdSheets() const { return m_sheets; }
+
+private:
+    std::ostream &m_err;
+    bool m_answerYes;
+    std::string m_lastStatus;
+    std::vector<std::unique_ptr<Sheet>> m_sheets;
+};
+
+} // namespace winnow::cli

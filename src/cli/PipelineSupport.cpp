@@ -1,0 +1,131 @@
+#include "PipelineSupport.h"
+
+#include "app/AtomicFileWriter.h"
+#include "worksheet/DataType.h"
+#include "worksheet/Sheet.h"
+#include "worksheet/WorksheetFile.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <utility>
+
+namespace winnow::cli {
+
+namespace {
+
+std::string csvField(const std::string &text) {
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"')
+            quoted += '"';
+        quoted += c;
+    }
+    quoted += '"';
+    return quoted;
+}
+
+std::string lowerCase(std::string_view text) {
+    std::string lower;
+    for (char c : text)
+        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+}
+
+} // namespace
+
+bool loadWorksheet(const std::string &path, std::istream &in, Sheet &sheet,
+                   const std::string &command, std::ostream &err) {
+    if (path == "-") {
+        if (WorksheetFile::read(in, sheet))
+            return true;
+        err << "winnow2-cli " << command << ": cannot read the worksheet from standard input\n";
+        return false;
+    }
+    std::string error = WorksheetFile::load(path, sheet);
+    if (error.empty())
+        return true;
+    err << "winnow2-cli " << command << ": " << path << ": " << error << '\n';
+    return false;
+}
+
+bool writeWorksheet(const Sheet &sheet, const std::string &path, bool csv, std::ostream &out,
+                    const std::string &command, std::ostream &err) {
+    std::string text = csv ? toCsv(sheet) : WorksheetFile::toText(sheet);
+    if (path == "-") {
+        out << text;
+        out.flush();
+        if (out)
+            return true;
+        err << "winnow2-cli " << command << ": cannot write to standard output\n";
+        return false;
+    }
+    std::string error;
+    if (AtomicFileWriter::write(path, text, &error))
+        return true;
+    err << "winnow2-cli " << command << ": " << path << ": " << WorksheetFile::CannotOpenText;
+    if (!error.empty())
+        err << " (" << error << ')';
+    err << '\n';
+    return false;
+}
+
+std::string toCsv(const Sheet &sheet) {
+    const int lastRow = std::max(sheet.lastUsedRow(), sheet.rowHeadingExtent());
+    const int lastColumn = sheet.lastUsedColumn();
+    std::ostringstream csv;
+    csv << "LABEL";
+    for (int column = 1; column <= lastColumn; ++column)
+        csv << ',' << csvField(sheet.columnHeading(column));
+    csv << "\r\n";
+    for (int row = 1; row <= lastRow; ++row) {
+        std::string label = sheet.rowHeading(row);
+        csv << csvField(label.empty() ? std::to_string(row) : label);
+        for (int column = 1; column <= lastColumn; ++column)
+            csv << ',' << csvField(sheet.cellText(row, column));
+        csv << "\r\n";
+    }
+    return csv.str();
+}
+
+std::optional<int> wholeNumber(std::string_view text) {
+    int number = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return number;
+}
+
+std::optional<int> columnNamed(const Sheet &sheet, std::string_view name) {
+    if (std::optional<int> number = wholeNumber(name))
+        return number;
+    const int lastColumn = sheet.lastUsedColumn();
+    for (int column = 1; column <= lastColumn; ++column) {
+        if (!name.empty() && sheet.columnHeading(column) == name)
+            return column;
+    }
+    return std::nullopt;
+}
+
+std::optional<int> dataTypeNamed(std::string_view name) {
+    constexpr std::pair<const char *, int> types[] = {
+        {"metastock", DataType::MetaStock},
+        {"computrac", DataType::Computrac},
+        {"csi", DataType::Csi},
+        {"ascii", DataType::Ascii},
+        {"excel", DataType::Excel},
+    };
+    std::string lower = lowerCase(name);
+    for (const auto &[typeName, code] : types) {
+        if (lower == typeName)
+            return code;
+    }
+    return std::nullopt;
+}
+
+} // namespace winnow::cli

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace winnow {
+class Sheet;
+}
+
+namespace winnow::cli {
+
+// Loads a worksheet file, or standard input for "-". Reports a failure on err (prefixed by
+// the command's name) and returns false.
+bool loadWorksheet(const std::string &path, std::istream &in, Sheet &sheet,
+                   const std::string &command, std::ostream &err);
+
+// Writes a worksheet file, or CSV with csv, to a file (through a temporary file and a
+// rename, so a failure keeps the old file) or to standard output for "-".
+bool writeWorksheet(const Sheet &sheet, const std::string &path, bool csv, std::ostream &out,
+                    const std::string &command, std::ostream &err);
+
+// The worksheet as CSV, as the show command prints it: a heading line ("LABEL" and the
+// column headings) and one line per row (its label and cells), fields quoted where they hold
+// a comma, a quote or a line break, lines ended by CR LF.
+std::string toCsv(const Sheet &sheet);
+
+// The column a command line names: a number, or the heading of a used column (the first
+// column from the left with that heading).
+std::optional<int> columnNamed(const Sheet &sheet, std::string_view name);
+
+// The data-type code of a --type name, ignoring case.
+std::optional<int> dataTypeNamed(std::string_view name);
+
+// A whole decimal integer, such as a row or a count.
+std::optional<int> wholeNumber(std::string_view text);
+
+} // namespace winnow::cli

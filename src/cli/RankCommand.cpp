@@ -1,0 +1,115 @@
+#include "RankCommand.h"
+
+#include "ArgumentReader.h"
+#include "PipelineInteraction.h"
+#include "PipelineSupport.h"
+#include "engine/EngineState.h"
+#include "engine/RowOperationDriver.h"
+#include "screening/RankController.h"
+#include "screening/ScreeningState.h"
+#include "worksheet/Sheet.h"
+
+#include <optional>
+#include <ostream>
+
+namespace winnow::cli {
+
+namespace {
+
+constexpr const char *Usage =
+    "usage: winnow2-cli rank SHEET --column C [--ascending] [--top N | --top-percent P]\n"
+    "                        [--rank-order] [--csv] [-o OUT]\n"
+    "C: a column number or heading; OUT: standard output when not given\n";
+
+int usageError(std::ostream &err, const std::string &problem) {
+    err << "winnow2-cli rank: " << problem << '\n' << Usage;
+    return 2;
+}
+
+} // namespace
+
+int runRankCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
+                   std::ostream &err) {
+    std::string sheetPath;
+    std::string column;
+    bool ascending = false;
+    std::string top;
+    std::string topPercent;
+    bool rankOrder = false;
+    bool csv = false;
+    std::string output = "-";
+
+    ArgumentReader reader(arguments);
+    while (!reader.atEnd()) {
+        const std::string argument = reader.next();
+        if (argument == "--column") {
+            if (!reader.value(column))
+                return usageError(err, "--column needs a column");
+        } else if (argument == "--ascending") {
+            ascending = true;
+        } else if (argument == "--top") {
+            if (!reader.value(top) || !wholeNumber(top))
+                return usageError(err, "--top needs a number of rows");
+        } else if (argument == "--top-percent") {
+            if (!reader.value(topPercent) || !wholeNumber(topPercent))
+                return usageError(err, "--top-percent needs a percentage");
+        } else if (argument == "--rank-order") {
+            rankOrder = true;
+        } else if (argument == "--csv") {
+            csv = true;
+        } else if (argument == "-o") {
+            if (!reader.value(output))
+                return usageError(err, "-o needs an output file");
+        } else if (sheetPath.empty() &&
+                   (argument == "-" || argument.empty() || argument[0] != '-')) {
+            sheetPath = argument;
+        } else {
+            return usageError(err, "unexpected argument '" + argument + "'");
+        }
+    }
+    if (sheetPath.empty() || column.empty())
+        return usageError(err, "SHEET and --column are needed");
+    if (!top.empty() && !topPercent.empty())
+        return usageError(err, "--top and --top-percent exclude each other");
+
+    Sheet sheet;
+    if (!loadWorksheet(sheetPath, in, sheet, "rank", err))
+        return 2;
+    std::optional<int> columnNumber = columnNamed(sheet, column);
+    if (!columnNumber || *columnNumber < 1 || *columnNumber > Sheet::MaxColumns)
+        return usageError(err, "no column '" + column + "' in " + sheetPath);
+
+    EngineState engine;
+    ScreeningState screening;
+    PipelineInteraction user(err, true);
+    RowOperationDriver driver(sheet, engine, user);
+    ActiveWorksheet active{sheet, driver};
+
+    RankController dialog(engine, screening, user);
+    dialog.open(&active);
+    dialog.setStatusListener([&user](const std::string &text) { user.printStatus(text); });
+    dialog.setColumnText(std::to_string(*columnNumber));
+    if (ascending)
+        dialog.ascending();
+    if (!top.empty()) {
+        dialog.topRows();
+        dialog.setTopRowsText(top);
+    } else if (!topPercent.empty()) {
+        dialog.topPercent();
+        dialog.setTopPercentText(topPercent);
+    }
+    if (rankOrder)
+        dialog.toggleIncludeRankOrder();
+    // The ranked worksheet is what goes to OUT, so the ranking works on the loaded copy.
+    dialog.same();
+    dialog.rank(&active);
+
+    const bool done = dialog.status().rfind("Done.", 0) == 0;
+    if (!done && dialog.status().rfind("Error", 0) != 0)
+        err << "winnow2-cli rank: the worksheet has no rows to rank\n";
+    if (!writeWorksheet(sheet, output, csv, out, "rank", err))
+        return 2;
+    return done ? 0 : 1;
+}
+
+} // namespace winnow::cli

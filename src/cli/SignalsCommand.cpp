@@ -1,0 +1,177 @@
+#include "SignalsCommand.h"
+
+#include "ArgumentReader.h"
+#include "PipelineInteraction.h"
+#include "PipelineSupport.h"
+#include "app/Settings.h"
+#include "engine/EngineState.h"
+#include "engine/RowOperationDriver.h"
+#include "screening/ScreeningState.h"
+#include "screening/SignalsController.h"
+#include "worksheet/Sheet.h"
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+
+namespace winnow::cli {
+
+namespace {
+
+constexpr const char *Usage =
+    "usage: winnow2-cli signals SHEET --signal NAME[:PERIOD:DATAPOINTS]...\n"
+    "                           [--current | --periods-ago N | --difference N]\n"
+    "                           [--index-row N] [--no] [--csv] -o OUT\n"
+    "NAME: Alpha, Beta, BuyVol, SellVol, Std, Rating, Volatility, ClosePrice, Volume,\n"
+    "      HighPrice, LowPrice, Range (or the dialog's captions, such as \"Buy Volume Signal\")\n";
+
+int usageError(std::ostream &err, const std::string &problem) {
+    err << "winnow2-cli signals: " << problem << '\n' << Usage;
+    return 2;
+}
+
+struct SignalRequest {
+    SignalsController::Signal signal;
+    std::string period;     // empty: the default
+    std::string dataPoints; // empty: the default
+};
+
+// NAME, or NAME:PERIOD:DATAPOINTS for the seven statistical signals; either number may be
+// left out (NAME:PERIOD, NAME::DATAPOINTS) to keep its default.
+std::optional<SignalRequest> parseSignal(const std::string &text, std::string &problem) {
+    std::size_t colon = text.find(':');
+    std::optional<SignalsController::Signal> signal =
+        SignalsController::findSignal(text.substr(0, colon));
+    if (!signal) {
+        problem = "unknown signal '" + text.substr(0, colon) + "'";
+        return std::nullopt;
+    }
+    SignalRequest request{*signal, {}, {}};
+    if (colon == std::string::npos)
+        return request;
+    if (!SignalsController::isStatistical(*signal)) {
+        problem = std::string(SignalsController::info(*signal).operation) + " has no period";
+        return std::nullopt;
+    }
+    std::string rest = text.substr(colon + 1);
+    std::size_t second = rest.find(':');
+    request.period = rest.substr(0, second);
+    request.dataPoints = second == std::string::npos ? "" : rest.substr(second + 1);
+    auto valid = [](const std::string &number) {
+        return number.empty() || (wholeNumber(number) && *wholeNumber(number) >= 1);
+    };
+    if (!valid(request.period) || !valid(request.dataPoints)) {
+        problem = "'" + text + "' is not NAME:PERIOD:DATAPOINTS with numbers from 1";
+        return std::nullopt;
+    }
+    return request;
+}
+
+} // namespace
+
+int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &in,
+                      std::ostream &out, std::ostream &err) {
+    enum class Mode { Current, PeriodsAgo, Difference };
+    std::string sheetPath;
+    std::vector<SignalRequest> requests;
+    Mode mode = Mode::Current;
+    int modeCount = 0;
+    std::string periodsAgo;
+    std::string indexRow;
+    bool answerYes = true;
+    bool csv = false;
+    std::string output;
+
+    ArgumentReader reader(arguments);
+    while (!reader.atEnd()) {
+        const std::string argument = reader.next();
+        std::string value;
+        if (argument == "--signal") {
+            if (!reader.value(value))
+                return usageError(err, "--signal needs a NAME");
+            std::string problem;
+            std::optional<SignalRequest> request = parseSignal(value, problem);
+            if (!request)
+                return usageError(err, problem);
+            requests.push_back(*request);
+        } else if (argument == "--current") {
+            mode = Mode::Current;
+            ++modeCount;
+        } else if (argument == "--periods-ago" || argument == "--difference") {
+            if (!reader.value(periodsAgo) || !wholeNumber(periodsAgo))
+                return usageError(err, argument + " needs a number N");
+            mode = argument == "--periods-ago" ? Mode::PeriodsAgo : Mode::Difference;
+            ++modeCount;
+        } else if (argument == "--index-row") {
+            if (!reader.value(indexRow) || !wholeNumber(indexRow))
+                return usageError(err, "--index-row needs a row number");
+        } else if (argument == "--no") {
+            answerYes = false;
+        } else if (argument == "--csv") {
+            csv = true;
+        } else if (argument == "-o") {
+            if (!reader.value(output))
+                return usageError(err, "-o needs an output file");
+        } else if (sheetPath.empty() &&
+                   (argument == "-" || argument.empty() || argument[0] != '-')) {
+            sheetPath = argument;
+        } else {
+            return usageError(err, "unexpected argument '" + argument + "'");
+        }
+    }
+    if (sheetPath.empty() || output.empty() || requests.empty())
+        return usageError(err, "SHEET, at least one --signal and -o are needed");
+    if (modeCount > 1)
+        return usageError(err, "--current, --periods-ago and --difference exclude each other");
+
+    Sheet sheet;
+    if (!loadWorksheet(sheetPath, in, sheet, "signals", err))
+        return 2;
+
+    std::error_code error;
+    Settings settings = Settings::defaults(std::filesystem::current_path(error));
+    EngineState engine;
+    ScreeningState screening;
+    PipelineInteraction user(err, answerYes);
+    RowOperationDriver driver(sheet, engine, user);
+    ActiveWorksheet active{sheet, driver};
+
+    SignalsController dialog(engine, screening, settings, user);
+    dialog.open(&active);
+    dialog.setStatusListener([&user](const std::string &text) { user.printStatus(text); });
+    dialog.clearAll();
+    for (const SignalRequest &request : requests) {
+        if (!dialog.isSelected(request.signal))
+            dialog.toggleSignal(request.signal);
+        if (!request.period.empty())
+            dialog.setPeriodText(request.signal, request.period);
+        if (!request.dataPoints.empty())
+            dialog.setDataPointsText(request.signal, request.dataPoints);
+    }
+    if (!indexRow.empty())
+        dialog.setIndexRowText(indexRow);
+    switch (mode) {
+    case Mode::Current:
+        dialog.current(&active);
+        break;
+    case Mode::PeriodsAgo:
+        dialog.setPeriodsAgoText(periodsAgo);
+        dialog.periodsAgo(&active);
+        break;
+    case Mode::Difference:
+        dialog.setPeriodsAgoText(periodsAgo);
+        dialog.difference(&active);
+        break;
+    }
+
+    // Every requested signal that completed has been deselected.
+    bool allDone = true;
+    for (const SignalRequest &request : requests)
+        allDone = allDone && !dialog.isSelected(request.signal);
+
+    if (!writeWorksheet(sheet, output, csv, out, "signals", err))
+        return 2;
+    return allDone ? 0 : 1;
+}
+
+} // namespace winnow::cli
