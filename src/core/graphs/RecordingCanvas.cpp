@@ -92,6 +92,10 @@ std::vector<CanvasOperation> RecordingCanvas::visibleInverted() const {
     for (const CanvasOperation &operation : m_operations) {
         if (!operation.inverting || operation.kind == CanvasOperation::Kind::Text)
             continue;
+        // A line of length 0 draws nothing, on every canvas.
+        if (operation.kind == CanvasOperation::Kind::Line && operation.x1 == operation.x2 &&
+            operation.y1 == operation.y2)
+            continue;
         auto found =
             std::find_if(visible.begin(), visible.end(),
                          [&](const CanvasOperation &shown) { return sameShape(shown, operation); });

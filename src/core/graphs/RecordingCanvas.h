@@ -49,7 +49,8 @@ public:
     const CanvasOperation *findText(std::string_view prefix) const;
 
     // The inverted lines and rectangles that are still visible: those drawn in inverting mode
-    // an odd number of times, in the order of their last drawing.
+    // an odd number of times, in the order of their last drawing. Lines of length 0 draw
+    // nothing and are left out.
     std::vector<CanvasOperation> visibleInverted() const;
 
 private:

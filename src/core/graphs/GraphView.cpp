@@ -1,0 +1,421 @@
+#include "graphs/GraphView.h"
+
+#include "app/UserInteraction.h"
+#include "graphs/AlphaBetaPlot.h"
+#include "graphs/GraphSession.h"
+#include "graphs/HistogramChart.h"
+#include "graphs/PriceVolumeChart.h"
+#include "graphs/ScatterGraph.h"
+#include "graphs/SeriesTokenizer.h"
+#include "graphs/TimeAxis.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace winnow {
+
+namespace {
+
+// The tokens of one point of a time series, or nothing when the series is shorter.
+std::optional<std::vector<std::string_view>> pointTokens(std::string_view series,
+                                                         int tokensPerPoint, int point) {
+    SeriesTokenizer tokens(series);
+    if (!tokens.skip(point * tokensPerPoint))
+        return std::nullopt;
+    std::vector<std::string_view> values;
+    for (int i = 0; i < tokensPerPoint; ++i) {
+        std::optional<std::string_view> token = tokens.next();
+        if (!token)
+            return std::nullopt;
+        values.push_back(*token);
+    }
+    return values;
+}
+
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts)
+        text += part;
+    return text;
+}
+
+} // namespace
+
+GraphView::GraphView(ChartData chart, GraphSession &session, UserInteraction &user)
+    : m_chart(std::move(chart))
+    , m_type(graphTypeOf(m_chart.Graph.GraphName))
+    , m_session(session)
+    , m_user(user) {
+    m_session.requestReset(this);
+    m_session.setActiveGraph(this);
+}
+
+GraphView::~GraphView() {
+    m_session.forgetView(this);
+}
+
+const char *GraphView::noticeText() {
+    return "Winnow2 - drag to draw a line, double-click for a vertical one; "
+           "the arrow keys move and Delete removes the selected line";
+}
+
+void GraphView::paint(Canvas &canvas, int width, int height) {
+    if (m_session.takeResetRequest(this))
+        clearLines();
+    m_cursorShown = false;
+    m_cursorPosition = -1;
+
+    canvas.setInverting(false);
+    canvas.setPen(CanvasPen::Black1);
+    canvas.setBrush(CanvasBrush::White);
+    m_layout = GraphLayout::compute(m_type, width, height, canvas.textSize("0"));
+    canvas.drawText(2, 0, noticeText());
+    canvas.drawLine(0, m_layout.CharacterHeight, width, m_layout.CharacterHeight);
+
+    PlotGeometry current;
+    bool histogramEmpty = false;
+    switch (m_type) {
+    case GraphType::PriceVolume:
+    case GraphType::AlphaBetaPlot: {
+        const TimeAxis axis =
+            TimeAxis::compute(m_layout, m_chart.PointCount, m_scrollPosition, PointStep);
+        m_scrollOffset = axis.Offset;
+        current = m_type == GraphType::PriceVolume
+                      ? drawPriceVolumeChart(canvas, m_layout, m_chart, axis)
+                      : drawAlphaBetaPlot(canvas, m_layout, m_chart, axis);
+        break;
+    }
+    case GraphType::ScatterGraph:
+        current = drawScatterGraph(canvas, m_layout, m_chart);
+        break;
+    case GraphType::AlphaHistogram:
+    case GraphType::BetaHistogram: {
+        const HistogramDrawing drawing = drawHistogram(canvas, m_layout, m_chart, m_type);
+        current = drawing.Geometry;
+        histogramEmpty = !drawing.HasValues;
+        break;
+    }
+    }
+    canvas.setPen(CanvasPen::Black1);
+    canvas.setBrush(CanvasBrush::White);
+
+    paintLines(canvas, current);
+    m_geometry = current;
+    m_painted = true;
+
+    if (histogramEmpty && !m_histogramMessageShown) {
+        m_histogramMessageShown = true;
+        m_user.showMessage("Error-Plotting Histogram.");
+    }
+}
+
+void GraphView::clearLines() {
+    for (DrawnLine &line : m_lines)
+        line.clear();
+    m_selectedLine = -1;
+    m_dragging = false;
+}
+
+void GraphView::paintLines(Canvas &canvas, const PlotGeometry &current) {
+    const int shift = m_savedGeometry.HorizontalOrigin - current.HorizontalOrigin;
+    auto remap = [&](int y) {
+        if (m_savedGeometry.PlotHeight <= 0)
+            return y - m_savedGeometry.PlotTop + current.PlotTop;
+        const double ratio =
+            static_cast<double>(y - m_savedGeometry.PlotTop) / m_savedGeometry.PlotHeight;
+        return toPixel(ratio * current.PlotHeight + current.PlotTop + 0.4);
+    };
+    canvas.setInverting(true);
+    for (int slot = 0; slot < LineSlotCount; ++slot) {
+        DrawnLine &line = m_lines[static_cast<std::size_t>(slot)];
+        if (!line.inUse())
+            continue;
+        line.X1 += shift;
+        line.X2 += shift;
+        line.Y1 = remap(line.Y1);
+        line.Y2 = remap(line.Y2);
+        drawLine(canvas, line);
+        drawHandles(canvas, line, slot == m_selectedLine ? HandleSize::Large : HandleSize::Small);
+    }
+    canvas.setInverting(false);
+    m_savedGeometry = current;
+}
+
+void GraphView::drawLinesAsShown(Canvas &canvas) const {
+    canvas.setInverting(true);
+    for (int slot = 0; slot < LineSlotCount; ++slot) {
+        const DrawnLine &line = m_lines[static_cast<std::size_t>(slot)];
+        if (!line.inUse())
+            continue;
+        drawLine(canvas, line);
+        drawHandles(canvas, line, slot == m_selectedLine ? HandleSize::Large : HandleSize::Small);
+    }
+    canvas.setInverting(false);
+}
+
+void GraphView::drawLine(Canvas &canvas, const DrawnLine &line) {
+    canvas.drawLine(line.X1, line.Y1, line.X2, line.Y2);
+}
+
+void GraphView::drawHandles(Canvas &canvas, const DrawnLine &line, HandleSize size) {
+    const int half = static_cast<int>(size);
+    canvas.drawRectangle(line.X1 - half, line.Y1 - half, line.X1 + half, line.Y1 + half);
+    canvas.drawRectangle(line.X2 - half, line.Y2 - half, line.X2 + half, line.Y2 + half);
+}
+
+void GraphView::drawCursor(Canvas &canvas, int x) const {
+    const int ch = m_layout.CharacterHeight;
+    const int upper = m_geometry.UpperLine;
+    canvas.drawLine(x, 2 * ch + 4, x, upper);
+    if (!isTimeSeries(m_type))
+        return;
+    canvas.drawLine(x, upper + ch + 4, x, m_geometry.SecondLine);
+    if (m_type == GraphType::AlphaBetaPlot)
+        canvas.drawLine(x, m_geometry.SecondLine + ch + 4, x, m_geometry.ThirdLine);
+}
+
+void GraphView::writeReadOut(Canvas &canvas, int x) const {
+    if (!isTimeSeries(m_type) || m_chart.PointCount < 1)
+        return;
+    int point = (x + m_scrollOffset + PointStep / 2) / PointStep;
+    point = std::clamp(point, 0, m_chart.PointCount - 1);
+    const int ch = m_layout.CharacterHeight;
+    const GraphData &graph = m_chart.Graph;
+
+    if (m_type == GraphType::PriceVolume) {
+        auto tokens = pointTokens(graph.GraphSeries, 3, point);
+        if (!tokens)
+            return;
+        const std::string_view date = (*tokens)[0];
+        canvas.drawText(1, ch + 4,
+                        joined({"Issue File=", graph.IssueName, " Date=", date,
+                                " Close=", (*tokens)[1], "   "}),
+                        true);
+        canvas.drawText(1, m_geometry.UpperLine + 3,
+                        joined({"Date=", date, " Volume=", (*tokens)[2], "   "}), true);
+        return;
+    }
+
+    auto tokens = pointTokens(graph.GraphSeries, 6, point);
+    if (!tokens)
+        return;
+    const std::string_view indexDate = (*tokens)[0];
+    const std::string_view issueDate = (*tokens)[2];
+    canvas.drawText(
+        1, ch + 4,
+        joined({"Issue File=", graph.IssueName, ", at ", issueDate, "=", (*tokens)[3], "   "}),
+        true);
+    canvas.drawText(
+        1, m_geometry.UpperLine + 3,
+        joined({"Index File=", graph.IndexName, ",at ", indexDate, "=", (*tokens)[1], "   "}),
+        true);
+    canvas.drawText(1, m_geometry.SecondLine + 3,
+                    joined({"Alpha at ", issueDate, "=", (*tokens)[4], ", Beta at ", issueDate, "=",
+                            (*tokens)[5], "    "}),
+                    true);
+}
+
+int GraphView::firstFreeSlot() const {
+    for (int slot = 0; slot < LineSlotCount; ++slot) {
+        if (!m_lines[static_cast<std::size_t>(slot)].inUse())
+            return slot;
+    }
+    return -1;
+}
+
+void GraphView::mouseMove(Canvas &canvas, int x, int y) {
+    if (!m_painted)
+        return;
+    canvas.setInverting(true);
+    if (m_session.lineDrawingMode() && m_dragging && m_selectedLine >= 0) {
+        DrawnLine &line = m_lines[static_cast<std::size_t>(m_selectedLine)];
+        if (line.X2 != x || line.Y2 != y) {
+            drawLine(canvas, line);
+            line.X2 = x;
+            line.Y2 = y;
+            drawLine(canvas, line);
+        }
+    }
+    if (m_session.verticalCursorMode()) {
+        if (m_cursorShown)
+            drawCursor(canvas, m_cursorPosition);
+        drawCursor(canvas, x);
+        m_cursorShown = true;
+        m_cursorPosition = x;
+    }
+    canvas.setInverting(false);
+    writeReadOut(canvas, x);
+}
+
+void GraphView::mousePress(Canvas &canvas, int x, int y) {
+    m_session.setActiveGraph(this);
+    canvas.setInverting(true);
+    if (m_selectedLine >= 0) {
+        const DrawnLine &selected = m_lines[static_cast<std::size_t>(m_selectedLine)];
+        drawHandles(canvas, selected, HandleSize::Large);
+        drawHandles(canvas, selected, HandleSize::Small);
+    }
+    if (!m_session.lineDrawingMode()) {
+        canvas.setInverting(false);
+        return;
+    }
+    m_selectedLine = -1;
+
+    int grabbed = -1;
+    if (!m_dragging) {
+        m_dragging = true;
+        auto near = [&](int px, int py) { return std::abs(px - x) < 3 && std::abs(py - y) < 3; };
+        for (int slot = 0; slot < LineSlotCount && grabbed < 0; ++slot) {
+            const DrawnLine &line = m_lines[static_cast<std::size_t>(slot)];
+            if (line.inUse() && near(line.X2, line.Y2))
+                grabbed = slot;
+        }
+        for (int slot = 0; slot < LineSlotCount && grabbed < 0; ++slot) {
+            DrawnLine &line = m_lines[static_cast<std::size_t>(slot)];
+            if (line.inUse() && near(line.X1, line.Y1)) {
+                // The grabbed start becomes the moving end.
+                std::swap(line.X1, line.X2);
+                std::swap(line.Y1, line.Y2);
+                grabbed = slot;
+            }
+        }
+        if (grabbed >= 0) {
+            m_selectedLine = grabbed;
+            drawHandles(canvas, m_lines[static_cast<std::size_t>(grabbed)], HandleSize::Small);
+        }
+    }
+    if (grabbed < 0) {
+        const int slot = firstFreeSlot();
+        if (slot >= 0) {
+            m_selectedLine = slot;
+            m_lines[static_cast<std::size_t>(slot)] = DrawnLine{x, y, x, y};
+        }
+    }
+    canvas.setInverting(false);
+}
+
+void GraphView::mouseRelease(Canvas &canvas, int x, int y) {
+    if (m_session.lineDrawingMode() && m_selectedLine >= 0) {
+        DrawnLine &line = m_lines[static_cast<std::size_t>(m_selectedLine)];
+        canvas.setInverting(true);
+        if (std::abs(x - line.X1) > 5 || std::abs(y - line.Y1) > 5) {
+            drawHandles(canvas, line, HandleSize::Large);
+        } else {
+            drawLine(canvas, line);
+            line.clear();
+            m_selectedLine = -1;
+        }
+        canvas.setInverting(false);
+    }
+    m_dragging = false;
+}
+
+void GraphView::doubleClick(Canvas &canvas, int x, int /*y*/) {
+    if (!m_session.lineDrawingMode() || !m_painted)
+        return;
+    canvas.setInverting(true);
+    if (m_selectedLine >= 0) {
+        const DrawnLine &selected = m_lines[static_cast<std::size_t>(m_selectedLine)];
+        drawHandles(canvas, selected, HandleSize::Large);
+        drawHandles(canvas, selected, HandleSize::Small);
+        m_selectedLine = -1;
+    }
+    const int slot = firstFreeSlot();
+    if (slot >= 0) {
+        DrawnLine &line = m_lines[static_cast<std::size_t>(slot)];
+        line = DrawnLine{x + 1, 2 * m_layout.CharacterHeight + 12, x + 1, m_geometry.lowestLine()};
+        drawLine(canvas, line);
+        m_selectedLine = slot;
+    }
+    canvas.setInverting(false);
+}
+
+void GraphView::keyPress(Canvas &canvas, GraphKey key) {
+    if (key != GraphKey::Delete || m_selectedLine < 0)
+        return;
+    m_user.beep();
+    DrawnLine &line = m_lines[static_cast<std::size_t>(m_selectedLine)];
+    canvas.setInverting(true);
+    drawLine(canvas, line);
+    drawHandles(canvas, line, HandleSize::Large);
+    canvas.setInverting(false);
+    line.clear();
+    m_selectedLine = -1;
+}
+
+void GraphView::keyRelease(Canvas &canvas, GraphKey key) {
+    int dx = 0;
+    int dy = 0;
+    switch (key) {
+    case GraphKey::Left:
+        dx = -1;
+        break;
+    case GraphKey::Right:
+        dx = 1;
+        break;
+    case GraphKey::Up:
+        dy = -1;
+        break;
+    case GraphKey::Down:
+        dy = 1;
+        break;
+    case GraphKey::Delete:
+    case GraphKey::Other:
+        return;
+    }
+    if (m_selectedLine < 0)
+        return;
+    m_user.beep();
+    DrawnLine &line = m_lines[static_cast<std::size_t>(m_selectedLine)];
+    canvas.setInverting(true);
+    drawLine(canvas, line);
+    drawHandles(canvas, line, HandleSize::Large);
+    line.X1 += dx;
+    line.X2 += dx;
+    line.Y1 += dy;
+    line.Y2 += dy;
+    drawLine(canvas, line);
+    drawHandles(canvas, line, HandleSize::Large);
+    canvas.setInverting(false);
+}
+
+bool GraphView::scroll(ScrollRequest request, int thumbPosition) {
+    int position = m_scrollPosition;
+    switch (request) {
+    case ScrollRequest::LineLeft:
+        position -= 4;
+        break;
+    case ScrollRequest::LineRight:
+        position += 4;
+        break;
+    case ScrollRequest::PageLeft:
+        position -= 8;
+        break;
+    case ScrollRequest::PageRight:
+        position += 8;
+        break;
+    case ScrollRequest::ThumbPosition:
+        position = thumbPosition;
+        break;
+    case ScrollRequest::Leftmost:
+        position = 0;
+        break;
+    case ScrollRequest::Rightmost:
+        position = 100;
+        break;
+    case ScrollRequest::ThumbTrack:
+    case ScrollRequest::EndScroll:
+        break;
+    }
+    position = std::clamp(position, 0, 100);
+    if (position == m_scrollPosition)
+        return false;
+    m_scrollPosition = position;
+    return true;
+}
+
+} // namespace winnow

@@ -1,0 +1,121 @@
+#pragma once
+
+#include "graphs/Canvas.h"
+#include "graphs/ChartData.h"
+#include "graphs/DrawnLine.h"
+#include "graphs/GraphLayout.h"
+#include "graphs/GraphType.h"
+#include "graphs/PlotGeometry.h"
+
+#include <array>
+#include <string>
+
+namespace winnow {
+
+class GraphSession;
+class UserInteraction;
+
+// The scroll bar requests of a time-series graph.
+enum class ScrollRequest {
+    LineLeft,
+    LineRight,
+    PageLeft,
+    PageRight,
+    ThumbPosition, // the thumb was released at a position
+    Leftmost,
+    Rightmost,
+    ThumbTrack, // the thumb is being dragged
+    EndScroll
+};
+
+enum class GraphKey { Delete, Left, Right, Up, Down, Other };
+
+// One chart's graph: its own copy of the graph data, its scroll state, the vertical cursor
+// and up to ten drawn lines. A paint draws the whole graph on a canvas; the mouse and key
+// handlers draw only the cursor, the lines and their handles, in inverting mode, on the
+// canvas that shows the last paint, so drawing a shape again erases it.
+class GraphView {
+public:
+    static constexpr int LineSlotCount = 10;
+    static constexpr int InitialScrollPosition = 100;
+    static constexpr int PointStep = 4;
+
+    // Copies the chart data. The new view becomes the active graph, and its first paint
+    // starts without lines.
+    GraphView(ChartData chart, GraphSession &session, UserInteraction &user);
+    ~GraphView();
+    GraphView(const GraphView &) = delete;
+    GraphView &operator=(const GraphView &) = delete;
+
+    const ChartData &chart() const { return m_chart; }
+    GraphType type() const { return m_type; }
+    std::string title() const { return chartTitleOf(m_type); }
+
+    // Draws the whole graph for a client area of width by height pixels, then the drawn
+    // lines, moved so that they keep their place on the data. A pending reset clears the
+    // lines first. A histogram with nothing to count says "Error-Plotting Histogram." after
+    // its first paint.
+    void paint(Canvas &canvas, int width, int height);
+
+    void mouseMove(Canvas &canvas, int x, int y);
+    void mousePress(Canvas &canvas, int x, int y);
+    void mouseRelease(Canvas &canvas, int x, int y);
+    void doubleClick(Canvas &canvas, int x, int y);
+    void keyPress(Canvas &canvas, GraphKey key);
+    void keyRelease(Canvas &canvas, GraphKey key);
+
+    // Applies a scroll request (thumbPosition for ThumbPosition); returns true when the
+    // position changed, and the whole view must be painted again.
+    bool scroll(ScrollRequest request, int thumbPosition = 0);
+    int scrollPosition() const { return m_scrollPosition; }
+    // The pixels the time series is shifted to the left in the last paint.
+    int scrollOffset() const { return m_scrollOffset; }
+
+    const std::array<DrawnLine, LineSlotCount> &lines() const { return m_lines; }
+    int selectedLine() const { return m_selectedLine; }
+    bool dragging() const { return m_dragging; }
+    // The x of the cursor line last drawn, or -1 when none is drawn since the last paint.
+    int cursorPosition() const { return m_cursorShown ? m_cursorPosition : -1; }
+    // The plot of the last paint.
+    const PlotGeometry &geometry() const { return m_geometry; }
+    const GraphLayout &layout() const { return m_layout; }
+
+    // Draws the lines and their handles as a paint leaves them (for an export of the view).
+    void drawLinesAsShown(Canvas &canvas) const;
+
+    // The one-line notice at the top of every chart.
+    static const char *noticeText();
+
+private:
+    enum class HandleSize { Small = 2, Large = 3 };
+
+    void clearLines();
+    void paintLines(Canvas &canvas, const PlotGeometry &current);
+    void drawCursor(Canvas &canvas, int x) const;
+    void writeReadOut(Canvas &canvas, int x) const;
+    static void drawLine(Canvas &canvas, const DrawnLine &line);
+    static void drawHandles(Canvas &canvas, const DrawnLine &line, HandleSize size);
+    int firstFreeSlot() const;
+
+    ChartData m_chart;
+    GraphType m_type;
+    GraphSession &m_session;
+    UserInteraction &m_user;
+
+    int m_scrollPosition = InitialScrollPosition;
+    int m_scrollOffset = 0;
+
+    std::array<DrawnLine, LineSlotCount> m_lines;
+    int m_selectedLine = -1;
+    bool m_dragging = false;
+    bool m_cursorShown = false;
+    int m_cursorPosition = -1;
+
+    bool m_painted = false;
+    GraphLayout m_layout;
+    PlotGeometry m_geometry;
+    PlotGeometry m_savedGeometry; // where the lines were last placed
+    bool m_histogramMessageShown = false;
+};
+
+} // namespace winnow

@@ -1,0 +1,95 @@
+#include "graphs/GraphSession.h"
+
+#include "graphs/GraphView.h"
+#include "graphs/RecordingCanvas.h"
+#include "support/ScriptedUserInteraction.h"
+
+#include <gtest/gtest.h>
+
+namespace winnow {
+namespace {
+
+ChartData scatterChart() {
+    ChartData chart;
+    chart.Graph.GraphName = "ScatterGraph";
+    chart.Graph.GraphSeries = "0.5\t0.5\t";
+    chart.PointCount = 1;
+    return chart;
+}
+
+TEST(GraphSessionTest, CommandsOnlyBeepWithoutAnOpenChart) {
+    GraphSession session;
+    testing::ScriptedUserInteraction user;
+    EXPECT_FALSE(session.commandsEnabled());
+    session.runVerticalCursorCommand(user);
+    session.runLineDrawingCommand(user);
+    EXPECT_EQ(session.runResetCommand(user), nullptr);
+    EXPECT_EQ(user.beeps, 3);
+    EXPECT_TRUE(session.verticalCursorMode());
+    EXPECT_TRUE(session.lineDrawingMode());
+
+    EXPECT_EQ(session.chartOpened(), 1);
+    session.runVerticalCursorCommand(user);
+    session.runLineDrawingCommand(user);
+    EXPECT_FALSE(session.verticalCursorMode());
+    EXPECT_FALSE(session.lineDrawingMode());
+    EXPECT_EQ(session.runResetCommand(user), nullptr); // open, but no active graph
+    EXPECT_EQ(user.beeps, 4);
+}
+
+TEST(GraphSessionTest, ActiveGraphFollowsTheChartsAndClearsWhenTheyClose) {
+    GraphSession session;
+    testing::ScriptedUserInteraction user;
+    RecordingCanvas canvas;
+
+    EXPECT_EQ(session.chartOpened(), 1);
+    auto first = std::make_unique<GraphView>(scatterChart(), session, user);
+    EXPECT_EQ(session.activeGraph(), first.get());
+    EXPECT_EQ(session.chartOpened(), 2);
+    auto second = std::make_unique<GraphView>(scatterChart(), session, user);
+    EXPECT_EQ(session.activeGraph(), second.get());
+
+    first->mousePress(canvas, 1, 1);
+    EXPECT_EQ(session.activeGraph(), first.get());
+
+    // Closing the active chart leaves no active graph rather than a dangling one.
+    session.chartClosed(first.get());
+    first.reset();
+    EXPECT_EQ(session.activeGraph(), nullptr);
+    EXPECT_EQ(session.openChartCount(), 1);
+
+    session.setActiveGraph(second.get());
+    session.chartClosed(second.get());
+    second.reset();
+    EXPECT_EQ(session.openChartCount(), 0);
+    EXPECT_EQ(session.activeGraph(), nullptr);
+    // The cascade starts again.
+    EXPECT_EQ(session.chartOpened(), 1);
+}
+
+TEST(GraphSessionTest, AResetIsForTheActiveGraphOnly) {
+    GraphSession session;
+    testing::ScriptedUserInteraction user;
+    RecordingCanvas canvas(8, 16);
+    session.chartOpened();
+    GraphView first(scatterChart(), session, user);
+    first.paint(canvas, 300, 300);
+    session.chartOpened();
+    GraphView second(scatterChart(), session, user);
+    second.paint(canvas, 300, 300);
+
+    for (GraphView *view : {&first, &second}) {
+        view->mousePress(canvas, 10, 100);
+        view->mouseMove(canvas, 100, 100);
+        view->mouseRelease(canvas, 100, 100);
+    }
+    session.setActiveGraph(&second);
+    ASSERT_EQ(session.runResetCommand(user), &second);
+    first.paint(canvas, 300, 300); // painted first, as an uncovered window may be
+    second.paint(canvas, 300, 300);
+    EXPECT_TRUE(first.lines()[0].inUse());
+    EXPECT_FALSE(second.lines()[0].inUse());
+}
+
+} // namespace
+} // namespace winnow

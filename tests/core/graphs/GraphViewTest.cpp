@@ -1,0 +1,428 @@
+#include "graphs/GraphView.h"
+
+#include "graphs/GraphSession.h"
+#include "graphs/RecordingCanvas.h"
+#include "support/ScriptedUserInteraction.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace winnow {
+namespace {
+
+using Kind = CanvasOperation::Kind;
+
+ChartData priceVolumeChart(int points) {
+    ChartData chart;
+    chart.Graph.GraphName = "PriceVolume";
+    chart.Graph.IssueName = "ACME";
+    for (int i = 0; i < points; ++i) {
+        char group[64];
+        std::snprintf(group, sizeof group, "%-6d\t%-.4f\t%-6d\t", 960101 + i, 10.0 + i % 3,
+                      1000 + i);
+        chart.Graph.GraphSeries += group;
+    }
+    chart.Graph.MaxA = 12;
+    chart.Graph.MinA = 10;
+    chart.Graph.MaxB = 1000.0f + points - 1;
+    chart.Graph.MinB = 1000;
+    chart.PointCount = points;
+    return chart;
+}
+
+ChartData alphaBetaChart() {
+    ChartData chart;
+    chart.Graph.GraphName = "AlphaPlot";
+    chart.Graph.IssueName = "ACME";
+    chart.Graph.IndexName = "INDEX";
+    chart.Graph.GraphSeries = "960101\t100.0000\t960101\t20.0000\t0.0000\t0.0000\t"
+                              "960102\t101.0000\t960102\t21.0000\t0.1234\t1.2345\t";
+    chart.PointCount = 2;
+    return chart;
+}
+
+ChartData histogramChart(const std::string &series, int rows) {
+    ChartData chart;
+    chart.Graph.GraphName = "AlphaHistogram";
+    chart.Graph.GraphSeries = series;
+    chart.Graph.MaxHistogram = 0.5f;
+    chart.Graph.MinHistogram = -0.5f;
+    chart.PointCount = rows;
+    return chart;
+}
+
+// One open chart of 400 by 300 pixels with an 8 by 16 font, painted once. The price-volume
+// chart's lines there: yp1 212, yv1 276, plot top yp0 38 and height hp 166.
+struct ViewFixture : ::testing::Test {
+    void open(ChartData chart, int width = 400, int height = 300) {
+        session.chartOpened();
+        view = std::make_unique<GraphView>(std::move(chart), session, user);
+        view->paint(canvas, width, height);
+        canvas.clear();
+    }
+    void cursorOff() { session.runVerticalCursorCommand(user); }
+    void drag(int x1, int y1, int x2, int y2) {
+        view->mousePress(canvas, x1, y1);
+        view->mouseMove(canvas, x2, y2);
+        view->mouseRelease(canvas, x2, y2);
+    }
+    // The inverted shapes left visible, as {x1, y1, x2, y2} each.
+    std::vector<std::vector<int>> visible() const {
+        std::vector<std::vector<int>> shapes;
+        for (const CanvasOperation &shape : canvas.visibleInverted())
+            shapes.push_back({shape.x1, shape.y1, shape.x2, shape.y2});
+        return shapes;
+    }
+
+    GraphSession session;
+    testing::ScriptedUserInteraction user;
+    RecordingCanvas canvas{8, 16};
+    std::unique_ptr<GraphView> view;
+};
+
+using GraphLineTest = ViewFixture;
+
+TEST_F(GraphLineTest, DragDrawsASelectedLineWithLargeHandles) {
+    open(priceVolumeChart(20));
+    cursorOff();
+    view->mousePress(canvas, 100, 100);
+    EXPECT_TRUE(view->dragging());
+    view->mouseMove(canvas, 120, 110);
+    view->mouseMove(canvas, 150, 120);
+    view->mouseRelease(canvas, 150, 120);
+    EXPECT_FALSE(view->dragging());
+    EXPECT_EQ(view->selectedLine(), 0);
+    EXPECT_EQ(view->lines()[0], (DrawnLine{100, 100, 150, 120}));
+    // The intermediate line was erased by drawing it again; the handles are 6 by 6.
+    EXPECT_EQ(visible(), (std::vector<std::vector<int>>{
+                             {100, 100, 150, 120}, {97, 97, 103, 103}, {147, 117, 153, 123}}));
+
+    // A press elsewhere turns the large handles into small ones and starts the next line.
+    view->mousePress(canvas, 300, 50);
+    EXPECT_EQ(view->selectedLine(), 1);
+    EXPECT_EQ(visible(), (std::vector<std::vector<int>>{
+                             {100, 100, 150, 120}, {98, 98, 102, 102}, {148, 118, 152, 122}}));
+}
+
+TEST_F(GraphLineTest, PressAndReleaseWithinFivePixelsLeavesNoLine) {
+    open(priceVolumeChart(20));
+    cursorOff();
+    struct Case {
+        int releaseX;
+        int releaseY;
+        bool kept;
+    };
+    const Case cases[] = {{105, 105, false}, {95, 96, false}, {106, 100, true}, {100, 94, true}};
+    for (const Case &test : cases) {
+        drag(100, 100, test.releaseX, test.releaseY);
+        bool kept = view->lines()[0].inUse();
+        EXPECT_EQ(kept, test.kept) << test.releaseX << "," << test.releaseY;
+        if (kept) {
+            view->keyPress(canvas, GraphKey::Delete);
+        } else {
+            EXPECT_EQ(view->selectedLine(), -1);
+        }
+        EXPECT_TRUE(visible().empty());
+    }
+}
+
+TEST_F(GraphLineTest, AnEleventhLineCannotStart) {
+    open(priceVolumeChart(20));
+    for (int i = 0; i < 10; ++i)
+        drag(10, 40 + 10 * i, 200, 40 + 10 * i);
+    for (const DrawnLine &line : view->lines())
+        EXPECT_TRUE(line.inUse());
+    auto before = view->lines();
+    view->mousePress(canvas, 300, 250);
+    EXPECT_EQ(view->selectedLine(), -1);
+    view->mouseMove(canvas, 350, 260);
+    view->mouseRelease(canvas, 350, 260);
+    EXPECT_EQ(view->lines(), before);
+    EXPECT_EQ(view->selectedLine(), -1);
+}
+
+TEST_F(GraphLineTest, PressingAnEndOrAStartGrabsTheLine) {
+    open(priceVolumeChart(20));
+    cursorOff();
+    drag(100, 100, 150, 120); // slot 0
+    drag(200, 60, 151, 122);  // slot 1 ends next to slot 0's end
+    ASSERT_EQ(view->selectedLine(), 1);
+
+    // Less than 3 pixels from both ends: the lowest slot wins, and its end moves.
+    view->mousePress(canvas, 150, 121);
+    EXPECT_EQ(view->selectedLine(), 0);
+    view->mouseMove(canvas, 160, 130);
+    view->mouseRelease(canvas, 160, 130);
+    EXPECT_EQ(view->lines()[0], (DrawnLine{100, 100, 160, 130}));
+    EXPECT_EQ(view->lines()[1], (DrawnLine{200, 60, 151, 122}));
+
+    // Pressing slot 1's start swaps its points, so the start is the moving end.
+    view->mousePress(canvas, 199, 61);
+    EXPECT_EQ(view->selectedLine(), 1);
+    EXPECT_EQ(view->lines()[1], (DrawnLine{151, 122, 200, 60}));
+    view->mouseMove(canvas, 140, 200);
+    view->mouseRelease(canvas, 140, 200);
+    EXPECT_EQ(view->lines()[1], (DrawnLine{151, 122, 140, 200}));
+
+    // Three pixels away is not near enough: a new line starts in slot 2.
+    view->mousePress(canvas, 163, 130);
+    EXPECT_EQ(view->selectedLine(), 2);
+    view->mouseRelease(canvas, 163, 130);
+
+    // What is left on the screen: the two lines with small handles (the last press turned
+    // slot 1's large ones small, and the short line it started is gone).
+    EXPECT_EQ(visible(), (std::vector<std::vector<int>>{{100, 100, 160, 130},
+                                                        {98, 98, 102, 102},
+                                                        {158, 128, 162, 132},
+                                                        {151, 122, 140, 200},
+                                                        {149, 120, 153, 124},
+                                                        {138, 198, 142, 202}}));
+}
+
+TEST_F(GraphLineTest, ResetClearsTheLinesSoAPressStartsANewLine) {
+    open(priceVolumeChart(20));
+    drag(100, 100, 150, 120);
+    ASSERT_EQ(session.runResetCommand(user), view.get());
+    view->paint(canvas, 400, 300);
+    for (const DrawnLine &line : view->lines())
+        EXPECT_FALSE(line.inUse());
+    EXPECT_EQ(view->selectedLine(), -1);
+
+    view->mousePress(canvas, 150, 120);
+    EXPECT_EQ(view->selectedLine(), 0);
+    EXPECT_EQ(view->lines()[0], (DrawnLine{150, 120, 150, 120}));
+}
+
+TEST_F(GraphLineTest, DeleteAndArrowKeysActOnTheSelectedLineOnly) {
+    open(priceVolumeChart(20));
+    cursorOff();
+    view->keyPress(canvas, GraphKey::Delete);
+    view->keyRelease(canvas, GraphKey::Left);
+    EXPECT_EQ(user.beeps, 0);
+    EXPECT_TRUE(canvas.operations().empty());
+
+    drag(100, 100, 150, 120);
+    struct Case {
+        GraphKey key;
+        DrawnLine moved;
+    };
+    const Case cases[] = {
+        {GraphKey::Left, {99, 100, 149, 120}},
+        {GraphKey::Down, {99, 101, 149, 121}},
+        {GraphKey::Right, {100, 101, 150, 121}},
+        {GraphKey::Up, {100, 100, 150, 120}},
+    };
+    int beeps = 0;
+    for (const Case &test : cases) {
+        view->keyPress(canvas, test.key); // arrows move on release
+        view->keyRelease(canvas, test.key);
+        EXPECT_EQ(view->lines()[0], test.moved);
+        EXPECT_EQ(user.beeps, ++beeps);
+        const DrawnLine &line = test.moved;
+        EXPECT_EQ(visible(), (std::vector<std::vector<int>>{
+                                 {line.X1, line.Y1, line.X2, line.Y2},
+                                 {line.X1 - 3, line.Y1 - 3, line.X1 + 3, line.Y1 + 3},
+                                 {line.X2 - 3, line.Y2 - 3, line.X2 + 3, line.Y2 + 3}}));
+    }
+
+    view->keyPress(canvas, GraphKey::Delete);
+    EXPECT_EQ(user.beeps, beeps + 1);
+    EXPECT_FALSE(view->lines()[0].inUse());
+    EXPECT_EQ(view->selectedLine(), -1);
+    EXPECT_TRUE(visible().empty());
+}
+
+TEST_F(GraphLineTest, DoubleClickDrawsAVerticalLineDownToTheLowestLine) {
+    struct Case {
+        const char *what;
+        ChartData chart;
+        int lowestLine;
+    };
+    // H 300, ch 16: the volume line yv1 of the price-volume chart, the alpha-beta line y31,
+    // H - 2 for the scatter graph and the baseline yb = T + 11 dy = 18 + 11 * 22 for the
+    // histograms (T = 18 + 282 % 12, A = 300 - 24 - 16 = 260, dy = 21: yb = 24 + 231).
+    const Case cases[] = {
+        {"price-volume", priceVolumeChart(20), 276},
+        {"alpha-beta", alphaBetaChart(), 279},
+        {"scatter", histogramChart("", 0), 0},
+        {"histogram", histogramChart("0.1\t", 1), 255},
+    };
+    for (Case test : cases) {
+        if (std::string(test.what) == "scatter") {
+            test.chart.Graph.GraphName = "ScatterGraph";
+            test.lowestLine = 298;
+        }
+        GraphSession fresh;
+        GraphView graph(test.chart, fresh, user);
+        graph.paint(canvas, 400, 300);
+        canvas.clear();
+        graph.mousePress(canvas, 59, 150);
+        graph.mouseRelease(canvas, 59, 150); // within 5 pixels: the press line goes
+        graph.doubleClick(canvas, 59, 150);
+        EXPECT_EQ(graph.lines()[0], (DrawnLine{60, 2 * 16 + 12, 60, test.lowestLine})) << test.what;
+        EXPECT_EQ(graph.selectedLine(), 0);
+        graph.mouseRelease(canvas, 59, 150); // far from the top: large handles
+        EXPECT_EQ(graph.selectedLine(), 0) << test.what;
+    }
+}
+
+TEST_F(GraphLineTest, LineDrawingModeOffOnlyActivates) {
+    open(priceVolumeChart(20));
+    cursorOff();
+    session.runLineDrawingCommand(user);
+    ASSERT_FALSE(session.lineDrawingMode());
+    session.setActiveGraph(nullptr);
+    drag(100, 100, 150, 120);
+    view->doubleClick(canvas, 100, 100);
+    EXPECT_EQ(session.activeGraph(), view.get());
+    EXPECT_FALSE(view->lines()[0].inUse());
+    EXPECT_TRUE(visible().empty());
+}
+
+TEST_F(GraphLineTest, LinesKeepTheirPlaceAfterAResizeOrAScroll) {
+    open(priceVolumeChart(300), 400, 300);
+    cursorOff();
+    const int offset = view->scrollOffset();
+    EXPECT_EQ(offset, 1240 - 350); // (300 + 10) x 4 - Xr
+    drag(100, 38, 200, 38 + 83);   // from the plot top to half its height
+
+    // Twice the height: yp0 = T + e with T = 18 + 582 % 15 = 30, A = 554, dy = 36, q = 415,
+    // e = 18, so yp0 = 48, yp1 = 427 and hp = 361.
+    view->paint(canvas, 400, 600);
+    EXPECT_EQ(view->geometry().PlotTop, 48);
+    EXPECT_EQ(view->geometry().PlotHeight, 361);
+    // y = (y - 38) / 166 x 361 + 48 + 0.4, truncated: 48 and 83 / 166 x 361 + 48.4 = 228.9.
+    EXPECT_EQ(view->lines()[0], (DrawnLine{100, 48, 200, 228}));
+
+    // Scrolling left by 8 per cent shifts the graph, and the line, right.
+    ASSERT_TRUE(view->scroll(ScrollRequest::PageLeft));
+    view->paint(canvas, 400, 600);
+    const int shift = offset - view->scrollOffset();
+    EXPECT_EQ(shift, 890 - 818); // 890 x 92 / 100 = 818.8
+    EXPECT_EQ(view->lines()[0], (DrawnLine{100 + shift, 48, 200 + shift, 228}));
+}
+
+using GraphCursorTest = ViewFixture;
+
+TEST_F(GraphCursorTest, TheCursorFollowsTheMouseThroughEveryPanel) {
+    // The alpha-beta plot of 400 by 300: y11 109, y21 194, y31 279.
+    open(alphaBetaChart());
+    view->mouseMove(canvas, 50, 200);
+    EXPECT_EQ(view->cursorPosition(), 50);
+    view->mouseMove(canvas, 60, 10);
+    EXPECT_EQ(view->cursorPosition(), 60);
+    EXPECT_EQ(visible(), (std::vector<std::vector<int>>{
+                             {60, 36, 60, 109}, {60, 129, 60, 194}, {60, 214, 60, 279}}));
+
+    // A paint forgets the cursor: the next move does not erase the old one.
+    view->paint(canvas, 400, 300);
+    EXPECT_EQ(view->cursorPosition(), -1);
+    canvas.clear();
+    view->mouseMove(canvas, 70, 10);
+    EXPECT_EQ(visible().size(), 3u);
+
+    // Without the cursor mode nothing is drawn in inverting mode.
+    cursorOff();
+    canvas.clear();
+    view->mouseMove(canvas, 80, 10);
+    EXPECT_TRUE(visible().empty());
+}
+
+TEST_F(GraphCursorTest, ReadOutsShowThePointUnderTheMouse) {
+    struct Case {
+        const char *what;
+        ChartData chart;
+        int x;
+        std::vector<std::pair<int, std::string>> texts; // y and text, all at x 1, opaque
+    };
+    const Case cases[] = {
+        {"price-volume, point (5 + 0 + 2) / 4 = 1",
+         priceVolumeChart(3),
+         5,
+         {{20, "Issue File=ACME Date=960102 Close=11.0000   "},
+          {215, "Date=960102 Volume=1001     "}}}, // the volume token keeps its padding
+        {"price-volume, beyond the last point",
+         priceVolumeChart(3),
+         390,
+         {{20, "Issue File=ACME Date=960103 Close=12.0000   "},
+          {215, "Date=960103 Volume=1002     "}}},
+        {"alpha-beta, point 1",
+         alphaBetaChart(),
+         4,
+         {{20, "Issue File=ACME, at 960102=21.0000   "},
+          {112, "Index File=INDEX,at 960102=101.0000   "},
+          {197, "Alpha at 960102=0.1234, Beta at 960102=1.2345    "}}},
+        {"histogram: no read-out", histogramChart("0.1\t", 1), 50, {}},
+    };
+    for (const Case &test : cases) {
+        GraphSession fresh;
+        GraphView graph(test.chart, fresh, user);
+        graph.paint(canvas, 400, 300);
+        canvas.clear();
+        graph.mouseMove(canvas, test.x, 100);
+        std::vector<std::pair<int, std::string>> texts;
+        for (const CanvasOperation &text : canvas.operationsOf(Kind::Text)) {
+            EXPECT_EQ(text.x1, 1);
+            EXPECT_TRUE(text.opaque);
+            EXPECT_FALSE(text.inverting);
+            texts.emplace_back(text.y1, text.text);
+        }
+        EXPECT_EQ(texts, test.texts) << test.what;
+        EXPECT_EQ(graph.cursorPosition(), test.x) << test.what;
+    }
+}
+
+using GraphViewPaintTest = ViewFixture;
+
+TEST_F(GraphViewPaintTest, EveryPaintStartsWithTheNoticeLine) {
+    open(priceVolumeChart(3));
+    view->paint(canvas, 400, 300);
+    const CanvasOperation &notice = canvas.operations()[0];
+    EXPECT_EQ(notice.kind, Kind::Text);
+    EXPECT_EQ(notice.x1, 2);
+    EXPECT_EQ(notice.y1, 0);
+    const CanvasOperation &rule = canvas.operations()[1];
+    EXPECT_EQ((std::vector<int>{rule.x1, rule.y1, rule.x2, rule.y2}),
+              (std::vector<int>{0, 16, 400, 16}));
+}
+
+TEST_F(GraphViewPaintTest, AnEmptyHistogramSaysSoOncePerChart) {
+    open(histogramChart("Error-Index file may contain error\t", 1));
+    view->paint(canvas, 400, 300);
+    view->paint(canvas, 500, 300);
+    EXPECT_EQ(user.messages, std::vector<std::string>{"Error-Plotting Histogram."});
+
+    // Another chart says it again.
+    GraphView second(histogramChart("", 4), session, user);
+    second.paint(canvas, 400, 300);
+    EXPECT_EQ(user.messages.size(), 2u);
+}
+
+TEST_F(GraphViewPaintTest, ScrollRequestsMoveThePositionWithinZeroToOneHundred) {
+    open(priceVolumeChart(300));
+    struct Case {
+        ScrollRequest request;
+        int thumb;
+        int position;
+        bool changed;
+    };
+    const Case cases[] = {
+        {ScrollRequest::LineRight, 0, 100, false}, // clamped at 100
+        {ScrollRequest::LineLeft, 0, 96, true},         {ScrollRequest::PageLeft, 0, 88, true},
+        {ScrollRequest::PageRight, 0, 96, true},        {ScrollRequest::ThumbTrack, 40, 96, false},
+        {ScrollRequest::ThumbPosition, 40, 40, true},   {ScrollRequest::EndScroll, 0, 40, false},
+        {ScrollRequest::Leftmost, 0, 0, true},          {ScrollRequest::PageLeft, 0, 0, false},
+        {ScrollRequest::ThumbPosition, 250, 100, true}, {ScrollRequest::Leftmost, 0, 0, true},
+        {ScrollRequest::Rightmost, 0, 100, true},
+    };
+    for (const Case &test : cases) {
+        EXPECT_EQ(view->scroll(test.request, test.thumb), test.changed);
+        EXPECT_EQ(view->scrollPosition(), test.position);
+    }
+}
+
+} // namespace
+} // namespace winnow
