@@ -1,0 +1,302 @@
+#include "worksheet/SpreadsheetCommands.h"
+
+#include <gtest/gtest.h>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace winnow {
+namespace {
+
+// A sheet of three rows and three columns, "r1c1" to "r3c3".
+Sheet threeByThree() {
+    Sheet sheet;
+    for (int row = 1; row <= 3; ++row) {
+        for (int column = 1; column <= 3; ++column)
+            sheet.setCellText(row, column,
+                              "r" + std::to_string(row) + "c" + std::to_string(column));
+    }
+    return sheet;
+}
+
+std::string apply(SheetCommand command, Sheet &sheet, const SheetCommandArguments &arguments = {}) {
+    return SpreadsheetCommands::apply(command, arguments, sheet);
+}
+
+TEST(SpreadsheetCommandsTest, IdentifiersNameTheWorksheetCommandsOnly) {
+    EXPECT_EQ(sheetCommandFromId(57635), SheetCommand::Cut);
+    EXPECT_EQ(sheetCommandFromId(32796), SheetCommand::Insert);
+    EXPECT_EQ(sheetCommandFromId(32812), SheetCommand::Conformation);
+    // File New, a section title and nothing at all are not worksheet commands.
+    EXPECT_EQ(sheetCommandFromId(57600), std::nullopt);
+    EXPECT_EQ(sheetCommandFromId(32850), std::nullopt);
+    EXPECT_EQ(sheetCommandFromId(0), std::nullopt);
+}
+
+TEST(SpreadsheetCommandsTest, PasteIsOfferedOnlyAfterACut) {
+    SpreadsheetCommandState state;
+    EXPECT_FALSE(SpreadsheetCommands::isEnabled(SheetCommand::Paste, state));
+    EXPECT_TRUE(SpreadsheetCommands::isEnabled(SheetCommand::Copy, state));
+    EXPECT_TRUE(SpreadsheetCommands::isEnabled(SheetCommand::Cut, state));
+
+    // Copy leaves Paste off; the first Cut switches it on for good.
+    SpreadsheetCommands::noteGiven(SheetCommand::Copy, state);
+    EXPECT_FALSE(SpreadsheetCommands::isEnabled(SheetCommand::Paste, state));
+    SpreadsheetCommands::noteGiven(SheetCommand::Cut, state);
+    EXPECT_TRUE(SpreadsheetCommands::isEnabled(SheetCommand::Paste, state));
+    SpreadsheetCommands::noteGiven(SheetCommand::Paste, state);
+    EXPECT_TRUE(SpreadsheetCommands::isEnabled(SheetCommand::Paste, state));
+}
+
+TEST(SpreadsheetCommandsTest, CommandsThatChangeCellTextSetTheModifiedMark) {
+    struct Case {
+        SheetCommand command;
+        ModifiedMarkEffect effect;
+    };
+    const std::vector<Case> cases = {
+        // Cut changes the cells like Paste does; it must not leave the mark clear.
+        {SheetCommand::Cut, ModifiedMarkEffect::Set},
+        {SheetCommand::Paste, ModifiedMarkEffect::Set},
+        {SheetCommand::Clear, ModifiedMarkEffect::Set},
+        {SheetCommand::Insert, ModifiedMarkEffect::Set},
+        {SheetCommand::Delete, ModifiedMarkEffect::Set},
+        {SheetCommand::CopyRight, ModifiedMarkEffect::Set},
+        {SheetCommand::CopyDown, ModifiedMarkEffect::Set},
+        {SheetCommand::Sort, ModifiedMarkEffect::Set},
+        {SheetCommand::Copy, ModifiedMarkEffect::Keep},
+        {SheetCommand::Goto, ModifiedMarkEffect::Keep},
+        {SheetCommand::Font, ModifiedMarkEffect::Keep},
+        {SheetCommand::Fixed, ModifiedMarkEffect::Keep},
+        {SheetCommand::Print, ModifiedMarkEffect::Keep},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SpreadsheetCommands::modifiedMarkEffect(c.command), c.effect)
+            << static_cast<int>(c.command);
+}
+
+TEST(SpreadsheetCommandsTest, InsertAndDeleteMoveWholeColumnsOnlyForAFullColumnSelection) {
+    struct Case {
+        const char *what;
+        CellRange selection;
+        ShiftDirection shift;
+    };
+    const std::vector<Case> cases = {
+        {"column 2, rows 1 to the last possible",
+         {1, 2, Sheet::MaxRows, 2},
+         ShiftDirection::Horizontal},
+        {"columns 1 to 3 selected bottom-up",
+         {Sheet::MaxRows, 1, 1, 3},
+         ShiftDirection::Horizontal},
+        {"a block", {1, 2, 3, 2}, ShiftDirection::Vertical},
+        {"from row 2 down to the end", {2, 2, Sheet::MaxRows, 2}, ShiftDirection::Vertical},
+        {"one cell", {2, 2, 2, 2}, ShiftDirection::Vertical},
+    };
+    for (const Case &c : cases) {
+        Sheet sheet;
+        sheet.setSelection(c.selection);
+        EXPECT_EQ(SpreadsheetCommands::shiftFor(sheet), c.shift) << c.what;
+    }
+
+    Sheet columns = threeByThree();
+    columns.setSelection(1, 2, Sheet::MaxRows, 2);
+    apply(SheetCommand::Insert, columns);
+    EXPECT_EQ(columns.cellText(1, 2), "");
+    EXPECT_EQ(columns.cellText(1, 3), "r1c2");
+    EXPECT_EQ(columns.cellText(3, 4), "r3c3");
+    apply(SheetCommand::Delete, columns);
+    EXPECT_EQ(columns.cellText(1, 2), "r1c2");
+    EXPECT_EQ(columns.cellText(3, 3), "r3c3");
+
+    Sheet cells = threeByThree();
+    cells.setSelection(2, 2, 2, 2);
+    apply(SheetCommand::Insert, cells);
+    EXPECT_EQ(cells.cellText(2, 2), "");
+    EXPECT_EQ(cells.cellText(3, 2), "r2c2");
+    EXPECT_EQ(cells.cellText(4, 2), "r3c2");
+    EXPECT_EQ(cells.cellText(2, 3), "r2c3") << "the neighbouring column stays";
+    apply(SheetCommand::Delete, cells);
+    EXPECT_EQ(cells.cellText(2, 2), "r2c2");
+    EXPECT_EQ(cells.cellText(3, 2), "r3c2");
+}
+
+TEST(SpreadsheetCommandsTest, ClipboardCommands) {
+    Sheet sheet = threeByThree();
+    sheet.setSelection(1, 1, 2, 2);
+    EXPECT_EQ(apply(SheetCommand::Copy, sheet), "r1c1\tr1c2\r\nr2c1\tr2c2");
+    EXPECT_EQ(sheet.cellText(1, 1), "r1c1");
+
+    EXPECT_EQ(apply(SheetCommand::Cut, sheet), "r1c1\tr1c2\r\nr2c1\tr2c2");
+    EXPECT_EQ(sheet.cellText(1, 1), "");
+    EXPECT_EQ(sheet.cellText(2, 2), "");
+    EXPECT_EQ(sheet.cellText(3, 3), "r3c3");
+
+    // Text from another spreadsheet program: line feeds only, and a closing line end.
+    SheetCommandArguments arguments;
+    arguments.clipboardText = "a\tb\nc\td\n";
+    sheet.setSelection(2, 2, 2, 2);
+    EXPECT_EQ(apply(SheetCommand::Paste, sheet, arguments), "");
+    EXPECT_EQ(sheet.cellText(2, 2), "a");
+    EXPECT_EQ(sheet.cellText(2, 3), "b");
+    EXPECT_EQ(sheet.cellText(3, 2), "c");
+    EXPECT_EQ(sheet.cellText(3, 3), "d");
+    EXPECT_EQ(sheet.cellText(4, 2), "");
+}
+
+TEST(SpreadsheetCommandsTest, ClearFillAndSortWorkOnTheSelection) {
+    Sheet cleared = threeByThree();
+    cleared.setSelection(1, 2, Sheet::MaxRows, 2);
+    apply(SheetCommand::Clear, cleared);
+    EXPECT_EQ(cleared.cellText(3, 2), "");
+    EXPECT_EQ(cleared.cellText(3, 3), "r3c3");
+
+    Sheet filled = threeByThree();
+    filled.setSelection(1, 1, 3, 1);
+    apply(SheetCommand::CopyDown, filled);
+    EXPECT_EQ(filled.cellText(3, 1), "r1c1");
+    filled.setSelection(2, 1, 2, 3);
+    apply(SheetCommand::CopyRight, filled);
+    EXPECT_EQ(filled.cellText(2, 3), "r1c1");
+
+    Sheet sorted;
+    const char *values[] = {"2", "10", "1"};
+    for (int row = 1; row <= 3; ++row) {
+        sorted.setCellText(row, 1, values[row - 1]);
+        sorted.setCellText(row, 2, "row" + std::to_string(row));
+    }
+    sorted.setSelection(1, 1, Sheet::MaxRows, 2);
+    SheetCommandArguments descending;
+    descending.sortKeys = {-1, 0, 0};
+    apply(SheetCommand::Sort, sorted, descending);
+    EXPECT_EQ(sorted.cellText(1, 1), "10");
+    EXPECT_EQ(sorted.cellText(1, 2), "row2") << "a row's cells move together";
+    EXPECT_EQ(sorted.cellText(3, 1), "1");
+}
+
+TEST(SpreadsheetCommandsTest, FormatCommandsChangeTheSelectionOnly) {
+    const std::vector<std::pair<SheetCommand, NumberFormat>> numberFormats = {
+        {SheetCommand::General, NumberFormat::General},
+        {SheetCommand::Currency0, NumberFormat::Currency0},
+        {SheetCommand::Currency2, NumberFormat::Currency2},
+        {SheetCommand::Fixed, NumberFormat::Fixed},
+        {SheetCommand::Percent, NumberFormat::Percent},
+        {SheetCommand::Fraction, NumberFormat::Fraction},
+        {SheetCommand::Scientific, NumberFormat::Scientific},
+        {SheetCommand::Date, NumberFormat::Date},
+        {SheetCommand::Time, NumberFormat::Time},
+        {SheetCommand::CustomNumber, NumberFormat::Custom},
+    };
+    for (const auto &[command, format] : numberFormats) {
+        EXPECT_EQ(SpreadsheetCommands::numberFormatOf(command), format);
+        Sheet sheet = threeByThree();
+        sheet.setSelection(2, 2, 2, 2);
+        SheetCommandArguments arguments;
+        arguments.customPattern = "0.0";
+        apply(command, sheet, arguments);
+        EXPECT_EQ(sheet.cellFormat(2, 2).number, format);
+        EXPECT_EQ(sheet.cellFormat(1, 1).number, NumberFormat::General);
+    }
+    EXPECT_EQ(SpreadsheetCommands::numberFormatOf(SheetCommand::Font), std::nullopt);
+
+    Sheet sheet = threeByThree();
+    sheet.setSelection(1, 2, 3, 3);
+    SheetCommandArguments arguments;
+    arguments.font.family = "Courier";
+    arguments.font.bold = true;
+    arguments.alignment = HorizontalAlignment::Right;
+    arguments.size = 2000;
+    apply(SheetCommand::Font, sheet, arguments);
+    apply(SheetCommand::Alignment, sheet, arguments);
+    apply(SheetCommand::ColumnWidth, sheet, arguments);
+    EXPECT_EQ(sheet.cellFormat(1, 2).font.family, "Courier");
+    EXPECT_TRUE(sheet.cellFormat(3, 3).font.bold);
+    EXPECT_EQ(sheet.cellFormat(2, 3).alignment, HorizontalAlignment::Right);
+    EXPECT_EQ(sheet.cellFormat(1, 1).font.family, "Times");
+    EXPECT_EQ(sheet.columnWidth(2), 2000);
+    EXPECT_EQ(sheet.columnWidth(3), 2000);
+    EXPECT_EQ(sheet.columnWidth(1), Sheet::DefaultColumnWidth);
+
+    // A width or height of 0 from a cancelled question changes nothing.
+    arguments.size = 0;
+    apply(SheetCommand::ColumnWidth, sheet, arguments);
+    apply(SheetCommand::RowHeight, sheet, arguments);
+    EXPECT_EQ(sheet.columnWidth(2), 2000);
+    EXPECT_EQ(sheet.rowHeight(1), Sheet::DefaultRowHeight);
+}
+
+TEST(SpreadsheetCommandsTest, GotoMovesTheSelectionToACellInsideTheSheet) {
+    Sheet sheet = threeByThree();
+    SheetCommandArguments arguments;
+    arguments.target = {5000, 7};
+    apply(SheetCommand::Goto, sheet, arguments);
+    EXPECT_EQ(sheet.selection(), (CellRange{5000, 7, 5000, 7}));
+    EXPECT_EQ(sheet.activeCell(), (CellPosition{5000, 7}));
+
+    arguments.target = {Sheet::MaxRows + 1, 1};
+    apply(SheetCommand::Goto, sheet, arguments);
+    EXPECT_EQ(sheet.activeCell(), (CellPosition{5000, 7}));
+}
+
+TEST(SpreadsheetCommandsTest, DialogOnlyCommandsLeaveTheCellsAlone) {
+    for (SheetCommand command :
+         {SheetCommand::Recalc, SheetCommand::Calculation, SheetCommand::DefineName,
+          SheetCommand::Print, SheetCommand::PageSetup, SheetCommand::Conformation}) {
+        Sheet sheet = threeByThree();
+        const auto revision = sheet.revision();
+        EXPECT_EQ(apply(command, sheet), "");
+        EXPECT_EQ(sheet.revision(), revision) << static_cast<int>(command);
+    }
+}
+
+TEST(SpreadsheetCommandsTest, CellReferences) {
+    struct Case {
+        const char *text;
+        std::optional<CellPosition> position;
+    };
+    const std::vector<Case> cases = {
+        {"B12", CellPosition{12, 2}},
+        {"b12", CellPosition{12, 2}},
+        {" AA3 ", CellPosition{3, 27}},
+        {"IV65536", CellPosition{65536, 256}}, // the last cell of the sheet
+        {"R12C2", CellPosition{12, 2}},
+        {"r1c256", CellPosition{1, 256}},
+        {"R12", CellPosition{12, 18}}, // column R, not a row-column reference
+        {"12,2", CellPosition{12, 2}},
+        {" 12 , 2", CellPosition{12, 2}},
+        {"IW1", std::nullopt},    // column 257
+        {"A0", std::nullopt},     // rows start at 1
+        {"A65537", std::nullopt}, // past the last row
+        {"R0C1", std::nullopt},
+        {"1234567,1", std::nullopt}, // too many digits, no overflow
+        {"", std::nullopt},
+        {"B", std::nullopt},
+        {"12", std::nullopt},
+        {"B12x", std::nullopt},
+        {"ABCD1", std::nullopt},
+        {"1,", std::nullopt},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SpreadsheetCommands::parseCellReference(c.text), c.position) << c.text;
+}
+
+TEST(SpreadsheetCommandsTest, TwipsAndPixels) {
+    struct Case {
+        int twips;
+        double dotsPerInch;
+        int pixels;
+    };
+    const std::vector<Case> cases = {
+        {1440, 96.0, 96},  // an inch
+        {500, 96.0, 33},   // column 1 restored: 33.3 pixels
+        {2900, 96.0, 193}, // column 7 restored: 193.3 pixels
+        {240, 96.0, 16},   // the default row height
+        {1440, 144.0, 144}, {0, 96.0, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SpreadsheetCommands::twipsToPixels(c.twips, c.dotsPerInch), c.pixels) << c.twips;
+    EXPECT_EQ(SpreadsheetCommands::pixelsToTwips(96, 96.0), 1440);
+    EXPECT_EQ(SpreadsheetCommands::pixelsToTwips(33, 96.0), 495);
+    EXPECT_EQ(SpreadsheetCommands::pixelsToTwips(10, 0.0), 0);
+}
+
+} // namespace
+} // namespace winnow
