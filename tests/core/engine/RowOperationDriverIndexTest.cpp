@@ -1,0 +1,212 @@
+#include "WorksheetFixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace winnow {
+namespace {
+
+using Strings = std::vector<std::string>;
+using testing::wanderingCloses;
+
+std::size_t tokenCount(const std::string &series) {
+    std::size_t count = 0;
+    for (char character : series)
+        count += character == '\t';
+    return count;
+}
+
+// Whole-number closes, which a text file holds exactly.
+std::vector<float> wholeCloses(int count, float scale = 1.0f) {
+    std::vector<float> closes;
+    for (float close : wanderingCloses(count))
+        closes.push_back(scale * std::round(close));
+    return closes;
+}
+
+// Rows: 1 an issue twice the index, 2 the index, 3 another issue twice the index.
+struct IndexWorksheet : testing::WorksheetFixture {
+    IndexWorksheet() {
+        addBinaryIssue(wholeCloses(60, 2.0f), "FIRST");
+        addBinaryIssue(wholeCloses(60), "MARKET");
+        addTextIssue(wholeCloses(60, 2.0f), "third.txt");
+        sheet.setRowHeading(2, "index");
+        state.Period = 5;
+        state.DataPoints = 40;
+    }
+};
+
+TEST(IndexOperations, AlphaAndBetaColumnsAgainstTheIndexRow) {
+    IndexWorksheet fixture;
+    EXPECT_EQ(fixture.driver.RunRowOperation("Beta"), 1);
+    // The index against itself is also a row of the column.
+    EXPECT_EQ(fixture.column(8, 3), (Strings{"1.0000", "1.0000", "1.00"}));
+    EXPECT_EQ(fixture.driver.IndexRow, 2);
+    EXPECT_EQ(fixture.state.Index.RecordCount, 61);
+    EXPECT_EQ(fixture.state.Graph.IndexName, "MARKET");
+    fixture.state.PeriodsAgo = 3;
+    EXPECT_EQ(fixture.driver.RunRowOperation("Alpha"), 1);
+    EXPECT_EQ(fixture.sheet.columnHeading(9), "AlphaP3");
+    EXPECT_EQ(fixture.column(9, 3), (Strings{"0.0000", "0.0000", "0.00"}));
+}
+
+TEST(IndexOperations, TheUpperOfTwoIndexLabelsIsTheIndexRow) {
+    IndexWorksheet fixture;
+    fixture.sheet.setRowHeading(1, "Index");
+    EXPECT_EQ(fixture.driver.RunRowOperation("Beta"), 1);
+    EXPECT_EQ(fixture.driver.IndexRow, 1);
+    EXPECT_EQ(fixture.state.Graph.IndexName, "FIRST");
+}
+
+TEST(IndexOperations, IndexRowFailures) {
+    struct Case {
+        const char *source;
+        std::string type;
+        std::string path; // relative to the fixture directory; empty: the index's own file
+        std::string field;
+        std::string heading; // of row 2
+        const char *message; // nullptr: none
+        int selectRowOpened;
+        int beeps;
+    };
+    const Case cases[] = {
+        {"no index label", "MetaStock", "", "7", "2", nullptr, 1, 0},
+        {"label in lower case only counts as index with 'index' or 'Index'", "MetaStock", "", "7",
+         "INDEX", nullptr, 1, 0},
+        {"unknown index type", "metastock", "", "7", "index",
+         "Error - Unknown data type for index file.  Please check index file data type entry.", 0,
+         1},
+        {"layout file missing, no standard layout", "MetaStock", "F99", "9", "index",
+         "Error - Cannot find or open the Index dop file.", 0, 0},
+        {"binary data file missing", "MetaStock", "F98", "7", "index",
+         "Error - Empty Index file or no more issue for processing.", 0, 0},
+        {"text index missing", "ASCII", "missing.txt", "", "index",
+         "Error - Cannot find or open the Index file.", 0, 0},
+        {"text index of two lines", "ASCII", "two.txt", "", "index",
+         "Error - Empty Index file or no more issue for processing.", 0, 0},
+        {"CSI index", "CSI", "", "", "index", nullptr, 0, 0},
+    };
+    for (const Case &c : cases) {
+        IndexWorksheet fixture;
+        testing::TemporaryDirectory::writeFile(fixture.directory / "two.txt",
+                                               "1\t2\t1\t2\t100\n2\t3\t2\t3\t100\n");
+        fixture.sheet.setCellText(2, 1, c.type);
+        if (!c.path.empty())
+            fixture.sheet.setCellText(2, 2, (fixture.directory / c.path).string());
+        fixture.sheet.setCellText(2, 4, c.field);
+        fixture.sheet.setRowHeading(2, c.heading);
+        EXPECT_EQ(fixture.driver.RunRowOperation("Alpha"), 0) << c.source;
+        EXPECT_EQ(fixture.user.messages, c.message ? Strings{c.message} : Strings{}) << c.source;
+        EXPECT_EQ(fixture.user.selectIndexRowOpened, c.selectRowOpened) << c.source;
+        EXPECT_EQ(fixture.user.beeps, c.beeps) << c.source;
+        EXPECT_EQ(fixture.sheet.lastUsedColumn(), 7) << c.source; // nothing written
+    }
+}
+
+TEST(IndexOperations, ScatterGraphRowSelection) {
+    struct Case {
+        const char *source;
+        int indexRow;    // the index label's row, and the driver's IndexRow from before
+        int selectedRow; // first row of the selection
+        int expectedGraphRow;
+    };
+    const Case cases[] = {
+        {"an issue row selected", 2, 3, 3},
+        {"the index row selected moves to row 1", 2, 2, 1},
+        {"the index at row 1 selected moves to row 2", 1, 1, 2},
+        {"a selection below the issue rows becomes row 1", 2, 40, 1},
+    };
+    for (const Case &c : cases) {
+        IndexWorksheet fixture;
+        fixture.sheet.setRowHeading(2, "2");
+        fixture.sheet.setRowHeading(c.indexRow, "index");
+        fixture.driver.IndexRow = c.indexRow;
+        fixture.sheet.setSelection(c.selectedRow, 1, c.selectedRow, 1);
+        EXPECT_EQ(fixture.driver.RunRowOperation("ScatterGraph"), 1) << c.source;
+        EXPECT_EQ(fixture.driver.GraphRow, c.expectedGraphRow) << c.source;
+        EXPECT_EQ(fixture.state.PointCount, 35) << c.source;
+        EXPECT_EQ(tokenCount(fixture.state.Graph.GraphSeries), 70u) << c.source;
+        EXPECT_EQ(fixture.user.beeps, 0) << c.source; // graph operations end without a beep
+    }
+}
+
+TEST(IndexOperations, ScatterGraphWithOnlyTheIndexRow) {
+    testing::WorksheetFixture fixture;
+    fixture.addBinaryIssue(wanderingCloses(60));
+    fixture.sheet.setRowHeading(1, "index");
+    fixture.driver.IndexRow = 1;
+    EXPECT_EQ(fixture.driver.RunRowOperation("ScatterGraph"), 0);
+    EXPECT_EQ(fixture.user.messages, Strings{"Click to select a valid row and try again."});
+}
+
+TEST(IndexOperations, AlphaPlotOfTheSelectedRow) {
+    testing::WorksheetFixture fixture;
+    fixture.addBinaryIssue(wanderingCloses(200), "MARKET");
+    fixture.addBinaryIssue(wanderingCloses(200, 2.0f), "PLOTTED");
+    fixture.sheet.setRowHeading(1, "index");
+    fixture.driver.IndexRow = 1;
+    fixture.sheet.setSelection(2, 1, 2, 1);
+    fixture.state.GraphPoints = 150;
+    fixture.state.Period = 5;
+    fixture.state.DataPoints = 40;
+    EXPECT_EQ(fixture.driver.RunRowOperation("AlphaPlot"), 1);
+    EXPECT_EQ(fixture.driver.GraphRow, 2);
+    EXPECT_EQ(fixture.state.PointCount, 145);
+    EXPECT_EQ(tokenCount(fixture.state.Graph.GraphSeries), 145u * 6u);
+    EXPECT_EQ(fixture.state.Graph.IssueName, "PLOTTED");
+    EXPECT_EQ(fixture.state.Graph.IndexName, "MARKET");
+    EXPECT_EQ(fixture.state.Graph.MaxBeta, 1.0f);
+}
+
+TEST(IndexOperations, UnknownIssueTypeOfAGraphRowIsReportedInAMessage) {
+    IndexWorksheet fixture;
+    fixture.sheet.setCellText(3, 1, "Unknown");
+    fixture.sheet.setSelection(3, 1, 3, 1);
+    EXPECT_EQ(fixture.driver.RunRowOperation("ScatterGraph"), 0);
+    EXPECT_EQ(fixture.user.messages,
+              Strings{"Error - Unknown data type.  Please check file entry."});
+    EXPECT_EQ(fixture.user.beeps, 1);
+}
+
+TEST(Histograms, EveryRowAgainstTheIndexWithoutWritingCells) {
+    IndexWorksheet fixture;
+    fixture.addBinaryIssue({1, 2, 3}, "TOO SHORT"); // fewer than 2 pairs: no token
+    fixture.addRow("Computrac", (fixture.directory / "F55").string(), "28", "7", "MISSING");
+    fixture.addRow("Bogus", "x", "", "", "UNKNOWN"); // a message, no token
+    EXPECT_EQ(fixture.driver.RunRowOperation("BetaHistogram"), 1);
+    EXPECT_EQ(fixture.state.Graph.GraphSeries, "1.0000\t1.0000\t1.00\t");
+    EXPECT_EQ(fixture.state.Graph.MaxHistogram, 1.0f);
+    EXPECT_EQ(fixture.state.Graph.MinHistogram, 1.0f);
+    EXPECT_EQ(fixture.sheet.lastUsedColumn(), 7);
+    EXPECT_EQ(fixture.user.eventsProcessed, 0);
+    EXPECT_EQ(fixture.user.messages,
+              Strings{"Error - Unknown data type.  Please check file entry."});
+    EXPECT_EQ(fixture.user.beeps, 2); // the unknown type, then the end of the operation
+
+    // The next operation starts from empty graph data.
+    EXPECT_EQ(fixture.driver.RunRowOperation("AlphaHistogram"), 1);
+    EXPECT_EQ(fixture.state.Graph.GraphSeries, "0.0000\t0.0000\t0.00\t");
+}
+
+TEST(PriceVolumeChart, UsesTheSelectedRowOrRowOne) {
+    testing::WorksheetFixture fixture;
+    fixture.addBinaryIssue({10, 12, 11}, "FIRST");
+    fixture.addTextIssue({5, 6, 7, 8}, "second.txt");
+    fixture.state.GraphPoints = 150;
+    fixture.sheet.setSelection(2, 3, 2, 3);
+    EXPECT_EQ(fixture.driver.RunRowOperation("PriceVolume"), 1);
+    EXPECT_EQ(fixture.driver.GraphRow, 2);
+    EXPECT_EQ(fixture.state.PointCount, 4);
+    EXPECT_EQ(fixture.state.Graph.IssueName, "second.txt");
+
+    fixture.sheet.setSelection(9, 1, 9, 1);
+    EXPECT_EQ(fixture.driver.RunRowOperation("PriceVolume"), 1);
+    EXPECT_EQ(fixture.driver.GraphRow, 1);
+    EXPECT_EQ(fixture.state.Graph.MaxA, 12.0f);
+    EXPECT_EQ(fixture.state.Graph.MinA, 10.0f);
+    EXPECT_EQ(tokenCount(fixture.state.Graph.GraphSeries), 9u);
+    EXPECT_EQ(fixture.user.selectIndexRowOpened, 0); // no index needed
+}
+
+} // namespace
+} // namespace winnow
