@@ -1,0 +1,18 @@
+// Hostile MASTER files.
+#include "MarketDataFuzzSupport.h"
+#include "marketdata/DirectoryIssueLister.h"
+#include "worksheet/Sheet.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    using namespace winnow;
+    const fuzzing::ScratchFile file("MASTER", data, size);
+    Sheet list;
+    fuzzing::SilentUserInteraction user;
+    const IssueListing listing = ListDirectoryIssues(4, file.directory(), list, user);
+    fuzzing::require(listing.completed);
+    fuzzing::require(listing.issueCount >= 0 && listing.issueCount <= 255);
+    fuzzing::require(static_cast<std::size_t>(listing.issueCount) * 53 + 53 <= size ||
+                     listing.issueCount == 0);
+    fuzzing::require(list.lastUsedRow() == listing.issueCount);
+    return 0;
+}

@@ -1,0 +1,16 @@
+// Hostile QMASTER files.
+#include "MarketDataFuzzSupport.h"
+#include "marketdata/DirectoryIssueLister.h"
+#include "worksheet/Sheet.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    using namespace winnow;
+    const fuzzing::ScratchFile file("QMASTER", data, size);
+    Sheet list;
+    fuzzing::SilentUserInteraction user;
+    const IssueListing listing = ListDirectoryIssues(3, file.directory(), list, user);
+    fuzzing::require(listing.issueCount >= 0 &&
+                     static_cast<std::size_t>(listing.issueCount) * 64 <= size);
+    fuzzing::require(list.lastUsedRow() == listing.issueCount);
+    return 0;
+}

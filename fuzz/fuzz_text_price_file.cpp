@@ -1,0 +1,44 @@
+// Hostile text price files: every line and window must be what reading the file line by line
+// gives, and the checks must not fail on any content.
+#include "MarketDataFuzzSupport.h"
+#include "marketdata/RecordWindow.h"
+#include "marketdata/TextModeInput.h"
+#include "marketdata/TextPriceFile.h"
+
+#include <vector>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    using namespace winnow;
+    const fuzzing::ScratchFile file("ISSUE.TXT", data, size);
+
+    std::vector<std::string> lines;
+    if (std::FILE *input = std::fopen(file.path().c_str(), "rb")) {
+        std::string line;
+        while (ReadTextModeLine(input, TextPriceFile::LineReadLength, line))
+            lines.push_back(line);
+        std::fclose(input);
+    }
+
+    TextPriceFile prices;
+    std::string error;
+    const bool opened = prices.open(file.directory() + "/issue.txt", error);
+    fuzzing::require(opened || !error.empty());
+    if (!prices.load(file.path()))
+        return 0;
+    fuzzing::require(prices.lineCount() == static_cast<std::int64_t>(lines.size()));
+    for (std::int64_t k = prices.lineCount(); k-- > 0;)
+        fuzzing::require(prices.line(k) == lines[static_cast<std::size_t>(k)]);
+    for (std::int64_t endBack : {0, 1, 3, 40}) {
+        const RecordWindow window = TextLineWindow(prices.lineCount(), 7, endBack);
+        std::int64_t expected = window.first;
+        prices.forEachLine(window.first, window.length, [&](std::int64_t k, std::string_view text) {
+            fuzzing::require(k == expected++);
+            fuzzing::require(text == lines[static_cast<std::size_t>(k)]);
+        });
+        prices.readWindow(window.first, window.length, [](const PriceRecord &) {});
+    }
+    PriceRecord record;
+    prices.readLine(0, record);
+    prices.readLine(prices.lineCount() - 1, record);
+    return 0;
+}
