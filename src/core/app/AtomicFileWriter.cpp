@@ -43,7 +43,10 @@ void syncDirectory(const std::filesystem::path &directory) {
 } // namespace
 
 std::filesystem::path AtomicFileWriter::temporaryPathFor(const std::filesystem::path &path) {
-    return path.parent_path() / ("." + path.filename().string() + ".tmp");
+    std::string name = path.filename().string();
+    name.insert(name.begin(), '.');
+    name.append(".tmp");
+    return path.parent_path() / name;
 }
 
 bool AtomicFileWriter::write(const std::filesystem::path &path, std::string_view contents,

@@ -97,6 +97,11 @@ Sheet::Cell *Sheet::findOrAddCell(int row, int column) {
     if (static_cast<int>(m_rows.size()) < row)
         m_rows.resize(static_cast<std::size_t>(row));
     Row &cells = m_rows[static_cast<std::size_t>(row - 1)];
+    if (cells.empty() || cells.back().column < column) {
+        // Filling a row from left to right, as loading and pasting do.
+        cells.push_back(Cell{column, {}, inheritedFormatIndex(row, column)});
+        return &cells.back();
+    }
     auto found =
         std::lower_bound(cells.begin(), cells.end(), column,
                          [](const Cell &cell, int wanted) { return cell.column < wanted; });
@@ -160,6 +165,20 @@ bool Sheet::anyLocked(const CellRange &range) const {
 std::string Sheet::cellText(int row, int column) const {
     const Cell *cell = findCell(row, column);
     return cell ? cell->text : std::string();
+}
+
+void Sheet::reserveCells(int row, int count) {
+    if (!isValidRow(row) || count <= 0)
+        return;
+    if (static_cast<int>(m_rows.size()) < row)
+        m_rows.resize(static_cast<std::size_t>(row));
+    m_rows[static_cast<std::size_t>(row - 1)].reserve(
+        static_cast<std::size_t>(std::min(count, MaxColumns)));
+}
+
+std::string_view Sheet::cellTextView(int row, int column) const {
+    const Cell *cell = findCell(row, column);
+    return cell ? std::string_view(cell->text) : std::string_view();
 }
 
 bool Sheet::setCellText(int row, int column, std::string_view text) {
@@ -444,6 +463,24 @@ void Sheet::sortRange(int firstRow, int firstColumn, int lastRow, int lastColumn
         unchanged = order[index] == index;
     if (unchanged)
         return;
+
+    const std::size_t first = static_cast<std::size_t>(range.firstRow - 1);
+    const bool wholeRows = std::all_of(
+        m_rows.begin() + static_cast<std::ptrdiff_t>(first),
+        m_rows.begin() + static_cast<std::ptrdiff_t>(first + rowCount), [&](const Row &cells) {
+            return cells.empty() || (cells.front().column >= range.firstColumn &&
+                                     cells.back().column <= range.lastColumn);
+        });
+    if (wholeRows) {
+        // Every cell of these rows lies in the range: move the rows themselves.
+        std::vector<Row> sorted(rowCount);
+        for (std::size_t index = 0; index < rowCount; ++index)
+            sorted[index] = std::move(m_rows[first + order[index]]);
+        std::move(sorted.begin(), sorted.end(),
+                  m_rows.begin() + static_cast<std::ptrdiff_t>(first));
+        touch();
+        return;
+    }
 
     // Take the range's cells out of every row, then put each row's cells back at its new place.
     std::vector<Row> moved(rowCount);

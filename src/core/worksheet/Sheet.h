@@ -43,6 +43,19 @@ public:
     // Cell text; empty outside the sheet. setCellText refuses (returns false) outside the
     // sheet and on a locked cell while protection is enabled.
     std::string cellText(int row, int column) const;
+    // The same without a copy; the view is valid until the sheet next changes.
+    std::string_view cellTextView(int row, int column) const;
+    // Makes room for a number of cells in a row, so that filling it does not reallocate.
+    void reserveCells(int row, int count);
+    // Calls function(column, text) for each cell of a row that holds text, left to right.
+    template <typename Function> void forEachTextInRow(int row, Function function) const {
+        if (row < 1 || row > static_cast<int>(m_rows.size()))
+            return;
+        for (const Cell &cell : m_rows[static_cast<std::size_t>(row - 1)]) {
+            if (!cell.text.empty())
+                function(cell.column, std::string_view(cell.text));
+        }
+    }
     bool setCellText(int row, int column, std::string_view text);
 
     // The text as shown, with the cell's number format applied; empty for a zero while zero

@@ -14,8 +14,15 @@ namespace {
 
 // Adds a text as one field: tabs and line breaks would split it, so they become blanks.
 void appendField(std::string &line, std::string_view text) {
+    bool plain = true;
     for (const char character : text)
-        line += character == '\t' || character == '\r' || character == '\n' ? ' ' : character;
+        plain &= character != '\t' && character != '\r' && character != '\n';
+    if (plain) {
+        line += text;
+    } else {
+        for (const char character : text)
+            line += character == '\t' || character == '\r' || character == '\n' ? ' ' : character;
+    }
     line += '\t';
 }
 
@@ -58,15 +65,24 @@ std::string WorksheetFile::toText(const Sheet &sheet) {
         const std::string heading = sheet.rowHeading(row);
         appendField(line, heading.empty() ? std::to_string(row) : heading);
         bool ownText = false;
-        for (int column = 1; column <= lastColumn; ++column) {
-            const std::string cell = sheet.cellText(row, column);
-            if (cell.empty() || cell.front() == '?') {
+        int nextColumn = 1;
+        const auto placeholdersUpTo = [&](int column) {
+            for (; nextColumn < column; ++nextColumn)
                 line += "?\t";
-                continue;
+        };
+        sheet.forEachTextInRow(row, [&](int column, std::string_view cell) {
+            if (column > lastColumn)
+                return;
+            placeholdersUpTo(column);
+            ++nextColumn;
+            if (cell.front() == '?') {
+                line += "?\t";
+                return;
             }
             appendField(line, cell);
             ownText = true;
-        }
+        });
+        placeholdersUpTo(lastColumn + 1);
         if (!ownText)
             continue;
         text += line;
@@ -105,6 +121,9 @@ void WorksheetFile::fromText(std::string_view text, Sheet &sheet) {
                     sheet.setColumnHeading(number, token);
             });
         } else {
+            int tokens = 0;
+            forEachToken(line, [&](int, std::string_view) { ++tokens; });
+            sheet.reserveCells(row, tokens - 1);
             forEachToken(line, [&](int number, std::string_view token) {
                 if (number == 0)
                     sheet.setRowHeading(row, token);
