@@ -1,0 +1,111 @@
+#include "PipelineFixture.h"
+#include "app/AtomicFileWriter.h"
+
+namespace winnow {
+namespace {
+
+class PipelineAddTest : public testing::PipelineFixture {};
+
+TEST_F(PipelineAddTest, AddsOneIssueAsTheIndexBelowTheRowsThere) {
+    testing::CliRun first = cli({"add", "--type", "metastock", metaStockDirectory(), "--issue", "2",
+                                 "--as-index", "-o", "s.wnw"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(first.err.find("Selected issue added as index file."), std::string::npos);
+
+    testing::CliRun second =
+        cli({"add", "--type", "metastock", metaStockDirectory(), "--issue", "1", "--as-index",
+             "--no-end-date", "--to", "s.wnw", "-o", "s.wnw"});
+    ASSERT_EQ(second.status, 0) << second.err;
+    Sheet sheet = load("s.wnw");
+    EXPECT_EQ(sheet.lastUsedRow(), 2);
+    EXPECT_EQ(sheet.cellText(1, 2), metaStockDirectory() + "/F2");
+    EXPECT_EQ(sheet.cellText(2, 2), metaStockDirectory() + "/F1");
+    EXPECT_EQ(sheet.rowHeading(2), "index"); // the new index takes the label
+    EXPECT_EQ(sheet.rowHeading(1), "1");
+    EXPECT_EQ(sheet.columnHeading(8), "EndDate");
+    // No end date for the second addition; the worksheet file keeps an empty cell as "?".
+    EXPECT_EQ(sheet.cellText(2, 8), "?");
+
+    testing::CliRun third = cli({"add", "--type", "metastock", metaStockDirectory(), "--issue", "3",
+                                 "--to", "s.wnw", "-o", "t.wnw"});
+    ASSERT_EQ(third.status, 0) << third.err;
+    EXPECT_NE(third.err.find("Selected issue added."), std::string::npos);
+    EXPECT_EQ(load("t.wnw").rowHeading(3), "3");
+}
+
+TEST_F(PipelineAddTest, AddsTextFilesWithTheirDates) {
+    testing::CliRun run =
+        cli({"add", "--type", "ascii", asciiDirectory(), "--start-date", "-o", "a.wnw"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    Sheet sheet = load("a.wnw");
+    EXPECT_EQ(sheet.lastUsedRow(), DemoIssues);
+    EXPECT_EQ(sheet.cellText(1, 1), "ASCII");
+    const std::string name = sheet.cellText(1, 7);
+    EXPECT_EQ(sheet.cellText(1, 2), asciiDirectory() + "/" + name);
+    EXPECT_EQ(sheet.cellText(1, 3), "?"); // empty, as the worksheet file writes it
+    EXPECT_EQ(sheet.cellText(1, 8), "1240102");
+    EXPECT_TRUE(isNumber(sheet.cellText(1, 9)));
+
+    // Text issues compute like the binary ones.
+    testing::CliRun signals = cli({"signals", "a.wnw", "--signal", "ClosePrice", "-o", "a.wnw"});
+    ASSERT_EQ(signals.status, 0) << signals.err;
+    EXPECT_TRUE(isNumber(load("a.wnw").cellText(5, 10)));
+}
+
+TEST_F(PipelineAddTest, FailuresAndUsageErrors) {
+    std::filesystem::create_directory(scratch / "nothing");
+    struct Case {
+        const char *name;
+        std::vector<std::string> arguments;
+        int status;
+        const char *message; // in standard error
+    };
+    const Case cases[] = {
+        {"no MASTER",
+         {"add", "--type", "metastock", "nothing", "-o", "x.wnw"},
+         1,
+         "Cannot find the 'master' file. Change to the correct directory."},
+        {"empty text directory",
+         {"add", "--type", "ascii", "nothing", "-o", "x.wnw"},
+         1,
+         "Empty directory.  Change to another directory."},
+        {"list row past the end",
+         {"add", "--type", "metastock", metaStockDirectory(), "--issue", "99", "-o", "x.wnw"},
+         1,
+         "list row 99 holds no issue"},
+        {"missing worksheet to add to",
+         {"add", "--type", "metastock", metaStockDirectory(), "--to", "gone.wnw", "-o", "x.wnw"},
+         2,
+         "Error - Cannot open the selected file."},
+        {"unknown type", {"add", "--type", "lotus", "nothing", "-o", "x.wnw"}, 2, "usage:"},
+        {"no output", {"add", "--type", "ascii", "nothing"}, 2, "usage:"},
+        {"as index needs one issue",
+         {"add", "--type", "ascii", "nothing", "--as-index", "-o", "x.wnw"},
+         2,
+         "usage:"},
+        {"all and one issue",
+         {"add", "--type", "ascii", "nothing", "--all", "--issue", "1", "-o", "x.wnw"},
+         2,
+         "usage:"},
+    };
+    for (const Case &c : cases) {
+        testing::CliRun run = cli(c.arguments);
+        EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
+    }
+}
+
+TEST_F(PipelineAddTest, AFailedWriteKeepsTheOldFile) {
+    addAllIssues();
+    const std::string before = testing::TemporaryDirectory::readFile(scratch / "all.wnw");
+    // A directory where the temporary file would go makes the write fail.
+    std::filesystem::create_directory(AtomicFileWriter::temporaryPathFor(scratch / "all.wnw"));
+    testing::CliRun run =
+        cli({"add", "--type", "ascii", asciiDirectory(), "--to", "all.wnw", "-o", "all.wnw"});
+    EXPECT_EQ(run.status, 2) << run.err;
+    EXPECT_NE(run.err.find("Error - Cannot open the selected file."), std::string::npos);
+    EXPECT_EQ(testing::TemporaryDirectory::readFile(scratch / "all.wnw"), before);
+}
+
+} // namespace
+} // namespace winnow
