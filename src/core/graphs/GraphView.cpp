@@ -63,54 +63,81 @@ const char *GraphView::noticeText() {
            "the arrow keys move and Delete removes the selected line";
 }
 
+GraphView::Drawing GraphView::drawGraph(Canvas &canvas, int width, int height) const {
+    Drawing drawing;
+    canvas.setInverting(false);
+    canvas.setPen(CanvasPen::Black1);
+    canvas.setBrush(CanvasBrush::White);
+    drawing.Layout = GraphLayout::compute(m_type, width, height, canvas.textSize("0"));
+    const GraphLayout &layout = drawing.Layout;
+    canvas.drawText(2, 0, noticeText());
+    canvas.drawLine(0, layout.CharacterHeight, width, layout.CharacterHeight);
+
+    switch (m_type) {
+    case GraphType::PriceVolume:
+    case GraphType::AlphaBetaPlot: {
+        const TimeAxis axis =
+            TimeAxis::compute(layout, m_chart.PointCount, m_scrollPosition, PointStep);
+        drawing.ScrollOffset = axis.Offset;
+        drawing.Geometry = m_type == GraphType::PriceVolume
+                               ? drawPriceVolumeChart(canvas, layout, m_chart, axis)
+                               : drawAlphaBetaPlot(canvas, layout, m_chart, axis);
+        break;
+    }
+    case GraphType::ScatterGraph:
+        drawing.Geometry = drawScatterGraph(canvas, layout, m_chart);
+        break;
+    case GraphType::AlphaHistogram:
+    case GraphType::BetaHistogram: {
+        const HistogramDrawing histogram = drawHistogram(canvas, layout, m_chart, m_type);
+        drawing.Geometry = histogram.Geometry;
+        drawing.HistogramEmpty = !histogram.HasValues;
+        break;
+    }
+    }
+    canvas.setPen(CanvasPen::Black1);
+    canvas.setBrush(CanvasBrush::White);
+    return drawing;
+}
+
 void GraphView::paint(Canvas &canvas, int width, int height) {
     if (m_session.takeResetRequest(this))
         clearLines();
     m_cursorShown = false;
     m_cursorPosition = -1;
 
-    canvas.setInverting(false);
-    canvas.setPen(CanvasPen::Black1);
-    canvas.setBrush(CanvasBrush::White);
-    m_layout = GraphLayout::compute(m_type, width, height, canvas.textSize("0"));
-    canvas.drawText(2, 0, noticeText());
-    canvas.drawLine(0, m_layout.CharacterHeight, width, m_layout.CharacterHeight);
+    const Drawing drawing = drawGraph(canvas, width, height);
+    m_layout = drawing.Layout;
+    m_geometry = drawing.Geometry;
+    m_scrollOffset = drawing.ScrollOffset;
 
-    PlotGeometry current;
-    bool histogramEmpty = false;
-    switch (m_type) {
-    case GraphType::PriceVolume:
-    case GraphType::AlphaBetaPlot: {
-        const TimeAxis axis =
-            TimeAxis::compute(m_layout, m_chart.PointCount, m_scrollPosition, PointStep);
-        m_scrollOffset = axis.Offset;
-        current = m_type == GraphType::PriceVolume
-                      ? drawPriceVolumeChart(canvas, m_layout, m_chart, axis)
-                      : drawAlphaBetaPlot(canvas, m_layout, m_chart, axis);
-        break;
+    // The lines keep their place on the data: moved from the last paint's plot to this one.
+    for (DrawnLine &line : m_lines) {
+        if (line.inUse())
+            line = placedLine(line, m_geometry);
     }
-    case GraphType::ScatterGraph:
-        current = drawScatterGraph(canvas, m_layout, m_chart);
-        break;
-    case GraphType::AlphaHistogram:
-    case GraphType::BetaHistogram: {
-        const HistogramDrawing drawing = drawHistogram(canvas, m_layout, m_chart, m_type);
-        current = drawing.Geometry;
-        histogramEmpty = !drawing.HasValues;
-        break;
-    }
-    }
-    canvas.setPen(CanvasPen::Black1);
-    canvas.setBrush(CanvasBrush::White);
-
-    paintLines(canvas, current);
-    m_geometry = current;
+    drawLines(canvas);
+    m_savedGeometry = m_geometry;
     m_painted = true;
 
-    if (histogramEmpty && !m_histogramMessageShown) {
+    if (drawing.HistogramEmpty && !m_histogramMessageShown) {
         m_histogramMessageShown = true;
         m_user.showMessage("Error-Plotting Histogram.");
     }
+}
+
+void GraphView::render(Canvas &canvas, int width, int height) const {
+    const Drawing drawing = drawGraph(canvas, width, height);
+    canvas.setInverting(true);
+    for (int slot = 0; slot < LineSlotCount; ++slot) {
+        const DrawnLine &shown = m_lines[static_cast<std::size_t>(slot)];
+        if (!shown.inUse())
+            continue;
+        const DrawnLine line = placedLine(shown, drawing.Geometry);
+        drawLine(canvas, line);
+        drawHandles(canvas, line, slot == m_selectedLine ? HandleSize::Large : HandleSize::Small);
+    }
+    canvas.setInverting(false);
 }
 
 void GraphView::clearLines() {
@@ -120,32 +147,19 @@ void GraphView::clearLines() {
     m_dragging = false;
 }
 
-void GraphView::paintLines(Canvas &canvas, const PlotGeometry &current) {
-    const int shift = m_savedGeometry.HorizontalOrigin - current.HorizontalOrigin;
+DrawnLine GraphView::placedLine(const DrawnLine &line, const PlotGeometry &current) const {
+    const PlotGeometry &saved = m_savedGeometry;
+    const int shift = saved.HorizontalOrigin - current.HorizontalOrigin;
     auto remap = [&](int y) {
-        if (m_savedGeometry.PlotHeight <= 0)
-            return y - m_savedGeometry.PlotTop + current.PlotTop;
-        const double ratio =
-            static_cast<double>(y - m_savedGeometry.PlotTop) / m_savedGeometry.PlotHeight;
+        if (saved.PlotHeight <= 0)
+            return y - saved.PlotTop + current.PlotTop;
+        const double ratio = static_cast<double>(y - saved.PlotTop) / saved.PlotHeight;
         return toPixel(ratio * current.PlotHeight + current.PlotTop + 0.4);
     };
-    canvas.setInverting(true);
-    for (int slot = 0; slot < LineSlotCount; ++slot) {
-        DrawnLine &line = m_lines[static_cast<std::size_t>(slot)];
-        if (!line.inUse())
-            continue;
-        line.X1 += shift;
-        line.X2 += shift;
-        line.Y1 = remap(line.Y1);
-        line.Y2 = remap(line.Y2);
-        drawLine(canvas, line);
-        drawHandles(canvas, line, slot == m_selectedLine ? HandleSize::Large : HandleSize::Small);
-    }
-    canvas.setInverting(false);
-    m_savedGeometry = current;
+    return {line.X1 + shift, remap(line.Y1), line.X2 + shift, remap(line.Y2)};
 }
 
-void GraphView::drawLinesAsShown(Canvas &canvas) const {
+void GraphView::drawLines(Canvas &canvas) const {
     canvas.setInverting(true);
     for (int slot = 0; slot < LineSlotCount; ++slot) {
         const DrawnLine &line = m_lines[static_cast<std::size_t>(slot)];

@@ -80,8 +80,9 @@ public:
     const PlotGeometry &geometry() const { return m_geometry; }
     const GraphLayout &layout() const { return m_layout; }
 
-    // Draws the lines and their handles as a paint leaves them (for an export of the view).
-    void drawLinesAsShown(Canvas &canvas) const;
+    // Draws the graph and its lines as a paint would, without changing the view: for saving
+    // a picture of the chart at any size. The cursor is left out.
+    void render(Canvas &canvas, int width, int height) const;
 
     // The one-line notice at the top of every chart.
     static const char *noticeText();
@@ -89,8 +90,18 @@ public:
 private:
     enum class HandleSize { Small = 2, Large = 3 };
 
+    struct Drawing {
+        GraphLayout Layout;
+        PlotGeometry Geometry;
+        int ScrollOffset = 0;
+        bool HistogramEmpty = false;
+    };
+
+    Drawing drawGraph(Canvas &canvas, int width, int height) const;
     void clearLines();
-    void paintLines(Canvas &canvas, const PlotGeometry &current);
+    // A line moved from where the last paint put it to the plot of the current one.
+    DrawnLine placedLine(const DrawnLine &line, const PlotGeometry &current) const;
+    void drawLines(Canvas &canvas) const;
     void drawCursor(Canvas &canvas, int x) const;
     void writeReadOut(Canvas &canvas, int x) const;
     static void drawLine(Canvas &canvas, const DrawnLine &line);

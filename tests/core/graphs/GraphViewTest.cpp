@@ -305,6 +305,24 @@ TEST_F(GraphLineTest, LinesKeepTheirPlaceAfterAResizeOrAScroll) {
     EXPECT_EQ(view->lines()[0], (DrawnLine{100 + shift, 48, 200 + shift, 228}));
 }
 
+TEST_F(GraphLineTest, RenderingForAPictureLeavesTheViewAsItIs) {
+    open(priceVolumeChart(20));
+    drag(100, 38, 200, 38 + 83);
+    view->mouseMove(canvas, 120, 50);
+    const auto lines = view->lines();
+
+    RecordingCanvas picture(8, 16);
+    view->render(picture, 400, 600); // the plot at twice the height: top 48, height 361
+    EXPECT_EQ(view->lines(), lines);
+    EXPECT_EQ(view->cursorPosition(), 120);
+    EXPECT_EQ(view->geometry().PlotHeight, 166);
+    std::vector<std::vector<int>> shown;
+    for (const CanvasOperation &shape : picture.visibleInverted())
+        shown.push_back({shape.x1, shape.y1, shape.x2, shape.y2});
+    EXPECT_EQ(shown, (std::vector<std::vector<int>>{
+                         {100, 48, 200, 228}, {97, 45, 103, 51}, {197, 225, 203, 231}}));
+}
+
 using GraphCursorTest = ViewFixture;
 
 TEST_F(GraphCursorTest, TheCursorFollowsTheMouseThroughEveryPanel) {
