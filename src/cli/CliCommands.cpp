@@ -4,6 +4,7 @@
 #include "DemoCommand.h"
 #include "FilterCommand.h"
 #include "ListCommand.h"
+#include "OpCommand.h"
 #include "RankCommand.h"
 #include "ShowCommand.h"
 #include "SignalsCommand.h"
@@ -40,6 +41,12 @@ const std::vector<CliCommand> &cliCommands()
                    "      [--equal V] [--column C] [--keep-columns] [-o OUT]\n"
                    "                              keep the rows that meet the conditions",
          runFilterCommand},
+        {"op", "op SHEET --op NAME [--period P] [--datapoints D] [--periods-ago N]\n"
+               "      [--graph-points G] [--row R] [--greater V] [--less V] [--equal V]\n"
+               "      [--compare-column C] [--ascending] [--delete-failing]\n"
+               "      [--keep-filter-column] [--no] [-o OUT]\n"
+               "                              run one row operation; graphs print their data",
+         runOpCommand},
     };
     return commands;
 }

@@ -1,0 +1,239 @@
+#include "OpCommand.h"
+
+#include "ArgumentReader.h"
+#include "PipelineInteraction.h"
+#include "PipelineSupport.h"
+#include "app/AtomicFileWriter.h"
+#include "engine/EngineState.h"
+#include "engine/OperationName.h"
+#include "engine/RowOperationDriver.h"
+#include "worksheet/IssueRows.h"
+#include "worksheet/Sheet.h"
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <ostream>
+#include <sstream>
+
+namespace winnow::cli {
+
+namespace {
+
+constexpr const char *Usage =
+    "usage: winnow2-cli op SHEET --op NAME [--period P] [--datapoints D] [--periods-ago N]\n"
+    "                      [--graph-points G] [--row R] [--greater V] [--less V] [--equal V]\n"
+    "                      [--compare-column C] [--ascending] [--delete-failing]\n"
+    "                      [--keep-filter-column] [--no] [-o OUT]\n"
+    "NAME: a signal (ClosePrice, Std, Alpha, ...), StartDate, EndDate, a filter\n"
+    "      (FilterVolatility, FilterGreaterThan, ...) or a graph (PriceVolume, AlphaPlot,\n"
+    "      ScatterGraph, AlphaHistogram, BetaHistogram). Defaults: period 5, data points 40,\n"
+    "      periods ago 0, graph points 150, row 1. A negative --periods-ago -N gives the\n"
+    "      difference from N periods ago.\n";
+
+int usageError(std::ostream &err, const std::string &problem) {
+    err << "winnow2-cli op: " << problem << '\n' << Usage;
+    return 2;
+}
+
+// Operations that leave graph data rather than a changed worksheet.
+bool isGraphOperation(const std::string &name) {
+    for (const char *prefix : {"PriceVol", "alphaplo", "betaplot", "alphahis", "betahist"}) {
+        if (nameBeginsWith(name, prefix))
+            return true;
+    }
+    return nameBeginsWith(name, "scatte");
+}
+
+std::string formatFloat(float value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
+    return buffer;
+}
+
+void writeGraphData(const EngineState &state, std::ostream &out) {
+    const GraphData &graph = state.Graph;
+    const std::pair<const char *, std::string> fields[] = {
+        {"GraphName", graph.GraphName},
+        {"IssueName", graph.IssueName},
+        {"IndexName", graph.IndexName},
+        {"GraphSeries", graph.GraphSeries},
+        {"AlphaValue", formatFloat(graph.AlphaValue)},
+        {"BetaValue", formatFloat(graph.BetaValue)},
+        {"MaxA", formatFloat(graph.MaxA)},
+        {"MinA", formatFloat(graph.MinA)},
+        {"MaxB", formatFloat(graph.MaxB)},
+        {"MinB", formatFloat(graph.MinB)},
+        {"MaxAlpha", formatFloat(graph.MaxAlpha)},
+        {"MinAlpha", formatFloat(graph.MinAlpha)},
+        {"MaxBeta", formatFloat(graph.MaxBeta)},
+        {"MinBeta", formatFloat(graph.MinBeta)},
+        {"MaxHistogram", formatFloat(graph.MaxHistogram)},
+        {"MinHistogram", formatFloat(graph.MinHistogram)},
+        {"PointCount", std::to_string(state.PointCount)},
+        {"ResultText", state.ResultText},
+    };
+    for (const auto &[name, value] : fields)
+        out << name << '\t' << value << '\n';
+}
+
+// Writes the graph data to standard output for "-", else to the file (through a temporary
+// file and a rename, so a failure keeps the old file).
+bool writeGraphOutput(const EngineState &state, const std::string &path, std::ostream &out,
+                      std::ostream &err) {
+    std::ostringstream text;
+    writeGraphData(state, text);
+    if (path == "-") {
+        out << text.str();
+        return static_cast<bool>(out);
+    }
+    std::string errorText;
+    if (!AtomicFileWriter::write(path, text.str(), &errorText)) {
+        err << "winnow2-cli op: cannot write " << path << ": " << errorText << '\n';
+        return false;
+    }
+    return true;
+}
+
+std::optional<int> integerOption(const std::string &text) {
+    if (text.empty())
+        return std::nullopt;
+    const bool negative = text[0] == '-';
+    const std::optional<int> magnitude = wholeNumber(negative ? text.substr(1) : text);
+    if (!magnitude)
+        return std::nullopt;
+    return negative ? -*magnitude : *magnitude;
+}
+
+// A decimal number that makes up the whole argument.
+std::optional<float> floatOption(const std::string &text) {
+    const char *first = text.data();
+    const char *last = text.data() + text.size();
+    if (first != last && *first == '+')
+        ++first;
+    float value = 0;
+    const auto result = std::from_chars(first, last, value, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != last)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
+                 std::ostream &err) {
+    std::string sheetPath;
+    std::string operation;
+    std::string output = "-";
+    std::string compareColumn;
+    bool answerYes = true;
+    EngineState state;
+    state.Period = 5;
+    state.KeepFilterColumn = false;
+    std::optional<int> row;
+
+    ArgumentReader reader(arguments);
+    while (!reader.atEnd()) {
+        const std::string argument = reader.next();
+        std::string value;
+        const auto needsValue = [&](const char *what) {
+            if (reader.value(value))
+                return true;
+            usageError(err, argument + " needs " + what);
+            return false;
+        };
+        if (argument == "--op") {
+            if (!needsValue("a NAME"))
+                return 2;
+            operation = value;
+        } else if (argument == "--period" || argument == "--datapoints" ||
+                   argument == "--periods-ago" || argument == "--graph-points" ||
+                   argument == "--row") {
+            if (!needsValue("a number"))
+                return 2;
+            const std::optional<int> number = integerOption(value);
+            if (!number)
+                return usageError(err, argument + " needs a whole number, not '" + value + "'");
+            if (argument == "--period")
+                state.Period = *number;
+            else if (argument == "--datapoints")
+                state.DataPoints = *number;
+            else if (argument == "--periods-ago")
+                state.PeriodsAgo = *number;
+            else if (argument == "--graph-points")
+                state.GraphPoints = *number;
+            else
+                row = *number;
+        } else if (argument == "--greater" || argument == "--less" || argument == "--equal") {
+            if (!needsValue("a number"))
+                return 2;
+            const std::optional<float> number = floatOption(value);
+            if (!number)
+                return usageError(err, argument + " needs a number, not '" + value + "'");
+            if (argument == "--greater")
+                state.GreaterThanValue = *number;
+            else if (argument == "--less")
+                state.LessThanValue = *number;
+            else
+                state.EqualToValue = *number;
+        } else if (argument == "--compare-column") {
+            if (!needsValue("a column"))
+                return 2;
+            compareColumn = value;
+        } else if (argument == "--ascending") {
+            state.SortAscending = true;
+        } else if (argument == "--delete-failing") {
+            state.DeleteFailingRows = true;
+        } else if (argument == "--keep-filter-column") {
+            state.KeepFilterColumn = true;
+        } else if (argument == "--no") {
+            answerYes = false;
+        } else if (argument == "-o") {
+            if (!needsValue("an output file"))
+                return 2;
+            output = value;
+        } else if (sheetPath.empty() &&
+                   (argument == "-" || argument.empty() || argument[0] != '-')) {
+            sheetPath = argument;
+        } else {
+            return usageError(err, "unexpected argument '" + argument + "'");
+        }
+    }
+    if (sheetPath.empty() || operation.empty())
+        return usageError(err, "SHEET and --op NAME are needed");
+
+    Sheet sheet;
+    if (!loadWorksheet(sheetPath, in, sheet, "op", err))
+        return 2;
+    if (!compareColumn.empty()) {
+        const std::optional<int> column = columnNamed(sheet, compareColumn);
+        if (!column)
+            return usageError(err, "no column '" + compareColumn + "'");
+        state.CompareColumn = *column;
+    }
+    if (row)
+        sheet.setSelection(*row, 1, *row, 1);
+    else
+        sheet.setSelection(1, 1, 1, 1);
+
+    PipelineInteraction user(err, answerYes);
+    RowOperationDriver driver(sheet, state, user);
+    // As the dialogs do, start from the worksheet's index label.
+    const int indexRow = findIndexRow(sheet);
+    driver.IndexRow = indexRow >= 1 ? indexRow : -1;
+    const bool graph = isGraphOperation(operation);
+    if (graph)
+        state.Graph.GraphName = operation;
+
+    const int result = driver.RunRowOperation(operation);
+
+    if (graph) {
+        if (!writeGraphOutput(state, output, out, err))
+            return 2;
+    } else if (!writeWorksheet(sheet, output, false, out, "op", err)) {
+        return 2;
+    }
+    return result == 1 ? 0 : 1;
+}
+
+} // namespace winnow::cli
