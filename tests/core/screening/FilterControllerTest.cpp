@@ -2,8 +2,11 @@
 
 #include "ScreeningFixture.h"
 #include "app/Settings.h"
+#include "demodata/DemoDataGenerator.h"
+#include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 namespace winnow {
 namespace {
@@ -239,6 +242,84 @@ TEST_F(FilterControllerTest, WithoutAWorksheetOrRowsNothingHappens) {
     EXPECT_EQ(user.beeps, 1);
     EXPECT_EQ(sheet.lastUsedRow(), 0);
     EXPECT_FALSE(user.waitCursor);
+}
+
+// Twenty issues of generated price files, no index row.
+class FilterControllerPriceTest : public FilterControllerTest {
+protected:
+    void SetUp() override {
+        demodata::DemoDataOptions options;
+        options.issueCount = 20;
+        options.recordCount = 200;
+        std::string error;
+        ASSERT_TRUE(demodata::GenerateDemoData(data.path().string(), options, error)) << error;
+        fill(sheet);
+    }
+
+    void fill(Sheet &target) const {
+        target.copyAllFrom(Sheet());
+        for (int row = 1; row <= 20; ++row) {
+            target.setCellText(row, 1, "MetaStock");
+            target.setCellText(row, 2, (data / "MS").string() + "/F" + std::to_string(row + 1));
+            target.setCellText(row, 3, "28");
+            target.setCellText(row, 4, "7");
+            target.setCellText(row, 7, "Issue " + std::to_string(row + 1));
+        }
+    }
+
+    // The issues (column 7) of the rows left after filtering a fresh worksheet with one
+    // condition.
+    std::set<std::string> passing(Condition condition) {
+        Sheet alone;
+        fill(alone);
+        RowOperationDriver aloneDriver(alone, engine, user);
+        ActiveWorksheet aloneActive{alone, aloneDriver};
+        FilterController other(engine, screening, settings, user);
+        other.open(&aloneActive);
+        other.clearAll();
+        other.toggleCondition(condition);
+        other.same();
+        other.filter(&aloneActive);
+        std::set<std::string> issues;
+        for (int row = 1; row <= alone.lastUsedRow(); ++row)
+            issues.insert(alone.cellText(row, 7));
+        return issues;
+    }
+
+    testing::TemporaryDirectory data;
+};
+
+TEST_F(FilterControllerPriceTest, EachConditionWorksOnTheRowsTheEarlierOnesLeft) {
+    std::set<std::string> both;
+    {
+        std::set<std::string> volatility = passing(Condition::Volatility);
+        std::set<std::string> buyVolume = passing(Condition::BuyVolume);
+        for (const std::string &issue : volatility) {
+            if (buyVolume.count(issue))
+                both.insert(issue);
+        }
+        ASSERT_LT(volatility.size(), 20u); // the data must let the conditions choose
+        ASSERT_LT(buyVolume.size(), 20u);
+        ASSERT_FALSE(both.empty());
+    }
+
+    openWith({Condition::Volatility, Condition::BuyVolume});
+    dialog.filter(&active);
+
+    std::set<std::string> kept;
+    for (int row = 1; row <= sheet.lastUsedRow(); ++row)
+        kept.insert(sheet.cellText(row, 7));
+    EXPECT_EQ(kept, both);
+    EXPECT_EQ(sheet.lastUsedRow(), static_cast<int>(both.size())); // the others are empty
+    EXPECT_EQ(sheet.columnHeading(8), "FilterVolatility");
+    EXPECT_EQ(sheet.columnHeading(9), "FilterBuyVolume");
+    for (int row = 1; row <= sheet.lastUsedRow(); ++row)
+        EXPECT_EQ(sheet.cellText(row, 9), "1") << row;
+    EXPECT_EQ(dialog.status(), DoneText);
+    EXPECT_EQ(dialog.marker(Condition::Volatility), IndicatorColor::Grey);
+    EXPECT_EQ(dialog.marker(Condition::BuyVolume), IndicatorColor::Grey);
+    EXPECT_EQ(settings.filterPeriods[Settings::VolatilityPeriodsAgo], 1);
+    EXPECT_EQ(engine.Period, 5); // the Buy Volume period ran last
 }
 
 } // namespace
