@@ -1,0 +1,32 @@
+// Loads arbitrary bytes as a worksheet file, saves the sheet and loads the saved text again.
+// A saved file must load back to the same file: once it holds a row, saving what was loaded
+// gives the same text, and in any case a second round changes nothing.
+#include "worksheet/Sheet.h"
+#include "worksheet/WorksheetFile.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+std::string resave(std::string_view text) {
+    winnow::Sheet sheet;
+    winnow::WorksheetFile::fromText(text, sheet);
+    return winnow::WorksheetFile::toText(sheet);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    const std::string_view input(reinterpret_cast<const char *>(data), size);
+    const std::string first = resave(input);
+    const std::string second = resave(first);
+    const bool firstHasRows = first.find("\r\n") + 2 < first.size();
+    if (firstHasRows && second != first)
+        std::abort();
+    if (resave(second) != second)
+        std::abort();
+    return 0;
+}
