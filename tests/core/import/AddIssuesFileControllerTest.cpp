@@ -288,7 +288,7 @@ TEST_F(AddIssuesFileControllerTest, OnlyFourDataTypesRememberTheirDirectory) {
         import.CurrentDirectory = path("ms");
         other.open();
         DirectorySelectionController chooser = other.beginChangeDirectory();
-            chooser.selectDirectory("empty");
+        chooser.selectDirectory("empty");
         chooser.change();
         other.finishChangeDirectory(chooser);
         EXPECT_EQ(fresh.directories[c.slot] == path("empty"), c.remembered) << c.dataType;
