@@ -1,0 +1,44 @@
+#include "AddIssuesDialog.h"
+
+#include "DialogButton.h"
+#include "DialogWidgets.h"
+#include "ProgramContext.h"
+
+#include <QVBoxLayout>
+
+namespace winnow::gui {
+
+AddIssuesDialog::AddIssuesDialog(ProgramContext &context, QWidget *parent)
+    : QDialog(parent)
+    , m_controller(context.application(), context.settings(), context.import()) {
+    setObjectName(QStringLiteral("AddIssuesDialog"));
+    setWindowTitle(QStringLiteral("Add Issues"));
+    setFont(importDialogFont(8));
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setSpacing(6);
+    for (const AddIssuesController::Button &entry : AddIssuesController::buttons()) {
+        auto *button = new DialogButton(QString::fromLatin1(entry.caption), this);
+        button->setObjectName(QStringLiteral("dataType%1").arg(entry.dataType));
+        button->setMinimumSize(150, 30);
+        const int dataType = entry.dataType;
+        connect(button, &QPushButton::clicked, this, [this, dataType] {
+            m_controller.chooseDataType(dataType);
+            accept();
+        });
+        layout->addWidget(button);
+    }
+    auto *close = new DialogButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("close"));
+    close->setMinimumSize(150, 30);
+    connect(close, &QPushButton::clicked, this, [this] { reject(); });
+    layout->addSpacing(4);
+    layout->addWidget(close);
+}
+
+void AddIssuesDialog::reject() {
+    m_controller.close();
+    QDialog::reject();
+}
+
+} // namespace winnow::gui

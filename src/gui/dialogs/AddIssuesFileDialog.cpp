@@ -1,0 +1,178 @@
+#include "AddIssuesFileDialog.h"
+
+#include "DialogButton.h"
+#include "DialogWidgets.h"
+#include "DirectorySelectionDialog.h"
+#include "ProgramContext.h"
+#include "SheetGridView.h"
+#include "SheetTableModel.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace winnow::gui {
+
+AddIssuesFileDialog::AddIssuesFileDialog(DialogEnvironment environment, QWidget *parent)
+    : QDialog(parent)
+    , m_environment(std::move(environment))
+    , m_controller(m_environment.context->application(), m_environment.context->settings(),
+                   m_environment.context->import(), m_environment.context->user()) {
+    setObjectName(QStringLiteral("AddIssuesFileDialog"));
+    setWindowTitle(toQString(m_controller.title()));
+    setFont(importDialogFont(8));
+
+    m_directory = makePanel(QString(), this);
+    m_directory->setObjectName(QStringLiteral("directory"));
+    m_directory->setMinimumWidth(360);
+    m_count = makePanel(QString(), this);
+    m_count->setObjectName(QStringLiteral("count"));
+    m_count->setMinimumWidth(60);
+    m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    auto *changeDirectory = new DialogButton(QStringLiteral("Change Directory"), this);
+    changeDirectory->setObjectName(QStringLiteral("changeDirectory"));
+
+    // The list is read only: a protected sheet refuses edits, and the grid starts none.
+    m_shown.setProtectionEnabled(true);
+    m_model = new SheetTableModel(m_shown, this);
+    m_grid = new SheetGridView(*m_model, this);
+    m_grid->setObjectName(QStringLiteral("issueList"));
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setFont(QFont(QStringLiteral("Times"), 8));
+    m_grid->setMinimumSize(640, 260);
+
+    m_status = makeStatusLine(2, this);
+    m_includeStartDate = new QCheckBox(QStringLiteral("Include Start Date"), this);
+    m_includeStartDate->setObjectName(QStringLiteral("includeStartDate"));
+    m_includeEndDate = new QCheckBox(QStringLiteral("Include End Date"), this);
+    m_includeEndDate->setObjectName(QStringLiteral("includeEndDate"));
+    auto *checks = new QFrame(this);
+    checks->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto *checkLayout = new QVBoxLayout(checks);
+    checkLayout->setContentsMargins(6, 2, 6, 2);
+    checkLayout->addWidget(m_includeStartDate);
+    checkLayout->addWidget(m_includeEndDate);
+
+    auto *asIndex = new DialogButton(QStringLiteral("Add Selected Issue As Index"), this);
+    asIndex->setObjectName(QStringLiteral("addSelectedAsIndex"));
+    auto *selectedOnly = new DialogButton(QStringLiteral("Add Selected Issue Only"), this);
+    selectedOnly->setObjectName(QStringLiteral("addSelectedOnly"));
+    auto *addAll = new DialogButton(QStringLiteral("Add All"), this);
+    addAll->setObjectName(QStringLiteral("addAll"));
+    auto *close = new DialogButton(QStringLiteral("Close"), this);
+    close->setObjectName(QStringLiteral("close"));
+
+    auto *top = new QGridLayout;
+    top->addWidget(makeCaption(QStringLiteral("Directory:"), this), 0, 0);
+    top->addWidget(m_directory, 0, 1, 1, 2);
+    top->addWidget(changeDirectory, 0, 3);
+    top->addWidget(
+        makeCaption(QStringLiteral("Total Number of Issues In Current Directory:"), this), 1, 0, 1,
+        2);
+    top->addWidget(m_count, 1, 2, Qt::AlignLeft);
+    top->setColumnStretch(2, 1);
+
+    auto *bottom = new QHBoxLayout;
+    bottom->addWidget(checks);
+    bottom->addStretch();
+    bottom->addWidget(asIndex);
+    bottom->addWidget(selectedOnly);
+    bottom->addWidget(addAll);
+    bottom->addWidget(close);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(m_grid, 1);
+    layout->addWidget(m_status);
+    layout->addLayout(bottom);
+
+    runDirectoryDialog = [this](DirectorySelectionController &directory) {
+        DirectorySelectionDialog dialog(directory, this);
+        dialog.exec();
+    };
+
+    m_controller.setStatusListener(
+        [this](const std::string &text) { m_status->setText(toQString(text)); });
+    connect(m_grid, &SheetGridView::sheetSelectionChanged, this, [this] {
+        if (!m_syncingSelection)
+            m_controller.selectIssue(std::max(m_shown.selection().firstRow, 1));
+    });
+    connect(m_includeStartDate, &QCheckBox::clicked, this, [this] {
+        m_controller.toggleIncludeStartDate();
+        updateFromController();
+    });
+    connect(m_includeEndDate, &QCheckBox::clicked, this, [this] {
+        m_controller.toggleIncludeEndDate();
+        updateFromController();
+    });
+    connect(changeDirectory, &QPushButton::clicked, this, [this] { this->changeDirectory(); });
+    connect(asIndex, &QPushButton::clicked, this,
+            [this] { add(&AddIssuesFileController::addSelectedIssueAsIndex); });
+    connect(selectedOnly, &QPushButton::clicked, this,
+            [this] { add(&AddIssuesFileController::addSelectedIssueOnly); });
+    connect(addAll, &QPushButton::clicked, this, [this] { add(&AddIssuesFileController::addAll); });
+    connect(close, &QPushButton::clicked, this, [this] {
+        m_controller.close();
+        accept();
+    });
+
+    m_controller.open();
+    setWindowTitle(toQString(m_controller.title()));
+    showList();
+    updateFromController();
+}
+
+void AddIssuesFileDialog::showList() {
+    m_shown.setProtectionEnabled(false);
+    m_shown.copyAllFrom(m_controller.issueList());
+    m_shown.setProtectionEnabled(true);
+    m_model->refresh();
+    m_grid->applySheetLayout();
+    showSelection();
+}
+
+void AddIssuesFileDialog::showSelection() {
+    m_syncingSelection = true;
+    const int row = std::max(m_controller.selectedIssue(), 1);
+    m_shown.setSelection(row, -1, row, -1);
+    m_grid->showSheetSelection();
+    m_syncingSelection = false;
+}
+
+void AddIssuesFileDialog::selectIssue(int row) {
+    m_controller.selectIssue(row);
+    showSelection();
+}
+
+void AddIssuesFileDialog::updateFromController() {
+    m_directory->setText(toQString(m_controller.directoryText()));
+    m_count->setText(QString::number(m_controller.issueCount()));
+    m_status->setText(toQString(m_controller.status()));
+    m_includeStartDate->setChecked(m_controller.includeStartDate());
+    m_includeEndDate->setChecked(m_controller.includeEndDate());
+}
+
+void AddIssuesFileDialog::changeDirectory() {
+    DirectorySelectionController directory = m_controller.beginChangeDirectory();
+    if (runDirectoryDialog)
+        runDirectoryDialog(directory);
+    m_controller.finishChangeDirectory(directory);
+    showList();
+    updateFromController();
+}
+
+void AddIssuesFileDialog::add(void (AddIssuesFileController::*action)(Sheet *)) {
+    const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    (m_controller.*action)(active ? &active->sheet : nullptr);
+    m_environment.notifyWorksheetsChanged();
+    showSelection();
+    updateFromController();
+    if (m_controller.isClosed())
+        accept();
+}
+
+} // namespace winnow::gui

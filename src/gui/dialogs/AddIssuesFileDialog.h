@@ -1,0 +1,60 @@
+#pragma once
+
+#include "DialogEnvironment.h"
+#include "import/AddIssuesFileController.h"
+#include "worksheet/Sheet.h"
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+
+namespace winnow::gui {
+
+class SheetGridView;
+class SheetTableModel;
+
+// The modal Add Issues file dialog: the issues of the current data directory in a grid like
+// a worksheet's, with the headings and widths of the data type, and the buttons that copy
+// them into the active worksheet. "Change Directory" lists another directory chosen in the
+// Directory Selection dialog.
+class AddIssuesFileDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit AddIssuesFileDialog(DialogEnvironment environment, QWidget *parent = nullptr);
+
+    AddIssuesFileController &controller() { return m_controller; }
+    SheetGridView *issueGrid() const { return m_grid; }
+    // The sheet the grid shows: the controller's list as it stood after the last listing.
+    const Sheet &shownList() const { return m_shown; }
+
+    // Runs the Directory Selection dialog; the default shows it modally. Tests put a
+    // scripted walk here.
+    std::function<void(DirectorySelectionController &)> runDirectoryDialog;
+
+    // Selects a row of the list, as a click on it does.
+    void selectIssue(int row);
+
+private:
+    void showList();
+    void showSelection();
+    void updateFromController();
+    void changeDirectory();
+    void add(void (AddIssuesFileController::*action)(Sheet *));
+
+    DialogEnvironment m_environment;
+    AddIssuesFileController m_controller;
+    Sheet m_shown;
+    SheetTableModel *m_model = nullptr;
+    SheetGridView *m_grid = nullptr;
+    QLabel *m_directory = nullptr;
+    QLabel *m_count = nullptr;
+    QLabel *m_status = nullptr;
+    QCheckBox *m_includeStartDate = nullptr;
+    QCheckBox *m_includeEndDate = nullptr;
+    bool m_syncingSelection = false;
+};
+
+} // namespace winnow::gui

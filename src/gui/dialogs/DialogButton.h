@@ -1,0 +1,50 @@
+#pragma once
+
+#include "screening/IndicatorColor.h"
+
+#include <QPushButton>
+
+class QLineEdit;
+
+namespace winnow::gui {
+
+class IndicatorPanel;
+
+// A push button of the screening and import dialogs. It may carry a selection indicator at
+// its left edge and an edit field lying on it: either in the gap of blanks in the middle of
+// its caption ("Top                Rows"), or at its left end ("Periods Ago" with its N).
+class DialogButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    enum class FieldPlace { Gap, Left };
+
+    explicit DialogButton(const QString &caption, QWidget *parent = nullptr);
+
+    // Gives the button an indicator; returns it.
+    IndicatorPanel *addIndicator();
+    IndicatorPanel *indicatorPanel() const { return m_indicator; }
+    void setIndicator(IndicatorColor color);
+
+    // Lays an edit field of about the given number of characters on the button; returns it.
+    QLineEdit *addField(FieldPlace place, int characters);
+    QLineEdit *field() const { return m_field; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    int indicatorRoom() const;
+    int fieldWidth() const;
+    void placeChildren();
+
+    IndicatorPanel *m_indicator = nullptr;
+    QLineEdit *m_field = nullptr;
+    FieldPlace m_fieldPlace = FieldPlace::Gap;
+    int m_fieldCharacters = 0;
+};
+
+} // namespace winnow::gui

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "screening/ActiveWorksheet.h"
+
+#include <functional>
+#include <optional>
+
+namespace winnow::gui {
+
+class ProgramContext;
+
+// What a dialog needs of the program around it: the state the windows share, the worksheet
+// its actions work on (the active window's), and a way to bring the worksheet windows up to
+// date after an action changed a sheet. The main window provides the real ones; a test may
+// give a single sheet.
+struct DialogEnvironment {
+    ProgramContext *context = nullptr;
+    // The active worksheet, or nothing when no worksheet window is open.
+    std::function<std::optional<ActiveWorksheet>()> activeWorksheet;
+    // Called after an action that may have changed a worksheet.
+    std::function<void()> worksheetsChanged;
+
+    std::optional<ActiveWorksheet> findActiveWorksheet() const {
+        return activeWorksheet ? activeWorksheet() : std::nullopt;
+    }
+    void notifyWorksheetsChanged() const {
+        if (worksheetsChanged)
+            worksheetsChanged();
+    }
+};
+
+} // namespace winnow::gui

@@ -1,0 +1,174 @@
+#include "DialogManager.h"
+
+#include "AddIssuesDialog.h"
+#include "AddIssuesFileDialog.h"
+#include "FilterDialog.h"
+#include "MainWindow.h"
+#include "ProgramContext.h"
+#include "RankDialog.h"
+#include "SelectRowDialog.h"
+#include "SheetGridView.h"
+#include "SignalsDialog.h"
+#include "WorksheetView.h"
+
+#include <QScreen>
+
+namespace winnow::gui {
+
+DialogManager &DialogManager::of(MainWindow &window) {
+    if (auto *manager = window.findChild<DialogManager *>(QString(), Qt::FindDirectChildrenOnly))
+        return *manager;
+    return *new DialogManager(window);
+}
+
+DialogManager::DialogManager(MainWindow &window)
+    : QObject(&window)
+    , m_window(window)
+    , m_context(&window.context()) {
+    setObjectName(QStringLiteral("dialogManager"));
+    window.context().gridClicked = [this](WorksheetView &view, int, int) { gridClicked(view); };
+}
+
+DialogManager::~DialogManager() {
+    // The context outlives the window; no click may reach a manager that is gone.
+    m_context->gridClicked = nullptr;
+}
+
+SignalsDialog *DialogManager::signalsDialog() const {
+    return m_signals;
+}
+RankDialog *DialogManager::rankDialog() const {
+    return m_rank;
+}
+FilterDialog *DialogManager::filterDialog() const {
+    return m_filter;
+}
+SelectRowDialog *DialogManager::lastSelectRowDialog() const {
+    return m_lastSelectRow;
+}
+
+DialogEnvironment DialogManager::environment() const {
+    DialogEnvironment environment;
+    environment.context = m_context;
+    MainWindow *window = &m_window;
+    environment.activeWorksheet = [window]() -> std::optional<ActiveWorksheet> {
+        WorksheetView *view = window->activeWorksheetView();
+        if (!view)
+            return std::nullopt;
+        return ActiveWorksheet{view->sheet(), view->driver()};
+    };
+    environment.worksheetsChanged = [this] { refreshWorksheets(); };
+    return environment;
+}
+
+void DialogManager::refreshWorksheets() const {
+    for (WorksheetView *view : m_window.worksheetViews())
+        view->refreshFromSheet();
+    // The dialogs select the range they worked on in the active worksheet.
+    if (WorksheetView *active = m_window.activeWorksheetView())
+        active->grid()->showSheetSelection();
+}
+
+void DialogManager::gridClicked(WorksheetView &view) {
+    if (m_rank)
+        m_rank->columnClicked(view.sheet());
+    if (m_filter)
+        m_filter->columnClicked(view.sheet());
+}
+
+void DialogManager::place(QWidget *dialog) const {
+    // Beside the top right corner of the frame, where it hides the least of the grid.
+    dialog->adjustSize();
+    const QRect frame = m_window.frameGeometry();
+    QPoint position(frame.right() - dialog->width() - 24, frame.top() + 90);
+    if (const QScreen *screen = m_window.screen()) {
+        const QRect available = screen->availableGeometry();
+        position.setX(std::clamp(position.x(), available.left(),
+                                 std::max(available.left(), available.right() - dialog->width())));
+        position.setY(std::clamp(position.y(), available.top(),
+                                 std::max(available.top(), available.bottom() - dialog->height())));
+    }
+    dialog->move(position);
+}
+
+void DialogManager::runAddIssues() {
+    ProgramContext &context = *m_context;
+    context.application().enterProgramDirectory();
+    bool fileDialogRequested = false;
+    {
+        AddIssuesDialog dialog(context, &m_window);
+        dialog.exec();
+        fileDialogRequested = dialog.fileDialogRequested();
+    }
+    if (!fileDialogRequested)
+        return;
+    context.application().enterProgramDirectory();
+    AddIssuesFileDialog fileDialog(environment(), &m_window);
+    fileDialog.exec();
+    refreshWorksheets();
+}
+
+SelectRowDialog *DialogManager::openSelectRow() {
+    m_context->application().enterProgramDirectory();
+    auto *dialog = new SelectRowDialog(environment(), &m_window);
+    m_lastSelectRow = dialog;
+    // Any Select Row dialog that closes clears the reference to the last one.
+    connect(dialog, &QDialog::finished, this, [this] { m_lastSelectRow = nullptr; });
+    place(dialog);
+    dialog->show();
+    dialog->raise();
+    return dialog;
+}
+
+SignalsDialog *DialogManager::openSignals() {
+    if (m_signals)
+        return m_signals;
+    ProgramContext &context = *m_context;
+    context.user().setWaitCursor(true);
+    context.application().enterProgramDirectory();
+    auto *dialog = new SignalsDialog(environment(), &m_window);
+    m_signals = dialog;
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        if (m_signals == dialog)
+            m_signals = nullptr;
+    });
+    place(dialog);
+    dialog->show();
+    dialog->raise();
+    context.user().setWaitCursor(false);
+    return dialog;
+}
+
+RankDialog *DialogManager::openRank() {
+    if (m_rank)
+        return m_rank;
+    m_context->application().enterProgramDirectory();
+    auto *dialog = new RankDialog(environment(), &m_window);
+    m_rank = dialog;
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        if (m_rank == dialog)
+            m_rank = nullptr;
+    });
+    place(dialog);
+    dialog->show();
+    dialog->raise();
+    return dialog;
+}
+
+FilterDialog *DialogManager::openFilter() {
+    if (m_filter)
+        return m_filter;
+    m_context->application().enterProgramDirectory();
+    auto *dialog = new FilterDialog(environment(), &m_window);
+    m_filter = dialog;
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        if (m_filter == dialog)
+            m_filter = nullptr;
+    });
+    place(dialog);
+    dialog->show();
+    dialog->raise();
+    return dialog;
+}
+
+} // namespace winnow::gui

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "DialogEnvironment.h"
+
+#include <QObject>
+#include <QPointer>
+
+namespace winnow::gui {
+
+class FilterDialog;
+class MainWindow;
+class ProgramContext;
+class RankDialog;
+class SelectRowDialog;
+class SignalsDialog;
+class WorksheetView;
+
+// The screening and import dialogs of a main window. It opens them on the window's active
+// worksheet, keeps the one instance each of the modeless Signals, Rank and Filter dialogs
+// (a second command while one is open does nothing), passes the worksheet grids' clicks to
+// the open Rank and Filter dialogs, and brings the worksheet windows up to date after a
+// dialog changed a sheet. It lives as a child of the main window and is made on first use.
+class DialogManager : public QObject {
+    Q_OBJECT
+
+public:
+    // The manager of a main window, made if it has none yet.
+    static DialogManager &of(MainWindow &window);
+
+    ~DialogManager() override;
+
+    // The active worksheet of the window, and how the dialogs refresh its windows.
+    DialogEnvironment environment() const;
+
+    // The modal Add Issues dialog, followed by the Add Issues file dialog when a data type was
+    // chosen.
+    void runAddIssues();
+    // A new modeless Select Row dialog, also while another is open.
+    SelectRowDialog *openSelectRow();
+    // The modeless dialogs; each returns the open one (new or already there).
+    SignalsDialog *openSignals();
+    RankDialog *openRank();
+    FilterDialog *openFilter();
+
+    SignalsDialog *signalsDialog() const;
+    RankDialog *rankDialog() const;
+    FilterDialog *filterDialog() const;
+    // The Select Row dialog created last, while it is open.
+    SelectRowDialog *lastSelectRowDialog() const;
+
+private:
+    explicit DialogManager(MainWindow &window);
+
+    void gridClicked(WorksheetView &view);
+    void refreshWorksheets() const;
+    void place(QWidget *dialog) const;
+
+    MainWindow &m_window;
+    ProgramContext *m_context;
+    QPointer<SignalsDialog> m_signals;
+    QPointer<RankDialog> m_rank;
+    QPointer<FilterDialog> m_filter;
+    QPointer<SelectRowDialog> m_lastSelectRow;
+};
+
+} // namespace winnow::gui

@@ -1,0 +1,66 @@
+#include "DialogWidgets.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace winnow::gui {
+
+QLabel *makePanel(const QString &text, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    label->setMargin(2);
+    label->setTextInteractionFlags(Qt::NoTextInteraction);
+    return label;
+}
+
+QLabel *makeCaption(const QString &text, QWidget *parent) {
+    auto *label = new QLabel(text, parent);
+    label->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    label->setMargin(2);
+    return label;
+}
+
+QLabel *makeStatusLine(int lines, QWidget *parent) {
+    QLabel *label = makePanel(QString(), parent);
+    label->setObjectName(QStringLiteral("status"));
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    const int lineHeight = label->fontMetrics().lineSpacing();
+    label->setMinimumHeight(lineHeight * lines + 2 * label->margin() + 2 * label->frameWidth());
+    return label;
+}
+
+QGroupBox *makeFrame(const QString &title, QWidget *parent) {
+    auto *frame = new QGroupBox(title, parent);
+    frame->setFlat(false);
+    return frame;
+}
+
+QLineEdit *makeNumberField(int characters, QWidget *parent) {
+    auto *field = new QLineEdit(parent);
+    field->setAlignment(Qt::AlignRight);
+    field->setMaxLength(32);
+    field->setFixedWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters +
+                         12);
+    return field;
+}
+
+void showFieldText(QLineEdit *field, const std::string &text) {
+    const QString shown = toQString(text);
+    if (field->text() != shown)
+        field->setText(shown);
+}
+
+QFont importDialogFont(int pointSize) {
+    QFont font;
+    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
+                      QStringLiteral("Times"), QStringLiteral("DejaVu Serif")});
+    font.setStyleHint(QFont::Serif);
+    font.setPointSize(pointSize);
+    return font;
+}
+
+} // namespace winnow::gui

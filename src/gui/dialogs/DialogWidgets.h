@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+class QFont;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace winnow::gui {
+
+// Small pieces shared by the dialogs: the 3-D panels become sunken frames, the framed
+// sections group boxes.
+
+inline QString toQString(const std::string &text) {
+    return QString::fromStdString(text);
+}
+inline std::string toStdString(const QString &text) {
+    return text.toStdString();
+}
+
+// A sunken panel holding a caption or a value.
+QLabel *makePanel(const QString &text, QWidget *parent = nullptr);
+// A raised panel that names what stands beside it ("Directory:", "Row Selected :").
+QLabel *makeCaption(const QString &text, QWidget *parent = nullptr);
+// The status line of a dialog: a sunken panel that wraps its text over several lines.
+QLabel *makeStatusLine(int lines, QWidget *parent = nullptr);
+// A framed section with its title in the frame (" Keep:").
+QGroupBox *makeFrame(const QString &title, QWidget *parent = nullptr);
+// A short edit field for a number.
+QLineEdit *makeNumberField(int characters, QWidget *parent = nullptr);
+
+// Shows a text in a field, leaving the field (and its cursor) alone when it already holds it.
+void showFieldText(QLineEdit *field, const std::string &text);
+
+// The font of the import dialogs: Times New Roman or the nearest serif face at hand.
+QFont importDialogFont(int pointSize);
+
+} // namespace winnow::gui

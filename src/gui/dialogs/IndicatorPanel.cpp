@@ -1,0 +1,26 @@
+#include "IndicatorPanel.h"
+
+#include <QPalette>
+
+namespace winnow::gui {
+
+IndicatorPanel::IndicatorPanel(QWidget *parent)
+    : QFrame(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(1);
+    setFixedSize(Side, Side);
+    setAutoFillBackground(true);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+    setIndicator(IndicatorColor::Grey);
+}
+
+void IndicatorPanel::setIndicator(IndicatorColor indicator) {
+    m_indicator = indicator;
+    QPalette fill = palette();
+    fill.setColor(QPalette::Window, QColor::fromRgb(rgbOf(indicator)));
+    setPalette(fill);
+    update();
+}
+
+} // namespace winnow::gui

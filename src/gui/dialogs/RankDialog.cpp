@@ -1,0 +1,181 @@
+#include "RankDialog.h"
+
+#include "DialogButton.h"
+#include "DialogIcons.h"
+#include "DialogWidgets.h"
+#include "IndicatorPanel.h"
+#include "ProgramContext.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace winnow::gui {
+
+RankDialog::RankDialog(DialogEnvironment environment, QWidget *parent)
+    : QDialog(parent)
+    , m_environment(std::move(environment))
+    , m_controller(m_environment.context->engine(), m_environment.context->screening(),
+                   m_environment.context->user()) {
+    setObjectName(QStringLiteral("RankDialog"));
+    setWindowTitle(QStringLiteral("Rank Selected Column"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+
+    m_status = makeStatusLine(2, this);
+
+    QGroupBox *columnFrame = makeFrame(QStringLiteral(" Column Selected:"), this);
+    m_columnField = makeNumberField(4, columnFrame);
+    m_columnField->setObjectName(QStringLiteral("columnField"));
+    m_label = makePanel(QString(), columnFrame);
+    m_label->setObjectName(QStringLiteral("label"));
+    m_label->setMinimumWidth(160);
+    auto *columnLayout = new QHBoxLayout(columnFrame);
+    columnLayout->addWidget(m_columnField);
+    columnLayout->addWidget(makeCaption(QStringLiteral("Label:"), columnFrame));
+    columnLayout->addWidget(m_label, 1);
+
+    QGroupBox *orderFrame = makeFrame(QStringLiteral(" Ranking Order:"), this);
+    auto *orderLayout = new QVBoxLayout(orderFrame);
+    m_descending = addButton(QStringLiteral(" Descending"), QStringLiteral("descending"), true);
+    m_ascending = addButton(QStringLiteral(" Ascending"), QStringLiteral("ascending"), true);
+    orderLayout->addWidget(m_descending);
+    orderLayout->addWidget(m_ascending);
+    orderLayout->addStretch();
+
+    QGroupBox *keepFrame = makeFrame(QStringLiteral(" Keep:"), this);
+    auto *keepLayout = new QVBoxLayout(keepFrame);
+    m_allRows = addButton(QStringLiteral("All Rows"), QStringLiteral("allRows"), true);
+    m_topRows =
+        addButton(QStringLiteral("Top                Rows"), QStringLiteral("topRows"), true);
+    m_topRows->addField(DialogButton::FieldPlace::Gap, 4)
+        ->setObjectName(QStringLiteral("topRowsField"));
+    m_topPercent = addButton(QStringLiteral("  Top                Percent"),
+                             QStringLiteral("topPercent"), true);
+    m_topPercent->addField(DialogButton::FieldPlace::Gap, 3)
+        ->setObjectName(QStringLiteral("topPercentField"));
+    keepLayout->addWidget(m_allRows);
+    keepLayout->addWidget(m_topRows);
+    keepLayout->addWidget(m_topPercent);
+
+    QGroupBox *outputFrame = makeFrame(QStringLiteral(" Output To:"), this);
+    auto *outputLayout = new QVBoxLayout(outputFrame);
+    m_same = addButton(QStringLiteral("Same"), QStringLiteral("same"), true);
+    m_newSpreadsheet =
+        addButton(QStringLiteral("  New Spreadsheet"), QStringLiteral("newSpreadsheet"), true);
+    outputLayout->addWidget(m_same);
+    outputLayout->addWidget(m_newSpreadsheet);
+
+    m_includeRankOrder = addButton(QStringLiteral("    Include Ranking Order "),
+                                   QStringLiteral("includeRankOrder"), true);
+    DialogButton *rankButton = addButton(QStringLiteral("Rank!"), QStringLiteral("rank"), false);
+    rankButton->setIcon(dialogIcon(DialogIcon::Rank));
+    rankButton->setIconSize(QSize(20, 20));
+    DialogButton *defaultButton =
+        addButton(QStringLiteral("Default"), QStringLiteral("default"), false);
+    DialogButton *closeButton = addButton(QStringLiteral("Close"), QStringLiteral("close"), false);
+
+    auto *actions = new QVBoxLayout;
+    actions->addWidget(m_includeRankOrder);
+    actions->addStretch();
+    actions->addWidget(rankButton);
+    auto *smallButtons = new QHBoxLayout;
+    smallButtons->addWidget(defaultButton);
+    smallButtons->addWidget(closeButton);
+    actions->addLayout(smallButtons);
+
+    auto *layout = new QGridLayout(this);
+    layout->addWidget(m_status, 0, 0, 1, 2);
+    layout->addWidget(columnFrame, 1, 0, 1, 2);
+    layout->addWidget(orderFrame, 2, 0);
+    layout->addWidget(keepFrame, 2, 1);
+    layout->addWidget(outputFrame, 3, 0);
+    layout->addLayout(actions, 3, 1);
+
+    m_controller.setStatusListener(
+        [this](const std::string &text) { m_status->setText(toQString(text)); });
+    connect(m_columnField, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_controller.setColumnText(toStdString(text)); });
+    connect(m_topRows->field(), &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_controller.setTopRowsText(toStdString(text)); });
+    connect(m_topPercent->field(), &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_controller.setTopPercentText(toStdString(text)); });
+
+    connect(m_descending, &QPushButton::clicked, this,
+            [this] { act(&RankController::descending); });
+    connect(m_ascending, &QPushButton::clicked, this, [this] { act(&RankController::ascending); });
+    connect(m_allRows, &QPushButton::clicked, this, [this] { act(&RankController::allRows); });
+    connect(m_topRows, &QPushButton::clicked, this, [this] { act(&RankController::topRows); });
+    connect(m_topPercent, &QPushButton::clicked, this,
+            [this] { act(&RankController::topPercent); });
+    connect(m_same, &QPushButton::clicked, this, [this] { act(&RankController::same); });
+    connect(m_newSpreadsheet, &QPushButton::clicked, this,
+            [this] { act(&RankController::newSpreadsheet); });
+    connect(m_includeRankOrder, &QPushButton::clicked, this,
+            [this] { act(&RankController::toggleIncludeRankOrder); });
+    connect(defaultButton, &QPushButton::clicked, this,
+            [this] { act(&RankController::setDefaults); });
+    connect(rankButton, &QPushButton::clicked, this, [this] { rank(); });
+    connect(closeButton, &QPushButton::clicked, this, [this] { reject(); });
+
+    const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    m_controller.open(active ? &*active : nullptr);
+    updateFromController();
+    m_environment.notifyWorksheetsChanged();
+}
+
+DialogButton *RankDialog::addButton(const QString &caption, const QString &name, bool indicator) {
+    auto *button = new DialogButton(caption, this);
+    button->setObjectName(name);
+    if (indicator)
+        button->addIndicator();
+    return button;
+}
+
+void RankDialog::act(void (RankController::*action)()) {
+    (m_controller.*action)();
+    updateFromController();
+}
+
+void RankDialog::rank() {
+    // A ranking would reorder the rows under a signal run that is filling them.
+    if (m_environment.context->screening().SignalsBusy) {
+        m_environment.context->user().beep();
+        return;
+    }
+    const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    m_controller.rank(active ? &*active : nullptr);
+    updateFromController();
+    m_environment.notifyWorksheetsChanged();
+}
+
+void RankDialog::columnClicked(const Sheet &sheet) {
+    m_controller.columnClicked(sheet);
+    updateFromController();
+}
+
+void RankDialog::updateFromController() {
+    showFieldText(m_columnField, m_controller.columnText());
+    showFieldText(m_topRows->field(), m_controller.topRowsText());
+    showFieldText(m_topPercent->field(), m_controller.topPercentText());
+    m_label->setText(toQString(m_controller.label()));
+    m_status->setText(toQString(m_controller.status()));
+    m_descending->setIndicator(m_controller.descendingIndicator());
+    m_ascending->setIndicator(m_controller.ascendingIndicator());
+    m_allRows->setIndicator(m_controller.allRowsIndicator());
+    m_topRows->setIndicator(m_controller.topRowsIndicator());
+    m_topPercent->setIndicator(m_controller.topPercentIndicator());
+    m_same->setIndicator(m_controller.sameIndicator());
+    m_newSpreadsheet->setIndicator(m_controller.newSpreadsheetIndicator());
+    m_includeRankOrder->setIndicator(m_controller.includeRankOrderIndicator());
+}
+
+void RankDialog::reject() {
+    m_controller.close();
+    QDialog::reject();
+}
+
+} // namespace winnow::gui
