@@ -13,8 +13,7 @@ namespace winnow::testing {
 // when the object goes.
 class TemporaryDirectory {
 public:
-    TemporaryDirectory()
-    {
+    TemporaryDirectory() {
         std::random_device random;
         const std::filesystem::path base = std::filesystem::temp_directory_path();
         for (;;) {
@@ -23,8 +22,7 @@ public:
                 break;
         }
     }
-    ~TemporaryDirectory()
-    {
+    ~TemporaryDirectory() {
         std::error_code error;
         std::filesystem::remove_all(m_path, error);
     }
@@ -35,15 +33,13 @@ public:
     std::filesystem::path operator/(std::string_view name) const { return m_path / name; }
 
     // Writes a file's bytes as they stand.
-    static void writeFile(const std::filesystem::path &path, std::string_view bytes)
-    {
+    static void writeFile(const std::filesystem::path &path, std::string_view bytes) {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
     // A file's bytes, or an empty text when it cannot be read.
-    static std::string readFile(const std::filesystem::path &path)
-    {
+    static std::string readFile(const std::filesystem::path &path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }
