@@ -5,6 +5,8 @@
 #include "demodata/DemoDataGenerator.h"
 
 #include <filesystem>
+#include <system_error>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 namespace winnow {
@@ -20,7 +22,10 @@ const char *const BetaRunning = "Please wait - Generating Beta for all rows.";
 class SignalsControllerTest : public ::testing::Test, public testing::ScreeningFixture {
 protected:
     static void SetUpTestSuite() {
-        dataDirectory() = (std::filesystem::path(::testing::TempDir()) / "signals-demo").string();
+        // One directory per process: CTest runs the cases of this suite in parallel processes.
+        dataDirectory() = (std::filesystem::path(::testing::TempDir()) /
+                           ("signals-demo-" + std::to_string(::getpid())))
+                              .string();
         std::filesystem::remove_all(dataDirectory());
         demodata::DemoDataOptions options;
         options.issueCount = 4;
@@ -28,14 +33,22 @@ protected:
         std::string error;
         ASSERT_TRUE(demodata::GenerateDemoData(dataDirectory(), options, error)) << error;
     }
-    static void TearDownTestSuite() { std::filesystem::remove_all(dataDirectory()); }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDirectory(), ignored);
+    }
     static std::string &dataDirectory() {
         static std::string directory;
         return directory;
     }
 
-    // Rows 1 to 5: F1 (labelled as given) and F2 to F5.
-    void SetUp() override { addIssues("index"); }
+    // Rows 1 to 5: F1 (labelled as given) and F2 to F5. A failed suite set-up fails every
+    // case instead of letting it pass as skipped.
+    void SetUp() override {
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(std::filesystem::exists(dataDirectory() + "/MS/F5.DAT"));
+        addIssues("index");
+    }
 
     void addIssues(const std::string &indexLabel) {
         sheet.copyAllFrom(Sheet());
