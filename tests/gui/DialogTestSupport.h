@@ -9,10 +9,13 @@
 #include "QtUserInteraction.h"
 #include "SheetGridView.h"
 #include "WorksheetView.h"
+#include "demodata/DemoDataGenerator.h"
+#include "dialogs/AddIssuesFileDialog.h"
 #include "dialogs/DialogButton.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/IndicatorPanel.h"
 #include "engine/RowOperationDriver.h"
+#include "worksheet/DataType.h"
 #include "worksheet/Sheet.h"
 
 #include <QApplication>
@@ -109,6 +112,30 @@ inline void putValueColumn(Sheet &sheet, const std::string &heading,
         putIssueRow(sheet, row, "ISSUE" + std::to_string(row));
         sheet.setCellText(row, 8, values[i]);
     }
+}
+
+// Writes the demo data set (a MetaStock directory "MS" and an ASCII directory "ASCII" of the
+// same issues, the first of them the index) into directory.
+inline bool writeDemoData(const QString &directory, int issueCount = 12) {
+    demodata::DemoDataOptions options;
+    options.issueCount = issueCount;
+    options.recordCount = 300;
+    std::string error;
+    const bool written = demodata::GenerateDemoData(directory.toStdString(), options, error);
+    if (!written)
+        qWarning("demo data: %s", error.c_str());
+    return written;
+}
+
+// Adds every issue of a data directory to the active worksheet through the Add Issues file
+// dialog, as its "Add All" button does.
+inline void addAllIssues(TestProgram &program, int dataType, const QString &directory) {
+    program.context->application().currentDataType = dataType;
+    program.context->import().CurrentDirectory = directory.toStdString();
+    AddIssuesFileDialog dialog(program.dialogs().environment(), program.window.get());
+    dialog.show();
+    auto *button = dialog.findChild<QPushButton *>(QStringLiteral("addAll"));
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
 }
 
 template <typename Widget = QWidget> Widget *child(const QObject *parent, const char *name) {

@@ -1,5 +1,6 @@
 #include "IndicatorPanel.h"
 
+#include <QPainter>
 #include <QPalette>
 
 namespace winnow::gui {
@@ -21,6 +22,19 @@ void IndicatorPanel::setIndicator(IndicatorColor indicator) {
     fill.setColor(QPalette::Window, QColor::fromRgb(rgbOf(indicator)));
     setPalette(fill);
     update();
+}
+
+} // namespace winnow::gui
+
+namespace winnow::gui {
+
+void IndicatorPanel::paintEvent(QPaintEvent *event) {
+    // Filled here rather than by the style, which may paint a button's face over a frame
+    // that lies on a button.
+    QPainter painter(this);
+    painter.fillRect(rect(), palette().color(QPalette::Window));
+    painter.end();
+    QFrame::paintEvent(event);
 }
 
 } // namespace winnow::gui

@@ -24,6 +24,9 @@ public:
 
     QSize sizeHint() const override { return {Side, Side}; }
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     IndicatorColor m_indicator = IndicatorColor::Grey;
 };

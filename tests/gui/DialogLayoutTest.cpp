@@ -1,0 +1,165 @@
+// Every dialog laid out with real content: no caption is cut short and no two controls lie
+// on one another. With WINNOW_SCREENSHOT_DIR set, each dialog is also written there as
+// dialog-<name>.png, the pictures of the user guide.
+
+#include "DialogTestSupport.h"
+#include "dialogs/AddIssuesDialog.h"
+#include "dialogs/DirectorySelectionDialog.h"
+#include "dialogs/FilterDialog.h"
+#include "dialogs/RankDialog.h"
+#include "dialogs/SelectRowDialog.h"
+#include "dialogs/SignalsDialog.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+using namespace winnow;
+using namespace winnow::gui;
+using namespace winnow::gui::testing;
+
+namespace {
+
+// The controls whose text must show whole: buttons and captions.
+QList<QWidget *> controlsOf(QWidget *dialog) {
+    QList<QWidget *> controls;
+    for (QWidget *widget : dialog->findChildren<QWidget *>()) {
+        if (!widget->isVisibleTo(dialog))
+            continue;
+        if (qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLineEdit *>(widget) ||
+            qobject_cast<QLabel *>(widget) || qobject_cast<QProgressBar *>(widget))
+            controls.append(widget);
+    }
+    return controls;
+}
+
+QRect rectIn(QWidget *dialog, QWidget *widget) {
+    return QRect(widget->mapTo(dialog, QPoint(0, 0)), widget->size());
+}
+
+bool isAncestor(const QWidget *ancestor, const QWidget *widget) {
+    for (const QWidget *up = widget->parentWidget(); up; up = up->parentWidget()) {
+        if (up == ancestor)
+            return true;
+    }
+    return false;
+}
+
+// Checks the layout of a shown dialog and writes its picture when asked to.
+void checkLayout(QWidget *dialog, const QString &name) {
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    QCoreApplication::processEvents();
+    const QList<QWidget *> controls = controlsOf(dialog);
+    for (QWidget *widget : controls) {
+        const QString what = QStringLiteral("%1: %2 \"%3\"")
+                                 .arg(name, widget->objectName(),
+                                      qobject_cast<QAbstractButton *>(widget)
+                                          ? qobject_cast<QAbstractButton *>(widget)->text()
+                                          : QString());
+        // A button narrower than it asks for cuts its caption.
+        if (auto *button = qobject_cast<QAbstractButton *>(widget)) {
+            QVERIFY2(button->width() >= button->sizeHint().width() - 1, qPrintable(what));
+            QVERIFY2(button->height() >= button->minimumSizeHint().height() - 1, qPrintable(what));
+        }
+        if (auto *label = qobject_cast<QLabel *>(widget); label && !label->wordWrap()) {
+            const int needed = label->fontMetrics().horizontalAdvance(label->text());
+            QVERIFY2(label->contentsRect().width() >= needed - 1, qPrintable(what));
+        }
+        // Inside the dialog.
+        QVERIFY2(QRect(QPoint(0, 0), dialog->size()).contains(rectIn(dialog, widget)),
+                 qPrintable(what));
+    }
+    // Controls overlap only where one lies on another on purpose: an edit field on its
+    // button, a title on its header panel.
+    for (int i = 0; i < controls.size(); ++i) {
+        for (int j = i + 1; j < controls.size(); ++j) {
+            QWidget *a = controls[i];
+            QWidget *b = controls[j];
+            if (isAncestor(a, b) || isAncestor(b, a))
+                continue;
+            if (!rectIn(dialog, a).intersects(rectIn(dialog, b)))
+                continue;
+            QFAIL(qPrintable(QStringLiteral("%1: %2 (%3) overlaps %4 (%5)")
+                                 .arg(name, a->objectName(), a->metaObject()->className(),
+                                      b->objectName(), b->metaObject()->className())));
+        }
+    }
+    const QByteArray directory = qgetenv("WINNOW_SCREENSHOT_DIR");
+    if (!directory.isEmpty()) {
+        QDir().mkpath(QString::fromLocal8Bit(directory));
+        const QString file = QDir(QString::fromLocal8Bit(directory))
+                                 .filePath(QStringLiteral("dialog-%1.png").arg(name));
+        QVERIFY(dialog->grab().save(file));
+    }
+}
+
+} // namespace
+
+class DialogLayoutTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void importDialogs();
+    void screeningDialogs();
+
+private:
+    QTemporaryDir m_data;
+};
+
+void DialogLayoutTest::initTestCase() {
+    QVERIFY(writeDemoData(m_data.path()));
+}
+
+void DialogLayoutTest::importDialogs() {
+    TestProgram program;
+    program.newWorksheet();
+    {
+        AddIssuesDialog dialog(*program.context, program.window.get());
+        checkLayout(&dialog, QStringLiteral("add-issues"));
+    }
+    program.context->application().currentDataType = DataType::MetaStock;
+    program.context->import().CurrentDirectory = QDir(m_data.path()).filePath("MS").toStdString();
+    AddIssuesFileDialog files(program.dialogs().environment(), program.window.get());
+    files.resize(900, 520);
+    files.selectIssue(3);
+    checkLayout(&files, QStringLiteral("add-issues-file"));
+
+    DirectorySelectionController walk = files.controller().beginChangeDirectory();
+    DirectorySelectionDialog directories(walk, &files);
+    checkLayout(&directories, QStringLiteral("directory-selection"));
+}
+
+void DialogLayoutTest::screeningDialogs() {
+    TestProgram program;
+    WorksheetView *view = program.newWorksheet();
+    addAllIssues(program, DataType::MetaStock, QDir(m_data.path()).filePath("MS"));
+    view->sheet().setRowHeading(1, "index");
+
+    SignalsDialog *signalsDialog = program.dialogs().openSignals();
+    for (const char *name :
+         {"signalBeta", "signalRating", "signalStd", "signalBuyVol", "signalSellVol",
+          "signalVolatility", "signalHighPrice", "signalLowPrice", "signalRange", "signalVolume"})
+        click(signalsDialog, name);
+    click(signalsDialog, "current");
+    checkLayout(signalsDialog, QStringLiteral("signals"));
+
+    clickCell(view, 2, 8);
+    RankDialog *rank = program.dialogs().openRank();
+    click(rank, "topRows");
+    checkLayout(rank, QStringLiteral("rank"));
+
+    FilterDialog *filter = program.dialogs().openFilter();
+    click(filter, "greaterThan");
+    checkLayout(filter, QStringLiteral("filter"));
+
+    SelectRowDialog *selectRow = program.dialogs().openSelectRow();
+    checkLayout(selectRow, QStringLiteral("select-row"));
+}
+
+QTEST_MAIN(DialogLayoutTest)
+#include "DialogLayoutTest.moc"
