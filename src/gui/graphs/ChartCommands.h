@@ -1,0 +1,64 @@
+#pragma once
+
+#include "graphs/ChartData.h"
+#include "graphs/ChartUserInteraction.h"
+#include "graphs/GraphCommand.h"
+#include "graphs/GraphSession.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+
+class QAction;
+
+namespace winnow::gui {
+
+class ChartWindow;
+class MainWindow;
+class ProgramContext;
+
+// The graph commands of the program: the five graphs of the worksheet view, which run their
+// operation on the active worksheet and open a chart window, and the main frame's cursor,
+// line and reset commands with their enabled and checked states. It owns the graph state of
+// the run, and its chart windows close with it.
+class ChartCommands : public QObject {
+    Q_OBJECT
+
+public:
+    ChartCommands(MainWindow &window, ProgramContext &context);
+    ~ChartCommands() override;
+
+    GraphSession &session() { return m_session; }
+    // The chart windows open now, oldest first, and the one opened last.
+    QList<ChartWindow *> charts() const;
+    ChartWindow *latestChart() const { return m_latest; }
+
+    // A graph command: its operation over the active worksheet, then a new chart window.
+    // Returns the window, or nullptr when the operation failed (or no worksheet is active).
+    ChartWindow *runGraph(GraphCommandKind kind);
+    // Opens a chart window on a copy of the data.
+    ChartWindow *openChart(const ChartData &chart);
+
+    void runVerticalCursor();
+    void runDrawLine();
+    void runReset();
+
+    // Brings the three chart commands' enabled and checked states up to date.
+    void updateActions();
+
+private:
+    QAction *action(int commandId) const;
+
+    MainWindow &m_window;
+    ProgramContext &m_context;
+    GraphSession m_session;
+    ChartUserInteraction m_user;
+    QList<QPointer<ChartWindow>> m_charts;
+    QPointer<ChartWindow> m_latest;
+};
+
+// Connects the graph commands to the main window's Graphs menu and toolbar actions; the
+// returned object belongs to the window.
+ChartCommands *connectGraphCommands(MainWindow &window, ProgramContext &context);
+
+} // namespace winnow::gui

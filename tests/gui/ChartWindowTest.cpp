@@ -1,0 +1,320 @@
+#include "graphs/ChartWindow.h"
+
+#include "../support/ScriptedUserInteraction.h"
+#include "graphs/ChartUserInteraction.h"
+#include "graphs/GraphSession.h"
+#include "graphs/GraphView.h"
+#include "graphs/GraphWidget.h"
+#include "graphs/QPainterCanvas.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cstdio>
+#include <memory>
+
+using namespace winnow;
+using namespace winnow::gui;
+
+namespace {
+
+ChartData priceVolumeChart(const std::string &issue, int points, float base) {
+    ChartData chart;
+    chart.Graph.GraphName = "PriceVolume";
+    chart.Graph.IssueName = issue;
+    for (int i = 0; i < points; ++i) {
+        char group[64];
+        const float close = base + static_cast<float>(i % 7);
+        std::snprintf(group, sizeof group, "%-6d\t%-.4f\t%-6d\t", 960101 + i, double(close),
+                      1000 + 10 * i);
+        chart.Graph.GraphSeries += group;
+        chart.Graph.MaxA = std::max(chart.Graph.MaxA, close);
+        chart.Graph.MinA = std::min(chart.Graph.MinA, close);
+    }
+    chart.Graph.MaxB = 1000.0f + 10.0f * static_cast<float>(points - 1);
+    chart.Graph.MinB = 1000.0f;
+    chart.PointCount = points;
+    return chart;
+}
+
+ChartData namedChart(const char *operation) {
+    ChartData chart = priceVolumeChart("ACME", 10, 20.0f);
+    chart.Graph.GraphName = operation;
+    return chart;
+}
+
+void sendMouse(QWidget *widget, QEvent::Type type, QPoint point,
+               Qt::MouseButton button = Qt::LeftButton) {
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease || type == QEvent::MouseMove
+                                         ? Qt::NoButton
+                                         : Qt::MouseButtons(button);
+    QMouseEvent event(type, QPointF(point), widget->mapToGlobal(QPointF(point)),
+                      type == QEvent::MouseMove ? Qt::NoButton : button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(widget, &event);
+}
+
+// The pixels of one image column from top to bottom.
+QList<QRgb> column(const QImage &image, int x, int top, int bottom) {
+    QList<QRgb> pixels;
+    for (int y = top; y < bottom; ++y)
+        pixels.append(image.pixel(x, y));
+    return pixels;
+}
+
+} // namespace
+
+class ChartWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void titlesFollowTheOperationName_data();
+    void titlesFollowTheOperationName();
+    void chartsCascadeAndStartAgainWhenAllAreClosed();
+    void twoWindowsKeepTheirOwnData();
+    void invertingDrawsTwiceRestoreTheImage();
+    void theCursorIsErasedWhereItWas();
+    void dragsDrawLinesAndClicksActivate();
+    void scrollBarRequestsRepaintTheGraph();
+    void histogramMessageWaitsForTheEventLoopAndComesOnce();
+    void picturesAreSavedAsPngAndSvg();
+};
+
+void ChartWindowTest::titlesFollowTheOperationName_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("alpha-beta") << "AlphaPlot"
+                                << "Alpha-Beta Plot";
+    QTest::newRow("price-volume") << "PriceVolume"
+                                  << "Price-Volume Plot";
+    QTest::newRow("alpha histogram") << "AlphaHistogram"
+                                     << "Alpha Histogram";
+    QTest::newRow("beta histogram, any case") << "BETAHISTOGRAM"
+                                              << "Beta Histogram";
+    QTest::newRow("scatter") << "ScatterGraph"
+                             << "Scatter Graph";
+    QTest::newRow("anything else") << "Momentum"
+                                   << "Scatter Graph";
+}
+
+void ChartWindowTest::titlesFollowTheOperationName() {
+    QFETCH(QString, operation);
+    QFETCH(QString, title);
+    GraphSession session;
+    winnow::testing::ScriptedUserInteraction user;
+    ChartWindow window(namedChart(operation.toStdString().c_str()), session, user);
+    QCOMPARE(window.windowTitle(), title);
+    QVERIFY(!window.isModal());
+    QVERIFY(window.windowFlags() & Qt::WindowMaximizeButtonHint);
+}
+
+void ChartWindowTest::chartsCascadeAndStartAgainWhenAllAreClosed() {
+    GraphSession session;
+    winnow::testing::ScriptedUserInteraction user;
+    const QRect place = ChartWindow::templateGeometry(nullptr);
+    QVERIFY(place.width() > 100 && place.height() > 100);
+
+    auto first = std::make_unique<ChartWindow>(namedChart("PriceVolume"), session, user);
+    auto second = std::make_unique<ChartWindow>(namedChart("PriceVolume"), session, user);
+    QCOMPARE(session.openChartCount(), 2);
+    QCOMPARE(first->pos(), place.topLeft() - QPoint(18, 18));
+    QCOMPARE(second->pos(), first->pos() - QPoint(18, 18));
+    QCOMPARE(second->size(), place.size());
+    QCOMPARE(session.activeGraph(), &second->view());
+
+    first.reset();
+    second.reset();
+    QCOMPARE(session.openChartCount(), 0);
+    QCOMPARE(session.activeGraph(), nullptr);
+    ChartWindow again(namedChart("AlphaHistogram"), session, user);
+    QCOMPARE(again.pos(), place.topLeft() - QPoint(18, 18));
+    QCOMPARE(again.cascadeNumber(), 1);
+}
+
+void ChartWindowTest::twoWindowsKeepTheirOwnData() {
+    GraphSession session;
+    winnow::testing::ScriptedUserInteraction user;
+    ChartData data = priceVolumeChart("ACME", 30, 20.0f);
+    ChartWindow first(data, session, user);
+    data = priceVolumeChart("BOLT", 40, 70.0f); // the next operation's data
+    ChartWindow second(data, session, user);
+    data.Graph.GraphSeries.clear();
+
+    QCOMPARE(first.view().chart().Graph.IssueName, std::string("ACME"));
+    QCOMPARE(first.view().chart().PointCount, 30);
+    QCOMPARE(second.view().chart().Graph.IssueName, std::string("BOLT"));
+    QVERIFY(!second.view().chart().Graph.GraphSeries.empty());
+
+    first.show();
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    QVERIFY(first.graphWidget()->image() != second.graphWidget()->image());
+}
+
+void ChartWindowTest::invertingDrawsTwiceRestoreTheImage() {
+    QImage image(120, 80, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        QPainterCanvas canvas(painter);
+        canvas.setBrush(CanvasBrush::Blue);
+        canvas.drawRectangle(10, 10, 60, 50);
+        canvas.drawText(5, 55, "Issue File=ACME");
+    }
+    const QImage before = image.copy();
+    QPainter painter(&image);
+    QPainterCanvas canvas(painter);
+    canvas.setInverting(true);
+    canvas.drawLine(0, 5, 110, 70);
+    canvas.drawRectangle(20, 20, 26, 26);
+    painter.end();
+    QCOMPARE(image.pixel(23, 23), qRgb(255, 255, 0)); // blue inverted
+    QVERIFY(image != before);
+
+    painter.begin(&image);
+    QPainterCanvas again(painter);
+    again.setInverting(true);
+    again.drawRectangle(20, 20, 26, 26);
+    again.drawLine(0, 5, 110, 70);
+    painter.end();
+    QCOMPARE(image, before);
+}
+
+void ChartWindowTest::theCursorIsErasedWhereItWas() {
+    GraphSession session;
+    winnow::testing::ScriptedUserInteraction user;
+    ChartWindow window(priceVolumeChart("ACME", 30, 20.0f), session, user);
+    window.resize(500, 360);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    GraphWidget *graph = window.graphWidget();
+    const int lowest = graph->view().geometry().UpperLine;
+    const QImage before = graph->image().copy();
+
+    sendMouse(graph, QEvent::MouseMove, QPoint(50, 150));
+    QCOMPARE(graph->view().cursorPosition(), 50);
+    QVERIFY(column(graph->image(), 50, 60, lowest) != column(before, 50, 60, lowest));
+    sendMouse(graph, QEvent::MouseMove, QPoint(70, 150));
+    QCOMPARE(column(graph->image(), 50, 60, lowest), column(before, 50, 60, lowest));
+
+    // A resize paints everything again and forgets the cursor.
+    window.resize(520, 380);
+    QTRY_COMPARE(graph->image().width(), graph->width());
+    QCOMPARE(graph->view().cursorPosition(), -1);
+}
+
+void ChartWindowTest::dragsDrawLinesAndClicksActivate() {
+    GraphSession session;
+    winnow::testing::ScriptedUserInteraction user;
+    ChartWindow first(priceVolumeChart("ACME", 30, 20.0f), session, user);
+    ChartWindow second(priceVolumeChart("BOLT", 30, 20.0f), session, user);
+    first.resize(500, 360);
+    first.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    session.setActiveGraph(&second.view()); // as if the other chart had been activated last
+
+    GraphWidget *graph = first.graphWidget();
+    sendMouse(graph, QEvent::MouseButtonPress, QPoint(100, 80));
+    QCOMPARE(session.activeGraph(), &first.view());
+    sendMouse(graph, QEvent::MouseMove, QPoint(160, 120));
+    sendMouse(graph, QEvent::MouseButtonRelease, QPoint(160, 120));
+    QCOMPARE(graph->view().lines()[0], (DrawnLine{100, 80, 160, 120}));
+    QCOMPARE(graph->view().selectedLine(), 0);
+
+    // The arrow keys move the selected line once per release; Delete removes it.
+    QTest::keyClick(graph, Qt::Key_Right);
+    QCOMPARE(graph->view().lines()[0], (DrawnLine{101, 80, 161, 120}));
+    QCOMPARE(user.beeps, 1);
+    QTest::keyClick(graph, Qt::Key_Delete);
+    QVERIFY(!graph->view().lines()[0].inUse());
+
+    // A right click is for the context menu, not for lines.
+    sendMouse(graph, QEvent::MouseButtonPress, QPoint(200, 100), Qt::RightButton);
+    QVERIFY(!graph->view().dragging());
+}
+
+void ChartWindowTest::scrollBarRequestsRepaintTheGraph() {
+    GraphSession session;
+    winnow::testing::ScriptedUserInteraction user;
+    ChartWindow window(priceVolumeChart("ACME", 300, 20.0f), session, user);
+    window.resize(500, 360);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    GraphWidget *graph = window.graphWidget();
+    QScrollBar *bar = graph->scrollBar();
+    QCOMPARE(bar->minimum(), 0);
+    QCOMPARE(bar->maximum(), 100);
+    QCOMPARE(bar->value(), 100);
+    const int offset = graph->view().scrollOffset();
+    QVERIFY(offset > 0);
+
+    bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+    QCOMPARE(graph->view().scrollPosition(), 92);
+    QCOMPARE(bar->value(), 92);
+    QVERIFY(graph->view().scrollOffset() < offset);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    QCOMPARE(graph->view().scrollPosition(), 96);
+    bar->triggerAction(QAbstractSlider::SliderToMinimum);
+    QCOMPARE(graph->view().scrollPosition(), 0);
+    QCOMPARE(graph->view().scrollOffset(), 0);
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+    QCOMPARE(bar->value(), 0);
+}
+
+void ChartWindowTest::histogramMessageWaitsForTheEventLoopAndComesOnce() {
+    GraphSession session;
+    winnow::testing::ScriptedUserInteraction user;
+    ChartUserInteraction chartUser(user);
+    ChartData chart;
+    chart.Graph.GraphName = "BetaHistogram";
+    chart.Graph.GraphSeries = "Error-Index file may contain error\t";
+    chart.PointCount = 1;
+    ChartWindow window(chart, session, chartUser);
+    window.show();
+    window.graphWidget()->repaintGraph();
+    QVERIFY(user.messages.empty());
+    QTRY_COMPARE(user.messages.size(), std::size_t(1));
+    window.resize(window.width() + 30, window.height());
+    window.graphWidget()->repaintGraph();
+    QTest::qWait(20);
+    QCOMPARE(user.messages, std::vector<std::string>{"Error-Plotting Histogram."});
+}
+
+void ChartWindowTest::picturesAreSavedAsPngAndSvg() {
+    GraphSession session;
+    winnow::testing::ScriptedUserInteraction user;
+    ChartWindow window(priceVolumeChart("ACME & <Sons>", 30, 20.0f), session, user);
+    window.resize(500, 360);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    GraphWidget *graph = window.graphWidget();
+    sendMouse(graph, QEvent::MouseMove, QPoint(50, 150)); // the cursor is not in the picture
+
+    QTemporaryDir directory;
+    QString error;
+    const QString png = directory.filePath(QStringLiteral("chart.png"));
+    QVERIFY2(graph->savePng(png, error), qPrintable(error));
+    QImage saved(png);
+    QCOMPARE(saved.size(), graph->graphSize());
+    QCOMPARE(saved.convertToFormat(QImage::Format_RGB32), graph->picture());
+
+    const QString svg = directory.filePath(QStringLiteral("chart.svg"));
+    QVERIFY2(graph->saveSvg(svg, error), qPrintable(error));
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray document = file.readAll();
+    QVERIFY(document.startsWith("<?xml"));
+    QVERIFY(document.contains("Issue File=ACME &amp; &lt;Sons&gt;"));
+
+    // A directory that does not exist: the failure is reported, nothing is left behind.
+    QVERIFY(!graph->saveSvg(directory.filePath(QStringLiteral("missing/chart.svg")), error));
+    QVERIFY(!error.isEmpty());
+}
+
+QTEST_MAIN(ChartWindowTest)
+#include "ChartWindowTest.moc"
