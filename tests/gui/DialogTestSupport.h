@@ -8,6 +8,7 @@
 #include "ProgramContext.h"
 #include "QtUserInteraction.h"
 #include "SheetGridView.h"
+#include "SheetTableModel.h"
 #include "WorksheetView.h"
 #include "demodata/DemoDataGenerator.h"
 #include "dialogs/AddIssuesFileDialog.h"
