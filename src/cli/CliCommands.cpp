@@ -3,6 +3,7 @@
 #include "AddCommand.h"
 #include "DemoCommand.h"
 #include "FilterCommand.h"
+#include "GraphCommand.h"
 #include "ListCommand.h"
 #include "OpCommand.h"
 #include "RankCommand.h"
@@ -47,6 +48,11 @@ const std::vector<CliCommand> &cliCommands()
                "      [--keep-filter-column] [--no] [-o OUT]\n"
                "                              run one row operation; graphs print their data",
          runOpCommand},
+        {"graph", "graph SHEET --type TYPE [--row R] [--width W --height H] -o OUT.svg\n"
+                  "                              draw a chart as SVG (TYPE: price-volume,\n"
+                  "                              alpha-beta, scatter, alpha-histogram,\n"
+                  "                              beta-histogram)",
+         runGraphCommand},
     };
     return commands;
 }

@@ -84,6 +84,9 @@ public:
     // a picture of the chart at any size. The cursor is left out.
     void render(Canvas &canvas, int width, int height) const;
 
+    // Whether a paint found nothing to plot in a histogram (and said so).
+    bool reportedNothingToPlot() const { return m_histogramMessageShown; }
+
     // The one-line notice at the top of every chart.
     static const char *noticeText();
 

@@ -1,0 +1,134 @@
+#include "GraphCommand.h"
+
+#include "ArgumentReader.h"
+#include "PipelineInteraction.h"
+#include "PipelineSupport.h"
+#include "app/AtomicFileWriter.h"
+#include "engine/EngineState.h"
+#include "engine/RowOperationDriver.h"
+#include "graphs/GraphCommand.h"
+#include "graphs/GraphSession.h"
+#include "graphs/GraphView.h"
+#include "graphs/SvgCanvas.h"
+#include "worksheet/IssueRows.h"
+#include "worksheet/Sheet.h"
+
+#include <array>
+#include <optional>
+#include <ostream>
+#include <utility>
+
+namespace winnow::cli {
+
+namespace {
+
+constexpr const char *Usage =
+    "usage: winnow2-cli graph SHEET --type TYPE [--row R] [--width W --height H] -o OUT.svg\n"
+    "TYPE: price-volume, alpha-beta, scatter, alpha-histogram, beta-histogram\n"
+    "R: the selected row of the single-issue graphs (default 1); W and H: the size of the\n"
+    "chart in pixels, 60 to 10000 (default 800 by 500). OUT \"-\" is standard output.\n";
+
+constexpr int DefaultWidth = 800;
+constexpr int DefaultHeight = 500;
+constexpr int SmallestSide = 60;
+constexpr int LargestSide = 10000;
+
+int usageError(std::ostream &err, const std::string &problem) {
+    err << "winnow2-cli graph: " << problem << '\n' << Usage;
+    return 2;
+}
+
+std::optional<GraphCommandKind> graphTypeNamed(const std::string &name) {
+    static const std::array<std::pair<const char *, GraphCommandKind>, 5> types = {{
+        {"price-volume", GraphCommandKind::PriceVolume},
+        {"alpha-beta", GraphCommandKind::AlphaBetaPlot},
+        {"scatter", GraphCommandKind::ScatterGraph},
+        {"alpha-histogram", GraphCommandKind::AlphaHistogram},
+        {"beta-histogram", GraphCommandKind::BetaHistogram},
+    }};
+    for (const auto &[typeName, kind] : types) {
+        if (name == typeName)
+            return kind;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
+                    std::ostream &err) {
+    std::string sheetPath;
+    std::optional<GraphCommandKind> kind;
+    int row = 1;
+    int width = DefaultWidth;
+    int height = DefaultHeight;
+    std::string output;
+
+    ArgumentReader reader(arguments);
+    while (!reader.atEnd()) {
+        const std::string argument = reader.next();
+        std::string value;
+        if (argument == "--type") {
+            if (!reader.value(value) || !(kind = graphTypeNamed(value)))
+                return usageError(err, "--type needs one of the five graph types");
+        } else if (argument == "--row" || argument == "--width" || argument == "--height") {
+            std::optional<int> number;
+            if (reader.value(value))
+                number = wholeNumber(value);
+            if (argument == "--row") {
+                if (!number || *number < 1 || *number > Sheet::MaxRows)
+                    return usageError(err, "--row needs a row number");
+                row = *number;
+            } else {
+                if (!number || *number < SmallestSide || *number > LargestSide)
+                    return usageError(err, argument + " needs a number of pixels from 60 to 10000");
+                (argument == "--width" ? width : height) = *number;
+            }
+        } else if (argument == "-o") {
+            if (!reader.value(output))
+                return usageError(err, "-o needs an output file");
+        } else if (sheetPath.empty() &&
+                   (argument == "-" || argument.empty() || argument[0] != '-')) {
+            sheetPath = argument;
+        } else {
+            return usageError(err, "unexpected argument '" + argument + "'");
+        }
+    }
+    if (sheetPath.empty() || !kind || output.empty())
+        return usageError(err, "SHEET, --type and -o are needed");
+
+    Sheet sheet;
+    if (!loadWorksheet(sheetPath, in, sheet, "graph", err))
+        return 2;
+    sheet.setSelection(row, 1, row, 1);
+
+    EngineState state;
+    PipelineInteraction user(err, true);
+    RowOperationDriver driver(sheet, state, user);
+    // As a worksheet view that has looked up its index row before.
+    const int indexRow = findIndexRow(sheet);
+    driver.IndexRow = indexRow >= 1 ? indexRow : -1;
+
+    std::optional<ChartData> chart = winnow::runGraphCommand(*kind, driver);
+    if (!chart)
+        return 1;
+
+    GraphSession session;
+    GraphView view(std::move(*chart), session, user);
+    SvgCanvas canvas(width, height);
+    view.paint(canvas, width, height);
+    const std::string document = canvas.document();
+
+    if (output == "-") {
+        out << document;
+    } else {
+        std::string errorText;
+        if (!AtomicFileWriter::write(output, document, &errorText)) {
+            err << "winnow2-cli graph: cannot write " << output << ": " << errorText << '\n';
+            return 2;
+        }
+    }
+    return view.reportedNothingToPlot() ? 1 : 0;
+}
+
+} // namespace winnow::cli
