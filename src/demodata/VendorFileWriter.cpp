@@ -125,8 +125,11 @@ FieldNames StandardFieldNames(int fieldCount) {
 
 std::string EncodeFieldLayoutFile(const FieldNames &names) {
     std::string text;
-    for (const std::string &name : names)
-        text += "\"" + upper(name) + "\"\n";
+    for (const std::string &name : names) {
+        text += '"';
+        text += upper(name);
+        text += "\"\n";
+    }
     return text;
 }
 

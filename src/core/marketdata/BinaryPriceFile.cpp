@@ -2,11 +2,10 @@
 
 #include "marketdata/ErrorTexts.h"
 #include "marketdata/Mbf.h"
-#include "marketdata/VendorFileLocator.h"
 
 #include <algorithm>
 #include <array>
-#include <climits>
+#include <cstdint>
 
 namespace winnow {
 
@@ -27,28 +26,6 @@ float fieldValue(const unsigned char *record, int recordLength, int position) {
 
 } // namespace
 
-BinaryPriceFile::~BinaryPriceFile() {
-    close();
-}
-
-BinaryPriceFile::BinaryPriceFile(BinaryPriceFile &&other) noexcept
-    : m_file(other.m_file)
-    , m_recordLength(other.m_recordLength)
-    , m_layout(other.m_layout) {
-    other.m_file = nullptr;
-}
-
-BinaryPriceFile &BinaryPriceFile::operator=(BinaryPriceFile &&other) noexcept {
-    if (this != &other) {
-        close();
-        m_file = other.m_file;
-        m_recordLength = other.m_recordLength;
-        m_layout = other.m_layout;
-        other.m_file = nullptr;
-    }
-    return *this;
-}
-
 bool BinaryPriceFile::open(const std::string &dataFileName, int recordLength,
                            const FieldLayout &layout, std::string &errorText) {
     close();
@@ -65,31 +42,23 @@ bool BinaryPriceFile::open(const std::string &dataFileName, int recordLength,
         errorText = ErrorText::FieldBeyondRecordLength;
         return false;
     }
-    const std::string found = LocateVendorFile(dataFileName);
-    if (!found.empty())
-        m_file = std::fopen(found.c_str(), "rb");
-    if (!m_file) {
+    if (!m_file.open(dataFileName)) {
         errorText = ErrorText::CannotFindDataFile;
         return false;
     }
-    // Reads go straight to the file: a window is one read of exactly its bytes.
-    std::setvbuf(m_file, nullptr, _IONBF, 0);
     m_recordLength = recordLength;
     m_layout = layout;
     return true;
 }
 
 void BinaryPriceFile::close() {
-    if (m_file)
-        std::fclose(m_file);
-    m_file = nullptr;
+    m_file.close();
 }
 
 bool BinaryPriceFile::readRecordCount(std::int32_t &recordCount, std::string &errorText) {
     std::array<unsigned char, MaxRecordLength> header{};
     const std::size_t wanted = static_cast<std::size_t>(std::max(m_recordLength, HeaderCountEnd));
-    if (!m_file || std::fseek(m_file, 0, SEEK_SET) != 0 ||
-        std::fread(header.data(), 1, wanted, m_file) != wanted) {
+    if (!m_file.isOpen() || m_file.readAt(0, header.data(), wanted) != wanted) {
         errorText = ErrorText::CannotReadFirstRecord;
         return false;
     }
@@ -116,13 +85,13 @@ std::int64_t BinaryPriceFile::readWindow(std::int64_t first, std::int64_t count,
 std::int64_t
 BinaryPriceFile::readRecords(std::int64_t first, std::int64_t count,
                              const std::function<void(const PriceRecord &)> &onRecord) {
-    if (!m_file || count <= 0 || first < 0)
+    if (!m_file.isOpen() || count <= 0 || first < 0)
         return 0;
     const std::int64_t length = m_recordLength;
-    if (first > LONG_MAX / length)
+    // Positions past any possible file are past its end.
+    if (first > INT64_MAX / 2 / length)
         return 0;
-    if (std::fseek(m_file, static_cast<long>(first * length), SEEK_SET) != 0)
-        return 0;
+    std::int64_t offset = first * length;
 
     std::array<unsigned char, WindowBufferSize> buffer;
     const std::int64_t recordsPerSlice = static_cast<std::int64_t>(WindowBufferSize) / length;
@@ -130,7 +99,8 @@ BinaryPriceFile::readRecords(std::int64_t first, std::int64_t count,
     while (read < count) {
         const std::int64_t wanted = std::min(count - read, recordsPerSlice);
         const std::size_t got =
-            std::fread(buffer.data(), 1, static_cast<std::size_t>(wanted * length), m_file);
+            m_file.readAt(offset, buffer.data(), static_cast<std::size_t>(wanted * length));
+        offset += wanted * length;
         const std::int64_t whole = static_cast<std::int64_t>(got) / length;
         for (std::int64_t i = 0; i < whole; ++i)
             onRecord(decode(buffer.data() + i * length));

@@ -2,9 +2,9 @@
 
 #include "marketdata/FieldLayout.h"
 #include "marketdata/PriceRecord.h"
+#include "marketdata/ReadOnlyFile.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -31,11 +31,10 @@ public:
     static constexpr int MaxRecordLength = 64;
 
     BinaryPriceFile() = default;
-    ~BinaryPriceFile();
     BinaryPriceFile(const BinaryPriceFile &) = delete;
     BinaryPriceFile &operator=(const BinaryPriceFile &) = delete;
-    BinaryPriceFile(BinaryPriceFile &&other) noexcept;
-    BinaryPriceFile &operator=(BinaryPriceFile &&other) noexcept;
+    BinaryPriceFile(BinaryPriceFile &&other) noexcept = default;
+    BinaryPriceFile &operator=(BinaryPriceFile &&other) noexcept = default;
 
     // Checks the record shape and opens the data file by its exact name, then by a
     // case-insensitive match in its directory. Fails with
@@ -50,7 +49,7 @@ public:
     // quantity asks checkField first.
     bool open(const std::string &dataFileName, int recordLength, const FieldLayout &layout,
               std::string &errorText);
-    bool isOpen() const { return m_file != nullptr; }
+    bool isOpen() const { return m_file.isOpen(); }
     void close();
 
     // Reads the header record and takes RecordCount from its offset 2. Fails with
@@ -63,8 +62,8 @@ public:
     // when k is negative or the record cannot be read in full.
     bool readRecord(std::int64_t k, PriceRecord &record);
 
-    // Reads `count` records from record `first` on, first clamped to record 1, with one seek
-    // and one read of count x RecordLength bytes (in slices for very long windows), and calls
+    // Reads `count` records from record `first` on, first clamped to record 1, with one
+    // positioned read of count x RecordLength bytes (in slices for very long windows), and calls
     // onRecord for every record read in full, oldest first. Returns the number of records
     // read; the rest lay past the end of the file.
     std::int64_t readWindow(std::int64_t first, std::int64_t count,
@@ -82,7 +81,7 @@ private:
                              const std::function<void(const PriceRecord &)> &onRecord);
     PriceRecord decode(const unsigned char *record) const;
 
-    std::FILE *m_file = nullptr;
+    ReadOnlyFile m_file;
     int m_recordLength = 0;
     FieldLayout m_layout;
 };

@@ -2,8 +2,8 @@
 
 #include "app/UserInteraction.h"
 #include "marketdata/Mbf.h"
+#include "marketdata/ReadOnlyFile.h"
 #include "marketdata/TextPriceFile.h"
-#include "marketdata/VendorFileLocator.h"
 #include "worksheet/Sheet.h"
 
 #include <algorithm>
@@ -95,15 +95,14 @@ std::string joinPath(const std::string &directory, const std::string &name) {
 
 IssueListing listMaster(const std::string &directory, Sheet &list, UserInteraction &user) {
     IssueListing listing;
-    const std::string path = LocateVendorFile(joinPath(directory, "MASTER"));
-    std::FILE *file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-    if (!file) {
+    ReadOnlyFile file;
+    if (!file.open(joinPath(directory, "MASTER"))) {
         user.showStatus(ListingStatus::MasterMissing);
         user.beep();
         return listing;
     }
     std::array<unsigned char, MasterRecordSize> record{};
-    if (std::fread(record.data(), 1, MasterRecordSize, file) < MasterRecordSize) {
+    if (file.read(record.data(), MasterRecordSize) < MasterRecordSize) {
         user.showStatus(ListingStatus::MasterCorrupted);
         user.beep();
     }
@@ -114,7 +113,7 @@ IssueListing listMaster(const std::string &directory, Sheet &list, UserInteracti
     }
     int written = 0;
     for (int i = 1; i <= count; ++i) {
-        if (std::fread(record.data(), 1, MasterRecordSize, file) < MasterRecordSize) {
+        if (file.read(record.data(), MasterRecordSize) < MasterRecordSize) {
             user.beep();
             break;
         }
@@ -129,7 +128,6 @@ IssueListing listMaster(const std::string &directory, Sheet &list, UserInteracti
         writeEntry(list, i, entry);
         written = i;
     }
-    std::fclose(file);
     listing.completed = true;
     listing.issueCount = written;
     return listing;
@@ -137,9 +135,8 @@ IssueListing listMaster(const std::string &directory, Sheet &list, UserInteracti
 
 IssueListing listQMaster(const std::string &directory, Sheet &list, UserInteraction &user) {
     IssueListing listing;
-    const std::string path = LocateVendorFile(joinPath(directory, "QMASTER"));
-    std::FILE *file = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-    if (!file) {
+    ReadOnlyFile file;
+    if (!file.open(joinPath(directory, "QMASTER"))) {
         user.showStatus(ListingStatus::QMasterMissing);
         user.beep();
         return listing;
@@ -147,11 +144,10 @@ IssueListing listQMaster(const std::string &directory, Sheet &list, UserInteract
     std::array<unsigned char, QMasterRecordSize> record{};
     int position = 0;
     for (;;) {
-        if (std::fread(record.data(), 1, QMasterRecordSize, file) < QMasterRecordSize) {
+        if (file.read(record.data(), QMasterRecordSize) < QMasterRecordSize) {
             listing.issueCount = position;
             user.showStatus(ListingStatus::QMasterFaulty);
             user.beep();
-            std::fclose(file);
             return listing;
         }
         std::replace(record.begin(), record.end(), static_cast<unsigned char>(0),
@@ -167,7 +163,6 @@ IssueListing listQMaster(const std::string &directory, Sheet &list, UserInteract
                                   "\t" + field(45, 5) + "\tstart\tend\t" + field(4, 19);
         writeEntry(list, position, entry);
     }
-    std::fclose(file);
     listing.completed = true;
     listing.issueCount = position;
     return listing;

@@ -1,11 +1,10 @@
 #include "marketdata/FieldLayout.h"
 
 #include "marketdata/ErrorTexts.h"
-#include "marketdata/TextModeInput.h"
-#include "marketdata/VendorFileLocator.h"
+#include "marketdata/ReadOnlyFile.h"
+#include "marketdata/TextModeLineReader.h"
 
 #include <array>
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -85,29 +84,25 @@ bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, in
     if (dataType != 4 && dataType != 5)
         return true;
 
-    const std::string found = LocateVendorFile(path);
-    if (found.empty()) {
+    ReadOnlyFile file;
+    bool exists = false;
+    if (!file.open(path, exists)) {
         // Real vendor directories often come without layout files; their records then have
         // the standard field order of their field count.
-        if (SetStandardFieldLayout(fieldCount, layout))
+        if (!exists && SetStandardFieldLayout(fieldCount, layout))
             return true;
-        errorText = ErrorText::CannotFindDopFile;
-        return false;
-    }
-    std::FILE *file = std::fopen(found.c_str(), "rb");
-    if (!file) {
         errorText = ErrorText::CannotFindDopFile;
         return false;
     }
     // Only the first fieldCount matching lines assign positions, so reading can stop there.
     std::vector<Position> named;
+    TextModeLineReader reader(file);
     std::string line;
-    while (static_cast<int>(named.size()) < fieldCount &&
-           ReadTextModeLine(file, LayoutLineLength, line)) {
+    while (static_cast<int>(named.size()) < fieldCount && reader.readLine(LayoutLineLength, line)) {
         if (const NamedQuantity *quantity = quantityOfLine(line))
             named.push_back(quantity->position);
     }
-    std::fclose(file);
+    file.close();
 
     for (std::size_t field = 0; field < named.size(); ++field)
         layout.*named[field] = static_cast<int>(field);

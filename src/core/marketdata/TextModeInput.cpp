@@ -44,30 +44,4 @@ bool ReadTextModeLine(std::FILE *file, std::size_t maxCharacters, std::string &l
     return !line.empty();
 }
 
-bool ReadWholeFile(std::FILE *file, std::string &bytes) {
-    bytes.clear();
-    // Read straight into the string, sized by the file's length, without stdio's buffer.
-    std::setvbuf(file, nullptr, _IONBF, 0);
-    std::size_t expected = 0;
-    if (std::fseek(file, 0, SEEK_END) == 0) {
-        const long size = std::ftell(file);
-        if (size > 0)
-            expected = static_cast<std::size_t>(size);
-    }
-    if (std::fseek(file, 0, SEEK_SET) != 0)
-        return false;
-    std::size_t filled = 0;
-    bytes.resize(expected + 1);
-    for (;;) {
-        const std::size_t got = std::fread(bytes.data() + filled, 1, bytes.size() - filled, file);
-        filled += got;
-        if (filled < bytes.size())
-            break;
-        // The file is longer than it was when measured: keep reading.
-        bytes.resize(bytes.size() * 2);
-    }
-    bytes.resize(filled);
-    return std::ferror(file) == 0;
-}
-
 } // namespace winnow

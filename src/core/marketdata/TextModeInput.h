@@ -22,7 +22,4 @@ void ConvertToTextMode(std::string &bytes);
 // (nothing read). The line may hold zero bytes as the file does.
 bool ReadTextModeLine(std::FILE *file, std::size_t maxCharacters, std::string &line);
 
-// Reads a whole file into bytes (raw, not converted). Returns false when it cannot be read.
-bool ReadWholeFile(std::FILE *file, std::string &bytes);
-
 } // namespace winnow

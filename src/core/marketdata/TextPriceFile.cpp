@@ -1,14 +1,18 @@
 #include "marketdata/TextPriceFile.h"
 
 #include "marketdata/ErrorTexts.h"
+#include "marketdata/ReadOnlyFile.h"
 #include "marketdata/TextModeInput.h"
-#include "marketdata/VendorFileLocator.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace winnow {
 
@@ -26,6 +30,110 @@ locale_t classicLocale() {
 // Lines one physical line of `length` characters (its line feed included) counts as.
 std::int64_t piecesOf(std::size_t length) {
     return static_cast<std::int64_t>((length + ReadLength - 1) / ReadLength);
+}
+
+// Adds the lines of the physical line [start, end) to count.
+inline void addPhysicalLine(std::size_t start, std::size_t end, std::int64_t &count) {
+    const std::size_t length = end - start;
+    // Most lines are shorter than one read.
+    count += length <= ReadLength ? 1 : piecesOf(length);
+}
+
+// Counts the lines of text into count. With stopAtTextModeBytes, returns false as soon as
+// it meets a carriage return or a Ctrl-Z (the text then needs ConvertToTextMode first);
+// otherwise returns true. One pass over the text, 16 bytes at a time where the processor
+// allows.
+bool countLines(std::string_view text, bool stopAtTextModeBytes, std::int64_t &count) {
+    count = 0;
+    const char *const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t start = 0; // of the current physical line
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i endOfFile = _mm_set1_epi8(TextModeEndOfFile);
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + i));
+        if (stopAtTextModeBytes) {
+            const __m128i special = _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn),
+                                                 _mm_cmpeq_epi8(block, endOfFile));
+            if (_mm_movemask_epi8(special) != 0)
+                return false;
+        }
+        unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, feed)));
+        while (feeds != 0) {
+            const std::size_t end = i + static_cast<std::size_t>(__builtin_ctz(feeds)) + 1;
+            addPhysicalLine(start, end, count);
+            start = end;
+            feeds &= feeds - 1;
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (stopAtTextModeBytes && (c == '\r' || c == TextModeEndOfFile))
+            return false;
+        if (c == '\n') {
+            addPhysicalLine(start, i + 1, count);
+            start = i + 1;
+        }
+    }
+    if (start < size)
+        addPhysicalLine(start, size, count);
+    return true;
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// Reads one number at text as strtof does in the "C" locale and returns the end of it, or
+// text itself when there is none. Plain decimals of up to 2^24 in their digits and at most
+// ten decimals, the form of price files, are read directly: the quotient of two exact
+// singles is correctly rounded, as strtof's result is. Everything else goes to strtof.
+const char *parseNumber(const char *text, float &value) {
+    static constexpr float PowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                            1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    constexpr std::uint32_t ExactLimit = 1u << 24;
+    const char *p = text;
+    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r')
+        ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    std::uint32_t digits = 0;
+    int decimals = 0;
+    bool anyDigit = false;
+    bool exact = true;
+    for (; isDigit(*p); ++p) {
+        anyDigit = true;
+        digits = digits * 10 + static_cast<std::uint32_t>(*p - '0');
+        if (digits > ExactLimit) {
+            exact = false;
+            break;
+        }
+    }
+    if (exact && *p == '.') {
+        for (++p; isDigit(*p); ++p) {
+            anyDigit = true;
+            digits = digits * 10 + static_cast<std::uint32_t>(*p - '0');
+            if (digits > ExactLimit || ++decimals > 10) {
+                exact = false;
+                break;
+            }
+        }
+    }
+    if (anyDigit && exact && *p != 'e' && *p != 'E' && *p != 'x' && *p != 'X') {
+        const float magnitude = static_cast<float>(digits) / PowersOfTen[decimals];
+        value = negative ? -magnitude : magnitude;
+        return p;
+    }
+    char *end = nullptr;
+    const float parsed = strtof_l(text, &end, classicLocale());
+    if (end != text)
+        value = parsed;
+    return end;
 }
 
 } // namespace
@@ -59,20 +167,17 @@ bool TextPriceFile::open(const std::string &path, std::string &errorText) {
 bool TextPriceFile::load(const std::string &path) {
     m_content.clear();
     prepare();
-    const std::string found = LocateVendorFile(path);
-    if (found.empty())
-        return false;
-    std::FILE *file = std::fopen(found.c_str(), "rb");
-    if (!file)
-        return false;
+    ReadOnlyFile file;
     std::string bytes;
-    const bool read = ReadWholeFile(file, bytes);
-    std::fclose(file);
-    if (!read)
+    if (!file.open(path) || !file.readAll(bytes))
         return false;
-    ConvertToTextMode(bytes);
     m_content = std::move(bytes);
-    prepare();
+    m_cursor = {};
+    // Most files have neither carriage returns nor Ctrl-Z: one pass counts their lines.
+    if (!countLines(m_content, true, m_lineCount)) {
+        ConvertToTextMode(m_content);
+        prepare();
+    }
     return true;
 }
 
@@ -179,16 +284,7 @@ bool OpenTextPriceFile(const std::string &path, TextPriceFile &file, std::string
 
 std::int64_t CountTextLines(std::string_view text) {
     std::int64_t count = 0;
-    const char *position = text.data();
-    const char *const end = text.data() + text.size();
-    while (position < end) {
-        const void *feed = std::memchr(position, '\n', static_cast<std::size_t>(end - position));
-        const char *lineEnd = feed ? static_cast<const char *>(feed) + 1 : end;
-        const auto length = static_cast<std::size_t>(lineEnd - position);
-        // Most lines are shorter than one read.
-        count += length <= ReadLength ? 1 : piecesOf(length);
-        position = lineEnd;
-    }
+    countLines(text, false, count);
     return count;
 }
 
@@ -208,11 +304,9 @@ int ParseDataLine(std::string_view line, PriceRecord &record) {
     float *const targets[5] = {&record.Date, &record.High, &record.Low, &record.Close, &record.Vol};
     int parsed = 0;
     for (float *target : targets) {
-        char *end = nullptr;
-        const float value = strtof_l(text, &end, classicLocale());
+        const char *end = parseNumber(text, *target);
         if (end == text)
             break;
-        *target = value;
         text = end;
         ++parsed;
     }

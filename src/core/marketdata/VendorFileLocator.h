@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace winnow {
 
@@ -9,10 +10,21 @@ namespace winnow {
 // through this lookup.
 //
 // Returns path itself when a regular file (or a link to one) of that exact name exists;
+// otherwise the first of these spellings of the file name that exists as a regular file:
+// its extension in upper case ("F1.dat" -> "F1.DAT"), all upper case, all lower case;
 // otherwise the path of the first entry, in ascending byte order of names, of path's
 // directory whose name equals path's file name ignoring ASCII case and which is a regular
 // file; otherwise an empty string. Only the file name is matched loosely, never the
 // directories above it.
 std::string LocateVendorFile(const std::string &path);
+
+// The steps of that lookup, for readers that open a file at each step instead of asking
+// first: the other spellings of path's file name (upper-case extension, all upper case, all
+// lower case) as full paths, without path itself and without repeats ...
+std::vector<std::string> VendorFileSpellings(const std::string &path);
+
+// ... and the scan of path's directory for a regular file whose name equals path's ignoring
+// ASCII case (the first in ascending byte order), or an empty string.
+std::string FindVendorFileIgnoringCase(const std::string &path);
 
 } // namespace winnow

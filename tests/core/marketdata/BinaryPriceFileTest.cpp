@@ -287,6 +287,13 @@ TEST_F(BinaryPriceFileTest, FindsTheDataFileIgnoringCase) {
         EXPECT_EQ(count, 3);
         std::filesystem::remove(path(c.written));
     }
+
+    // A directory of the data file's name is not a data file.
+    std::filesystem::create_directory(path("F9.DAT"));
+    std::int32_t count = 0;
+    std::string error;
+    EXPECT_FALSE(ReadRecordCount(path("F9.DAT"), 28, standardLayout(7), count, error));
+    EXPECT_EQ(error, ErrorText::CannotFindDataFile);
 }
 
 TEST(RecordWindowTest, ClampsToTheFirstDataItem) {

@@ -2,11 +2,15 @@
 
 #include "MarketDataFixture.h"
 #include "marketdata/ErrorTexts.h"
+#include "marketdata/ReadOnlyFile.h"
 #include "marketdata/RecordWindow.h"
 #include "marketdata/TextModeInput.h"
+#include "marketdata/TextModeLineReader.h"
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -61,6 +65,81 @@ TEST(ParseDataLineTest, ReadsTheFiveLeadingNumbers) {
         PriceRecord record;
         EXPECT_EQ(ParseDataLine(c.line, record), c.parsed) << c.line;
         EXPECT_EQ(record, c.expected) << c.line;
+    }
+}
+
+TEST(ParseDataLineTest, NumbersAreThoseOfStrtof) {
+    // Forms the reader reads on its own and forms it leaves to strtof; every one must give
+    // strtof's value and stop where strtof stops.
+    std::vector<std::string> numbers = {"0",
+                                        "-0",
+                                        "+0",
+                                        "16777216",
+                                        "16777217",
+                                        "99999999",
+                                        "4294967296",
+                                        "0.1",
+                                        "1.0000000001",
+                                        "0.00000000001",
+                                        "123.4567",
+                                        "1240102",
+                                        "1.",
+                                        ".5",
+                                        "-.5",
+                                        "1e5",
+                                        "1E-3",
+                                        "2e",
+                                        "0x1p3",
+                                        "0X10",
+                                        "00x5",
+                                        "inf",
+                                        "-INF",
+                                        "nan",
+                                        "infinity",
+                                        "1e39",
+                                        "1e-50",
+                                        "-",
+                                        "+",
+                                        ".",
+                                        "-.",
+                                        "3.4028235e38",
+                                        "007",
+                                        "1.5.5",
+                                        "12x",
+                                        "0.30000001192092896"};
+    std::mt19937 random(7);
+    for (int i = 0; i < 2000; ++i) {
+        std::string number = (random() % 4 == 0) ? "-" : "";
+        number += std::to_string(random() % (i % 2 ? 100000000u : 20000u));
+        if (random() % 3 != 0) {
+            number += '.';
+            const unsigned decimals = random() % 12;
+            for (unsigned d = 0; d < decimals; ++d)
+                number += static_cast<char>('0' + random() % 10);
+        }
+        numbers.push_back(number);
+    }
+    for (const std::string &number : numbers) {
+        const std::string line = " " + number + "\t7 " + number + " 7 7\n";
+        // The five numbers as strtof reads them, one after the other.
+        float expected[5] = {};
+        int expectedCount = 0;
+        const char *text = line.c_str();
+        for (; expectedCount < 5; ++expectedCount) {
+            char *end = nullptr;
+            const float value = std::strtof(text, &end);
+            if (end == text)
+                break;
+            expected[expectedCount] = value;
+            text = end;
+        }
+        PriceRecord record;
+        const int parsed = ParseDataLine(line, record);
+        EXPECT_EQ(parsed, expectedCount) << number;
+        const float got[5] = {record.Date, record.High, record.Low, record.Close, record.Vol};
+        for (int k = 0; k < expectedCount; ++k)
+            EXPECT_EQ(std::memcmp(&got[k], &expected[k], sizeof(float)), 0)
+                << number << " #" << k << ": " << got[k] << " against " << expected[k];
     }
 }
 
@@ -280,6 +359,40 @@ TEST_F(TextPriceFileTest, LinesAreThoseOfLineByLineReading) {
             ASSERT_EQ(window, std::vector<std::string>(expected.begin() + std::min(from, to),
                                                        expected.begin() + to))
                 << round << " " << first;
+        }
+    }
+}
+
+TEST_F(TextPriceFileTest, BlockReaderGivesTheLinesOfStreamReading) {
+    // Carriage returns and Ctrl-Z around the reader's 4,096-byte block boundaries.
+    std::mt19937 random(99);
+    for (int round = 0; round < 30; ++round) {
+        std::string content;
+        const std::size_t size = 3000 + random() % 6000;
+        while (content.size() < size) {
+            const unsigned kind = random() % 20;
+            content += kind == 0 ? '\r' : kind == 1 ? '\n' : static_cast<char>('a' + kind);
+            if (kind == 2)
+                content += "\r\n";
+        }
+        if (round % 3 == 0)
+            content.insert(random() % content.size(), 1, '\x1A');
+        const std::string file = writeFile("LAYOUT.DOP", content);
+        for (std::size_t length : {std::size_t(179), std::size_t(99), std::size_t(1)}) {
+            std::vector<std::string> expected;
+            std::FILE *input = std::fopen(file.c_str(), "rb");
+            std::string line;
+            while (ReadTextModeLine(input, length, line))
+                expected.push_back(line);
+            std::fclose(input);
+
+            ReadOnlyFile opened;
+            ASSERT_TRUE(opened.open(file));
+            TextModeLineReader reader(opened);
+            std::vector<std::string> lines;
+            while (reader.readLine(length, line))
+                lines.push_back(line);
+            ASSERT_EQ(lines, expected) << round << " " << length;
         }
     }
 }

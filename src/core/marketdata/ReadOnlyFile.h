@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace winnow {
+
+// A vendor file opened for reading, found through LocateVendorFile's rules (exact name, then
+// the usual spellings, then any case). Reads go straight to the operating system: a window of
+// records is one positioned read, with no stream buffer in between. Closed with the object.
+class ReadOnlyFile {
+public:
+    ReadOnlyFile() = default;
+    ~ReadOnlyFile();
+    ReadOnlyFile(const ReadOnlyFile &) = delete;
+    ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
+    ReadOnlyFile(ReadOnlyFile &&other) noexcept;
+    ReadOnlyFile &operator=(ReadOnlyFile &&other) noexcept;
+
+    // Opens the regular file path names. Returns false when there is none or it cannot be
+    // opened.
+    bool open(const std::string &path);
+
+    // The same; `exists` tells a file that exists but cannot be read from one that does not
+    // exist.
+    bool open(const std::string &path, bool &exists);
+    bool isOpen() const { return m_descriptor >= 0; }
+    void close();
+
+    // The file's size when it was opened.
+    std::int64_t size() const { return m_size; }
+
+    // Reads up to `count` bytes from the current position on; returns the bytes read (fewer
+    // only at the end of the file or on an error).
+    std::size_t read(void *buffer, std::size_t count);
+
+    // Whether the current position has reached the size the file had when opened.
+    bool atEnd() const { return m_position >= m_size; }
+
+    // Reads up to `count` bytes from `offset` on, without moving the current position.
+    std::size_t readAt(std::int64_t offset, void *buffer, std::size_t count) const;
+
+    // Reads the rest of the file, from the current position on (the whole file right after
+    // open), into bytes. Returns false on a read error.
+    bool readAll(std::string &bytes);
+
+private:
+    int m_descriptor = -1;
+    std::int64_t m_size = 0;
+    std::int64_t m_position = 0; // of read()
+};
+
+} // namespace winnow

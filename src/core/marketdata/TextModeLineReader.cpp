@@ -1,0 +1,53 @@
+#include "marketdata/TextModeLineReader.h"
+
+#include "marketdata/TextModeInput.h"
+
+namespace winnow {
+
+int TextModeLineReader::peek() {
+    if (m_position == m_length) {
+        if (m_atEnd)
+            return -1;
+        if (m_file.atEnd()) {
+            m_atEnd = true;
+            return -1;
+        }
+        m_length = m_file.read(m_block, sizeof m_block);
+        m_position = 0;
+        if (m_length == 0) {
+            m_atEnd = true;
+            return -1;
+        }
+    }
+    const int c = static_cast<unsigned char>(m_block[m_position]);
+    if (c == static_cast<unsigned char>(TextModeEndOfFile)) {
+        m_atEnd = true;
+        m_position = m_length = 0;
+        return -1;
+    }
+    return c;
+}
+
+int TextModeLineReader::next() {
+    const int c = peek();
+    if (c >= 0)
+        ++m_position;
+    return c;
+}
+
+bool TextModeLineReader::readLine(std::size_t maxCharacters, std::string &line) {
+    line.clear();
+    while (line.size() < maxCharacters) {
+        int c = next();
+        if (c < 0)
+            break;
+        if (c == '\r' && peek() == '\n')
+            c = next();
+        line += static_cast<char>(c);
+        if (c == '\n')
+            break;
+    }
+    return !line.empty();
+}
+
+} // namespace winnow
