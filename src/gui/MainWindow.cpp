@@ -586,6 +586,7 @@ WorksheetView *MainWindow::createWorksheetWindow(WorksheetDocumentHost *document
             [this] { updateCommandStates(); });
     connect(view, &WorksheetView::titleChanged, this, [this] { updateWindowTitle(); });
     connect(window, &QObject::destroyed, this, [this] { updateCommandStates(); });
+    connect(window, &QMdiSubWindow::windowStateChanged, this, [this] { updateWindowTitle(); });
     const bool maximised =
         m_mdiArea->subWindowList().size() == 1 ||
         (m_mdiArea->activeSubWindow() && m_mdiArea->activeSubWindow()->isMaximized());
@@ -732,8 +733,11 @@ void MainWindow::updateWindowTitle() {
         return;
     WorksheetView *view = activeWorksheetView();
     QMdiSubWindow *window = view ? qobject_cast<QMdiSubWindow *>(view->parentWidget()) : nullptr;
-    if (!window) {
-        setWindowTitle(ApplicationTitle);
+    // A maximised worksheet window shares the frame's title bar: the frame then shows the
+    // program's name and the window adds " - [title]" itself, as multiple-document frames do.
+    if (!window || window->isMaximized()) {
+        if (!window || !windowTitle().startsWith(ApplicationTitle + QStringLiteral(" - [")))
+            setWindowTitle(ApplicationTitle);
         return;
     }
     setWindowTitle(ApplicationTitle + QStringLiteral(" - ") + window->windowTitle());
@@ -777,12 +781,15 @@ void MainWindow::dragEnterEvent(QDragEnterEvent *event) {
 }
 
 void MainWindow::dropEvent(QDropEvent *event) {
-    const auto urls = event->mimeData()->urls();
+    openDroppedUrls(event->mimeData()->urls());
+    event->acceptProposedAction();
+}
+
+void MainWindow::openDroppedUrls(const QList<QUrl> &urls) {
     for (const QUrl &url : urls) {
-        if (url.isLocalFile())
+        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
             openWorksheetFile(url.toLocalFile());
     }
-    event->acceptProposedAction();
 }
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event) {

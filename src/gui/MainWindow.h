@@ -12,6 +12,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QToolBar;
+class QUrl;
 
 namespace winnow::gui {
 
@@ -56,6 +57,9 @@ public:
     WorksheetView *openWorksheetFile(const QString &path);
     // A further window onto the active worksheet.
     WorksheetView *newWindow();
+
+    // Files dropped on the window open as File Open opens them; other drops are ignored.
+    void openDroppedUrls(const QList<QUrl> &urls);
 
     // A worksheet file was written or read: it goes to the top of the recent-file list.
     void noteRecentFile(const QString &path);

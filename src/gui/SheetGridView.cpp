@@ -65,16 +65,20 @@ SheetGridView::SheetGridView(SheetTableModel &model, QWidget *parent)
                 if (m_syncing)
                     return;
                 const int twips = SpreadsheetCommands::pixelsToTwips(size, dotsPerInch());
-                if (sheet().columnWidth(section + 1) != twips)
-                    sheet().setColumnWidth(section + 1, section + 1, twips);
+                if (sheet().columnWidth(section + 1) == twips)
+                    return;
+                sheet().setColumnWidth(section + 1, section + 1, twips);
+                emit layoutChangedByUser();
             });
     connect(verticalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int, int size) {
                 if (m_syncing)
                     return;
                 const int twips = SpreadsheetCommands::pixelsToTwips(size, dotsPerInch());
-                if (sheet().rowHeight(section + 1) != twips)
-                    sheet().setRowHeight(section + 1, section + 1, twips);
+                if (sheet().rowHeight(section + 1) == twips)
+                    return;
+                sheet().setRowHeight(section + 1, section + 1, twips);
+                emit layoutChangedByUser();
             });
     // Rows added as the view scrolls get the sheet's heights.
     connect(&m_model, &QAbstractItemModel::rowsInserted, this, [this] { applySheetLayout(); });

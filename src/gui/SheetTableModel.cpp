@@ -143,6 +143,7 @@ bool SheetTableModel::setData(const QModelIndex &index, const QVariant &value, i
         return false;
     }
     refresh();
+    emit edited();
     return true;
 }
 
@@ -177,6 +178,7 @@ bool SheetTableModel::setHeaderData(int section, Qt::Orientation orientation, co
     }
     emit headerDataChanged(orientation, section, section);
     refresh();
+    emit edited();
     return true;
 }
 

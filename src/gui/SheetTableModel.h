@@ -59,6 +59,8 @@ public:
 signals:
     // An in-place edit was refused (a locked cell with protection on).
     void editRefused();
+    // A cell or a heading was typed in.
+    void edited();
 
 private:
     struct RowTexts {

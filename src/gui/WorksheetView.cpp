@@ -81,14 +81,10 @@ WorksheetView::WorksheetView(ProgramContext &context, WorksheetDocumentHost &doc
         m_document.setActiveCell(active.row, active.column);
     });
     connect(m_model, &SheetTableModel::editRefused, this, [this] { m_context.user().beep(); });
-    connect(m_model, &QAbstractItemModel::dataChanged, this, [this] {
-        if (m_initialised && m_sheet.revision() != m_cleanRevision)
-            m_document.setModified(true);
-    });
-    connect(m_model, &QAbstractItemModel::headerDataChanged, this, [this] {
-        if (m_initialised && m_sheet.revision() != m_cleanRevision)
-            m_document.setModified(true);
-    });
+    // A cell or row heading typed in is a change of the worksheet; a column dragged wider
+    // is not.
+    connect(m_model, &SheetTableModel::edited, this, [this] { refreshFromSheet(); });
+    connect(m_grid, &SheetGridView::layoutChangedByUser, this, [this] { acceptLayoutChange(); });
 
     m_refreshTimer.setInterval(RefreshIntervalMilliseconds);
     connect(&m_refreshTimer, &QTimer::timeout, this, [this] { refreshFromSheet(); });
@@ -97,7 +93,8 @@ WorksheetView::WorksheetView(ProgramContext &context, WorksheetDocumentHost &doc
 }
 
 WorksheetView::~WorksheetView() {
-    m_document.removeView(this);
+    if (!m_detached)
+        m_document.removeView(this);
 }
 
 MainWindow *WorksheetView::mainWindow() const {
@@ -158,7 +155,14 @@ void WorksheetView::initialUpdate() {
 }
 
 void WorksheetView::markClean() {
-    m_cleanRevision = m_sheet.revision();
+    m_knownRevision = m_sheet.revision();
+}
+
+void WorksheetView::acceptLayoutChange() {
+    // Widths, heights and formats are not kept in the worksheet file, so changing them
+    // leaves the modified mark as it is.
+    m_knownRevision = m_sheet.revision();
+    refreshFromSheet();
 }
 
 void WorksheetView::refreshFromSheet() {
@@ -166,8 +170,12 @@ void WorksheetView::refreshFromSheet() {
         m_grid->applySheetLayout();
         m_grid->viewport()->update();
     }
-    if (m_initialised && m_sheet.revision() != m_cleanRevision)
+    // Any other change of the sheet (an edit, issues added, a signal column) is a change
+    // of the worksheet.
+    if (m_initialised && m_sheet.revision() != m_knownRevision) {
+        m_knownRevision = m_sheet.revision();
         m_document.setModified(true);
+    }
 }
 
 void WorksheetView::updateWindowTitle() {
@@ -232,11 +240,11 @@ void WorksheetView::handleCommand(int commandId) {
         return;
     case Id::RestoreColumnWidth:
         setIssueColumnWidths(m_sheet, RestoredColumnWidths);
-        refreshFromSheet();
+        acceptLayoutChange();
         return;
     case Id::ExpandColumnWidth:
         setIssueColumnWidths(m_sheet, ExpandedColumnWidths);
-        refreshFromSheet();
+        acceptLayoutChange();
         return;
     case Id::Calculation:
         NoFormulasDialog(tr("Calculation"), this).exec();
@@ -393,7 +401,10 @@ std::string WorksheetView::applySheetCommand(SheetCommand command,
     std::string text = SpreadsheetCommands::apply(command, arguments, m_sheet);
     if (command == SheetCommand::Goto)
         m_model->ensureRows(arguments.target.row + SheetTableModel::SpareRows);
-    refreshFromSheet();
+    if (SpreadsheetCommands::modifiedMarkEffect(command) == ModifiedMarkEffect::Keep)
+        acceptLayoutChange();
+    else
+        refreshFromSheet();
     m_grid->showSheetSelection();
     return text;
 }
@@ -422,11 +433,9 @@ void WorksheetView::runDateColumn(const std::string &operation) {
     refreshFromSheet();
 }
 
-bool WorksheetView::writeWorksheetFile(const std::string &fileName) {
+bool WorksheetView::writeWorksheetFile(const std::filesystem::path &path) {
     m_driver->RowCount = m_sheet.lastUsedRow();
     m_context.user().setWaitCursor(true);
-    const std::filesystem::path path =
-        std::filesystem::path(QDir::currentPath().toStdString()) / fileName;
     const std::string error = WorksheetFile::save(m_sheet, path);
     m_context.user().setWaitCursor(false);
     if (!error.empty()) {
@@ -441,8 +450,9 @@ bool WorksheetView::writeWorksheetFile(const std::string &fileName) {
 }
 
 bool WorksheetView::save() {
-    m_context.application().enterProgramDirectory();
-    return writeWorksheetFile(m_document.title());
+    const ApplicationState &application = m_context.application();
+    application.enterProgramDirectory();
+    return writeWorksheetFile(application.programDirectory / m_document.title());
 }
 
 bool WorksheetView::saveAs() {
@@ -460,7 +470,7 @@ bool WorksheetView::saveAs() {
     QDir::setCurrent(info.absolutePath());
     m_document.setTitle(info.fileName().toStdString());
     m_sheet.setTitle(info.fileName().toStdString());
-    return writeWorksheetFile(info.fileName().toStdString());
+    return writeWorksheetFile(info.absoluteFilePath().toStdString());
 }
 
 QPrinter &WorksheetView::printer() {
@@ -522,6 +532,10 @@ void WorksheetView::closeEvent(QCloseEvent *event) {
         }
     }
     m_refreshTimer.stop();
+    // The window goes away later; the document stops counting it now, so the titles of its
+    // other windows are right at once.
+    m_detached = true;
+    m_document.removeView(this);
     event->accept();
 }
 

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -95,12 +96,13 @@ private:
     MainWindow *mainWindow() const;
     void issueSheetCommand(SheetCommand command);
     bool gatherArguments(SheetCommand command, SheetCommandArguments &arguments);
-    bool writeWorksheetFile(const std::string &fileName);
+    bool writeWorksheetFile(const std::filesystem::path &path);
     void runDateColumn(const std::string &operation);
     void printWithDialog();
     void printPreview();
     void pageSetup();
     void markClean();
+    void acceptLayoutChange();
     QPrinter &printer();
 
     ProgramContext &m_context;
@@ -114,7 +116,8 @@ private:
     int m_creationMode = 0;
     bool m_initialised = false;
     bool m_loadSucceeded = false;
-    std::uint64_t m_cleanRevision = 0;
+    bool m_detached = false;
+    std::uint64_t m_knownRevision = 0;
 };
 
 } // namespace winnow::gui

@@ -1,0 +1,496 @@
+#include "CommandId.h"
+#include "ScriptedQtUserInteraction.h"
+#include "SheetGridView.h"
+#include "WorksheetDocumentHost.h"
+#include "WorksheetView.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace winnow;
+using namespace winnow::gui;
+using namespace winnow::gui::testing;
+
+namespace {
+
+// A menu's entries as "text id" lines, "-" for a separator, "> title" for a submenu.
+QStringList entriesOf(const QMenu *menu) {
+    QStringList entries;
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator())
+            entries << QStringLiteral("-");
+        else if (action->menu())
+            entries << QStringLiteral("> ") + action->text();
+        else if (action->isVisible())
+            entries << QStringLiteral("%1 %2").arg(action->text()).arg(action->data().toInt());
+    }
+    return entries;
+}
+
+QMenu *topMenu(MainWindow &window, const QString &title) {
+    for (QAction *action : window.menuBar()->actions()) {
+        if (action->text() == title)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+QMenu *subMenu(QMenu *menu, const QString &title) {
+    for (QAction *action : menu->actions()) {
+        if (action->menu() && action->text() == title)
+            return action->menu();
+    }
+    return nullptr;
+}
+
+void closeAllWorksheets(MainWindow &window) {
+    window.mdiArea()->closeAllSubWindows();
+    QCoreApplication::processEvents();
+    window.updateCommandStates();
+}
+
+} // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void menusHoldTheirItemsInOrder_data();
+    void menusHoldTheirItemsInOrder();
+    void commandStatesWithAndWithoutAWorksheet();
+    void keyTableBindsOnlyItsOwnKeys();
+    void unboundShortcutTextsRunNothing();
+    void toolbarButtonsInOrderWithGaps();
+    void promptsOfTheProgramsOwnCommands();
+    void statusBarPanes();
+    void titlesFollowTheActiveWorksheet();
+    void windowCommands();
+    void viewToolbarAndStatusBarToggle();
+};
+
+void MainWindowTest::menusHoldTheirItemsInOrder_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("submenu");
+    QTest::addColumn<QStringList>("entries");
+    QTest::newRow("File") << "&File"
+                          << ""
+                          << QStringList{"&New\tCtrl+N 57600",
+                                         "&Open...\tCtrl+O 57601",
+                                         "&Close 57602",
+                                         "&Save\tCtrl+S 57603",
+                                         "Save &As... 57604",
+                                         "-",
+                                         "&Print...\tCtrl+P 57607",
+                                         "Print Pre&view 57609",
+                                         "Pa&ge Setup... 32809",
+                                         "P&rint Setup... 32810",
+                                         "-",
+                                         "Recent File 57616",
+                                         "-",
+                                         "E&xit 208"};
+    QTest::newRow("Edit") << "&Edit"
+                          << ""
+                          << QStringList{"Cu&t\tCtrl+X 57635",
+                                         "&Copy\tCtrl+C 57634",
+                                         "&Paste\tCtrl+V 57637",
+                                         "-",
+                                         "Clear\tDel 57632",
+                                         "-",
+                                         "&Insert\tCtrl+I 32796",
+                                         "Del&ete\tCtrl+L 32797",
+                                         "-",
+                                         "Copy &Right\tCtrl+R 32798",
+                                         "Copy &Down\tCtrl+D 32799",
+                                         "-",
+                                         "&Goto...\tF5 32800",
+                                         "-",
+                                         "R&ecalc\tF9 32801",
+                                         "C&alculation... 32802",
+                                         "Define &Name... 32803",
+                                         "-",
+                                         "&Sort... 32804"};
+    QTest::newRow("Format") << "&Format"
+                            << ""
+                            << QStringList{"&Alignment... 32776",
+                                           "&Font... 32777",
+                                           "&Border... 32778",
+                                           "&Pattern... 32779",
+                                           "&Cell Protection... 32780",
+                                           "Ena&ble Protection 32781",
+                                           "-",
+                                           "&General 32782",
+                                           "Currency (&0) 32783",
+                                           "Currency (&2) 32784",
+                                           "Fi&xed 32785",
+                                           "P&ercent 32786",
+                                           "F&raction 32787",
+                                           "&Scientific 32788",
+                                           "&M/D/YY 32789",
+                                           "&H:MM AM/PM 32790",
+                                           "Custom &Number... 32791",
+                                           "-",
+                                           "Column &Width... 32792",
+                                           "Row &Height... 32793",
+                                           "-"};
+    QTest::newRow("Input") << "&Input"
+                           << "" << QStringList{"&Add Issues to Document... 32808"};
+    QTest::newRow("Output") << "&Output"
+                            << ""
+                            << QStringList{"Ranking 32850",
+                                           "   Generate Output Signals For Ranking... 32851",
+                                           "   &Rank Selected Column... 32847",
+                                           "-",
+                                           "Filtering 32850",
+                                           "   &Filter All Rows... 32848",
+                                           "-",
+                                           "Date 32850",
+                                           "   Add Ending Date to Column 32861",
+                                           "   Add Startng Date to Column 32862"};
+    QTest::newRow("Graphs") << "&Graphs"
+                            << ""
+                            << QStringList{"Plot Selected Row 32850",
+                                           "   Price  Volume Chart 32854",
+                                           "-",
+                                           "Plot Selected Row vs Index Row 32850",
+                                           "   Alpha-Beta Plot 32841",
+                                           "   Alpha-Beta Scatter Graph 32840",
+                                           "-",
+                                           "Plot All Rows vs Index Row 32850",
+                                           "   Alpha Histogram 32843",
+                                           "   Beta Histogram 32844",
+                                           "-",
+                                           "Draw on Active Graph 32850",
+                                           "   Vertical Cursor Line 32855",
+                                           "   Draw Line 32857",
+                                           "   Reset Graph - Clear All Lines 32858"};
+    QTest::newRow("View") << "View"
+                          << ""
+                          << QStringList{"> &Window", "> Spreadsheet..", "&Toolbar 59392",
+                                         "&Status Bar 59393"};
+    QTest::newRow("View/Window") << "View"
+                                 << "&Window"
+                                 << QStringList{"&New Window 57648", "&Cascade 57650",
+                                                "&Tile 57651", "&Arrange Icons 57649"};
+    QTest::newRow("View/Spreadsheet")
+        << "View"
+        << "Spreadsheet.."
+        << QStringList{"C&onformation 32812", "&Formulas 32768",       "&Gridlines 32769",
+                       "&Row Heading 32770",  "&Column Heading 32771", "&Zeros 32772"};
+    QTest::newRow("Help") << "&Help"
+                          << ""
+                          << QStringList{"-", "Help on Winnow! 57670", "-", "&About Winnow! 57664"};
+}
+
+void MainWindowTest::menusHoldTheirItemsInOrder() {
+    QFETCH(QString, menu);
+    QFETCH(QString, submenu);
+    QFETCH(QStringList, entries);
+    ProgramRun run;
+    QMenu *found = topMenu(run.window(), menu);
+    QVERIFY(found);
+    if (!submenu.isEmpty())
+        found = subMenu(found, submenu);
+    QVERIFY(found);
+    if (!submenu.isEmpty() && submenu == QLatin1String("&Window")) {
+        // The open windows are listed below the commands while the menu is shown.
+        QStringList commands = entriesOf(found).mid(0, entries.size());
+        QCOMPARE(commands, entries);
+        return;
+    }
+    QCOMPARE(entriesOf(found), entries);
+    QCOMPARE(run.window().menuBar()->actions().size(), 8);
+}
+
+void MainWindowTest::commandStatesWithAndWithoutAWorksheet() {
+    namespace Id = CommandId;
+    ProgramRun run;
+    MainWindow &window = run.window();
+    QVERIFY(window.activeWorksheetView());
+    window.updateCommandStates();
+
+    const QList<int> alwaysEnabled{
+        Id::FileNew,       Id::FileOpen,   Id::Exit,          Id::HelpIndex,   Id::About,
+        Id::WindowCascade, Id::WindowTile, Id::WindowArrange, Id::ViewToolbar, Id::ViewStatusBar};
+    const QList<int> worksheetOnly{Id::FileClose,
+                                   Id::FileSave,
+                                   Id::FileSaveAs,
+                                   Id::FilePrint,
+                                   Id::FilePrintPreview,
+                                   Id::PageSetup,
+                                   Id::PrintSetup,
+                                   Id::Cut,
+                                   Id::Copy,
+                                   Id::Clear,
+                                   Id::Insert,
+                                   Id::Delete,
+                                   Id::CopyRight,
+                                   Id::CopyDown,
+                                   Id::Goto,
+                                   Id::Recalc,
+                                   Id::Calculation,
+                                   Id::DefineName,
+                                   Id::Sort,
+                                   Id::AddIssues,
+                                   Id::GenerateSignals,
+                                   Id::RankColumn,
+                                   Id::FilterRows,
+                                   Id::AddEndingDate,
+                                   Id::AddStartingDate,
+                                   Id::RestoreColumnWidth,
+                                   Id::ExpandColumnWidth,
+                                   Id::PriceVolumeChart,
+                                   Id::AlphaBetaPlot,
+                                   Id::ScatterGraph,
+                                   Id::AlphaHistogram,
+                                   Id::BetaHistogram,
+                                   Id::SectionTitle,
+                                   Id::WindowNew};
+    QList<int> format;
+    for (int id = Id::sheet(SheetCommand::Alignment); id <= Id::sheet(SheetCommand::RowHeight);
+         ++id)
+        format << id;
+    const QList<int> options{32812, 32768, 32769, 32770, 32771, 32772};
+
+    auto expectEnabled = [&](const QList<int> &ids, bool enabled) {
+        for (int id : ids) {
+            for (QAction *action : window.commandActions(id))
+                QVERIFY2(action->isEnabled() == enabled, qPrintable(QString::number(id)));
+        }
+    };
+
+    // With a worksheet: everything it offers, except Paste before any Cut.
+    expectEnabled(alwaysEnabled, true);
+    expectEnabled(worksheetOnly, true);
+    expectEnabled(format, true);
+    expectEnabled(options, true);
+    QVERIFY(!window.commandAction(Id::Paste)->isEnabled());
+    // The chart commands wait for a chart; the recent-file placeholder for an entry.
+    expectEnabled({Id::VerticalCursor, Id::DrawLine, Id::ResetGraph, Id::RecentFile}, false);
+
+    closeAllWorksheets(window);
+    QVERIFY(!window.activeWorksheetView());
+    expectEnabled(alwaysEnabled, true);
+    expectEnabled(worksheetOnly, false);
+    expectEnabled(format, false);
+    expectEnabled(options, false);
+    expectEnabled({Id::Paste}, false);
+
+    // The frame's own commands still work: New opens a worksheet, About and Help are there.
+    window.commandAction(Id::FileNew)->trigger();
+    QVERIFY(window.activeWorksheetView());
+    QVERIFY(window.commandAction(Id::Cut)->isEnabled());
+}
+
+void MainWindowTest::keyTableBindsOnlyItsOwnKeys() {
+    namespace Id = CommandId;
+    ProgramRun run;
+    MainWindow &window = run.window();
+    const QList<std::pair<int, QList<QKeySequence>>> bindings{
+        {Id::FileNew, {QKeySequence(Qt::CTRL | Qt::Key_N)}},
+        {Id::FileOpen, {QKeySequence(Qt::CTRL | Qt::Key_O)}},
+        {Id::FileSave, {QKeySequence(Qt::CTRL | Qt::Key_S)}},
+        {Id::FilePrint, {QKeySequence(Qt::CTRL | Qt::Key_P)}},
+        {Id::Cut, {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
+        {Id::Copy, {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
+        {Id::Paste, {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
+    };
+    int boundActions = 0;
+    for (QAction *action : window.findChildren<QAction *>()) {
+        if (action->shortcuts().isEmpty() ||
+            !action->objectName().startsWith(QLatin1String("command")))
+            continue;
+        ++boundActions;
+        const int id = action->data().toInt();
+        const auto found = std::find_if(bindings.begin(), bindings.end(),
+                                        [id](const auto &binding) { return binding.first == id; });
+        QVERIFY2(found != bindings.end(), qPrintable(action->text()));
+        QCOMPARE(action->shortcuts(), found->second);
+    }
+    QCOMPARE(boundActions, static_cast<int>(bindings.size()));
+
+    // Ctrl+N from the grid makes a new worksheet.
+    const int before = window.worksheetViews().size();
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.activeWorksheetView()->grid(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(window.worksheetViews().size(), before + 1);
+}
+
+void MainWindowTest::unboundShortcutTextsRunNothing() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    QVERIFY(view);
+    view->sheet().setCellText(1, 1, "kept");
+    view->refreshFromSheet();
+    int triggered = 0;
+    for (QAction *action : window.findChildren<QAction *>())
+        connect(action, &QAction::triggered, &window, [&triggered] { ++triggered; });
+    const auto revision = view->sheet().revision();
+
+    const QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys{
+        {Qt::Key_F5, Qt::NoModifier},     {Qt::Key_I, Qt::ControlModifier},
+        {Qt::Key_L, Qt::ControlModifier}, {Qt::Key_R, Qt::ControlModifier},
+        {Qt::Key_D, Qt::ControlModifier}, {Qt::Key_F9, Qt::NoModifier},
+        {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Z, Qt::ControlModifier},
+        {Qt::Key_F6, Qt::NoModifier},
+    };
+    for (const auto &[key, modifiers] : keys) {
+        QTest::keyClick(view->grid(), key, modifiers);
+        QCOMPARE(triggered, 0);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+    QCOMPARE(view->sheet().revision(), revision);
+    QCOMPARE(view->sheet().cellText(1, 1), std::string("kept"));
+    QCOMPARE(window.worksheetViews().size(), 1);
+}
+
+void MainWindowTest::toolbarButtonsInOrderWithGaps() {
+    ProgramRun run;
+    auto *toolBar = run.window().findChild<QToolBar *>(QStringLiteral("toolBar"));
+    QVERIFY(toolBar);
+    QStringList buttons;
+    for (QAction *action : toolBar->actions())
+        buttons << (action->isSeparator() ? QStringLiteral("|")
+                                          : QString::number(action->data().toInt()));
+    QCOMPARE(buttons.join(QLatin1Char(' ')),
+             QStringLiteral("57600 57601 57604 | 57635 57634 57637 | 57607 57664 57670 | 32808 "
+                            "32859 32860 | 32854 | 32843 32844 32841 32840 | 32855 32857 32858"));
+    QCOMPARE(toolBar->iconSize(), QSize(16, 15));
+    QCOMPARE(run.window().toolBarArea(toolBar), Qt::TopToolBarArea);
+    QVERIFY(toolBar->isMovable());
+    QVERIFY(toolBar->isFloatable());
+    for (QAction *action : toolBar->actions()) {
+        if (!action->isSeparator())
+            QVERIFY2(!action->icon().isNull(), qPrintable(action->text()));
+    }
+}
+
+void MainWindowTest::promptsOfTheProgramsOwnCommands() {
+    ProgramRun run;
+    // Status-bar prompt and tooltip, as the program's string table has them (the misspelt
+    // status text of 32841 included).
+    const QList<std::tuple<int, QString, QString>> prompts{
+        {32808, "Add issues to document", "Add issues to document"},
+        {32840, "Plot scatter graph", "Plot scatter graph"},
+        {32841, "Plot aplha/beta graph", "Plot alpha/beta graph"},
+        {32843, "Plot alpha histogram", "Plot alpha histogram"},
+        {32844, "Plot beta histogram", "Plot beta histogram"},
+        {32854, "Plot price/volume graph", "Plot price/volume graph"},
+        {32855, "Show/Hide vertical cursor", "Show/Hide vertical cursor"},
+        {32857, "Enable/disable line drawing", "Enable/disable line drawing"},
+        {32858, "Reset graph", "Reset graph"},
+        {32859, "Restore column width", "Restore column width"},
+        {32860, "Expand column width", "Expand column width"},
+    };
+    for (const auto &[id, status, tip] : prompts) {
+        QAction *action = run.window().commandAction(id);
+        QVERIFY(action);
+        QCOMPARE(action->statusTip(), status);
+        QCOMPARE(action->toolTip(), tip);
+    }
+    // Resting on a button shows its prompt in the message pane.
+    QAction *addIssues = run.window().commandAction(32808);
+    addIssues->showStatusText(&run.window());
+    QCOMPARE(run.window().statusBar()->currentMessage(), QStringLiteral("Add issues to document"));
+}
+
+void MainWindowTest::statusBarPanes() {
+    ProgramRun run;
+    QStringList panes;
+    for (const char *name : {"capsIndicator", "numIndicator", "scrollIndicator"}) {
+        auto *label = run.window().statusBar()->findChild<QLabel *>(QLatin1String(name));
+        QVERIFY(label);
+        panes << label->text();
+    }
+    QCOMPARE(panes, (QStringList{"CAP", "NUM", "SCRL"}));
+    QVERIFY(run.window().statusBar()->x() <=
+            run.window().statusBar()->findChild<QLabel *>(QStringLiteral("capsIndicator"))->x());
+}
+
+void MainWindowTest::titlesFollowTheActiveWorksheet() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *first = window.activeWorksheetView();
+    QCOMPARE(first->document().title(), std::string("winnow1"));
+    // The first window starts maximised and shares the frame's title bar.
+    QVERIFY(first->parentWidget()->isMaximized());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Winnow2 - [winnow1]"));
+    first->parentWidget()->showNormal();
+    QCOMPARE(window.windowTitle(), QStringLiteral("Winnow2 - winnow1"));
+
+    WorksheetView *second = window.fileNew();
+    QCOMPARE(second->document().title(), std::string("winnow2"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Winnow2 - winnow2"));
+
+    // A second window onto a worksheet starts as any new view does and renames it; both
+    // windows carry their numbers.
+    WorksheetView *third = window.newWindow();
+    QCOMPARE(&third->document(), &second->document());
+    QCOMPARE(second->document().title(), std::string("winnow3"));
+    QCOMPARE(second->parentWidget()->windowTitle(), QStringLiteral("winnow3:1"));
+    QCOMPARE(third->parentWidget()->windowTitle(), QStringLiteral("winnow3:2"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Winnow2 - winnow3:2"));
+
+    // Closing one leaves the other with the plain title.
+    third->parentWidget()->close();
+    QCoreApplication::processEvents();
+    QCOMPARE(second->parentWidget()->windowTitle(), QStringLiteral("winnow3"));
+
+    closeAllWorksheets(window);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Winnow2"));
+}
+
+void MainWindowTest::windowCommands() {
+    namespace Id = CommandId;
+    ProgramRun run;
+    MainWindow &window = run.window();
+    window.fileNew();
+    window.fileNew();
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 3);
+    window.commandAction(Id::WindowTile)->trigger();
+    window.commandAction(Id::WindowCascade)->trigger();
+    for (QMdiSubWindow *sub : window.mdiArea()->subWindowList())
+        QVERIFY(!sub->isMaximized());
+    window.commandAction(Id::WindowNew)->trigger();
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 4);
+
+    // The Window menu lists the open windows, the active one checked.
+    QMenu *windowMenu = subMenu(topMenu(window, QStringLiteral("View")), QStringLiteral("&Window"));
+    emit windowMenu->aboutToShow();
+    const QStringList entries = entriesOf(windowMenu);
+    QCOMPARE(entries.size(), 4 + 1 + 4);
+    QVERIFY(entries.last().startsWith(QStringLiteral("&4 ")));
+
+    window.commandAction(Id::FileClose)->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(window.mdiArea()->subWindowList().size(), 3);
+}
+
+void MainWindowTest::viewToolbarAndStatusBarToggle() {
+    namespace Id = CommandId;
+    ProgramRun run;
+    MainWindow &window = run.window();
+    auto *toolBar = window.findChild<QToolBar *>(QStringLiteral("toolBar"));
+    window.updateCommandStates();
+    QVERIFY(window.commandAction(Id::ViewToolbar)->isChecked());
+    window.commandAction(Id::ViewToolbar)->trigger();
+    QVERIFY(toolBar->isHidden());
+    QVERIFY(!window.commandAction(Id::ViewToolbar)->isChecked());
+    window.commandAction(Id::ViewStatusBar)->trigger();
+    QVERIFY(window.statusBar()->isHidden());
+    QVERIFY(!window.commandAction(Id::ViewStatusBar)->isChecked());
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "MainWindowTest.moc"

@@ -1,0 +1,442 @@
+#include "WorksheetView.h"
+
+#include "CommandId.h"
+#include "ScriptedQtUserInteraction.h"
+#include "SheetGridView.h"
+#include "SheetTableModel.h"
+#include "WorksheetDocumentHost.h"
+#include "engine/RowOperationDriver.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+
+using namespace winnow;
+using namespace winnow::gui;
+using namespace winnow::gui::testing;
+
+namespace {
+
+// Puts "r<row>c<column>" into rows 1 to 3, columns 1 to 3 and shows it.
+void fillThreeByThree(WorksheetView &view) {
+    for (int row = 1; row <= 3; ++row) {
+        for (int column = 1; column <= 3; ++column)
+            view.sheet().setCellText(row, column,
+                                     "r" + std::to_string(row) + "c" + std::to_string(column));
+    }
+    view.refreshFromSheet();
+}
+
+void select(WorksheetView &view, int firstRow, int firstColumn, int lastRow, int lastColumn) {
+    view.sheet().setSelection(firstRow, firstColumn, lastRow, lastColumn);
+    view.sheet().setActiveCell(firstRow, firstColumn);
+    view.grid()->showSheetSelection();
+}
+
+void trigger(MainWindow &window, int id) {
+    window.updateCommandStates();
+    QAction *action = window.commandAction(id);
+    QVERIFY2(action && action->isEnabled(), qPrintable(QString::number(id)));
+    action->trigger();
+}
+
+} // namespace
+
+class WorksheetViewTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void newWorksheetStartsWithTheStandardLayout();
+    void optionTogglesReachEveryViewOfTheDocument();
+    void protectionToggleRenamesItsEntryAndLeavesTheMark();
+    void pasteIsOfferedOnlyAfterACut();
+    void modifiedMarkFollowsEditing_data();
+    void modifiedMarkFollowsEditing();
+    void editingCommandsReachEveryViewOfTheDocument();
+    void insertShiftsWholeColumnsOrCells();
+    void clipboardCarriesTabSeparatedText();
+    void columnWidthCommands();
+    void rowHeadingsAreEditedInPlace();
+    void gridSelectionIsTheSheetSelection();
+    void gridClicksReachTheDialogHook();
+    void longSheetsOfferOnlyTheirUsedRows();
+    void printingAndPdfExport();
+    void dateColumnCommandsRunTheDriver();
+};
+
+void WorksheetViewTest::newWorksheetStartsWithTheStandardLayout() {
+    ProgramRun run;
+    WorksheetView *view = run.window().activeWorksheetView();
+    QVERIFY(view);
+    const QStringList headings{"Type", "Directory", "Byte", "Field", "Type", "Symbol", "Issue"};
+    const int widths[] = {500, 470, 680, 460, 460, 2200, 2900};
+    for (int column = 1; column <= 7; ++column) {
+        QCOMPARE(view->model()->headerData(column - 1, Qt::Horizontal).toString(),
+                 headings[column - 1]);
+        QCOMPARE(view->sheet().columnWidth(column), widths[column - 1]);
+    }
+    // Column 8 has no heading: the grid shows its letter. Rows show their numbers.
+    QCOMPARE(view->model()->headerData(7, Qt::Horizontal).toString(), QStringLiteral("H"));
+    QCOMPARE(view->model()->headerData(4, Qt::Vertical).toString(), QStringLiteral("5"));
+    QCOMPARE(view->driver().RowCount, 10);
+    QCOMPARE(view->sheet().activeCell(), (CellPosition{1, 1}));
+    QCOMPARE(view->sheet().title(), std::string("winnow1"));
+    QVERIFY(!view->document().isModified());
+    QCOMPARE(run.context().application().currentDataType, ApplicationState::NewWorksheetMode);
+    QCOMPARE(run.user().addIssuesOpened, 1);
+    // Twips on screen: 2900 twips is a little over two inches.
+    const double dpi = view->grid()->dotsPerInch();
+    QCOMPARE(view->grid()->horizontalHeader()->sectionSize(6), qRound(2900 * dpi / 1440.0));
+}
+
+void WorksheetViewTest::optionTogglesReachEveryViewOfTheDocument() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *first = window.activeWorksheetView();
+    WorksheetView *second = window.newWindow();
+    QVERIFY(first && second && first != second);
+
+    struct Toggle {
+        SheetCommand command;
+        std::function<bool(const WorksheetView &)> shown;
+    };
+    const QList<Toggle> toggles{
+        {SheetCommand::Gridlines, [](const WorksheetView &v) { return v.grid()->showGrid(); }},
+        {SheetCommand::RowHeading,
+         [](const WorksheetView &v) { return v.grid()->verticalHeader()->isVisibleTo(v.grid()); }},
+        {SheetCommand::ColumnHeading,
+         [](const WorksheetView &v) {
+             return v.grid()->horizontalHeader()->isVisibleTo(v.grid());
+         }},
+        {SheetCommand::Zeros,
+         [](const WorksheetView &v) { return v.sheet().showFlags().zeroValues; }},
+        {SheetCommand::Formulas,
+         [](const WorksheetView &v) { return !v.sheet().showFlags().formulas; }},
+    };
+    for (const Toggle &toggle : toggles) {
+        const int id = CommandId::sheet(toggle.command);
+        QVERIFY(toggle.shown(*first) && toggle.shown(*second));
+        trigger(window, id);
+        QVERIFY2(!toggle.shown(*first) && !toggle.shown(*second), qPrintable(QString::number(id)));
+        window.updateCommandStates();
+        QCOMPARE(window.commandAction(id)->isChecked(),
+                 id == CommandId::sheet(SheetCommand::Formulas));
+        trigger(window, id);
+        QVERIFY(toggle.shown(*first) && toggle.shown(*second));
+    }
+    // Twice toggled leaves the grid as it was, but the document modified.
+    QVERIFY(first->document().isModified());
+
+    // Conformation changes only its check mark.
+    const auto flags = first->sheet().showFlags();
+    trigger(window, CommandId::sheet(SheetCommand::Conformation));
+    window.updateCommandStates();
+    QVERIFY(window.commandAction(CommandId::sheet(SheetCommand::Conformation))->isChecked());
+    QCOMPARE(first->sheet().showFlags().gridlines, flags.gridlines);
+
+    // A zero is shown blank while Zeros is off.
+    first->sheet().setCellText(2, 2, "0");
+    first->refreshFromSheet();
+    trigger(window, CommandId::sheet(SheetCommand::Zeros));
+    first->refreshFromSheet();
+    QVERIFY(!first->model()->data(first->model()->index(1, 1)).isValid());
+}
+
+void WorksheetViewTest::protectionToggleRenamesItsEntryAndLeavesTheMark() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    const int id = CommandId::sheet(SheetCommand::EnableProtection);
+    QCOMPARE(window.commandAction(id)->text(), QStringLiteral("Ena&ble Protection"));
+    trigger(window, id);
+    window.updateCommandStates();
+    QCOMPARE(window.commandAction(id)->text(), QStringLiteral("Disa&ble Protection"));
+    QVERIFY(view->sheet().protectionEnabled());
+    QVERIFY(!view->document().isModified());
+
+    // A locked cell refuses an edit while protection is on, with a beep.
+    const int beeps = run.user().beeps;
+    QVERIFY(!view->model()->setData(view->model()->index(0, 0), QStringLiteral("x")));
+    QCOMPARE(run.user().beeps, beeps + 1);
+    trigger(window, id);
+    QVERIFY(view->model()->setData(view->model()->index(0, 0), QStringLiteral("x")));
+    QCOMPARE(view->sheet().cellText(1, 1), std::string("x"));
+}
+
+void WorksheetViewTest::pasteIsOfferedOnlyAfterACut() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    fillThreeByThree(*view);
+    select(*view, 1, 1, 1, 1);
+    window.updateCommandStates();
+    QVERIFY(!window.commandAction(CommandId::Paste)->isEnabled());
+
+    trigger(window, CommandId::Copy);
+    window.updateCommandStates();
+    QVERIFY(!window.commandAction(CommandId::Paste)->isEnabled());
+
+    trigger(window, CommandId::Cut);
+    window.updateCommandStates();
+    QVERIFY(window.commandAction(CommandId::Paste)->isEnabled());
+    // The toolbar's button follows at once; so does every other worksheet.
+    window.fileNew();
+    QVERIFY(window.commandAction(CommandId::Paste)->isEnabled());
+}
+
+void WorksheetViewTest::modifiedMarkFollowsEditing_data() {
+    QTest::addColumn<int>("command");
+    QTest::addColumn<bool>("modified");
+    // Cut changes the cells as Paste does: a cut followed by a close must ask.
+    QTest::newRow("Cut") << CommandId::Cut << true;
+    QTest::newRow("Paste") << CommandId::Paste << true;
+    QTest::newRow("Clear") << CommandId::Clear << true;
+    QTest::newRow("Insert") << CommandId::Insert << true;
+    QTest::newRow("Copy Down") << CommandId::CopyDown << true;
+    QTest::newRow("Gridlines") << CommandId::sheet(SheetCommand::Gridlines) << true;
+    QTest::newRow("Copy") << CommandId::Copy << false;
+    QTest::newRow("Enable Protection") << CommandId::sheet(SheetCommand::EnableProtection) << false;
+    QTest::newRow("Recalc") << CommandId::Recalc << false;
+    // Formats and widths are not kept in the worksheet file.
+    QTest::newRow("Fixed") << CommandId::sheet(SheetCommand::Fixed) << false;
+    QTest::newRow("Expand column width") << CommandId::ExpandColumnWidth << false;
+}
+
+void WorksheetViewTest::modifiedMarkFollowsEditing() {
+    QFETCH(int, command);
+    QFETCH(bool, modified);
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    run.context().commands().pasteAllowed = true;
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    fillThreeByThree(*view);
+    view->document().setModified(false);
+    // The cells typed above are the starting point.
+    select(*view, 1, 1, 2, 2);
+    view->refreshFromSheet();
+    view->document().setModified(false);
+    trigger(window, command);
+    view->refreshFromSheet();
+    QCOMPARE(view->document().isModified(), modified);
+}
+
+void WorksheetViewTest::editingCommandsReachEveryViewOfTheDocument() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *first = window.activeWorksheetView();
+    WorksheetView *second = window.newWindow();
+    fillThreeByThree(*first);
+    fillThreeByThree(*second);
+    // Each view applies the command to its own selection.
+    select(*first, 1, 1, 1, 1);
+    select(*second, 2, 2, 2, 2);
+    run.window().mdiArea()->setActiveSubWindow(
+        qobject_cast<QMdiSubWindow *>(first->parentWidget()));
+    trigger(window, CommandId::Clear);
+    QCOMPARE(first->sheet().cellText(1, 1), std::string());
+    QCOMPARE(first->sheet().cellText(2, 2), std::string("r2c2"));
+    QCOMPARE(second->sheet().cellText(2, 2), std::string());
+    QCOMPARE(second->sheet().cellText(1, 1), std::string("r1c1"));
+
+    // The clipboard gets the cut of the view the command came from.
+    select(*first, 3, 3, 3, 3);
+    select(*second, 3, 1, 3, 1);
+    run.window().mdiArea()->setActiveSubWindow(
+        qobject_cast<QMdiSubWindow *>(first->parentWidget()));
+    trigger(window, CommandId::Cut);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("r3c3"));
+    QCOMPARE(second->sheet().cellText(3, 1), std::string());
+}
+
+void WorksheetViewTest::insertShiftsWholeColumnsOrCells() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    view->sheet().clearRange(-1, -1, -1, -1);
+    fillThreeByThree(*view);
+
+    // A click on the heading of column 2 selects the whole column.
+    view->grid()->selectColumn(1);
+    QCOMPARE(view->sheet().selection(), (CellRange{1, 2, Sheet::MaxRows, 2}));
+    trigger(window, CommandId::Insert);
+    QCOMPARE(view->sheet().cellText(1, 2), std::string());
+    QCOMPARE(view->sheet().cellText(1, 3), std::string("r1c2"));
+    QCOMPARE(view->sheet().cellText(3, 4), std::string("r3c3"));
+    trigger(window, CommandId::Delete);
+    QCOMPARE(view->sheet().cellText(1, 2), std::string("r1c2"));
+
+    // A block moves the cells below it down.
+    select(*view, 1, 2, 2, 2);
+    trigger(window, CommandId::Insert);
+    QCOMPARE(view->sheet().cellText(1, 2), std::string());
+    QCOMPARE(view->sheet().cellText(3, 2), std::string("r1c2"));
+    QCOMPARE(view->sheet().cellText(5, 2), std::string("r3c2"));
+    QCOMPARE(view->sheet().cellText(1, 3), std::string("r1c3"));
+}
+
+void WorksheetViewTest::clipboardCarriesTabSeparatedText() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    fillThreeByThree(*view);
+    select(*view, 2, 2, 3, 3);
+    trigger(window, CommandId::Copy);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("r2c2\tr2c3\r\nr3c2\tr3c3"));
+
+    // A range copied from another spreadsheet program: line feeds, a closing line end.
+    trigger(window, CommandId::Cut);
+    QGuiApplication::clipboard()->setText(QStringLiteral("1.5\tIBM\n-2\tAAPL\n"));
+    select(*view, 5, 1, 5, 1);
+    trigger(window, CommandId::Paste);
+    QCOMPARE(view->sheet().cellText(5, 1), std::string("1.5"));
+    QCOMPARE(view->sheet().cellText(5, 2), std::string("IBM"));
+    QCOMPARE(view->sheet().cellText(6, 1), std::string("-2"));
+    QCOMPARE(view->sheet().cellText(6, 2), std::string("AAPL"));
+    QCOMPARE(view->sheet().cellText(7, 1), std::string());
+    QCOMPARE(view->model()->data(view->model()->index(5, 1)).toString(), QStringLiteral("AAPL"));
+}
+
+void WorksheetViewTest::columnWidthCommands() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    trigger(window, CommandId::ExpandColumnWidth);
+    const int expanded[] = {2300, 8000, 1000, 1000, 2200, 3000, 3800};
+    for (int column = 1; column <= 7; ++column)
+        QCOMPARE(view->sheet().columnWidth(column), expanded[column - 1]);
+    const double dpi = view->grid()->dotsPerInch();
+    QCOMPARE(view->grid()->horizontalHeader()->sectionSize(1), qRound(8000 * dpi / 1440.0));
+    trigger(window, CommandId::RestoreColumnWidth);
+    QCOMPARE(view->sheet().columnWidth(2), 470);
+
+    // Dragging a column wider is kept in the sheet's units.
+    view->grid()->horizontalHeader()->resizeSection(7, qRound(dpi));
+    QCOMPARE(view->sheet().columnWidth(8), 1440);
+}
+
+void WorksheetViewTest::rowHeadingsAreEditedInPlace() {
+    ProgramRun run;
+    WorksheetView *view = run.window().activeWorksheetView();
+    run.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.window()));
+    QHeaderView *rows = view->grid()->verticalHeader();
+    emit rows->sectionDoubleClicked(2);
+    QLineEdit *editor = view->grid()->rowHeadingEditor();
+    QVERIFY(editor);
+    QCOMPARE(view->grid()->editedRowHeading(), 3);
+    editor->setText(QStringLiteral("index"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(view->sheet().rowHeading(3), std::string("index"));
+    QCOMPARE(view->model()->headerData(2, Qt::Vertical).toString(), QStringLiteral("index"));
+    QVERIFY(view->document().isModified());
+
+    // Escape leaves the heading as it was.
+    view->grid()->editRowHeading(3);
+    view->grid()->rowHeadingEditor()->setText(QStringLiteral("other"));
+    QTest::keyClick(view->grid()->rowHeadingEditor(), Qt::Key_Escape);
+    QCOMPARE(view->sheet().rowHeading(3), std::string("index"));
+    QVERIFY(!view->grid()->rowHeadingEditor());
+}
+
+void WorksheetViewTest::gridSelectionIsTheSheetSelection() {
+    ProgramRun run;
+    WorksheetView *view = run.window().activeWorksheetView();
+    SheetGridView *grid = view->grid();
+    grid->setCurrentIndex(view->model()->index(4, 2));
+    QCOMPARE(view->sheet().activeCell(), (CellPosition{5, 3}));
+    QCOMPARE(view->document().document().activeRow(), 5);
+    QCOMPARE(view->document().document().activeColumn(), 3);
+
+    grid->selectRow(3);
+    QCOMPARE(view->sheet().selection(), (CellRange{4, 1, 4, Sheet::MaxColumns}));
+    grid->selectAll();
+    const CellRange all = view->sheet().selection();
+    QCOMPARE(all.firstRow, 1);
+    QCOMPARE(all.lastRow, Sheet::MaxRows);
+
+    // A Goto far down reaches rows the grid did not offer yet.
+    SheetCommandArguments arguments;
+    arguments.target = {20000, 4};
+    view->document().broadcast(SheetCommand::Goto, arguments, view);
+    QCOMPARE(grid->currentIndex().row(), 19999);
+    QCOMPARE(grid->currentIndex().column(), 3);
+    QVERIFY(view->model()->rowCount() > 20000);
+}
+
+void WorksheetViewTest::gridClicksReachTheDialogHook() {
+    ProgramRun run;
+    WorksheetView *view = run.window().activeWorksheetView();
+    run.window().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&run.window()));
+    QList<std::tuple<WorksheetView *, int, int>> clicks;
+    run.context().gridClicked = [&clicks](WorksheetView &clicked, int row, int column) {
+        clicks.append({&clicked, row, column});
+    };
+    SheetGridView *grid = view->grid();
+    const QRect cell = grid->visualRect(view->model()->index(1, 3));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QCOMPARE(clicks.size(), 1);
+    QCOMPARE(std::get<0>(clicks[0]), view);
+    QCOMPARE(std::get<1>(clicks[0]), 2);
+    QCOMPARE(std::get<2>(clicks[0]), 4);
+    // The click has made the selection first, so the dialog reads the clicked column.
+    QCOMPARE(view->sheet().selection().firstColumn, 4);
+}
+
+void WorksheetViewTest::longSheetsOfferOnlyTheirUsedRows() {
+    ProgramRun run;
+    WorksheetView *view = run.window().activeWorksheetView();
+    for (int row = 1; row <= 10000; ++row)
+        view->sheet().setCellText(row, 1, "MetaStock");
+    view->refreshFromSheet();
+    SheetTableModel *model = view->model();
+    QCOMPARE(model->rowCount(), 10000 + SheetTableModel::SpareRows);
+    QVERIFY(model->canFetchMore({}));
+    model->fetchMore({});
+    QCOMPARE(model->rowCount(), 10000 + SheetTableModel::SpareRows + SheetTableModel::FetchRows);
+
+    // Scrolling to the end grows the rows further, up to the sheet's last row.
+    view->grid()->scrollToBottom();
+    QVERIFY(model->rowCount() <= Sheet::MaxRows);
+    model->ensureRows(Sheet::MaxRows + 100);
+    QCOMPARE(model->rowCount(), Sheet::MaxRows);
+    QVERIFY(!model->canFetchMore({}));
+}
+
+void WorksheetViewTest::printingAndPdfExport() {
+    ProgramRun run;
+    WorksheetView *view = run.window().activeWorksheetView();
+    for (int row = 1; row <= 300; ++row) {
+        view->sheet().setCellText(row, 1, "MetaStock");
+        view->sheet().setCellText(row, 7, "Issue " + std::to_string(row));
+    }
+    view->sheet().setRowHeading(1, "index");
+    const QString pdf = run.path(QStringLiteral("sheet.pdf"));
+    QVERIFY(view->exportPdf(pdf));
+    const QByteArray bytes = ProgramRun::readFile(pdf);
+    QVERIFY(bytes.startsWith("%PDF"));
+    // 300 rows of a sixth of an inch do not fit on one page ("/Type /Pages" counts once).
+    QVERIFY(bytes.count("/Type /Page") > 2);
+}
+
+void WorksheetViewTest::dateColumnCommandsRunTheDriver() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    // An empty worksheet: the driver beeps, says there is nothing and opens Add Issues.
+    const int opened = run.user().addIssuesOpened;
+    trigger(window, CommandId::AddEndingDate);
+    QCOMPARE(run.user().messages.size(), size_t(1));
+    QVERIFY(
+        QString::fromStdString(run.user().messages.front()).contains(QStringLiteral("EndDate")));
+    QCOMPARE(run.user().addIssuesOpened, opened + 1);
+    QVERIFY(!run.user().waitCursorShown());
+}
+
+QTEST_MAIN(WorksheetViewTest)
+#include "WorksheetViewTest.moc"
