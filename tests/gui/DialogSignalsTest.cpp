@@ -1,0 +1,350 @@
+// The Signals for Ranking dialog on screen: what opening shows, the selection buttons, runs
+// with their column headings and progress, and what the dialog and the rest of the program
+// do while a run lets events through (Pause, Close, a second output button, clicks
+// elsewhere).
+
+#include "DialogTestSupport.h"
+#include "dialogs/SignalsDialog.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QProgressBar>
+#include <QSignalSpy>
+
+using namespace winnow;
+using namespace winnow::gui;
+using namespace winnow::gui::testing;
+
+namespace {
+
+const QString ReadyText =
+    QStringLiteral("Select the signals and periods;  Output current values, or the values of  N "
+                   "periods ago, or the difference between the two.");
+const QString ClickText = QStringLiteral("Click to select the signals, or select all.");
+
+// Button names in run order.
+const char *const SignalNames[] = {"signalAlpha",      "signalBeta",       "signalBuyVol",
+                                   "signalSellVol",    "signalStd",        "signalRating",
+                                   "signalVolatility", "signalClosePrice", "signalVolume",
+                                   "signalHighPrice",  "signalLowPrice",   "signalRange"};
+constexpr int SignalCount = 12;
+
+QList<unsigned> indicators(SignalsDialog *dialog) {
+    QList<unsigned> colours;
+    for (const char *name : SignalNames)
+        colours.append(indicatorOf(dialog, name));
+    return colours;
+}
+
+QList<unsigned> allOf(unsigned colour) {
+    return QList<unsigned>(SignalCount, colour);
+}
+
+// Leaves just the named signals selected.
+void selectOnly(SignalsDialog *dialog, const QStringList &names) {
+    click(dialog, "clearAll");
+    for (const QString &name : names)
+        click(dialog, qPrintable(name));
+}
+
+} // namespace
+
+class DialogSignalsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void openingShowsTheSettings_data();
+    void openingShowsTheSettings();
+    void selectionButtons_data();
+    void selectionButtons();
+    void defaultRestoresTheFields();
+    void runsAddOneColumnPerSignal_data();
+    void runsAddOneColumnPerSignal();
+    void refusesAnInvalidN();
+    void pauseStopsTheRun();
+    void closeDuringARunStopsItAndGoesAfterwards();
+    void aSecondOutputButtonOnlyBeeps();
+    void otherWindowsTakeNoInputDuringARun();
+
+private:
+    WorksheetView *demoWorksheet(TestProgram &program, bool withIndex = true);
+    QTemporaryDir m_data;
+};
+
+void DialogSignalsTest::initTestCase() {
+    QVERIFY(writeDemoData(m_data.path()));
+}
+
+WorksheetView *DialogSignalsTest::demoWorksheet(TestProgram &program, bool withIndex) {
+    WorksheetView *view = program.newWorksheet();
+    addAllIssues(program, DataType::MetaStock, QDir(m_data.path()).filePath(QStringLiteral("MS")));
+    if (withIndex)
+        view->sheet().setRowHeading(1, "index");
+    view->refreshFromSheet();
+    return view;
+}
+
+void DialogSignalsTest::openingShowsTheSettings_data() {
+    QTest::addColumn<int>("worksheet"); // 0 none, 1 without an index row, 2 with one
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("indexRow");
+    QTest::newRow("indexed worksheet") << 2 << ReadyText << "1";
+    QTest::newRow("no index row")
+        << 1
+        << "Alpha and Beta requie an index file.  Enter the index row number below, or "
+           "double-click on index row label and enter 'index'."
+        << "";
+    QTest::newRow("no worksheet") << 0 << "You have not yet opened a document."
+                                  << "";
+}
+
+void DialogSignalsTest::openingShowsTheSettings() {
+    QFETCH(int, worksheet);
+    QFETCH(QString, status);
+    QFETCH(QString, indexRow);
+    TestProgram program;
+    if (worksheet > 0)
+        demoWorksheet(program, worksheet == 2);
+    program.context->settings().periods[Settings::Rating] = 12;
+    program.context->screening().PeriodsAgoCount = -2;
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    QCOMPARE(dialog->windowTitle(), QStringLiteral("Signals for Ranking"));
+    QCOMPARE(text(dialog, "status"), status);
+    QCOMPARE(text(dialog, "indexRowField"), indexRow);
+    QCOMPARE(indicators(dialog), allOf(Green));
+    QCOMPARE(text(dialog, "periodRating"), QStringLiteral("12"));
+    QCOMPARE(text(dialog, "dataPointsRating"), QStringLiteral("80"));
+    QCOMPARE(text(dialog, "periodStd"), QStringLiteral("40"));
+    // N is raised to 1.
+    QCOMPARE(text(dialog, "periodsAgoField"), QStringLiteral("1"));
+}
+
+void DialogSignalsTest::selectionButtons_data() {
+    QTest::addColumn<QStringList>("clicks");
+    QTest::addColumn<QList<unsigned>>("expected");
+    QList<unsigned> betaOff = allOf(Green);
+    betaOff[1] = Grey;
+    QTest::newRow("toggle one") << QStringList{"signalBeta"} << betaOff;
+    QTest::newRow("toggle twice") << QStringList{"signalBeta", "signalBeta"} << allOf(Green);
+    QTest::newRow("clear all") << QStringList{"clearAll"} << allOf(Grey);
+    QList<unsigned> rangeOnly = allOf(Grey);
+    rangeOnly[11] = Green;
+    QTest::newRow("clear all, then one") << QStringList{"clearAll", "signalRange"} << rangeOnly;
+    QTest::newRow("select all") << QStringList{"clearAll", "selectAll"} << allOf(Green);
+    // "Default" changes the fields only.
+    QTest::newRow("default keeps the selection") << QStringList{"signalBeta", "default"} << betaOff;
+}
+
+void DialogSignalsTest::selectionButtons() {
+    QFETCH(QStringList, clicks);
+    QFETCH(QList<unsigned>, expected);
+    TestProgram program;
+    demoWorksheet(program);
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    for (const QString &name : clicks)
+        click(dialog, qPrintable(name));
+    QCOMPARE(indicators(dialog), expected);
+}
+
+void DialogSignalsTest::defaultRestoresTheFields() {
+    TestProgram program;
+    demoWorksheet(program);
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    type(dialog, "periodAlpha", QStringLiteral("17"));
+    type(dialog, "dataPointsRating", QStringLiteral("33"));
+    type(dialog, "periodsAgoField", QStringLiteral("6"));
+    click(dialog, "default");
+    QCOMPARE(text(dialog, "periodAlpha"), QStringLiteral("5"));
+    QCOMPARE(text(dialog, "dataPointsRating"), QStringLiteral("80"));
+    QCOMPARE(text(dialog, "periodsAgoField"), QStringLiteral("1"));
+}
+
+void DialogSignalsTest::runsAddOneColumnPerSignal_data() {
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("current prices") << "current"
+                                    << "1" << QStringList{"signalVolume", "signalClosePrice"}
+                                    << QStringList{"ClosePrice", "Volume"} << "Done.";
+    QTest::newRow("alpha three periods ago")
+        << "periodsAgo"
+        << "3" << QStringList{"signalAlpha"} << QStringList{"AlphaP3"}
+        << "Done. The current index row is 1";
+    QTest::newRow("difference of beta and range")
+        << "difference"
+        << "3" << QStringList{"signalRange", "signalBeta"} << QStringList{"BetaD3", "RangeD3"}
+        << "Done. The current index row is 1";
+    QTest::newRow("nothing selected") << "current"
+                                      << "1" << QStringList{} << QStringList{} << ClickText;
+}
+
+void DialogSignalsTest::runsAddOneColumnPerSignal() {
+    QFETCH(QString, output);
+    QFETCH(QString, n);
+    QFETCH(QStringList, chosen);
+    QFETCH(QStringList, headings);
+    QFETCH(QString, status);
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program);
+    const int firstColumn = view->sheet().lastUsedColumn() + 1;
+    const int rows = view->sheet().lastUsedRow();
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    selectOnly(dialog, chosen);
+    type(dialog, "periodsAgoField", n);
+    QSignalSpy progress(dialog, &SignalsDialog::progressed);
+    click(dialog, qPrintable(output));
+
+    QCOMPARE(text(dialog, "status"), status);
+    QVERIFY(!dialog->isRunning());
+    QCOMPARE(indicators(dialog), allOf(Grey));
+    for (int i = 0; i < headings.size(); ++i) {
+        const int column = firstColumn + i;
+        QCOMPARE(QString::fromStdString(view->sheet().columnHeading(column)), headings[i]);
+        for (int row = 1; row <= rows; ++row)
+            QVERIFY2(!view->sheet().cellText(row, column).empty(), qPrintable(headings[i]));
+    }
+    QCOMPARE(view->sheet().lastUsedColumn(), firstColumn + headings.size() - 1);
+    if (!headings.isEmpty()) {
+        // The bar counts the rows of each signal as they are done.
+        QCOMPARE(dialog->progressBar()->maximum(), rows);
+        QCOMPARE(dialog->progressBar()->value(), rows);
+        QVERIFY(progress.size() >= rows * headings.size());
+        QCOMPARE(progress.constLast().at(0).toInt(), rows);
+    }
+}
+
+void DialogSignalsTest::refusesAnInvalidN() {
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program);
+    const int columns = view->sheet().lastUsedColumn();
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    for (const char *output : {"periodsAgo", "difference"}) {
+        type(dialog, "periodsAgoField", QStringLiteral("0"));
+        click(dialog, output);
+        QCOMPARE(text(dialog, "status"), QStringLiteral("Wrong entry for N Periods Ago."));
+    }
+    QCOMPARE(view->sheet().lastUsedColumn(), columns);
+}
+
+void DialogSignalsTest::pauseStopsTheRun() {
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program);
+    const int column = view->sheet().lastUsedColumn() + 1;
+    const int rows = view->sheet().lastUsedRow();
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    click(dialog, "signalAlpha"); // Beta runs first
+    // The click arrives while Beta's rows are being computed.
+    program.user->onEvent = [dialog](int event) {
+        if (event == 3)
+            QTimer::singleShot(0, dialog, [dialog] { click(dialog, "pause"); });
+    };
+    click(dialog, "current");
+
+    QCOMPARE(text(dialog, "status"), ClickText);
+    QCOMPARE(view->sheet().columnHeading(column), std::string("Beta"));
+    QVERIFY(!view->sheet().cellText(1, column).empty());
+    QVERIFY(view->sheet().cellText(rows, column).empty());
+    QCOMPARE(view->sheet().lastUsedColumn(), column);
+    // Beta and every later signal stay selected.
+    QList<unsigned> expected = allOf(Green);
+    expected[0] = Grey;
+    QCOMPARE(indicators(dialog), expected);
+    QVERIFY(dialog->progressBar()->value() < rows);
+    QVERIFY(!program.context->screening().SignalsBusy);
+}
+
+void DialogSignalsTest::closeDuringARunStopsItAndGoesAfterwards() {
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program);
+    const int column = view->sheet().lastUsedColumn() + 1;
+    QPointer<SignalsDialog> dialog = program.dialogs().openSignals();
+    bool hiddenAtOnce = false;
+    bool stillThere = false;
+    program.user->onEvent = [&](int event) {
+        if (event == 2) {
+            QTimer::singleShot(0, dialog, [&] {
+                click(dialog, "close");
+                hiddenAtOnce = !dialog->isVisible();
+                // The menu command may open a new dialog at once.
+                stillThere = program.dialogs().signalsDialog() == nullptr && !dialog.isNull();
+            });
+        }
+    };
+    // The run starts from the event loop, as a click does in the program.
+    QEventLoop loop;
+    QTimer::singleShot(0, dialog, [&] {
+        click(dialog, "current");
+        loop.quit();
+    });
+    loop.exec();
+    QVERIFY(hiddenAtOnce);
+    QVERIFY(stillThere);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(dialog.isNull());
+    QVERIFY(!program.context->screening().SignalsBusy);
+    // Only Alpha was begun, and not finished.
+    QCOMPARE(view->sheet().lastUsedColumn(), column);
+    QVERIFY(view->sheet().cellText(view->sheet().lastUsedRow(), column).empty());
+
+    SignalsDialog *again = program.dialogs().openSignals();
+    QVERIFY(again);
+    QCOMPARE(indicators(again), allOf(Green));
+}
+
+void DialogSignalsTest::aSecondOutputButtonOnlyBeeps() {
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program);
+    const int columns = view->sheet().lastUsedColumn();
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    selectOnly(dialog, {"signalHighPrice"});
+    int beepsBefore = 0;
+    int beepsAfter = 0;
+    program.user->onEvent = [&](int event) {
+        if (event == 2) {
+            QTimer::singleShot(0, dialog, [&] {
+                beepsBefore = program.user->beeps;
+                click(dialog, "difference");
+                beepsAfter = program.user->beeps;
+            });
+        }
+    };
+    click(dialog, "current");
+    QCOMPARE(beepsAfter, beepsBefore + 1);
+    QCOMPARE(view->sheet().lastUsedColumn(), columns + 1);
+    QCOMPARE(view->sheet().columnHeading(columns + 1), std::string("HighPrice"));
+}
+
+void DialogSignalsTest::otherWindowsTakeNoInputDuringARun() {
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program);
+    auto *window = qobject_cast<QMdiSubWindow *>(view->parentWidget());
+    QVERIFY(window);
+    view->sheet().setSelection(1, 1, 1, 1);
+    view->grid()->showSheetSelection();
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    selectOnly(dialog, {"signalClosePrice"});
+    bool closed = true;
+    program.user->onEvent = [&](int event) {
+        if (event == 2) {
+            QTimer::singleShot(0, dialog, [&] {
+                clickCell(view, 4, 3);
+                closed = window->close();
+            });
+        }
+    };
+    click(dialog, "current");
+    QVERIFY(!closed);
+    QCOMPARE(program.window->worksheetViews().size(), 1);
+    QCOMPARE(view->sheet().selection().firstRow, 1);
+    // After the run the worksheet takes clicks again.
+    clickCell(view, 4, 3);
+    QCOMPARE(view->sheet().selection().firstRow, 4);
+}
+
+QTEST_MAIN(DialogSignalsTest)
+#include "DialogSignalsTest.moc"
