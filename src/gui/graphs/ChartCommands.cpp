@@ -19,17 +19,21 @@ ChartCommands::ChartCommands(MainWindow &window, ProgramContext &context)
     , m_user(context.user()) {
     setObjectName(QStringLiteral("chartCommands"));
     for (const GraphCommandInfo &command : graphCommands()) {
-        if (QAction *graph = action(command.CommandId)) {
+        if (QAction *graph = m_window.commandAction(command.CommandId)) {
             const GraphCommandKind kind = command.Kind;
             connect(graph, &QAction::triggered, this, [this, kind] { runGraph(kind); });
         }
     }
-    if (QAction *cursor = action(CommandId::VerticalCursor))
-        connect(cursor, &QAction::triggered, this, &ChartCommands::runVerticalCursor);
-    if (QAction *line = action(CommandId::DrawLine))
-        connect(line, &QAction::triggered, this, &ChartCommands::runDrawLine);
-    if (QAction *reset = action(CommandId::ResetGraph))
-        connect(reset, &QAction::triggered, this, &ChartCommands::runReset);
+    m_verticalCursorAction = m_window.commandAction(CommandId::VerticalCursor);
+    m_drawLineAction = m_window.commandAction(CommandId::DrawLine);
+    m_resetAction = m_window.commandAction(CommandId::ResetGraph);
+    if (m_verticalCursorAction)
+        connect(m_verticalCursorAction, &QAction::triggered, this,
+                &ChartCommands::runVerticalCursor);
+    if (m_drawLineAction)
+        connect(m_drawLineAction, &QAction::triggered, this, &ChartCommands::runDrawLine);
+    if (m_resetAction)
+        connect(m_resetAction, &QAction::triggered, this, &ChartCommands::runReset);
     updateActions();
 }
 
@@ -37,10 +41,6 @@ ChartCommands::~ChartCommands() {
     // The charts reach the session and the user of this object: they go first.
     for (const QPointer<ChartWindow> &chart : std::as_const(m_charts))
         delete chart.data();
-}
-
-QAction *ChartCommands::action(int commandId) const {
-    return m_window.commandAction(commandId);
 }
 
 QList<ChartWindow *> ChartCommands::charts() const {
@@ -100,16 +100,16 @@ void ChartCommands::runReset() {
 
 void ChartCommands::updateActions() {
     const bool enabled = m_session.commandsEnabled();
-    if (QAction *cursor = action(CommandId::VerticalCursor)) {
-        cursor->setEnabled(enabled);
-        cursor->setChecked(m_session.verticalCursorMode());
+    if (m_verticalCursorAction) {
+        m_verticalCursorAction->setEnabled(enabled);
+        m_verticalCursorAction->setChecked(m_session.verticalCursorMode());
     }
-    if (QAction *line = action(CommandId::DrawLine)) {
-        line->setEnabled(enabled);
-        line->setChecked(m_session.lineDrawingMode());
+    if (m_drawLineAction) {
+        m_drawLineAction->setEnabled(enabled);
+        m_drawLineAction->setChecked(m_session.lineDrawingMode());
     }
-    if (QAction *reset = action(CommandId::ResetGraph))
-        reset->setEnabled(enabled);
+    if (m_resetAction)
+        m_resetAction->setEnabled(enabled);
 }
 
 ChartCommands *connectGraphCommands(MainWindow &window, ProgramContext &context) {

@@ -2,6 +2,7 @@
 
 #include "graphs/ChartData.h"
 #include "graphs/ChartUserInteraction.h"
+#include "graphs/ChartWindow.h"
 #include "graphs/GraphCommand.h"
 #include "graphs/GraphSession.h"
 
@@ -13,7 +14,6 @@ class QAction;
 
 namespace winnow::gui {
 
-class ChartWindow;
 class MainWindow;
 class ProgramContext;
 
@@ -47,14 +47,17 @@ public:
     void updateActions();
 
 private:
-    QAction *action(int commandId) const;
-
     MainWindow &m_window;
     ProgramContext &m_context;
     GraphSession m_session;
     ChartUserInteraction m_user;
     QList<QPointer<ChartWindow>> m_charts;
     QPointer<ChartWindow> m_latest;
+    // The main window's chart commands, kept from the start: the charts close while the
+    // window is being destroyed, when it can no longer be asked for them.
+    QPointer<QAction> m_verticalCursorAction;
+    QPointer<QAction> m_drawLineAction;
+    QPointer<QAction> m_resetAction;
 };
 
 // Connects the graph commands to the main window's Graphs menu and toolbar actions; the

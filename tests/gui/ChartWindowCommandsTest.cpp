@@ -1,0 +1,165 @@
+#include "CommandId.h"
+#include "ScriptedQtUserInteraction.h"
+#include "WorksheetView.h"
+#include "demodata/DemoDataGenerator.h"
+#include "graphs/ChartCommands.h"
+#include "graphs/ChartWindow.h"
+#include "graphs/GraphView.h"
+#include "graphs/GraphWidget.h"
+
+#include <QAction>
+#include <QMouseEvent>
+#include <QTest>
+
+using namespace winnow;
+using namespace winnow::gui;
+using namespace winnow::gui::testing;
+
+namespace {
+
+// Fills the active worksheet with the index and four issues of a small demo data set, the
+// index labelled, and selects row 2.
+WorksheetView *demoWorksheet(ProgramRun &run) {
+    demodata::DemoDataOptions options;
+    options.issueCount = 4;
+    options.recordCount = 200;
+    std::string error;
+    if (!demodata::GenerateDemoData(run.directory().toStdString(), options, error))
+        return nullptr;
+    WorksheetView *view = run.window().activeWorksheetView();
+    if (!view)
+        return nullptr;
+    Sheet &sheet = view->sheet();
+    for (int row = 1; row <= 5; ++row) {
+        const std::string path = run.path(QStringLiteral("MS/F%1").arg(row)).toStdString();
+        const std::vector<std::string> cells = {"MetaStock",
+                                                path,
+                                                "28",
+                                                "7",
+                                                "Daily",
+                                                "S" + std::to_string(row),
+                                                "ISSUE " + std::to_string(row)};
+        for (std::size_t column = 0; column < cells.size(); ++column)
+            sheet.setCellText(row, static_cast<int>(column + 1), cells[column]);
+    }
+    sheet.setRowHeading(1, QStringLiteral("index").toStdString());
+    sheet.setSelection(2, 1, 2, 1);
+    return view;
+}
+
+} // namespace
+
+class ChartWindowCommandsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void graphCommandsOpenChartsThatCascade();
+    void drawCommandsFollowTheOpenCharts();
+    void aFailedOperationOpensNoChart();
+};
+
+void ChartWindowCommandsTest::graphCommandsOpenChartsThatCascade() {
+    ProgramRun run;
+    QVERIFY(demoWorksheet(run));
+    auto *commands = run.window().findChild<ChartCommands *>();
+    QVERIFY(commands);
+
+    struct Case {
+        int command;
+        QString title;
+    };
+    const Case cases[] = {
+        {CommandId::PriceVolumeChart, QStringLiteral("Price-Volume Plot")},
+        {CommandId::AlphaBetaPlot, QStringLiteral("Alpha-Beta Plot")},
+        {CommandId::ScatterGraph, QStringLiteral("Scatter Graph")},
+        {CommandId::AlphaHistogram, QStringLiteral("Alpha Histogram")},
+        {CommandId::BetaHistogram, QStringLiteral("Beta Histogram")},
+    };
+    QPoint previous;
+    for (const Case &test : cases) {
+        run.window().commandAction(test.command)->trigger();
+        ChartWindow *chart = commands->latestChart();
+        QVERIFY2(chart, qPrintable(test.title));
+        QCOMPARE(chart->windowTitle(), test.title);
+        QVERIFY(chart->isVisible());
+        if (!previous.isNull())
+            QCOMPARE(chart->pos(), previous - QPoint(18, 18));
+        previous = chart->pos();
+        QCOMPARE(commands->session().activeGraph(), &chart->view());
+    }
+    QCOMPARE(commands->charts().size(), 5);
+    QCOMPARE(commands->session().openChartCount(), 5);
+    QVERIFY(run.user().messages.empty());
+    // The price-volume chart drew the selected row, the histograms counted every row.
+    QCOMPARE(commands->charts()[0]->view().chart().Graph.IssueName, std::string("ISSUE 2"));
+    QCOMPARE(commands->charts()[0]->view().chart().PointCount, 150);
+    QCOMPARE(commands->charts()[3]->view().chart().PointCount, 5);
+
+    // Closing every chart starts the cascade again.
+    for (ChartWindow *chart : commands->charts())
+        delete chart;
+    QCOMPARE(commands->session().openChartCount(), 0);
+    run.window().commandAction(CommandId::PriceVolumeChart)->trigger();
+    QCOMPARE(commands->latestChart()->cascadeNumber(), 1);
+}
+
+void ChartWindowCommandsTest::drawCommandsFollowTheOpenCharts() {
+    ProgramRun run;
+    QVERIFY(demoWorksheet(run));
+    auto *commands = run.window().findChild<ChartCommands *>();
+    QAction *cursor = run.window().commandAction(CommandId::VerticalCursor);
+    QAction *line = run.window().commandAction(CommandId::DrawLine);
+    QAction *reset = run.window().commandAction(CommandId::ResetGraph);
+    QVERIFY(!cursor->isEnabled() && !line->isEnabled() && !reset->isEnabled());
+
+    run.window().commandAction(CommandId::PriceVolumeChart)->trigger();
+    ChartWindow *chart = commands->latestChart();
+    QVERIFY(chart);
+    QVERIFY(cursor->isEnabled() && line->isEnabled() && reset->isEnabled());
+    QVERIFY(cursor->isChecked() && line->isChecked());
+
+    cursor->trigger();
+    QVERIFY(!commands->session().verticalCursorMode());
+    QVERIFY(!cursor->isChecked());
+    line->trigger();
+    QVERIFY(!commands->session().lineDrawingMode());
+    line->trigger();
+    QVERIFY(line->isChecked());
+
+    // A line on the chart, then the reset clears it.
+    QVERIFY(QTest::qWaitForWindowExposed(chart));
+    GraphWidget *graph = chart->graphWidget();
+    auto mouse = [graph](QEvent::Type type, QPoint point) {
+        QMouseEvent event(type, QPointF(point), graph->mapToGlobal(QPointF(point)),
+                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(graph, &event);
+    };
+    mouse(QEvent::MouseButtonPress, QPoint(40, 60));
+    mouse(QEvent::MouseMove, QPoint(90, 100));
+    mouse(QEvent::MouseButtonRelease, QPoint(90, 100));
+    QVERIFY(chart->view().lines()[0].inUse());
+    reset->trigger();
+    QVERIFY(!chart->view().lines()[0].inUse());
+
+    delete chart;
+    QVERIFY(!cursor->isEnabled() && !line->isEnabled() && !reset->isEnabled());
+    QCOMPARE(commands->session().activeGraph(), nullptr);
+}
+
+void ChartWindowCommandsTest::aFailedOperationOpensNoChart() {
+    ProgramRun run;
+    WorksheetView *view = demoWorksheet(run);
+    QVERIFY(view);
+    view->sheet().setRowHeading(1, "");
+    auto *commands = run.window().findChild<ChartCommands *>();
+    const int selectRowDialogs = run.user().selectIndexRowOpened;
+    run.window().commandAction(CommandId::AlphaHistogram)->trigger();
+    QCOMPARE(commands->charts().size(), 0);
+    QCOMPARE(run.user().selectIndexRowOpened, selectRowDialogs + 1);
+    QVERIFY(!run.user().waitCursorShown());
+}
+
+QTEST_MAIN(ChartWindowCommandsTest)
+#include "ChartWindowCommandsTest.moc"
