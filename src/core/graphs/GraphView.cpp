@@ -59,8 +59,7 @@ GraphView::~GraphView() {
 }
 
 const char *GraphView::noticeText() {
-    return "Winnow2 - drag to draw a line, double-click for a vertical one; "
-           "the arrow keys move and Delete removes the selected line";
+    return "Winnow2 chart - drag to draw lines, Delete removes the selected one";
 }
 
 GraphView::Drawing GraphView::drawGraph(Canvas &canvas, int width, int height) const {
