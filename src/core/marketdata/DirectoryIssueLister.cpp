@@ -3,6 +3,7 @@
 #include "app/UserInteraction.h"
 #include "marketdata/Mbf.h"
 #include "marketdata/ReadOnlyFile.h"
+#include "marketdata/TextModeLineReader.h"
 #include "marketdata/TextPriceFile.h"
 #include "worksheet/Sheet.h"
 
@@ -214,24 +215,35 @@ IssueListing listTextDirectory(const std::string &directory, Sheet &list) {
 
     IssueListing listing;
     listing.completed = true;
-    TextPriceFile file;
+    std::string firstLine;
+    std::string line;
     for (const std::string &name : names) {
         if (isReadme(name))
             continue;
-        if (!file.load(joinPath(directory, name)))
+        // Read line by line, so a large file that is no price file costs no memory.
+        ReadOnlyFile file;
+        if (!file.open(joinPath(directory, name)))
             continue;
+        TextModeLineReader reader(file);
         const int row = listing.issueCount + 1;
         list.setCellText(row, 1, name);
         PriceRecord first;
-        if (file.lineCount() == 0) {
+        if (!reader.readLine(TextPriceFile::LineReadLength, firstLine)) {
             for (int column = 2; column <= 4; ++column)
                 list.setCellText(row, column, "xxxxxx");
-        } else if (ParseDataLine(file.line(0), first) == 5) {
-            PriceRecord last = first;
-            ParseDataLine(file.line(file.lineCount() - 1), last);
+        } else if (ParseDataLine(firstLine, first) == 5) {
+            std::int64_t rows = 0;
+            std::string last = firstLine;
+            while (reader.readLine(TextPriceFile::LineReadLength, line)) {
+                ++rows;
+                last.swap(line);
+            }
+            // A last line without a number leaves the first line's date.
+            PriceRecord lastRecord = first;
+            ParseDataLine(last, lastRecord);
             list.setCellText(row, 2, dateText(first.Date));
-            list.setCellText(row, 3, dateText(last.Date));
-            list.setCellText(row, 4, std::to_string(file.lineCount() - 1));
+            list.setCellText(row, 3, dateText(lastRecord.Date));
+            list.setCellText(row, 4, std::to_string(rows));
         } else {
             for (int column = 2; column <= 4; ++column)
                 list.setCellText(row, column, "000000");

@@ -2,6 +2,8 @@
 
 #include "marketdata/TextModeInput.h"
 
+#include <algorithm>
+
 namespace winnow {
 
 int TextModeLineReader::peek() {
@@ -38,6 +40,19 @@ int TextModeLineReader::next() {
 bool TextModeLineReader::readLine(std::size_t maxCharacters, std::string &line) {
     line.clear();
     while (line.size() < maxCharacters) {
+        if (peek() < 0)
+            break;
+        // Take the run of ordinary bytes at once, then one byte that needs a look.
+        const char *run = m_block + m_position;
+        const std::size_t available = std::min(m_length - m_position, maxCharacters - line.size());
+        std::size_t ordinary = 0;
+        while (ordinary < available && run[ordinary] != '\n' && run[ordinary] != '\r' &&
+               run[ordinary] != TextModeEndOfFile)
+            ++ordinary;
+        line.append(run, ordinary);
+        m_position += ordinary;
+        if (ordinary == available)
+            continue;
         int c = next();
         if (c < 0)
             break;
