@@ -102,8 +102,13 @@ AgreementDialog::AgreementDialog(QWidget *parent)
     grid->setRowStretch(1, 3);
     grid->setRowStretch(2, 2);
 
-    setFixedWidth(520);
-    adjustSize();
+    // The texts wrap at a fixed width, and the dialog takes the height they need.
+    constexpr int TextWidth = 430;
+    agreement->setFixedWidth(TextWidth);
+    warning->setFixedWidth(TextWidth);
+    agreement->setMinimumHeight(agreement->heightForWidth(TextWidth));
+    warning->setMinimumHeight(warning->heightForWidth(TextWidth));
+    outer->setSizeConstraint(QLayout::SetFixedSize);
 }
 
 } // namespace winnow::gui

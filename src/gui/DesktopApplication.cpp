@@ -1,6 +1,7 @@
 #include "DesktopApplication.h"
 
 #include "AgreementDialog.h"
+#include "HelpWindow.h"
 #include "MainWindow.h"
 #include "ProgramContext.h"
 #include "WorksheetView.h"
@@ -11,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPixmap>
+#include <QScreen>
 #include <QThread>
 
 namespace winnow::gui {
@@ -38,11 +40,14 @@ StartOptions StartOptions::fromArguments(const QStringList &arguments) {
             options.screenshotFile = arguments[++i];
         } else if (argument == QLatin1String("--screenshot-notice") && i + 1 < arguments.size()) {
             options.noticeScreenshotFile = arguments[++i];
+        } else if (argument == QLatin1String("--screenshot-help") && i + 1 < arguments.size()) {
+            options.helpScreenshotFile = arguments[++i];
         } else if (!argument.startsWith(QLatin1String("--"))) {
             options.files.append(argument);
         }
     }
-    if (!options.screenshotFile.isEmpty() || !options.noticeScreenshotFile.isEmpty()) {
+    if (!options.screenshotFile.isEmpty() || !options.noticeScreenshotFile.isEmpty() ||
+        !options.helpScreenshotFile.isEmpty()) {
         // Pictures are taken without the modal dialogs in front.
         options.showNotice = false;
         options.openAddIssues = false;
@@ -65,9 +70,12 @@ DesktopApplication::~DesktopApplication() {
 }
 
 bool DesktopApplication::start(const StartOptions &options) {
-    if (options.showMaximised)
+    if (options.showMaximised) {
+        // Without a window manager a maximised window keeps its size; give it the screen.
+        if (const QScreen *screen = m_mainWindow->screen())
+            m_mainWindow->setGeometry(screen->availableGeometry());
         m_mainWindow->showMaximized();
-    else
+    } else
         m_mainWindow->show();
 
     m_context->readSettings();
@@ -87,7 +95,8 @@ bool DesktopApplication::start(const StartOptions &options) {
 }
 
 bool DesktopApplication::takeScreenshots(const StartOptions &options) {
-    if (options.screenshotFile.isEmpty() && options.noticeScreenshotFile.isEmpty())
+    if (options.screenshotFile.isEmpty() && options.noticeScreenshotFile.isEmpty() &&
+        options.helpScreenshotFile.isEmpty())
         return true;
     settle();
     if (!options.screenshotFile.isEmpty())
@@ -97,6 +106,13 @@ bool DesktopApplication::takeScreenshots(const StartOptions &options) {
         notice.show();
         settle();
         notice.grab().save(options.noticeScreenshotFile);
+    }
+    if (!options.helpScreenshotFile.isEmpty()) {
+        HelpWindow help;
+        help.resize(900, 700);
+        help.show();
+        settle();
+        help.grab().save(options.helpScreenshotFile);
     }
     return false;
 }

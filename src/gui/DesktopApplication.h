@@ -21,6 +21,7 @@ struct StartOptions {
     bool showMaximised = true;
     QString screenshotFile;       // grab the main window after start-up, then quit
     QString noticeScreenshotFile; // grab the notice, then quit
+    QString helpScreenshotFile;   // grab the user guide's window, then quit
 
     // Reads the command line (without the program name). The environment variable
     // WINNOW2_NO_NOTICE switches the notice off, for automated runs.

@@ -18,7 +18,6 @@ HelpWindow::HelpWindow(QWidget *parent)
     initialiseGuiResources();
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(tr("Winnow2 Help"));
-    setAttribute(Qt::WA_DeleteOnClose);
     m_browser = new QTextBrowser(this);
     m_browser->setOpenExternalLinks(true);
     m_browser->setSearchPaths({QStringLiteral(":/guide")});

@@ -752,8 +752,10 @@ void MainWindow::showAbout() {
 void MainWindow::showHelp() {
     m_context.user().setWaitCursor(true);
     m_context.application().enterProgramDirectory();
-    if (!m_helpWindow)
+    if (!m_helpWindow) {
         m_helpWindow = new HelpWindow(this);
+        m_helpWindow->setAttribute(Qt::WA_DeleteOnClose);
+    }
     m_helpWindow->showMaximized();
     m_helpWindow->raise();
     m_helpWindow->activateWindow();

@@ -56,6 +56,7 @@ SheetGridView::SheetGridView(SheetTableModel &model, QWidget *parent)
     horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     horizontalHeader()->setMinimumSectionSize(4);
     horizontalHeader()->setHighlightSections(true);
+    horizontalHeader()->setTextElideMode(Qt::ElideRight);
 
     connect(verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
             [this](int section) { editRowHeading(section + 1); });
