@@ -39,17 +39,12 @@ ChartCommands::ChartCommands(MainWindow &window, ProgramContext &context)
 
 ChartCommands::~ChartCommands() {
     // The charts reach the session and the user of this object: they go first.
-    for (const QPointer<ChartWindow> &chart : std::as_const(m_charts))
-        delete chart.data();
+    const QList<ChartWindow *> open = m_charts;
+    qDeleteAll(open);
 }
 
 QList<ChartWindow *> ChartCommands::charts() const {
-    QList<ChartWindow *> open;
-    for (const QPointer<ChartWindow> &chart : m_charts) {
-        if (chart)
-            open.append(chart.data());
-    }
-    return open;
+    return m_charts;
 }
 
 ChartWindow *ChartCommands::runGraph(GraphCommandKind kind) {
@@ -68,8 +63,11 @@ ChartWindow *ChartCommands::openChart(const ChartData &chart) {
     m_charts.append(window);
     m_latest = window;
     connect(window, &ChartWindow::activated, this, &ChartCommands::updateActions);
-    connect(window, &QObject::destroyed, this, [this] {
-        m_charts.removeAll(QPointer<ChartWindow>());
+    // Only the address is compared: the window is half destroyed when this runs.
+    connect(window, &QObject::destroyed, this, [this, window] {
+        m_charts.removeAll(window);
+        if (m_latest == window)
+            m_latest = nullptr;
         updateActions();
     });
     window->show();

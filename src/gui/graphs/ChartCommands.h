@@ -51,8 +51,9 @@ private:
     ProgramContext &m_context;
     GraphSession m_session;
     ChartUserInteraction m_user;
-    QList<QPointer<ChartWindow>> m_charts;
-    QPointer<ChartWindow> m_latest;
+    // The open charts; each is taken out when it is destroyed.
+    QList<ChartWindow *> m_charts;
+    ChartWindow *m_latest = nullptr;
     // The main window's chart commands, kept from the start: the charts close while the
     // window is being destroyed, when it can no longer be asked for them.
     QPointer<QAction> m_verticalCursorAction;
