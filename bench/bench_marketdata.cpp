@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -141,6 +142,25 @@ void BM_BinaryWindowsNaive(benchmark::State &state) {
     state.SetItemsProcessed(state.iterations() * IssueCount);
 }
 BENCHMARK(BM_BinaryWindowsNaive)->Unit(benchmark::kMillisecond);
+
+// The least any reader can do: open each data file by its exact name, read the window's
+// bytes, close it. Shows how much of the time above the operating system takes.
+void BM_BinaryOpenReadCloseFloor(benchmark::State &state) {
+    const DataSet &set = dataSet();
+    for (auto _ : state) {
+        unsigned char window[WindowLength * RecordLength];
+        long sum = 0;
+        for (int issue = 1; issue <= IssueCount; ++issue) {
+            const int descriptor = ::open((set.issuePath(issue) + ".DAT").c_str(), O_RDONLY);
+            sum += ::pread(descriptor, window, sizeof window,
+                           (RecordCount + 1 - WindowLength) * RecordLength);
+            ::close(descriptor);
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * IssueCount);
+}
+BENCHMARK(BM_BinaryOpenReadCloseFloor)->Unit(benchmark::kMillisecond);
 
 // The engine's way for one text issue: open and check (which counts the lines), then one
 // window of the last 40 lines.
