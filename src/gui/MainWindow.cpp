@@ -763,6 +763,11 @@ void MainWindow::showHelp() {
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
+    if (m_context.isBusy()) {
+        m_context.user().beep();
+        event->ignore();
+        return;
+    }
     // The settings are written before any worksheet is asked about, so cancelling a save
     // question keeps the program running with the settings already written.
     m_context.application().enterProgramDirectory();

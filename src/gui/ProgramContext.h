@@ -42,6 +42,24 @@ public:
     // could not be written (the program goes on either way).
     bool writeSettings();
 
+    // Whether an operation over a worksheet is running: a signal run of the Signals dialog
+    // or a date column. Its loop lets waiting events through, so a close then must wait.
+    bool isBusy() { return m_screening.SignalsBusy || m_runningOperations > 0; }
+    // Marks an operation as running while the returned guard lives.
+    class OperationGuard {
+    public:
+        explicit OperationGuard(ProgramContext &context)
+            : m_context(context) {
+            ++m_context.m_runningOperations;
+        }
+        ~OperationGuard() { --m_context.m_runningOperations; }
+        OperationGuard(const OperationGuard &) = delete;
+        OperationGuard &operator=(const OperationGuard &) = delete;
+
+    private:
+        ProgramContext &m_context;
+    };
+
     // A click on a worksheet grid, for the open Rank and Filter dialogs: they set this when
     // they open and clear it when they close.
     std::function<void(WorksheetView &view, int row, int column)> gridClicked;
@@ -55,6 +73,7 @@ private:
     SpreadsheetCommandState m_commands;
     WorksheetTitles m_titles;
     std::unique_ptr<QtUserInteraction> m_user;
+    int m_runningOperations = 0;
 };
 
 } // namespace winnow::gui

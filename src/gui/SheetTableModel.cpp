@@ -104,8 +104,13 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const {
     }
     case Qt::EditRole:
         return QString::fromStdString(m_sheet.cellText(row, column));
-    case Qt::FontRole:
-        return fontFor(m_sheet.cellFormat(row, column).font);
+    case Qt::FontRole: {
+        // Cells in the sheet's own font use the grid's, which is the same.
+        const CellFont font = m_sheet.cellFormat(row, column).font;
+        if (font == m_sheet.defaultFont())
+            return {};
+        return fontFor(font);
+    }
     case Qt::ForegroundRole: {
         const unsigned color = m_sheet.cellFormat(row, column).font.color;
         if (color == 0)

@@ -427,6 +427,7 @@ void WorksheetView::openSelectIndexRow() {
 }
 
 void WorksheetView::runDateColumn(const std::string &operation) {
+    const ProgramContext::OperationGuard running(m_context);
     m_context.user().setWaitCursor(true);
     m_driver->RunRowOperation(operation);
     m_context.user().setWaitCursor(false);
@@ -515,6 +516,12 @@ void WorksheetView::pageSetup() {
 }
 
 void WorksheetView::closeEvent(QCloseEvent *event) {
+    // The worksheet's sheet must outlive an operation that is going over it.
+    if (m_context.isBusy()) {
+        m_context.user().beep();
+        event->ignore();
+        return;
+    }
     const bool lastView = m_document.views().size() <= 1;
     if (lastView && m_document.isModified()) {
         switch (m_context.user().askSaveChanges(m_document.title())) {

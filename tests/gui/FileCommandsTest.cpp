@@ -64,6 +64,7 @@ private slots:
     void closingAModifiedWorksheetAsks_data();
     void closingAModifiedWorksheetAsks();
     void onlyTheLastWindowOfAWorksheetAsks();
+    void nothingClosesWhileAnOperationRuns();
     void recentFilesListAndReopen();
     void droppedFilesOpenAsFileOpenOpensThem();
     void startUpWithoutSettingsAndShutDownWritesThem();
@@ -292,6 +293,25 @@ void FileCommandsTest::onlyTheLastWindowOfAWorksheetAsks() {
     QVERIFY(run.user().saveQuestions.empty());
     windowOf(first)->close();
     QCOMPARE(run.user().saveQuestions.size(), size_t(1));
+}
+
+void FileCommandsTest::nothingClosesWhileAnOperationRuns() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    // A signal run lets events through between rows; a close reached that way must wait.
+    run.context().screening().SignalsBusy = true;
+    const int beeps = run.user().beeps;
+    windowOf(view)->close();
+    window.close();
+    QCOMPARE(window.worksheetViews().size(), 1);
+    QVERIFY(window.isVisible());
+    QCOMPARE(run.user().beeps, beeps + 2);
+    QVERIFY(!QFileInfo::exists(run.path(QStringLiteral("winnow.set"))));
+
+    run.context().screening().SignalsBusy = false;
+    windowOf(view)->close();
+    QCOMPARE(window.worksheetViews().size(), 0);
 }
 
 void FileCommandsTest::recentFilesListAndReopen() {
