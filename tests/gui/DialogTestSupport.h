@@ -4,6 +4,7 @@
 // program around a main window in a temporary directory, small worksheet fixtures, and
 // helpers that drive modal dialogs and clicks the way a person does.
 
+#include "CommandId.h"
 #include "MainWindow.h"
 #include "ProgramContext.h"
 #include "QtUserInteraction.h"
@@ -16,6 +17,7 @@
 #include "dialogs/DialogManager.h"
 #include "dialogs/IndicatorPanel.h"
 #include "engine/RowOperationDriver.h"
+#include "import/RememberedDirectory.h"
 #include "worksheet/DataType.h"
 #include "worksheet/Sheet.h"
 

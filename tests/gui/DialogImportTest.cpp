@@ -1,0 +1,290 @@
+// The import dialogs on screen: the Add Issues dialog and its data-type buttons, the Add
+// Issues file dialog with its list, add buttons and date options, and the Directory
+// Selection dialog walked with the mouse.
+
+#include "DialogTestSupport.h"
+#include "dialogs/AddIssuesDialog.h"
+#include "dialogs/DirectorySelectionDialog.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QListWidget>
+
+using namespace winnow;
+using namespace winnow::gui;
+using namespace winnow::gui::testing;
+
+namespace {
+
+const QString ReadyText = QStringLiteral("Click to add the selected issue or add all issues.");
+
+QStringList headingsOf(const SheetGridView *grid, int count) {
+    QStringList headings;
+    for (int column = 0; column < count; ++column)
+        headings.append(grid->model()->headerData(column, Qt::Horizontal).toString());
+    return headings;
+}
+
+void clickItem(QListWidget *list, const QString &text) {
+    const QList<QListWidgetItem *> items = list->findItems(text, Qt::MatchExactly);
+    QVERIFY2(!items.isEmpty(), qPrintable(text));
+    list->scrollToItem(items.constFirst());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(items.constFirst()).center());
+}
+
+QStringList itemsOf(const QListWidget *list) {
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts.append(list->item(i)->text());
+    return texts;
+}
+
+} // namespace
+
+class DialogImportTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void dataTypeButtonsOpenTheFileDialog_data();
+    void dataTypeButtonsOpenTheFileDialog();
+    void closeOpensNothing();
+    void addsSelectedIssuesWithTheirDates();
+    void reportsDirectoriesWithoutIssues_data();
+    void reportsDirectoriesWithoutIssues();
+    void walksToAnotherDirectory();
+    void cancelledWalkChangesNothing();
+
+private:
+    // The demo data lie one level down, so the walk starts among known siblings.
+    QString root() const { return QDir(m_data.path()).filePath(QStringLiteral("data")); }
+    QString dataPath(const QString &name) const { return QDir(root()).filePath(name); }
+    QTemporaryDir m_data;
+};
+
+void DialogImportTest::initTestCase() {
+    QVERIFY(writeDemoData(root()));
+    QVERIFY(QDir(root()).mkpath(QStringLiteral("EMPTY")));
+}
+
+void DialogImportTest::dataTypeButtonsOpenTheFileDialog_data() {
+    QTest::addColumn<int>("dataType");
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<QString>("firstName"); // column 7 of the first added row
+    QTest::newRow("MetaStock") << DataType::MetaStock << "MS"
+                               << "Add Issues - Metastock Type"
+                               << QStringList{"FileName", "Byte",  "Field",     "Type",
+                                              "Symbol",   "Issue", "StartDate", "EndDate"}
+                               << "MARKET INDEX";
+    QTest::newRow("ASCII") << DataType::Ascii << "ASCII"
+                           << "Add Issues - ASCII Type"
+                           << QStringList{"Issue", "StartDate", "EndDate", "Rows"} << "ACME.TXT";
+}
+
+void DialogImportTest::dataTypeButtonsOpenTheFileDialog() {
+    QFETCH(int, dataType);
+    QFETCH(QString, directory);
+    QFETCH(QString, title);
+    QFETCH(QStringList, headings);
+    QFETCH(QString, firstName);
+    TestProgram program;
+    WorksheetView *view = program.newWorksheet();
+    rememberDirectory(program.context->settings(), dataType, dataPath(directory).toStdString());
+
+    QString shownTitle;
+    QString shownDirectory;
+    QString count;
+    QString status;
+    QStringList shownHeadings;
+    auto fileDialogRan = std::make_shared<bool>(false);
+    auto addIssuesRan = onModal(QStringLiteral("AddIssuesDialog"), [&](QDialog *dialog) {
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Add Issues"));
+        fileDialogRan = onModal(QStringLiteral("AddIssuesFileDialog"), [&](QDialog *files) {
+            shownTitle = files->windowTitle();
+            shownDirectory = text(files, "directory");
+            count = text(files, "count");
+            status = text(files, "status");
+            shownHeadings = headingsOf(child<SheetGridView>(files, "issueList"), headings.size());
+            click(files, "addAll");
+        });
+        click(dialog, qPrintable(QStringLiteral("dataType%1").arg(dataType)));
+    });
+    program.window->commandAction(CommandId::AddIssues)->trigger();
+
+    QVERIFY(*addIssuesRan);
+    QVERIFY(*fileDialogRan);
+    QCOMPARE(shownTitle, title);
+    QCOMPARE(shownDirectory, dataPath(directory));
+    QCOMPARE(count, QStringLiteral("13"));
+    QCOMPARE(status, ReadyText);
+    QCOMPARE(shownHeadings, headings);
+    QCOMPARE(program.context->application().currentDataType, dataType);
+    // Every listed issue became a row, with its end date in column 8.
+    const Sheet &sheet = view->sheet();
+    QCOMPARE(sheet.lastUsedRow(), 13);
+    QCOMPARE(QString::fromStdString(sheet.cellText(1, 7)).trimmed(), firstName);
+    QCOMPARE(sheet.columnHeading(8), std::string("EndDate"));
+    QVERIFY(!sheet.cellText(13, 8).empty());
+    QCOMPARE(view->model()->data(view->model()->index(0, 6)).toString().trimmed(), firstName);
+}
+
+void DialogImportTest::closeOpensNothing() {
+    TestProgram program;
+    WorksheetView *view = program.newWorksheet();
+    const int dataType = program.context->application().currentDataType;
+    auto ran =
+        onModal(QStringLiteral("AddIssuesDialog"), [](QDialog *dialog) { click(dialog, "close"); });
+    program.dialogs().runAddIssues();
+    QVERIFY(*ran);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+    QCOMPARE(program.context->application().currentDataType, dataType);
+    QCOMPARE(view->sheet().lastUsedRow(), 0);
+}
+
+void DialogImportTest::addsSelectedIssuesWithTheirDates() {
+    TestProgram program;
+    WorksheetView *view = program.newWorksheet();
+    program.context->application().currentDataType = DataType::Ascii;
+    program.context->import().CurrentDirectory = dataPath(QStringLiteral("ASCII")).toStdString();
+    AddIssuesFileDialog dialog(program.dialogs().environment(), program.window.get());
+    dialog.show();
+    QCOMPARE(dialog.findChild<QCheckBox *>("includeStartDate")->isChecked(), false);
+    QCOMPARE(dialog.findChild<QCheckBox *>("includeEndDate")->isChecked(), true);
+    QTest::mouseClick(dialog.findChild<QCheckBox *>("includeStartDate"), Qt::LeftButton);
+    QVERIFY(program.context->import().IncludeStartDate);
+
+    // The first listed file becomes the index row.
+    click(&dialog, "addSelectedAsIndex");
+    QCOMPARE(text(&dialog, "status"), QStringLiteral("Selected issue added as index file."));
+    // A click on the fourth row of the list, then the plain add.
+    SheetGridView *list = dialog.issueGrid();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualRect(list->model()->index(3, 0)).center());
+    QCOMPARE(dialog.controller().selectedIssue(), 4);
+    click(&dialog, "addSelectedOnly");
+    QCOMPARE(text(&dialog, "status"), QStringLiteral("Selected issue added."));
+    QVERIFY(dialog.isVisible());
+
+    const Sheet &sheet = view->sheet();
+    QCOMPARE(sheet.lastUsedRow(), 2);
+    QCOMPARE(sheet.rowHeading(1), std::string("index"));
+    QVERIFY(sheet.rowHeading(2) != "index");
+    QCOMPARE(sheet.cellText(1, 1), std::string("ASCII"));
+    QCOMPARE(QString::fromStdString(sheet.cellText(1, 2)),
+             QDir(dataPath(QStringLiteral("ASCII")))
+                 .filePath(QString::fromStdString(sheet.cellText(1, 7))));
+    QCOMPARE(sheet.cellText(2, 7), dialog.shownList().cellText(4, 1));
+    QCOMPARE(sheet.columnHeading(8), std::string("StartDate"));
+    QCOMPARE(sheet.columnHeading(9), std::string("EndDate"));
+    QCOMPARE(sheet.cellText(2, 8), dialog.shownList().cellText(4, 2));
+    QCOMPARE(sheet.cellText(2, 9), dialog.shownList().cellText(4, 3));
+    // The list shows the added row selected.
+    QCOMPARE(list->selectionModel()->selectedRows().constFirst().row(), 3);
+}
+
+void DialogImportTest::reportsDirectoriesWithoutIssues_data() {
+    QTest::addColumn<int>("dataType");
+    QTest::addColumn<QString>("directory");
+    QTest::addColumn<QString>("status");
+    QTest::newRow("no master file")
+        << DataType::MetaStock << "ASCII"
+        << "Cannot find the 'master' file. Change to the correct directory.";
+    QTest::newRow("empty text directory") << DataType::Ascii << "EMPTY"
+                                          << "Empty directory.  Change to another directory.";
+}
+
+void DialogImportTest::reportsDirectoriesWithoutIssues() {
+    QFETCH(int, dataType);
+    QFETCH(QString, directory);
+    QFETCH(QString, status);
+    TestProgram program;
+    WorksheetView *view = program.newWorksheet();
+    program.context->application().currentDataType = dataType;
+    program.context->import().CurrentDirectory = dataPath(directory).toStdString();
+    AddIssuesFileDialog dialog(program.dialogs().environment(), program.window.get());
+    dialog.show();
+    QCOMPARE(text(&dialog, "status"), status);
+    QCOMPARE(text(&dialog, "count"), QStringLiteral("0"));
+    // Adding from an empty list only beeps.
+    program.user->beeps = 0;
+    click(&dialog, "addSelectedOnly");
+    QCOMPARE(program.user->beeps, 1);
+    QCOMPARE(view->sheet().lastUsedRow(), 0);
+}
+
+void DialogImportTest::walksToAnotherDirectory() {
+    TestProgram program;
+    program.newWorksheet();
+    // The remembered directory is the data directory's parent, which has no master file.
+    program.context->application().currentDataType = DataType::MetaStock;
+    program.context->import().CurrentDirectory = root().toStdString();
+    AddIssuesFileDialog dialog(program.dialogs().environment(), program.window.get());
+    dialog.show();
+    QCOMPARE(text(&dialog, "count"), QStringLiteral("0"));
+
+    QStringList opening;
+    QStringList inside;
+    QStringList files;
+    QString typeLabel;
+    auto ran = onModal(QStringLiteral("DirectorySelectionDialog"), [&](QDialog *walk) {
+        auto *directories = child<QListWidget>(walk, "directories");
+        typeLabel = text(walk, "typeLabel");
+        // The directory stands among its siblings; a click steps into it.
+        opening = itemsOf(directories);
+        clickItem(directories, QStringLiteral("data"));
+        QTRY_VERIFY(itemsOf(directories).contains(QStringLiteral("MS")));
+        QCOMPARE(text(walk, "path"), root());
+        inside = itemsOf(directories);
+        clickItem(directories, QStringLiteral("MS"));
+        QTRY_COMPARE(text(walk, "path"), dataPath(QStringLiteral("MS")));
+        files = itemsOf(child<QListWidget>(walk, "files"));
+        click(walk, "change");
+    });
+    click(&dialog, "changeDirectory");
+
+    QVERIFY(*ran);
+    QCOMPARE(typeLabel, QStringLiteral("(MetaStock)"));
+    QCOMPARE(opening, (QStringList{"..", "data"}));
+    QCOMPARE(inside, (QStringList{"..", "ASCII", "EMPTY", "MS"}));
+    QVERIFY(files.contains(QStringLiteral("MASTER")));
+    QVERIFY(files.contains(QStringLiteral("F1.DAT")));
+    QCOMPARE(text(&dialog, "directory"), dataPath(QStringLiteral("MS")));
+    QCOMPARE(text(&dialog, "count"), QStringLiteral("13"));
+    QCOMPARE(text(&dialog, "status"), ReadyText);
+    QCOMPARE(QString::fromStdString(dialog.shownList().cellText(1, 6)).trimmed(),
+             QStringLiteral("MARKET INDEX"));
+    // The list keeps the title it was opened with; the directory is remembered.
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Add Issues - Metastock Type"));
+    QCOMPARE(QString::fromStdString(
+                 rememberedDirectory(program.context->settings(), DataType::MetaStock)),
+             dataPath(QStringLiteral("MS")));
+}
+
+void DialogImportTest::cancelledWalkChangesNothing() {
+    TestProgram program;
+    program.newWorksheet();
+    const std::string remembered =
+        rememberedDirectory(program.context->settings(), DataType::MetaStock);
+    program.context->application().currentDataType = DataType::MetaStock;
+    program.context->import().CurrentDirectory = dataPath(QStringLiteral("MS")).toStdString();
+    AddIssuesFileDialog dialog(program.dialogs().environment(), program.window.get());
+    dialog.show();
+    auto ran = onModal(QStringLiteral("DirectorySelectionDialog"), [&](QDialog *walk) {
+        clickItem(child<QListWidget>(walk, "directories"), QStringLiteral("ASCII"));
+        QTRY_COMPARE(text(walk, "path"), dataPath(QStringLiteral("ASCII")));
+        click(walk, "cancel");
+    });
+    click(&dialog, "changeDirectory");
+    QVERIFY(*ran);
+    QCOMPARE(text(&dialog, "directory"), dataPath(QStringLiteral("MS")));
+    QCOMPARE(text(&dialog, "count"), QStringLiteral("13"));
+    QCOMPARE(program.context->import().CurrentDirectory,
+             dataPath(QStringLiteral("MS")).toStdString());
+    QCOMPARE(rememberedDirectory(program.context->settings(), DataType::MetaStock), remembered);
+}
+
+QTEST_MAIN(DialogImportTest)
+#include "DialogImportTest.moc"
