@@ -223,12 +223,12 @@ void ChartWindowTest::dragsDrawLinesAndClicksActivate() {
     QCOMPARE(session.activeGraph(), &first.view());
     sendMouse(graph, QEvent::MouseMove, QPoint(160, 120));
     sendMouse(graph, QEvent::MouseButtonRelease, QPoint(160, 120));
-    QCOMPARE(graph->view().lines()[0], (DrawnLine{100, 80, 160, 120}));
+    QCOMPARE(graph->view().lines()[0], (DrawnLine::between(100, 80, 160, 120)));
     QCOMPARE(graph->view().selectedLine(), 0);
 
     // The arrow keys move the selected line once per release; Delete removes it.
     QTest::keyClick(graph, Qt::Key_Right);
-    QCOMPARE(graph->view().lines()[0], (DrawnLine{101, 80, 161, 120}));
+    QCOMPARE(graph->view().lines()[0], (DrawnLine::between(101, 80, 161, 120)));
     QCOMPARE(user.beeps, 1);
     QTest::keyClick(graph, Qt::Key_Delete);
     QVERIFY(!graph->view().lines()[0].inUse());

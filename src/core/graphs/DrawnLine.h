@@ -2,8 +2,10 @@
 
 namespace winnow {
 
-// One of a graph view's ten line slots: a straight line from (X1, Y1) to (X2, Y2) in pixels.
-// A slot whose X1 is -999 or less is free.
+// One of a graph view's ten line slots: a straight line from (X1, Y1) to (X2, Y2) in pixels,
+// when the slot is in use. A line may lie anywhere, far off the view's left edge too (dragged
+// out of the window, or scrolled away), so whether the slot is in use is kept apart from the
+// coordinates; a cleared slot also has its start x at the free mark -1000.
 struct DrawnLine {
     static constexpr int FreeMark = -1000;
 
@@ -11,9 +13,15 @@ struct DrawnLine {
     int Y1 = 0;
     int X2 = 0;
     int Y2 = 0;
+    bool InUse = false;
 
-    bool inUse() const { return X1 > -999; }
-    void clear() { X1 = FreeMark; }
+    static DrawnLine between(int x1, int y1, int x2, int y2) { return {x1, y1, x2, y2, true}; }
+
+    bool inUse() const { return InUse; }
+    void clear() {
+        X1 = FreeMark;
+        InUse = false;
+    }
 
     bool operator==(const DrawnLine &) const = default;
 };

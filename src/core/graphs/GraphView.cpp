@@ -155,7 +155,7 @@ DrawnLine GraphView::placedLine(const DrawnLine &line, const PlotGeometry &curre
         const double ratio = static_cast<double>(y - saved.PlotTop) / saved.PlotHeight;
         return toPixel(ratio * current.PlotHeight + current.PlotTop + 0.4);
     };
-    return {line.X1 + shift, remap(line.Y1), line.X2 + shift, remap(line.Y2)};
+    return DrawnLine::between(line.X1 + shift, remap(line.Y1), line.X2 + shift, remap(line.Y2));
 }
 
 void GraphView::drawLines(Canvas &canvas) const {
@@ -305,7 +305,7 @@ void GraphView::mousePress(Canvas &canvas, int x, int y) {
         const int slot = firstFreeSlot();
         if (slot >= 0) {
             m_selectedLine = slot;
-            m_lines[static_cast<std::size_t>(slot)] = DrawnLine{x, y, x, y};
+            m_lines[static_cast<std::size_t>(slot)] = DrawnLine::between(x, y, x, y);
         }
     }
     canvas.setInverting(false);
@@ -340,7 +340,8 @@ void GraphView::doubleClick(Canvas &canvas, int x, int /*y*/) {
     const int slot = firstFreeSlot();
     if (slot >= 0) {
         DrawnLine &line = m_lines[static_cast<std::size_t>(slot)];
-        line = DrawnLine{x + 1, 2 * m_layout.CharacterHeight + 12, x + 1, m_geometry.lowestLine()};
+        line = DrawnLine::between(x + 1, 2 * m_layout.CharacterHeight + 12, x + 1,
+                                  m_geometry.lowestLine());
         drawLine(canvas, line);
         m_selectedLine = slot;
     }

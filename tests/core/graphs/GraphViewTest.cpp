@@ -95,7 +95,7 @@ TEST_F(GraphLineTest, DragDrawsASelectedLineWithLargeHandles) {
     view->mouseRelease(canvas, 150, 120);
     EXPECT_FALSE(view->dragging());
     EXPECT_EQ(view->selectedLine(), 0);
-    EXPECT_EQ(view->lines()[0], (DrawnLine{100, 100, 150, 120}));
+    EXPECT_EQ(view->lines()[0], (DrawnLine::between(100, 100, 150, 120)));
     // The intermediate line was erased by drawing it again; the handles are 6 by 6.
     EXPECT_EQ(visible(), (std::vector<std::vector<int>>{
                              {100, 100, 150, 120}, {97, 97, 103, 103}, {147, 117, 153, 123}}));
@@ -156,16 +156,16 @@ TEST_F(GraphLineTest, PressingAnEndOrAStartGrabsTheLine) {
     EXPECT_EQ(view->selectedLine(), 0);
     view->mouseMove(canvas, 160, 130);
     view->mouseRelease(canvas, 160, 130);
-    EXPECT_EQ(view->lines()[0], (DrawnLine{100, 100, 160, 130}));
-    EXPECT_EQ(view->lines()[1], (DrawnLine{200, 60, 151, 122}));
+    EXPECT_EQ(view->lines()[0], (DrawnLine::between(100, 100, 160, 130)));
+    EXPECT_EQ(view->lines()[1], (DrawnLine::between(200, 60, 151, 122)));
 
     // Pressing slot 1's start swaps its points, so the start is the moving end.
     view->mousePress(canvas, 199, 61);
     EXPECT_EQ(view->selectedLine(), 1);
-    EXPECT_EQ(view->lines()[1], (DrawnLine{151, 122, 200, 60}));
+    EXPECT_EQ(view->lines()[1], (DrawnLine::between(151, 122, 200, 60)));
     view->mouseMove(canvas, 140, 200);
     view->mouseRelease(canvas, 140, 200);
-    EXPECT_EQ(view->lines()[1], (DrawnLine{151, 122, 140, 200}));
+    EXPECT_EQ(view->lines()[1], (DrawnLine::between(151, 122, 140, 200)));
 
     // Three pixels away is not near enough: a new line starts in slot 2.
     view->mousePress(canvas, 163, 130);
@@ -193,7 +193,7 @@ TEST_F(GraphLineTest, ResetClearsTheLinesSoAPressStartsANewLine) {
 
     view->mousePress(canvas, 150, 120);
     EXPECT_EQ(view->selectedLine(), 0);
-    EXPECT_EQ(view->lines()[0], (DrawnLine{150, 120, 150, 120}));
+    EXPECT_EQ(view->lines()[0], (DrawnLine::between(150, 120, 150, 120)));
 }
 
 TEST_F(GraphLineTest, DeleteAndArrowKeysActOnTheSelectedLineOnly) {
@@ -210,10 +210,10 @@ TEST_F(GraphLineTest, DeleteAndArrowKeysActOnTheSelectedLineOnly) {
         DrawnLine moved;
     };
     const Case cases[] = {
-        {GraphKey::Left, {99, 100, 149, 120}},
-        {GraphKey::Down, {99, 101, 149, 121}},
-        {GraphKey::Right, {100, 101, 150, 121}},
-        {GraphKey::Up, {100, 100, 150, 120}},
+        {GraphKey::Left, DrawnLine::between(99, 100, 149, 120)},
+        {GraphKey::Down, DrawnLine::between(99, 101, 149, 121)},
+        {GraphKey::Right, DrawnLine::between(100, 101, 150, 121)},
+        {GraphKey::Up, DrawnLine::between(100, 100, 150, 120)},
     };
     int beeps = 0;
     for (const Case &test : cases) {
@@ -262,7 +262,8 @@ TEST_F(GraphLineTest, DoubleClickDrawsAVerticalLineDownToTheLowestLine) {
         graph.mousePress(canvas, 59, 150);
         graph.mouseRelease(canvas, 59, 150); // within 5 pixels: the press line goes
         graph.doubleClick(canvas, 59, 150);
-        EXPECT_EQ(graph.lines()[0], (DrawnLine{60, 2 * 16 + 12, 60, test.lowestLine})) << test.what;
+        EXPECT_EQ(graph.lines()[0], (DrawnLine::between(60, 2 * 16 + 12, 60, test.lowestLine)))
+            << test.what;
         EXPECT_EQ(graph.selectedLine(), 0);
         graph.mouseRelease(canvas, 59, 150); // far from the top: large handles
         EXPECT_EQ(graph.selectedLine(), 0) << test.what;
@@ -295,14 +296,14 @@ TEST_F(GraphLineTest, LinesKeepTheirPlaceAfterAResizeOrAScroll) {
     EXPECT_EQ(view->geometry().PlotTop, 48);
     EXPECT_EQ(view->geometry().PlotHeight, 361);
     // y = (y - 38) / 166 x 361 + 48 + 0.4, truncated: 48 and 83 / 166 x 361 + 48.4 = 228.9.
-    EXPECT_EQ(view->lines()[0], (DrawnLine{100, 48, 200, 228}));
+    EXPECT_EQ(view->lines()[0], (DrawnLine::between(100, 48, 200, 228)));
 
     // Scrolling left by 8 per cent shifts the graph, and the line, right.
     ASSERT_TRUE(view->scroll(ScrollRequest::PageLeft));
     view->paint(canvas, 400, 600);
     const int shift = offset - view->scrollOffset();
     EXPECT_EQ(shift, 890 - 818); // 890 x 92 / 100 = 818.8
-    EXPECT_EQ(view->lines()[0], (DrawnLine{100 + shift, 48, 200 + shift, 228}));
+    EXPECT_EQ(view->lines()[0], (DrawnLine::between(100 + shift, 48, 200 + shift, 228)));
 }
 
 TEST_F(GraphLineTest, RenderingForAPictureLeavesTheViewAsItIs) {
@@ -321,6 +322,27 @@ TEST_F(GraphLineTest, RenderingForAPictureLeavesTheViewAsItIs) {
         shown.push_back({shape.x1, shape.y1, shape.x2, shape.y2});
     EXPECT_EQ(shown, (std::vector<std::vector<int>>{
                          {100, 48, 200, 228}, {97, 45, 103, 51}, {197, 225, 203, 231}}));
+}
+
+TEST_F(GraphLineTest, ALineFarLeftOfTheViewIsStillALine) {
+    open(priceVolumeChart(300));
+    cursorOff();
+    // The end dragged out of the window to the left, then the line picked up by its start,
+    // which makes the far point its start.
+    drag(100, 100, -1500, 120);
+    view->mousePress(canvas, 100, 100);
+    ASSERT_EQ(view->lines()[0], DrawnLine::between(-1500, 120, 100, 100));
+    view->mouseRelease(canvas, 100, 100); // within 5 pixels of the far start: kept
+    EXPECT_TRUE(view->lines()[0].inUse());
+
+    // A new press must not reuse its slot, and scrolling keeps it.
+    view->mousePress(canvas, 300, 50);
+    EXPECT_EQ(view->selectedLine(), 1);
+    view->mouseRelease(canvas, 300, 50);
+    ASSERT_TRUE(view->scroll(ScrollRequest::Leftmost));
+    view->paint(canvas, 400, 300);
+    EXPECT_TRUE(view->lines()[0].inUse());
+    EXPECT_EQ(view->lines()[0].X1, -1500 + view->geometry().HorizontalOrigin + 890);
 }
 
 using GraphCursorTest = ViewFixture;

@@ -1,0 +1,142 @@
+// Draws a chart from arbitrary graph data and plays mouse and key events over it. The header
+// bytes choose the graph type, the client size, the point count, the scroll position, the
+// bounds, alpha and beta (any float, NaN and infinities included); the rest is the series.
+// Nothing may crash, hang or go out of bounds, and the lines the events leave must be the
+// ones still drawn in inverting mode.
+#include "app/UserInteraction.h"
+#include "graphs/GraphSession.h"
+#include "graphs/GraphView.h"
+#include "graphs/RecordingCanvas.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace winnow;
+
+class SilentUser : public UserInteraction {
+public:
+    void beep() override {}
+    void showMessage(const std::string &, Icon) override {}
+    bool askYesNo(const std::string &, Icon) override { return true; }
+    bool askOkCancel(const std::string &, Icon) override { return true; }
+    void processOneEvent() override {}
+    void setWaitCursor(bool) override {}
+    void showStatus(const std::string &) override {}
+    void openAddIssues() override {}
+    void openSelectIndexRow() override {}
+    Sheet *createWorksheet() override { return nullptr; }
+};
+
+class Reader {
+public:
+    Reader(const uint8_t *data, size_t size)
+        : m_data(data)
+        , m_size(size) {}
+    uint8_t byte() { return m_position < m_size ? m_data[m_position++] : 0; }
+    int16_t word() { return static_cast<int16_t>(byte() | (byte() << 8)); }
+    float real() {
+        uint32_t bits = 0;
+        for (int i = 0; i < 4; ++i)
+            bits |= static_cast<uint32_t>(byte()) << (8 * i);
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    }
+    std::string rest() {
+        std::string text(reinterpret_cast<const char *>(m_data) + m_position, m_size - m_position);
+        m_position = m_size;
+        return text;
+    }
+
+private:
+    const uint8_t *m_data;
+    size_t m_size;
+    size_t m_position = 0;
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
+    static const char *const names[] = {"PriceVolume", "AlphaPlot", "ScatterGraph",
+                                        "AlphaHistogram", "BetaHistogram"};
+    Reader reader(data, size);
+    ChartData chart;
+    GraphData &graph = chart.Graph;
+    graph.GraphName = names[reader.byte() % 5];
+    const int width = reader.word() % 3000;
+    const int height = reader.word() % 3000;
+    chart.PointCount = reader.word();
+    const int scrollPosition = reader.byte();
+    for (float *value : {&graph.MaxA, &graph.MinA, &graph.MaxB, &graph.MinB, &graph.MaxAlpha,
+                         &graph.MinAlpha, &graph.MaxBeta, &graph.MinBeta, &graph.MaxHistogram,
+                         &graph.MinHistogram, &graph.AlphaValue, &graph.BetaValue})
+        *value = reader.real();
+    const int eventCount = reader.byte() % 16;
+    std::string events;
+    for (int i = 0; i < eventCount * 5; ++i)
+        events += static_cast<char>(reader.byte());
+    graph.IssueName = "ISSUE";
+    graph.GraphSeries = reader.rest();
+
+    GraphSession session;
+    session.chartOpened();
+    SilentUser user;
+    GraphView view(chart, session, user);
+    RecordingCanvas canvas(7, 15);
+    view.scroll(ScrollRequest::ThumbPosition, scrollPosition);
+    view.paint(canvas, width, height);
+    session.runVerticalCursorCommand(user); // no cursor: the inverted shapes are the lines
+    canvas.clear();
+    view.paint(canvas, width, height);
+
+    for (int i = 0; i < eventCount; ++i) {
+        const uint8_t kind = static_cast<uint8_t>(events[static_cast<size_t>(5 * i)]);
+        const int x = static_cast<int16_t>((static_cast<uint8_t>(events[5 * i + 1]) |
+                                            (static_cast<uint8_t>(events[5 * i + 2]) << 8)));
+        const int y = static_cast<int16_t>((static_cast<uint8_t>(events[5 * i + 3]) |
+                                            (static_cast<uint8_t>(events[5 * i + 4]) << 8)));
+        switch (kind % 8) {
+        case 0:
+            view.mousePress(canvas, x, y);
+            break;
+        case 1:
+            view.mouseMove(canvas, x, y);
+            break;
+        case 2:
+            view.mouseRelease(canvas, x, y);
+            break;
+        case 3:
+            view.doubleClick(canvas, x, y);
+            break;
+        case 4:
+            view.keyPress(canvas, GraphKey::Delete);
+            break;
+        case 5:
+            view.keyRelease(canvas, static_cast<GraphKey>(1 + kind / 8 % 4));
+            break;
+        case 6:
+            view.scroll(static_cast<ScrollRequest>(kind / 8 % 9), x);
+            break;
+        default:
+            canvas.clear();
+            view.paint(canvas, width, height);
+            break;
+        }
+    }
+    // Every line in use is drawn (its handles may cancel out where its ends meet).
+    int visibleLines = 0;
+    for (const CanvasOperation &shape : canvas.visibleInverted())
+        visibleLines += shape.kind == CanvasOperation::Kind::Line ? 1 : 0;
+    int linesInUse = 0;
+    for (const DrawnLine &line : view.lines()) {
+        if (line.inUse() && (line.X1 != line.X2 || line.Y1 != line.Y2))
+            ++linesInUse;
+    }
+    if (visibleLines > linesInUse)
+        std::abort();
+    return 0;
+}
