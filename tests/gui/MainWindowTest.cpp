@@ -5,6 +5,8 @@
 #include "WorksheetView.h"
 
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -324,6 +326,16 @@ void MainWindowTest::keyTableBindsOnlyItsOwnKeys() {
     QVERIFY(QTest::qWaitForWindowActive(&window));
     QTest::keyClick(window.activeWorksheetView()->grid(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(window.worksheetViews().size(), before + 1);
+
+    // Ctrl+C in the grid copies the whole selection, not only the current cell.
+    WorksheetView *view = window.activeWorksheetView();
+    view->sheet().setCellText(1, 1, "a");
+    view->sheet().setCellText(1, 2, "b");
+    view->sheet().setSelection(1, 1, 1, 2);
+    view->grid()->showSheetSelection();
+    view->grid()->setFocus();
+    QTest::keyClick(view->grid(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb"));
 }
 
 void MainWindowTest::unboundShortcutTextsRunNothing() {
