@@ -63,6 +63,7 @@ private slots:
     void defaultRestoresTheFields();
     void runsAddOneColumnPerSignal_data();
     void runsAddOneColumnPerSignal();
+    void progressShowsDuringTheRun();
     void refusesAnInvalidN();
     void pauseStopsTheRun();
     void closeDuringARunStopsItAndGoesAfterwards();
@@ -213,9 +214,33 @@ void DialogSignalsTest::runsAddOneColumnPerSignal() {
         // The bar counts the rows of each signal as they are done.
         QCOMPARE(dialog->progressBar()->maximum(), rows);
         QCOMPARE(dialog->progressBar()->value(), rows);
-        QVERIFY(progress.size() >= rows * headings.size());
         QCOMPARE(progress.constLast().at(0).toInt(), rows);
+        QCOMPARE(progress.constLast().at(1).toInt(), rows);
     }
+}
+
+void DialogSignalsTest::progressShowsDuringTheRun() {
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program);
+    const int rows = view->sheet().lastUsedRow();
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    selectOnly(dialog, {"signalStd"});
+    int shownMidway = -1;
+    QString statusMidway;
+    program.user->onEvent = [&](int event) {
+        // Rows are counted when the run lets events through and the count is due.
+        if (event == 5)
+            QTest::qSleep(60);
+        if (event == 7) {
+            shownMidway = dialog->progressBar()->value();
+            statusMidway = text(dialog, "status");
+        }
+    };
+    click(dialog, "current");
+    QVERIFY2(shownMidway >= 5 && shownMidway < rows, qPrintable(QString::number(shownMidway)));
+    QCOMPARE(statusMidway,
+             QStringLiteral("Please wait - Generating Standard Deviation for all rows."));
+    QCOMPARE(dialog->progressBar()->value(), rows);
 }
 
 void DialogSignalsTest::refusesAnInvalidN() {

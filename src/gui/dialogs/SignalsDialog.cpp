@@ -20,6 +20,9 @@ namespace {
 
 constexpr int FirstSignalRow = 1;
 
+// How often the progress bar counts the rows done.
+constexpr int ProgressIntervalMilliseconds = 40;
+
 } // namespace
 
 const std::array<SignalsDialog::Signal, SignalsController::SignalCount> &
@@ -167,8 +170,10 @@ SignalsDialog::SignalsDialog(DialogEnvironment environment, QWidget *parent)
     connect(close, &QPushButton::clicked, this, [this] { reject(); });
 
     m_controller.setStatusListener([this](const std::string &text) { statusChanged(text); });
-    // Fires once each time the run lets events through.
-    m_progressTimer.setInterval(0);
+    // Counted when the run lets events through and the interval is up. A timer that is due
+    // at every pass would keep each pass busy for its whole time bound and slow the run
+    // down many times over.
+    m_progressTimer.setInterval(ProgressIntervalMilliseconds);
     connect(&m_progressTimer, &QTimer::timeout, this, [this] { countProgress(); });
 
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
