@@ -141,12 +141,23 @@ void DialogLayoutTest::screeningDialogs() {
     view->sheet().setRowHeading(1, "index");
 
     SignalsDialog *signalsDialog = program.dialogs().openSignals();
-    for (const char *name :
-         {"signalBeta", "signalRating", "signalStd", "signalBuyVol", "signalSellVol",
-          "signalVolatility", "signalHighPrice", "signalLowPrice", "signalRange", "signalVolume"})
+    for (const char *name : {"signalRating", "signalStd", "signalHighPrice", "signalLowPrice"})
         click(signalsDialog, name);
-    click(signalsDialog, "current");
     checkLayout(signalsDialog, QStringLiteral("signals"));
+    // The dialog in the middle of a run: Alpha done, Beta half way.
+    const QString pictures = QString::fromLocal8Bit(qgetenv("WINNOW_SCREENSHOT_DIR"));
+    const int rows = view->sheet().lastUsedRow();
+    program.user->onEvent = [&](int event) {
+        if (!pictures.isEmpty() && event == rows + rows / 2 + 1) {
+            // Let the progress count come due and the dialog repaint.
+            QTest::qSleep(50);
+            QCoreApplication::processEvents();
+            signalsDialog->grab().save(
+                QDir(pictures).filePath(QStringLiteral("dialog-signals-running.png")));
+        }
+    };
+    click(signalsDialog, "current");
+    program.user->onEvent = nullptr;
 
     clickCell(view, 2, 8);
     RankDialog *rank = program.dialogs().openRank();

@@ -138,7 +138,8 @@ SignalsDialog::SignalsDialog(DialogEnvironment environment, QWidget *parent)
     m_progressBar->setRange(0, 1);
     m_progressBar->setValue(0);
     m_progressBar->setFormat(QStringLiteral("%v of %m rows"));
-    m_progressBar->setTextVisible(true);
+    // The count shows once a run has begun.
+    m_progressBar->setTextVisible(false);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
