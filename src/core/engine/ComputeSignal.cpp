@@ -69,19 +69,20 @@ bool isTextType(int dataType) {
 // driver read at the start of the operation.
 class IndexFileOpener {
 public:
-    explicit IndexFileOpener(const IndexFile &index)
-        : m_index(index) {}
+    IndexFileOpener(const IndexFile &index, PriceFileCache &cache)
+        : m_index(index)
+        , m_cache(cache) {}
 
     PriceSeries *open(std::string &errorText) {
         if (m_series)
             return m_series.get();
         if (isBinaryType(m_index.DataType)) {
             if (!m_binaryFile.open(m_index.Path + ".dat", m_index.RecordLength, m_index.IndexLayout,
-                                   errorText))
+                                   errorText, m_cache))
                 return nullptr;
             m_series = std::make_unique<BinaryPriceSeries>(m_binaryFile, m_index.RecordCount);
         } else if (isTextType(m_index.DataType)) {
-            if (!m_textFile.load(m_index.Path)) {
+            if (!m_textFile.load(m_index.Path, m_cache)) {
                 errorText = ErrorText::TextCannotFindDataFile;
                 return nullptr;
             }
@@ -95,6 +96,7 @@ public:
 
 private:
     const IndexFile &m_index;
+    PriceFileCache &m_cache;
     BinaryPriceFile m_binaryFile;
     TextPriceFile m_textFile;
     std::unique_ptr<PriceSeries> m_series;
@@ -105,12 +107,13 @@ void computeBinaryIssue(EngineState &state, const std::string &operation,
     const IssueFile &issue = state.Issue;
     std::string errorText;
     if (!ReadFieldLayout(issue.DataType, issue.Path + ".dop", issue.RecordLength, issue.FieldCount,
-                         state.IssueLayout, errorText)) {
+                         state.IssueLayout, errorText, state.FileCache)) {
         state.ResultText = errorText;
         return;
     }
     BinaryPriceFile file;
-    if (!file.open(issue.Path + ".dat", issue.RecordLength, state.IssueLayout, errorText)) {
+    if (!file.open(issue.Path + ".dat", issue.RecordLength, state.IssueLayout, errorText,
+                   state.FileCache)) {
         state.ResultText = errorText;
         return;
     }
@@ -129,7 +132,7 @@ void computeTextIssue(EngineState &state, const std::string &operation,
                       const IndexOpener &openIndex) {
     TextPriceFile file;
     std::string errorText;
-    if (!OpenTextPriceFile(state.Issue.Path, file, errorText)) {
+    if (!file.open(state.Issue.Path, errorText, state.FileCache)) {
         state.ResultText = errorText;
         return;
     }
@@ -151,7 +154,7 @@ bool ComputeSignal(EngineState &state, UserInteraction &user, int, const std::st
         CompareCellValue(state, operation);
         return true;
     }
-    IndexFileOpener indexOpener(state.Index);
+    IndexFileOpener indexOpener(state.Index, state.FileCache);
     const IndexOpener openIndex = [&indexOpener](std::string &errorText) {
         return indexOpener.open(errorText);
     };

@@ -2,6 +2,7 @@
 
 #include "engine/GraphData.h"
 #include "marketdata/FieldLayout.h"
+#include "marketdata/PriceFileCache.h"
 #include "worksheet/DataType.h"
 
 #include <string>
@@ -68,6 +69,11 @@ struct EngineState {
     float EqualToValue = 0.0f;
 
     GraphData Graph;
+
+    // What the readers keep between computations so that a run over many issues opens,
+    // counts and parses each file once: vendor file names, field layouts, text line
+    // indices, each checked against the file before it is used.
+    PriceFileCache FileCache;
 };
 
 } // namespace winnow

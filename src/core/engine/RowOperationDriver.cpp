@@ -225,17 +225,17 @@ bool RowOperationDriver::readIndexRecordCount() {
     if (isBinaryType(index.DataType)) {
         std::string errorText;
         if (!ReadFieldLayout(index.DataType, index.Path + ".dop", index.RecordLength,
-                             index.FieldCount, index.IndexLayout, errorText)) {
+                             index.FieldCount, index.IndexLayout, errorText, m_state->FileCache)) {
             m_user->showMessage(IndexDopFileMissing, UserInteraction::Icon::Exclamation);
             return false;
         }
         std::int32_t recordCount = 0;
         if (ReadRecordCount(index.Path + ".dat", index.RecordLength, index.IndexLayout, recordCount,
-                            errorText))
+                            errorText, m_state->FileCache))
             index.RecordCount = recordCount;
     } else if (isTextType(index.DataType)) {
         TextPriceFile file;
-        if (!file.load(index.Path)) {
+        if (!file.load(index.Path, m_state->FileCache)) {
             m_user->showMessage(IndexFileMissing, UserInteraction::Icon::Exclamation);
             return false;
         }

@@ -2,6 +2,7 @@
 
 #include "marketdata/ErrorTexts.h"
 #include "marketdata/Mbf.h"
+#include "marketdata/PriceFileCache.h"
 
 #include <algorithm>
 #include <array>
@@ -28,6 +29,18 @@ float fieldValue(const unsigned char *record, int recordLength, int position) {
 
 bool BinaryPriceFile::open(const std::string &dataFileName, int recordLength,
                            const FieldLayout &layout, std::string &errorText) {
+    return open(dataFileName, recordLength, layout, errorText, nullptr);
+}
+
+bool BinaryPriceFile::open(const std::string &dataFileName, int recordLength,
+                           const FieldLayout &layout, std::string &errorText,
+                           PriceFileCache &cache) {
+    return open(dataFileName, recordLength, layout, errorText, &cache);
+}
+
+bool BinaryPriceFile::open(const std::string &dataFileName, int recordLength,
+                           const FieldLayout &layout, std::string &errorText,
+                           PriceFileCache *cache) {
     close();
     if (recordLength < 1) {
         errorText = ErrorText::ParametersWrong;
@@ -42,7 +55,8 @@ bool BinaryPriceFile::open(const std::string &dataFileName, int recordLength,
         errorText = ErrorText::FieldBeyondRecordLength;
         return false;
     }
-    if (!m_file.open(dataFileName)) {
+    bool exists = false;
+    if (!(cache ? cache->open(dataFileName, m_file, exists) : m_file.open(dataFileName, exists))) {
         errorText = ErrorText::CannotFindDataFile;
         return false;
     }
@@ -144,6 +158,13 @@ bool ReadRecordCount(const std::string &dataFileName, int recordLength, const Fi
                      std::int32_t &recordCount, std::string &errorText) {
     BinaryPriceFile file;
     return file.open(dataFileName, recordLength, layout, errorText) &&
+           file.readRecordCount(recordCount, errorText);
+}
+
+bool ReadRecordCount(const std::string &dataFileName, int recordLength, const FieldLayout &layout,
+                     std::int32_t &recordCount, std::string &errorText, PriceFileCache &cache) {
+    BinaryPriceFile file;
+    return file.open(dataFileName, recordLength, layout, errorText, cache) &&
            file.readRecordCount(recordCount, errorText);
 }
 

@@ -10,6 +10,8 @@
 
 namespace winnow {
 
+class PriceFileCache;
+
 // The binary price file of a MetaStock or Computrac issue (the issue path followed by
 // ".dat"): fixed-length records of 4-byte MBF fields, record 0 the header, records 1 to
 // RecordCount - 1 the periods, oldest first. The header holds RecordCount, a 32-bit signed
@@ -49,6 +51,10 @@ public:
     // quantity asks checkField first.
     bool open(const std::string &dataFileName, int recordLength, const FieldLayout &layout,
               std::string &errorText);
+
+    // The same, trying first the name the cache found the file under last time.
+    bool open(const std::string &dataFileName, int recordLength, const FieldLayout &layout,
+              std::string &errorText, PriceFileCache &cache);
     bool isOpen() const { return m_file.isOpen(); }
     void close();
 
@@ -77,6 +83,8 @@ public:
     const FieldLayout &layout() const { return m_layout; }
 
 private:
+    bool open(const std::string &dataFileName, int recordLength, const FieldLayout &layout,
+              std::string &errorText, PriceFileCache *cache);
     std::int64_t readRecords(std::int64_t first, std::int64_t count,
                              const std::function<void(const PriceRecord &)> &onRecord);
     PriceRecord decode(const unsigned char *record) const;
@@ -99,5 +107,7 @@ PriceRecord DecodePriceRecord(const unsigned char *record, int recordLength,
 // readRecordCount.
 bool ReadRecordCount(const std::string &dataFileName, int recordLength, const FieldLayout &layout,
                      std::int32_t &recordCount, std::string &errorText);
+bool ReadRecordCount(const std::string &dataFileName, int recordLength, const FieldLayout &layout,
+                     std::int32_t &recordCount, std::string &errorText, PriceFileCache &cache);
 
 } // namespace winnow

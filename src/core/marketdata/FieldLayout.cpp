@@ -1,6 +1,7 @@
 #include "marketdata/FieldLayout.h"
 
 #include "marketdata/ErrorTexts.h"
+#include "marketdata/PriceFileCache.h"
 #include "marketdata/ReadOnlyFile.h"
 #include "marketdata/TextModeLineReader.h"
 
@@ -16,7 +17,7 @@ namespace {
 // each taken as a line of its own.
 constexpr std::size_t LayoutLineLength = 179;
 
-using Position = int FieldLayout::*;
+using Position = PriceFileCache::FieldPosition;
 
 struct NamedQuantity {
     std::string_view name;
@@ -73,10 +74,13 @@ const NamedQuantity *quantityOfLine(std::string_view line) {
     return nullptr;
 }
 
-} // namespace
+void applyPositions(const std::vector<Position> &named, FieldLayout &layout) {
+    for (std::size_t field = 0; field < named.size(); ++field)
+        layout.*named[field] = static_cast<int>(field);
+}
 
-bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, int fieldCount,
-                     FieldLayout &layout, std::string &errorText) {
+bool readFieldLayout(int dataType, const std::string &path, int recordLength, int fieldCount,
+                     FieldLayout &layout, std::string &errorText, PriceFileCache *cache) {
     if (recordLength == 0 || fieldCount < 1) {
         errorText = ErrorText::ParametersWrong;
         return false;
@@ -84,9 +88,21 @@ bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, in
     if (dataType != 4 && dataType != 5)
         return true;
 
+    if (cache) {
+        // A layout file read before at the same size and modification time is not read again.
+        FileStamp stamp;
+        const std::string *found = cache->knownName(path);
+        if (found && StampOfRegularFile(*found, stamp)) {
+            if (const std::vector<Position> *named = cache->findLayout(*found, stamp, fieldCount)) {
+                applyPositions(*named, layout);
+                return true;
+            }
+        }
+    }
+
     ReadOnlyFile file;
     bool exists = false;
-    if (!file.open(path, exists)) {
+    if (!(cache ? cache->open(path, file, exists) : file.open(path, exists))) {
         // Real vendor directories often come without layout files; their records then have
         // the standard field order of their field count.
         if (!exists && SetStandardFieldLayout(fieldCount, layout))
@@ -102,11 +118,22 @@ bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, in
         if (const NamedQuantity *quantity = quantityOfLine(line))
             named.push_back(quantity->position);
     }
-    file.close();
-
-    for (std::size_t field = 0; field < named.size(); ++field)
-        layout.*named[field] = static_cast<int>(field);
+    applyPositions(named, layout);
+    if (cache)
+        cache->storeLayout(file.path(), file.stamp(), fieldCount, std::move(named));
     return true;
+}
+
+} // namespace
+
+bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, int fieldCount,
+                     FieldLayout &layout, std::string &errorText) {
+    return readFieldLayout(dataType, path, recordLength, fieldCount, layout, errorText, nullptr);
+}
+
+bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, int fieldCount,
+                     FieldLayout &layout, std::string &errorText, PriceFileCache &cache) {
+    return readFieldLayout(dataType, path, recordLength, fieldCount, layout, errorText, &cache);
 }
 
 bool SetStandardFieldLayout(int fieldCount, FieldLayout &layout) {

@@ -4,6 +4,8 @@
 
 namespace winnow {
 
+class PriceFileCache;
+
 // Field positions (0-based field numbers) of the quantities in a binary price record.
 struct FieldLayout {
     int Date = 0, Time = 0, Open = 0, High = 0, Low = 0, Close = 0, Vol = 0, Oi = 0;
@@ -29,6 +31,11 @@ struct FieldLayout {
 // ErrorText::CannotFindDopFile.
 bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, int fieldCount,
                      FieldLayout &layout, std::string &errorText);
+
+// The same through a cache: a layout file whose name, size and modification time are as
+// when it was last read is not read again, and the name it was found under is tried first.
+bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, int fieldCount,
+                     FieldLayout &layout, std::string &errorText, PriceFileCache &cache);
 
 // Sets the positions of the standard record of fieldCount fields, as vendor directories
 // without layout files hold them:

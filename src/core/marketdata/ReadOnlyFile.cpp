@@ -1,5 +1,6 @@
 #include "marketdata/ReadOnlyFile.h"
 
+#include "marketdata/FileStatus.h"
 #include "marketdata/VendorFileLocator.h"
 
 #include <cerrno>
@@ -13,7 +14,7 @@ namespace {
 
 // Opens path when it is a regular file (or a link to one). Sets exists when there is such a
 // file but it cannot be opened.
-int openRegularFile(const std::string &path, std::int64_t &size, bool &exists) {
+int openRegularFile(const std::string &path, FileStamp &stamp, bool &exists) {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (descriptor < 0) {
         if (errno != ENOENT && errno != ENOTDIR) {
@@ -28,7 +29,7 @@ int openRegularFile(const std::string &path, std::int64_t &size, bool &exists) {
         ::close(descriptor);
         return -1;
     }
-    size = static_cast<std::int64_t>(status.st_size);
+    stamp = StampOfStatus(status);
     return descriptor;
 }
 
@@ -40,7 +41,8 @@ ReadOnlyFile::~ReadOnlyFile() {
 
 ReadOnlyFile::ReadOnlyFile(ReadOnlyFile &&other) noexcept
     : m_descriptor(other.m_descriptor)
-    , m_size(other.m_size)
+    , m_path(std::move(other.m_path))
+    , m_stamp(other.m_stamp)
     , m_position(other.m_position) {
     other.m_descriptor = -1;
 }
@@ -49,7 +51,8 @@ ReadOnlyFile &ReadOnlyFile::operator=(ReadOnlyFile &&other) noexcept {
     if (this != &other) {
         close();
         m_descriptor = other.m_descriptor;
-        m_size = other.m_size;
+        m_path = std::move(other.m_path);
+        m_stamp = other.m_stamp;
         m_position = other.m_position;
         other.m_descriptor = -1;
     }
@@ -68,27 +71,32 @@ bool ReadOnlyFile::open(const std::string &path, bool &exists) {
         return false;
     // Each spelling is opened straight away rather than looked up first: the exact name costs
     // one call, a vendor's upper-case extension two.
-    m_descriptor = openRegularFile(path, m_size, exists);
+    if (openExactly(path, exists))
+        return true;
     for (const std::string &spelling : VendorFileSpellings(path)) {
-        if (m_descriptor >= 0)
-            break;
-        m_descriptor = openRegularFile(spelling, m_size, exists);
+        if (openExactly(spelling, exists))
+            return true;
     }
-    if (m_descriptor < 0) {
-        const std::string found = FindVendorFileIgnoringCase(path);
-        if (!found.empty())
-            m_descriptor = openRegularFile(found, m_size, exists);
-    }
-    if (m_descriptor >= 0)
-        exists = true;
-    return m_descriptor >= 0;
+    const std::string found = FindVendorFileIgnoringCase(path);
+    return !found.empty() && openExactly(found, exists);
+}
+
+bool ReadOnlyFile::openExactly(const std::string &path, bool &exists) {
+    close();
+    m_descriptor = openRegularFile(path, m_stamp, exists);
+    if (m_descriptor < 0)
+        return false;
+    exists = true;
+    m_path = path;
+    return true;
 }
 
 void ReadOnlyFile::close() {
     if (m_descriptor >= 0)
         ::close(m_descriptor);
     m_descriptor = -1;
-    m_size = 0;
+    m_path.clear();
+    m_stamp = {};
     m_position = 0;
 }
 
@@ -129,7 +137,7 @@ bool ReadOnlyFile::readAll(std::string &bytes) {
         return false;
     // Sized by the length measured at opening; a file that grew since is read on.
     std::size_t filled = 0;
-    bytes.resize(static_cast<std::size_t>(m_size > 0 ? m_size : 0) + 1);
+    bytes.resize(static_cast<std::size_t>(m_stamp.size > 0 ? m_stamp.size : 0) + 1);
     for (;;) {
         const ssize_t got = ::read(m_descriptor, bytes.data() + filled, bytes.size() - filled);
         if (got < 0 && errno == EINTR)

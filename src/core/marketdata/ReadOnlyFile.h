@@ -1,5 +1,7 @@
 #pragma once
 
+#include "marketdata/FileStamp.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -25,18 +27,26 @@ public:
     // The same; `exists` tells a file that exists but cannot be read from one that does not
     // exist.
     bool open(const std::string &path, bool &exists);
+
+    // Opens the regular file of exactly this name, with no other spelling tried.
+    bool openExactly(const std::string &path, bool &exists);
     bool isOpen() const { return m_descriptor >= 0; }
     void close();
 
     // The file's size when it was opened.
-    std::int64_t size() const { return m_size; }
+    std::int64_t size() const { return m_stamp.size; }
+
+    // The name the file was found under, and its size and modification time when it was
+    // opened.
+    const std::string &path() const { return m_path; }
+    const FileStamp &stamp() const { return m_stamp; }
 
     // Reads up to `count` bytes from the current position on; returns the bytes read (fewer
     // only at the end of the file or on an error).
     std::size_t read(void *buffer, std::size_t count);
 
     // Whether the current position has reached the size the file had when opened.
-    bool atEnd() const { return m_position >= m_size; }
+    bool atEnd() const { return m_position >= m_stamp.size; }
 
     // Reads up to `count` bytes from `offset` on, without moving the current position.
     std::size_t readAt(std::int64_t offset, void *buffer, std::size_t count) const;
@@ -47,7 +57,8 @@ public:
 
 private:
     int m_descriptor = -1;
-    std::int64_t m_size = 0;
+    std::string m_path;
+    FileStamp m_stamp;
     std::int64_t m_position = 0; // of read()
 };
 

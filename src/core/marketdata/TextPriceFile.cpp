@@ -1,6 +1,7 @@
 #include "marketdata/TextPriceFile.h"
 
 #include "marketdata/ErrorTexts.h"
+#include "marketdata/PriceFileCache.h"
 #include "marketdata/ReadOnlyFile.h"
 #include "marketdata/TextModeInput.h"
 
@@ -9,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -32,19 +34,13 @@ std::int64_t piecesOf(std::size_t length) {
     return static_cast<std::int64_t>((length + ReadLength - 1) / ReadLength);
 }
 
-// Adds the lines of the physical line [start, end) to count.
-inline void addPhysicalLine(std::size_t start, std::size_t end, std::int64_t &count) {
-    const std::size_t length = end - start;
-    // Most lines are shorter than one read.
-    count += length <= ReadLength ? 1 : piecesOf(length);
-}
-
-// Counts the lines of text into count. With stopAtTextModeBytes, returns false as soon as
-// it meets a carriage return or a Ctrl-Z (the text then needs ConvertToTextMode first);
-// otherwise returns true. One pass over the text, 16 bytes at a time where the processor
-// allows.
-bool countLines(std::string_view text, bool stopAtTextModeBytes, std::int64_t &count) {
-    count = 0;
+// Calls onPhysicalLine(start, end) for every physical line [start, end) of text, its line
+// feed included. With stopAtTextModeBytes, returns false as soon as it meets a carriage
+// return or a Ctrl-Z (the text then needs ConvertToTextMode first); otherwise returns true.
+// One pass over the text, 16 bytes at a time where the processor allows.
+template <typename OnPhysicalLine>
+bool walkPhysicalLines(std::string_view text, bool stopAtTextModeBytes,
+                       OnPhysicalLine &&onPhysicalLine) {
     const char *const data = text.data();
     const std::size_t size = text.size();
     std::size_t start = 0; // of the current physical line
@@ -64,7 +60,7 @@ bool countLines(std::string_view text, bool stopAtTextModeBytes, std::int64_t &c
         unsigned feeds = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, feed)));
         while (feeds != 0) {
             const std::size_t end = i + static_cast<std::size_t>(__builtin_ctz(feeds)) + 1;
-            addPhysicalLine(start, end, count);
+            onPhysicalLine(start, end);
             start = end;
             feeds &= feeds - 1;
         }
@@ -75,13 +71,54 @@ bool countLines(std::string_view text, bool stopAtTextModeBytes, std::int64_t &c
         if (stopAtTextModeBytes && (c == '\r' || c == TextModeEndOfFile))
             return false;
         if (c == '\n') {
-            addPhysicalLine(start, i + 1, count);
+            onPhysicalLine(start, i + 1);
             start = i + 1;
         }
     }
     if (start < size)
-        addPhysicalLine(start, size, count);
+        onPhysicalLine(start, size);
     return true;
+}
+
+// Counts the lines of text into count; see walkPhysicalLines for stopAtTextModeBytes.
+bool countLines(std::string_view text, bool stopAtTextModeBytes, std::int64_t &count) {
+    count = 0;
+    return walkPhysicalLines(text, stopAtTextModeBytes,
+                             [&count](std::size_t start, std::size_t end) {
+                                 const std::size_t length = end - start;
+                                 // Most lines are shorter than one read.
+                                 count += length <= ReadLength ? 1 : piecesOf(length);
+                             });
+}
+
+// The start offsets of the lines of text, which must hold neither carriage returns nor
+// Ctrl-Z bytes, and the end of the text. Returns false when it holds one of them or is too
+// long for 32-bit offsets.
+bool indexLines(std::string_view text, std::vector<std::uint32_t> &starts) {
+    starts.clear();
+    if (text.size() >= UINT32_MAX)
+        return false;
+    const bool plain = walkPhysicalLines(text, true, [&starts](std::size_t start, std::size_t end) {
+        for (std::size_t piece = start; piece < end; piece += ReadLength)
+            starts.push_back(static_cast<std::uint32_t>(piece));
+    });
+    if (!plain)
+        return false;
+    starts.push_back(static_cast<std::uint32_t>(text.size()));
+    starts.shrink_to_fit();
+    return true;
+}
+
+// The set-up check: the first line read again into a buffer of 197 characters holds a tab
+// or a line feed, looked for as in a C string.
+bool firstLineDelimited(std::string_view content) {
+    const std::size_t checked =
+        std::min<std::size_t>(content.size(), TextPriceFile::SetupCheckLength);
+    for (std::size_t i = 0; i < checked && content[i] != '\0'; ++i) {
+        if (content[i] == '\t' || content[i] == '\n')
+            return true;
+    }
+    return false;
 }
 
 bool isDigit(char c) {
@@ -143,21 +180,23 @@ bool TextPriceFile::open(const std::string &path, std::string &errorText) {
         errorText = ErrorText::TextCannotFindDataFile;
         return false;
     }
+    return check(errorText);
+}
+
+bool TextPriceFile::open(const std::string &path, std::string &errorText, PriceFileCache &cache) {
+    if (!load(path, cache)) {
+        errorText = ErrorText::TextCannotFindDataFile;
+        return false;
+    }
+    return check(errorText);
+}
+
+bool TextPriceFile::check(std::string &errorText) const {
     if (m_lineCount < 3) {
         errorText = ErrorText::TextTooFewLines;
         return false;
     }
-    // The set-up check reads the first line again into a buffer of 197 characters and looks
-    // for a tab or a line feed in it, as a C string.
-    const std::size_t checked = std::min<std::size_t>(m_content.size(), SetupCheckLength);
-    bool delimited = false;
-    for (std::size_t i = 0; i < checked && m_content[i] != '\0'; ++i) {
-        if (m_content[i] == '\t' || m_content[i] == '\n') {
-            delimited = true;
-            break;
-        }
-    }
-    if (!delimited) {
+    if (!m_delimited) {
         errorText = ErrorText::TextWrongSetup;
         return false;
     }
@@ -165,12 +204,53 @@ bool TextPriceFile::open(const std::string &path, std::string &errorText) {
 }
 
 bool TextPriceFile::load(const std::string &path) {
-    m_content.clear();
-    prepare();
+    reset();
     ReadOnlyFile file;
     std::string bytes;
     if (!file.open(path) || !file.readAll(bytes))
         return false;
+    takeContent(std::move(bytes));
+    return true;
+}
+
+bool TextPriceFile::load(const std::string &path, PriceFileCache &cache) {
+    reset();
+    bool exists = false;
+    if (!cache.open(path, m_file, exists))
+        return false;
+    if (std::shared_ptr<const TextLineIndex> index =
+            cache.findLineIndex(m_file.path(), m_file.stamp())) {
+        // Read before at this size and modification time: only the windows' lines are read.
+        m_lineCount = index->lineCount();
+        m_delimited = index->delimited;
+        m_index = std::move(index);
+        return true;
+    }
+    std::string bytes;
+    if (!m_file.readAll(bytes)) {
+        m_file.close();
+        return false;
+    }
+    auto index = std::make_shared<TextLineIndex>();
+    if (indexLines(bytes, index->starts)) {
+        index->delimited = firstLineDelimited(bytes);
+        cache.storeLineIndex(m_file.path(), m_file.stamp(), std::move(index));
+    }
+    // This computation reads its windows from the bytes at hand.
+    m_file.close();
+    takeContent(std::move(bytes));
+    return true;
+}
+
+void TextPriceFile::reset() {
+    m_file.close();
+    m_index.reset();
+    m_window.clear();
+    m_content.clear();
+    prepare();
+}
+
+void TextPriceFile::takeContent(std::string bytes) {
     m_content = std::move(bytes);
     m_cursor = {};
     // Most files have neither carriage returns nor Ctrl-Z: one pass counts their lines.
@@ -178,12 +258,14 @@ bool TextPriceFile::load(const std::string &path) {
         ConvertToTextMode(m_content);
         prepare();
     }
-    return true;
+    m_delimited = firstLineDelimited(m_content);
 }
 
 void TextPriceFile::setContent(std::string content) {
+    reset();
     m_content = std::move(content);
     prepare();
+    m_delimited = firstLineDelimited(m_content);
 }
 
 void TextPriceFile::prepare() {
@@ -235,9 +317,21 @@ std::size_t TextPriceFile::offsetOfLine(std::int64_t k) const {
     return from.offset;
 }
 
+std::string_view TextPriceFile::readIndexedLines(std::int64_t first, std::int64_t end) const {
+    const std::vector<std::uint32_t> &starts = m_index->starts;
+    const std::size_t begin = starts[static_cast<std::size_t>(first)];
+    const std::size_t length = starts[static_cast<std::size_t>(end)] - begin;
+    m_window.resize(length);
+    // A file cut short since it was indexed gives only the bytes it still has.
+    m_window.resize(m_file.readAt(static_cast<std::int64_t>(begin), m_window.data(), length));
+    return m_window;
+}
+
 std::string_view TextPriceFile::line(std::int64_t k) const {
     if (k < 0 || k >= m_lineCount)
         return {};
+    if (m_index)
+        return readIndexedLines(k, k + 1);
     const std::size_t offset = offsetOfLine(k);
     return std::string_view(m_content).substr(offset, lineLengthAt(offset));
 }
@@ -255,6 +349,21 @@ void TextPriceFile::forEachLine(
     if (count <= 0 || first >= m_lineCount)
         return;
     const std::int64_t end = count >= m_lineCount - first ? m_lineCount : first + count;
+    if (m_index) {
+        // One positioned read of the window's lines.
+        const std::string_view bytes = readIndexedLines(first, end);
+        const std::vector<std::uint32_t> &starts = m_index->starts;
+        const std::size_t begin = starts[static_cast<std::size_t>(first)];
+        for (std::int64_t k = first; k < end; ++k) {
+            const std::size_t start = starts[static_cast<std::size_t>(k)] - begin;
+            if (start >= bytes.size())
+                break;
+            const std::size_t stop = std::min<std::size_t>(
+                starts[static_cast<std::size_t>(k) + 1] - begin, bytes.size());
+            onLine(k, bytes.substr(start, stop - start));
+        }
+        return;
+    }
     std::size_t offset = offsetOfLine(first);
     for (std::int64_t k = first; k < end; ++k) {
         const std::size_t length = lineLengthAt(offset);

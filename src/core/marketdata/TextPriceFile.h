@@ -1,13 +1,18 @@
 #pragma once
 
 #include "marketdata/PriceRecord.h"
+#include "marketdata/ReadOnlyFile.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace winnow {
+
+class PriceFileCache;
+struct TextLineIndex;
 
 // The text price file of an ASCII or EXCEL issue: one line per period, oldest first, each
 // holding Date, High, Low, Close and Vol separated by white space.
@@ -42,9 +47,15 @@ public:
     //                                     nor a line feed.
     bool open(const std::string &path, std::string &errorText);
 
+    // The same through a cache. A file already indexed at the same size and modification
+    // time is not read again: it stays open and only the lines of each window are read from
+    // it. A file met for the first time is read whole and its line index kept.
+    bool open(const std::string &path, std::string &errorText, PriceFileCache &cache);
+
     // Reads the file without the checks of open (the directory lister's use). Returns false
     // when it cannot be opened or read.
     bool load(const std::string &path);
+    bool load(const std::string &path, PriceFileCache &cache);
 
     // Uses text already in memory, as if it were the file's content (no checks).
     void setContent(std::string content);
@@ -52,6 +63,7 @@ public:
     std::int64_t lineCount() const { return m_lineCount; }
 
     // Line k as one read gives it, its line feed included; empty when k is outside the file.
+    // The text lasts until the next call on this file.
     std::string_view line(std::int64_t k) const;
 
     // Parses line k into record (see ParseDataLine). Returns true when the line exists and
@@ -74,13 +86,24 @@ private:
         std::int64_t line = 0;  // line number
         std::size_t offset = 0; // byte offset of its start in m_content
     };
+    bool check(std::string &errorText) const;
+    void reset();
+    void takeContent(std::string bytes);
+    std::string_view readIndexedLines(std::int64_t first, std::int64_t end) const;
     void prepare();
     std::size_t offsetOfLine(std::int64_t k) const;
     std::size_t lineLengthAt(std::size_t offset) const;
 
     std::string m_content; // the file as text mode reads it
     std::int64_t m_lineCount = 0;
-    mutable Cursor m_cursor; // the last line reached, to walk on from it
+    mutable Cursor m_cursor;  // the last line reached, to walk on from it
+    bool m_delimited = false; // the outcome of the set-up check
+
+    // A file read through its line index: kept open, and the window's lines read into
+    // m_window.
+    ReadOnlyFile m_file;
+    std::shared_ptr<const TextLineIndex> m_index;
+    mutable std::string m_window;
 };
 
 // Opens and checks a text price file; see TextPriceFile::open.

@@ -1,0 +1,33 @@
+#include "marketdata/FileStamp.h"
+
+#include "marketdata/FileStatus.h"
+
+#include <sys/stat.h>
+
+namespace winnow {
+
+FileStamp StampOfStatus(const struct stat &status) {
+    FileStamp stamp;
+    stamp.size = static_cast<std::int64_t>(status.st_size);
+    stamp.seconds = static_cast<std::int64_t>(status.st_mtim.tv_sec);
+    stamp.nanoseconds = static_cast<std::int64_t>(status.st_mtim.tv_nsec);
+    return stamp;
+}
+
+bool StampOfRegularFile(const std::string &path, FileStamp &stamp) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+        return false;
+    stamp = StampOfStatus(status);
+    return true;
+}
+
+bool StampOfDirectory(const std::string &path, FileStamp &stamp) {
+    struct stat status {};
+    if (::stat(path.empty() ? "." : path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    stamp = StampOfStatus(status);
+    return true;
+}
+
+} // namespace winnow

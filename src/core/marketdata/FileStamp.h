@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace winnow {
+
+// What tells one version of a file from another without reading it: its size and its
+// modification time to the nanosecond, as one stat or fstat gives them.
+struct FileStamp {
+    std::int64_t size = 0;
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;
+
+    bool operator==(const FileStamp &) const = default;
+};
+
+// The stamp of the regular file (or link to one) path names. Returns false when there is no
+// such file.
+bool StampOfRegularFile(const std::string &path, FileStamp &stamp);
+
+// The stamp of the directory path names (its modification time changes whenever an entry is
+// created, removed or renamed in it). Returns false when there is no such directory.
+bool StampOfDirectory(const std::string &path, FileStamp &stamp);
+
+} // namespace winnow

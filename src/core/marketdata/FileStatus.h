@@ -1,0 +1,12 @@
+#pragma once
+
+#include "marketdata/FileStamp.h"
+
+struct stat;
+
+namespace winnow {
+
+// The stamp of a file whose status is at hand (from fstat on an open descriptor).
+FileStamp StampOfStatus(const struct stat &status);
+
+} // namespace winnow

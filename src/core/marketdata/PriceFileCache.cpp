@@ -1,0 +1,95 @@
+#include "marketdata/PriceFileCache.h"
+
+#include "marketdata/ReadOnlyFile.h"
+
+namespace winnow {
+
+namespace {
+
+// The directory a path's file name is looked up in, as the vendor file lookup scans it.
+std::string directoryOf(const std::string &path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return path.substr(0, slash);
+}
+
+} // namespace
+
+PriceFileCache::PriceFileCache(std::size_t maximumFiles, std::size_t maximumLineIndexBytes)
+    : m_names(maximumFiles)
+    , m_layouts(maximumFiles)
+    , m_lineIndices(maximumFiles, maximumLineIndexBytes) {}
+
+const std::string *PriceFileCache::knownName(const std::string &path) {
+    KnownName *known = m_names.find(path);
+    if (!known)
+        return nullptr;
+    if (known->byOtherSpelling) {
+        // Another spelling was found because the exact one (and the ones tried before it)
+        // did not exist; that holds while the directory has had no entry added or removed.
+        FileStamp directory;
+        if (!StampOfDirectory(directoryOf(path), directory) || !(directory == known->directory)) {
+            m_names.erase(path);
+            return nullptr;
+        }
+    }
+    return &known->found;
+}
+
+bool PriceFileCache::open(const std::string &path, ReadOnlyFile &file, bool &exists) {
+    exists = false;
+    if (const std::string *found = knownName(path)) {
+        if (file.openExactly(*found, exists))
+            return true;
+        m_names.erase(path);
+    }
+    KnownName known;
+    const bool haveDirectory = StampOfDirectory(directoryOf(path), known.directory);
+    if (!file.open(path, exists))
+        return false;
+    known.found = file.path();
+    known.byOtherSpelling = known.found != path;
+    if (!known.byOtherSpelling || haveDirectory)
+        m_names.insert(path, std::move(known));
+    return true;
+}
+
+const std::vector<PriceFileCache::FieldPosition> *
+PriceFileCache::findLayout(const std::string &foundName, const FileStamp &stamp, int fieldCount) {
+    const KnownLayout *known = m_layouts.find(foundName);
+    if (!known || !(known->stamp == stamp) || known->fieldCount != fieldCount)
+        return nullptr;
+    return &known->positions;
+}
+
+void PriceFileCache::storeLayout(const std::string &foundName, const FileStamp &stamp,
+                                 int fieldCount, std::vector<FieldPosition> positions) {
+    m_layouts.insert(foundName, KnownLayout{stamp, fieldCount, std::move(positions)});
+}
+
+std::shared_ptr<const TextLineIndex> PriceFileCache::findLineIndex(const std::string &foundName,
+                                                                   const FileStamp &stamp) {
+    const KnownLineIndex *known = m_lineIndices.find(foundName);
+    if (!known || !(known->stamp == stamp))
+        return nullptr;
+    return known->index;
+}
+
+void PriceFileCache::storeLineIndex(const std::string &foundName, const FileStamp &stamp,
+                                    std::shared_ptr<const TextLineIndex> index) {
+    if (!index)
+        return;
+    const std::size_t bytes = index->bytes() + foundName.size();
+    m_lineIndices.insert(foundName, KnownLineIndex{stamp, std::move(index)}, bytes);
+}
+
+void PriceFileCache::clear() {
+    m_names.clear();
+    m_layouts.clear();
+    m_lineIndices.clear();
+}
+
+} // namespace winnow
