@@ -231,14 +231,20 @@ bool TextPriceFile::load(const std::string &path, PriceFileCache &cache) {
         m_file.close();
         return false;
     }
-    auto index = std::make_shared<TextLineIndex>();
-    if (indexLines(bytes, index->starts)) {
-        index->delimited = firstLineDelimited(bytes);
-        cache.storeLineIndex(m_file.path(), m_file.stamp(), std::move(index));
-    }
     // This computation reads its windows from the bytes at hand.
+    auto index = std::make_shared<TextLineIndex>();
+    if (!indexLines(bytes, index->starts)) {
+        m_file.close();
+        takeContent(std::move(bytes));
+        return true;
+    }
+    index->delimited = firstLineDelimited(bytes);
+    m_content = std::move(bytes);
+    m_cursor = {};
+    m_lineCount = index->lineCount();
+    m_delimited = index->delimited;
+    cache.storeLineIndex(m_file.path(), m_file.stamp(), std::move(index));
     m_file.close();
-    takeContent(std::move(bytes));
     return true;
 }
 

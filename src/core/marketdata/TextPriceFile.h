@@ -23,8 +23,8 @@ struct TextLineIndex;
 // it, in text mode: a carriage return before a line feed is dropped, and a Ctrl-Z byte ends
 // the file.
 //
-// The whole file is read into memory once; lines are counted at memchr speed and reached by
-// walking from the nearer end of the file, so a window near the end costs only its own lines.
+// Without a cache the whole file is read into memory; lines are counted at memchr speed and reached
+// by walking from the nearer end of the file, so a window near the end costs only its own lines.
 // Line numbers run from 0 (the oldest period) to lineCount() - 1.
 //
 // Typical use by a computation:

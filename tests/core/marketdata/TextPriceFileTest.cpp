@@ -2,6 +2,7 @@
 
 #include "MarketDataFixture.h"
 #include "marketdata/ErrorTexts.h"
+#include "marketdata/PriceFileCache.h"
 #include "marketdata/ReadOnlyFile.h"
 #include "marketdata/RecordWindow.h"
 #include "marketdata/TextModeInput.h"
@@ -393,6 +394,57 @@ TEST_F(TextPriceFileTest, BlockReaderGivesTheLinesOfStreamReading) {
             while (reader.readLine(length, line))
                 lines.push_back(line);
             ASSERT_EQ(lines, expected) << round << " " << length;
+        }
+    }
+}
+
+} // namespace
+} // namespace winnow
+
+namespace winnow {
+namespace {
+
+// A file read again through the cache reads only its windows' lines by their offsets; every
+// line must come out as reading the whole file gives it, long physical lines (several lines
+// of 99 characters) and a last line without a line feed included. A file in carriage-return
+// form is not indexed and still reads the same.
+TEST_F(TextPriceFileTest, LinesReadThroughTheCacheEqualTheWholeFilesLines) {
+    const std::string longLine = std::string(150, '7') + "\n";
+    const std::string veryLong = std::string(198, '8') + "\n";
+    const struct {
+        const char *name;
+        std::string content;
+        bool indexed;
+    } cases[] = {
+        {"mixed.txt", "1\t2\t3\t4\t5\n" + longLine + "6\t7\t8\t9\t10\n" + veryLong + "tail", true},
+        {"crlf.txt", "1\t2\t3\t4\t5\r\n" + longLine + "6\t7\t8\t9\t10\r\n", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = writeFile(c.name, c.content);
+        TextPriceFile whole;
+        ASSERT_TRUE(whole.load(file));
+        PriceFileCache cache;
+        TextPriceFile first;
+        std::string errorText;
+        ASSERT_TRUE(first.open(file, errorText, cache)) << errorText;
+        EXPECT_EQ(cache.holdsLineIndex(file), c.indexed);
+        TextPriceFile again;
+        ASSERT_TRUE(again.open(file, errorText, cache)) << errorText;
+        ASSERT_EQ(again.lineCount(), whole.lineCount());
+        for (std::int64_t begin = -1; begin <= whole.lineCount(); ++begin) {
+            for (std::int64_t count = 0; count <= whole.lineCount() + 1; ++count) {
+                std::vector<std::string> expected;
+                std::vector<std::string> got;
+                whole.forEachLine(begin, count, [&](std::int64_t, std::string_view text) {
+                    expected.emplace_back(text);
+                });
+                again.forEachLine(begin, count, [&](std::int64_t, std::string_view text) {
+                    got.emplace_back(text);
+                });
+                EXPECT_EQ(got, expected) << begin << " " << count;
+            }
+            EXPECT_EQ(again.line(begin), whole.line(begin)) << begin;
         }
     }
 }
