@@ -4,6 +4,7 @@
 // elsewhere).
 
 #include "DialogTestSupport.h"
+#include "dialogs/RankDialog.h"
 #include "dialogs/SignalsDialog.h"
 
 #include <QDir>
@@ -349,14 +350,20 @@ void DialogSignalsTest::otherWindowsTakeNoInputDuringARun() {
     WorksheetView *view = demoWorksheet(program);
     auto *window = qobject_cast<QMdiSubWindow *>(view->parentWidget());
     QVERIFY(window);
+    // A ranking that would reorder the rows being filled.
+    RankDialog *rank = program.dialogs().openRank();
+    clickCell(view, 2, 7); // by name, highest first: the reverse of the rows' order
     view->sheet().setSelection(1, 1, 1, 1);
     view->grid()->showSheetSelection();
+    Sheet before;
+    before.copyAllFrom(view->sheet());
     SignalsDialog *dialog = program.dialogs().openSignals();
     selectOnly(dialog, {"signalClosePrice"});
     bool closed = true;
     program.user->onEvent = [&](int event) {
         if (event == 2) {
             QTimer::singleShot(0, dialog, [&] {
+                click(rank, "rank");
                 clickCell(view, 4, 3);
                 closed = window->close();
             });
@@ -364,6 +371,8 @@ void DialogSignalsTest::otherWindowsTakeNoInputDuringARun() {
     };
     click(dialog, "current");
     QVERIFY(!closed);
+    for (int row = 1; row <= before.lastUsedRow(); ++row)
+        QCOMPARE(view->sheet().cellText(row, 7), before.cellText(row, 7));
     QCOMPARE(program.window->worksheetViews().size(), 1);
     QCOMPARE(view->sheet().selection().firstRow, 1);
     // After the run the worksheet takes clicks again.

@@ -241,8 +241,9 @@ void FilterDialog::setDefaults() {
 }
 
 void FilterDialog::filter() {
-    // A filter would sort and clear the rows under a signal run that is filling them.
-    if (m_environment.context->screening().SignalsBusy) {
+    // A filter would sort and clear the rows under a signal run or a date column that is
+    // filling them.
+    if (m_environment.context->isBusy()) {
         m_environment.context->user().beep();
         return;
     }

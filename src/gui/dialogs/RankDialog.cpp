@@ -141,8 +141,9 @@ void RankDialog::act(void (RankController::*action)()) {
 }
 
 void RankDialog::rank() {
-    // A ranking would reorder the rows under a signal run that is filling them.
-    if (m_environment.context->screening().SignalsBusy) {
+    // A ranking would reorder the rows under a signal run or a date column that is filling
+    // them.
+    if (m_environment.context->isBusy()) {
         m_environment.context->user().beep();
         return;
     }
