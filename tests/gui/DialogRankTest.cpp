@@ -45,6 +45,7 @@ private slots:
     void refusesTooFewRows_data();
     void refusesTooFewRows();
     void opensOnceAtATime();
+    void outlivesTheViewThatOpenedIt();
 };
 
 void DialogRankTest::indicatorsFollowTheChoices_data() {
@@ -199,6 +200,27 @@ void DialogRankTest::opensOnceAtATime() {
     RankDialog *second = program.dialogs().openRank();
     QVERIFY(second);
     QCOMPARE(text(second, "label"), QStringLiteral("Alpha"));
+}
+
+void DialogRankTest::outlivesTheViewThatOpenedIt() {
+    TestProgram program;
+    WorksheetView *first = tenAlphaRows(program);
+    first->handleCommand(CommandId::RankColumn);
+    QPointer<RankDialog> dialog = program.dialogs().rankDialog();
+    QVERIFY(dialog);
+    WorksheetView *second = tenAlphaRows(program);
+    second->sheet().setColumnHeading(9, "Gamma");
+    qobject_cast<QMdiSubWindow *>(first->parentWidget())->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(program.window->worksheetViews().size(), 1);
+
+    QVERIFY(!dialog.isNull());
+    clickCell(second, 1, 9);
+    QCOMPARE(text(dialog, "label"), QStringLiteral("Gamma"));
+    click(dialog, "ascending");
+    click(dialog, "rank");
+    QCOMPARE(second->sheet().rowHeading(1), std::string("index"));
+    QCOMPARE(second->sheet().cellText(2, 9), std::string("1"));
 }
 
 QTEST_MAIN(DialogRankTest)
