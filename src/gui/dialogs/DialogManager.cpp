@@ -76,11 +76,14 @@ void DialogManager::gridClicked(WorksheetView &view) {
         m_filter->columnClicked(view.sheet());
 }
 
-void DialogManager::place(QWidget *dialog) const {
-    // Beside the top right corner of the frame, where it hides the least of the grid.
+void DialogManager::place(QWidget *dialog, int step) const {
+    // Beside the top right corner of the frame, where it hides the least of the grid; each
+    // kind of dialog a step further down and left, so that open ones do not cover each other
+    // exactly.
     dialog->adjustSize();
     const QRect frame = m_window.frameGeometry();
-    QPoint position(frame.right() - dialog->width() - 24, frame.top() + 90);
+    const int offset = 36 * step;
+    QPoint position(frame.right() - dialog->width() - 24 - offset, frame.top() + 90 + offset);
     if (const QScreen *screen = m_window.screen()) {
         const QRect available = screen->availableGeometry();
         position.setX(std::clamp(position.x(), available.left(),
@@ -114,7 +117,7 @@ SelectRowDialog *DialogManager::openSelectRow() {
     m_lastSelectRow = dialog;
     // Any Select Row dialog that closes clears the reference to the last one.
     connect(dialog, &QDialog::finished, this, [this] { m_lastSelectRow = nullptr; });
-    place(dialog);
+    place(dialog, 3);
     dialog->show();
     dialog->raise();
     return dialog;
@@ -132,7 +135,7 @@ SignalsDialog *DialogManager::openSignals() {
         if (m_signals == dialog)
             m_signals = nullptr;
     });
-    place(dialog);
+    place(dialog, 0);
     dialog->show();
     dialog->raise();
     context.user().setWaitCursor(false);
@@ -149,7 +152,7 @@ RankDialog *DialogManager::openRank() {
         if (m_rank == dialog)
             m_rank = nullptr;
     });
-    place(dialog);
+    place(dialog, 1);
     dialog->show();
     dialog->raise();
     return dialog;
@@ -165,7 +168,7 @@ FilterDialog *DialogManager::openFilter() {
         if (m_filter == dialog)
             m_filter = nullptr;
     });
-    place(dialog);
+    place(dialog, 2);
     dialog->show();
     dialog->raise();
     return dialog;

@@ -53,7 +53,7 @@ private:
 
     void gridClicked(WorksheetView &view);
     void refreshWorksheets() const;
-    void place(QWidget *dialog) const;
+    void place(QWidget *dialog, int step) const;
 
     MainWindow &m_window;
     ProgramContext *m_context;
