@@ -6,6 +6,7 @@
 // before anything is timed. The two "Only" benchmarks are floors: the bare reads of the bytes
 // the fast run needs, with nothing located, decoded, counted or computed.
 
+#include "app/SilentUserInteraction.h"
 #include "app/UserInteraction.h"
 #include "demodata/VendorFileWriter.h"
 #include "engine/EngineState.h"
@@ -50,20 +51,7 @@ constexpr SignalRun Signals[] = {
     {"HighPrice", -1, -1}, {"LowPrice", -1, -1}, {"Range", -1, -1},     {"Volume", -1, -1},
 };
 
-// A user who is never asked anything in these runs.
-class SilentUser : public UserInteraction {
-public:
-    void beep() override {}
-    void showMessage(const std::string &, Icon) override {}
-    bool askYesNo(const std::string &, Icon) override { return true; }
-    bool askOkCancel(const std::string &, Icon) override { return true; }
-    void processOneEvent() override {}
-    void setWaitCursor(bool) override {}
-    void showStatus(const std::string &) override {}
-    void openAddIssues() override {}
-    void openSelectIndexRow() override {}
-    Sheet *createWorksheet() override { return nullptr; }
-};
+using SilentUser = SilentUserInteraction;
 
 std::vector<PriceRecord> randomRecords(std::mt19937 &random, int count) {
     std::normal_distribution<double> step(0.0, 0.015);

@@ -2,6 +2,7 @@
 // series reads the series up to the point under the mouse. Both must stay far below the time
 // of one screen frame for the largest series the graph commands produce.
 
+#include "app/SilentUserInteraction.h"
 #include "app/UserInteraction.h"
 #include "graphs/GraphSession.h"
 #include "graphs/GraphView.h"
@@ -31,19 +32,7 @@ public:
     long operations = 0;
 };
 
-class SilentUser : public UserInteraction {
-public:
-    void beep() override {}
-    void showMessage(const std::string &, Icon) override {}
-    bool askYesNo(const std::string &, Icon) override { return true; }
-    bool askOkCancel(const std::string &, Icon) override { return true; }
-    void processOneEvent() override {}
-    void setWaitCursor(bool) override {}
-    void showStatus(const std::string &) override {}
-    void openAddIssues() override {}
-    void openSelectIndexRow() override {}
-    Sheet *createWorksheet() override { return nullptr; }
-};
+using SilentUser = SilentUserInteraction;
 
 std::string number(double value, const char *format) {
     char text[64];

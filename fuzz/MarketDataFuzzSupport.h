@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/SilentUserInteraction.h"
 #include "app/UserInteraction.h"
 
 #include <cstddef>
@@ -50,18 +51,10 @@ private:
 };
 
 // A user who sees nothing and answers no.
-class SilentUserInteraction : public UserInteraction {
+class SilentNoUserInteraction : public SilentUserInteraction {
 public:
-    void beep() override {}
-    void showMessage(const std::string &, Icon) override {}
-    bool askYesNo(const std::string &, Icon) override { return false; }
-    bool askOkCancel(const std::string &, Icon) override { return false; }
-    void processOneEvent() override {}
-    void setWaitCursor(bool) override {}
-    void showStatus(const std::string &) override {}
-    void openAddIssues() override {}
-    void openSelectIndexRow() override {}
-    Sheet *createWorksheet() override { return nullptr; }
+    SilentNoUserInteraction()
+        : SilentUserInteraction(false) {}
 };
 
 // Stops the run when an expectation about the reader's results fails.

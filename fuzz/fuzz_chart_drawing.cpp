@@ -3,6 +3,7 @@
 // bounds, alpha and beta (any float, NaN and infinities included); the rest is the series.
 // Nothing may crash, hang or go out of bounds, and the lines the events leave must be the
 // ones still drawn in inverting mode.
+#include "app/SilentUserInteraction.h"
 #include "app/UserInteraction.h"
 #include "graphs/GraphSession.h"
 #include "graphs/GraphView.h"
@@ -17,19 +18,7 @@ namespace {
 
 using namespace winnow;
 
-class SilentUser : public UserInteraction {
-public:
-    void beep() override {}
-    void showMessage(const std::string &, Icon) override {}
-    bool askYesNo(const std::string &, Icon) override { return true; }
-    bool askOkCancel(const std::string &, Icon) override { return true; }
-    void processOneEvent() override {}
-    void setWaitCursor(bool) override {}
-    void showStatus(const std::string &) override {}
-    void openAddIssues() override {}
-    void openSelectIndexRow() override {}
-    Sheet *createWorksheet() override { return nullptr; }
-};
+using SilentUser = SilentUserInteraction;
 
 class Reader {
 public:

@@ -7,7 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     using namespace winnow;
     const fuzzing::ScratchFile file("MASTER", data, size);
     Sheet list;
-    fuzzing::SilentUserInteraction user;
+    fuzzing::SilentNoUserInteraction user;
     const IssueListing listing = ListDirectoryIssues(4, file.directory(), list, user);
     fuzzing::require(listing.completed);
     fuzzing::require(listing.issueCount >= 0 && listing.issueCount <= 255);

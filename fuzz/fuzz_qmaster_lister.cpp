@@ -7,7 +7,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     using namespace winnow;
     const fuzzing::ScratchFile file("QMASTER", data, size);
     Sheet list;
-    fuzzing::SilentUserInteraction user;
+    fuzzing::SilentNoUserInteraction user;
     const IssueListing listing = ListDirectoryIssues(3, file.directory(), list, user);
     fuzzing::require(listing.issueCount >= 0 &&
                      static_cast<std::size_t>(listing.issueCount) * 64 <= size);
