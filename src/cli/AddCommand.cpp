@@ -3,6 +3,7 @@
 #include "ArgumentReader.h"
 #include "PipelineInteraction.h"
 #include "PipelineSupport.h"
+#include "SharedOptions.h"
 #include "app/ApplicationState.h"
 #include "app/Settings.h"
 #include "import/AddIssuesController.h"
@@ -25,8 +26,7 @@ constexpr const char *Usage =
     "                       [--to SHEET] [--csv] -o OUT\n";
 
 int usageError(std::ostream &err, const std::string &problem) {
-    err << "winnow2-cli add: " << problem << '\n' << Usage;
-    return 2;
+    return reportUsageError(err, "add", Usage, problem);
 }
 
 } // namespace
@@ -40,9 +40,8 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
     bool asIndex = false;
     bool startDate = false;
     bool endDate = true;
-    bool csv = false;
     std::string target;
-    std::string output;
+    SharedOptions shared(SharedOptions::Output | SharedOptions::Csv);
 
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
@@ -65,18 +64,13 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
         } else if (argument == "--to") {
             if (!reader.value(target))
                 return usageError(err, "--to needs a worksheet file");
-        } else if (argument == "-o") {
-            if (!reader.value(output))
-                return usageError(err, "-o needs an output file");
-        } else if (argument == "--csv") {
-            csv = true;
         } else if (!argument.empty() && argument[0] != '-' && directory.empty()) {
             directory = argument;
-        } else {
-            return usageError(err, "unexpected argument '" + argument + "'");
+        } else if (std::optional<std::string> problem = shared.read(argument, reader)) {
+            return usageError(err, *problem);
         }
     }
-    if (!dataType || directory.empty() || output.empty())
+    if (!dataType || directory.empty() || shared.output.empty())
         return usageError(err, "--type, DIR and -o are needed");
     if (all && issue)
         return usageError(err, "--all and --issue exclude each other");
@@ -132,7 +126,7 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
     if (issue && added < 1)
         err << "winnow2-cli add: list row " << *issue << " holds no issue\n";
 
-    if (!writeWorksheet(worksheet, output, csv, out, "add", err))
+    if (!writeWorksheet(worksheet, shared.output, shared.csv, out, "add", err))
         return 2;
     return added >= 1 ? 0 : 1;
 }

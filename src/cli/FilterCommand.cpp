@@ -3,6 +3,7 @@
 #include "ArgumentReader.h"
 #include "PipelineInteraction.h"
 #include "PipelineSupport.h"
+#include "SharedOptions.h"
 #include "app/Settings.h"
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
@@ -33,8 +34,7 @@ constexpr const char *Usage =
     "--equal compare. OUT: standard output when not given.\n";
 
 int usageError(std::ostream &err, const std::string &problem) {
-    err << "winnow2-cli filter: " << problem << '\n' << Usage;
-    return 2;
+    return reportUsageError(err, "filter", Usage, problem);
 }
 
 bool isCount(const std::string &text) {
@@ -50,14 +50,12 @@ bool isValue(const std::string &text) {
 
 int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
                      std::ostream &err) {
-    std::string sheetPath;
+    SharedOptions shared(
+        SharedOptions::Sheet | SharedOptions::Output | SharedOptions::Csv | SharedOptions::No, "-");
     std::vector<Condition> conditions;
     std::vector<std::pair<Field, std::string>> fields;
     std::string column;
     bool keepColumns = false;
-    bool answerYes = true;
-    bool csv = false;
-    std::string output = "-";
 
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
@@ -100,21 +98,11 @@ int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in
                 return usageError(err, "--column needs a column");
         } else if (argument == "--keep-columns") {
             keepColumns = true;
-        } else if (argument == "--no") {
-            answerYes = false;
-        } else if (argument == "--csv") {
-            csv = true;
-        } else if (argument == "-o") {
-            if (!reader.value(output))
-                return usageError(err, "-o needs an output file");
-        } else if (sheetPath.empty() &&
-                   (argument == "-" || argument.empty() || argument[0] != '-')) {
-            sheetPath = argument;
-        } else {
-            return usageError(err, "unexpected argument '" + argument + "'");
+        } else if (std::optional<std::string> problem = shared.read(argument, reader)) {
+            return usageError(err, *problem);
         }
     }
-    if (sheetPath.empty() || conditions.empty())
+    if (shared.sheetPath.empty() || conditions.empty())
         return usageError(err, "SHEET and at least one condition are needed");
     bool comparesCells = false;
     for (Condition condition : conditions) {
@@ -125,20 +113,20 @@ int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in
         return usageError(err, "--greater, --less and --equal need --column");
 
     Sheet sheet;
-    if (!loadWorksheet(sheetPath, in, sheet, "filter", err))
+    if (!loadWorksheet(shared.sheetPath, in, sheet, "filter", err))
         return 2;
     std::optional<int> columnNumber;
     if (!column.empty()) {
         columnNumber = columnNamed(sheet, column);
         if (!columnNumber || *columnNumber < 1 || *columnNumber > Sheet::MaxColumns)
-            return usageError(err, "no column '" + column + "' in " + sheetPath);
+            return usageError(err, "no column '" + column + "' in " + shared.sheetPath);
     }
 
     std::error_code error;
     Settings settings = Settings::defaults(std::filesystem::current_path(error));
     EngineState engine;
     ScreeningState screening;
-    PipelineInteraction user(err, answerYes);
+    PipelineInteraction user(err, shared.answerYes);
     RowOperationDriver driver(sheet, engine, user);
     ActiveWorksheet active{sheet, driver};
 
@@ -161,7 +149,7 @@ int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in
     dialog.filter(&active);
 
     const bool passed = dialog.status() == "Filtering Done.";
-    if (!writeWorksheet(sheet, output, csv, out, "filter", err))
+    if (!writeWorksheet(sheet, shared.output, shared.csv, out, "filter", err))
         return 2;
     return passed ? 0 : 1;
 }

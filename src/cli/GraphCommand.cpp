@@ -3,6 +3,7 @@
 #include "ArgumentReader.h"
 #include "PipelineInteraction.h"
 #include "PipelineSupport.h"
+#include "SharedOptions.h"
 #include "app/AtomicFileWriter.h"
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
@@ -34,8 +35,7 @@ constexpr int SmallestSide = 60;
 constexpr int LargestSide = 10000;
 
 int usageError(std::ostream &err, const std::string &problem) {
-    err << "winnow2-cli graph: " << problem << '\n' << Usage;
-    return 2;
+    return reportUsageError(err, "graph", Usage, problem);
 }
 
 std::optional<GraphCommandKind> graphTypeNamed(const std::string &name) {
@@ -57,12 +57,11 @@ std::optional<GraphCommandKind> graphTypeNamed(const std::string &name) {
 
 int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
                     std::ostream &err) {
-    std::string sheetPath;
+    SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output);
     std::optional<GraphCommandKind> kind;
     int row = 1;
     int width = DefaultWidth;
     int height = DefaultHeight;
-    std::string output;
 
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
@@ -84,21 +83,15 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
                     return usageError(err, argument + " needs a number of pixels from 60 to 10000");
                 (argument == "--width" ? width : height) = *number;
             }
-        } else if (argument == "-o") {
-            if (!reader.value(output))
-                return usageError(err, "-o needs an output file");
-        } else if (sheetPath.empty() &&
-                   (argument == "-" || argument.empty() || argument[0] != '-')) {
-            sheetPath = argument;
-        } else {
-            return usageError(err, "unexpected argument '" + argument + "'");
+        } else if (std::optional<std::string> problem = shared.read(argument, reader)) {
+            return usageError(err, *problem);
         }
     }
-    if (sheetPath.empty() || !kind || output.empty())
+    if (shared.sheetPath.empty() || !kind || shared.output.empty())
         return usageError(err, "SHEET, --type and -o are needed");
 
     Sheet sheet;
-    if (!loadWorksheet(sheetPath, in, sheet, "graph", err))
+    if (!loadWorksheet(shared.sheetPath, in, sheet, "graph", err))
         return 2;
     sheet.setSelection(row, 1, row, 1);
 
@@ -119,12 +112,12 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     view.paint(canvas, width, height);
     const std::string document = canvas.document();
 
-    if (output == "-") {
+    if (shared.output == "-") {
         out << document;
     } else {
         std::string errorText;
-        if (!AtomicFileWriter::write(output, document, &errorText)) {
-            err << "winnow2-cli graph: cannot write " << output << ": " << errorText << '\n';
+        if (!AtomicFileWriter::write(shared.output, document, &errorText)) {
+            err << "winnow2-cli graph: cannot write " << shared.output << ": " << errorText << '\n';
             return 2;
         }
     }

@@ -3,6 +3,7 @@
 #include "ArgumentReader.h"
 #include "PipelineInteraction.h"
 #include "PipelineSupport.h"
+#include "SharedOptions.h"
 #include "app/AtomicFileWriter.h"
 #include "engine/EngineState.h"
 #include "engine/OperationName.h"
@@ -32,8 +33,7 @@ constexpr const char *Usage =
     "      difference from N periods ago.\n";
 
 int usageError(std::ostream &err, const std::string &problem) {
-    err << "winnow2-cli op: " << problem << '\n' << Usage;
-    return 2;
+    return reportUsageError(err, "op", Usage, problem);
 }
 
 // Operations that leave graph data rather than a changed worksheet.
@@ -122,11 +122,9 @@ std::optional<float> floatOption(const std::string &text) {
 
 int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
                  std::ostream &err) {
-    std::string sheetPath;
+    SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output | SharedOptions::No, "-");
     std::string operation;
-    std::string output = "-";
     std::string compareColumn;
-    bool answerYes = true;
     EngineState state;
     state.Period = 5;
     state.KeepFilterColumn = false;
@@ -186,24 +184,15 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
             state.DeleteFailingRows = true;
         } else if (argument == "--keep-filter-column") {
             state.KeepFilterColumn = true;
-        } else if (argument == "--no") {
-            answerYes = false;
-        } else if (argument == "-o") {
-            if (!needsValue("an output file"))
-                return 2;
-            output = value;
-        } else if (sheetPath.empty() &&
-                   (argument == "-" || argument.empty() || argument[0] != '-')) {
-            sheetPath = argument;
-        } else {
-            return usageError(err, "unexpected argument '" + argument + "'");
+        } else if (std::optional<std::string> problem = shared.read(argument, reader)) {
+            return usageError(err, *problem);
         }
     }
-    if (sheetPath.empty() || operation.empty())
+    if (shared.sheetPath.empty() || operation.empty())
         return usageError(err, "SHEET and --op NAME are needed");
 
     Sheet sheet;
-    if (!loadWorksheet(sheetPath, in, sheet, "op", err))
+    if (!loadWorksheet(shared.sheetPath, in, sheet, "op", err))
         return 2;
     if (!compareColumn.empty()) {
         const std::optional<int> column = columnNamed(sheet, compareColumn);
@@ -216,7 +205,7 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
     else
         sheet.setSelection(1, 1, 1, 1);
 
-    PipelineInteraction user(err, answerYes);
+    PipelineInteraction user(err, shared.answerYes);
     RowOperationDriver driver(sheet, state, user);
     // As the dialogs do, start from the worksheet's index label.
     const int indexRow = findIndexRow(sheet);
@@ -228,9 +217,9 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
     const int result = driver.RunRowOperation(operation);
 
     if (graph) {
-        if (!writeGraphOutput(state, output, out, err))
+        if (!writeGraphOutput(state, shared.output, out, err))
             return 2;
-    } else if (!writeWorksheet(sheet, output, false, out, "op", err)) {
+    } else if (!writeWorksheet(sheet, shared.output, false, out, "op", err)) {
         return 2;
     }
     return result == 1 ? 0 : 1;

@@ -3,6 +3,7 @@
 #include "ArgumentReader.h"
 #include "PipelineInteraction.h"
 #include "PipelineSupport.h"
+#include "SharedOptions.h"
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
 #include "screening/RankController.h"
@@ -22,22 +23,19 @@ constexpr const char *Usage =
     "C: a column number or heading; OUT: standard output when not given\n";
 
 int usageError(std::ostream &err, const std::string &problem) {
-    err << "winnow2-cli rank: " << problem << '\n' << Usage;
-    return 2;
+    return reportUsageError(err, "rank", Usage, problem);
 }
 
 } // namespace
 
 int runRankCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
                    std::ostream &err) {
-    std::string sheetPath;
+    SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output | SharedOptions::Csv, "-");
     std::string column;
     bool ascending = false;
     std::string top;
     std::string topPercent;
     bool rankOrder = false;
-    bool csv = false;
-    std::string output = "-";
 
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
@@ -55,29 +53,21 @@ int runRankCommand(const std::vector<std::string> &arguments, std::istream &in, 
                 return usageError(err, "--top-percent needs a percentage");
         } else if (argument == "--rank-order") {
             rankOrder = true;
-        } else if (argument == "--csv") {
-            csv = true;
-        } else if (argument == "-o") {
-            if (!reader.value(output))
-                return usageError(err, "-o needs an output file");
-        } else if (sheetPath.empty() &&
-                   (argument == "-" || argument.empty() || argument[0] != '-')) {
-            sheetPath = argument;
-        } else {
-            return usageError(err, "unexpected argument '" + argument + "'");
+        } else if (std::optional<std::string> problem = shared.read(argument, reader)) {
+            return usageError(err, *problem);
         }
     }
-    if (sheetPath.empty() || column.empty())
+    if (shared.sheetPath.empty() || column.empty())
         return usageError(err, "SHEET and --column are needed");
     if (!top.empty() && !topPercent.empty())
         return usageError(err, "--top and --top-percent exclude each other");
 
     Sheet sheet;
-    if (!loadWorksheet(sheetPath, in, sheet, "rank", err))
+    if (!loadWorksheet(shared.sheetPath, in, sheet, "rank", err))
         return 2;
     std::optional<int> columnNumber = columnNamed(sheet, column);
     if (!columnNumber || *columnNumber < 1 || *columnNumber > Sheet::MaxColumns)
-        return usageError(err, "no column '" + column + "' in " + sheetPath);
+        return usageError(err, "no column '" + column + "' in " + shared.sheetPath);
 
     EngineState engine;
     ScreeningState screening;
@@ -107,7 +97,7 @@ int runRankCommand(const std::vector<std::string> &arguments, std::istream &in, 
     const bool done = dialog.status().rfind("Done.", 0) == 0;
     if (!done && dialog.status().rfind("Error", 0) != 0)
         err << "winnow2-cli rank: the worksheet has no rows to rank\n";
-    if (!writeWorksheet(sheet, output, csv, out, "rank", err))
+    if (!writeWorksheet(sheet, shared.output, shared.csv, out, "rank", err))
         return 2;
     return done ? 0 : 1;
 }

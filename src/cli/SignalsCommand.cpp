@@ -3,6 +3,7 @@
 #include "ArgumentReader.h"
 #include "PipelineInteraction.h"
 #include "PipelineSupport.h"
+#include "SharedOptions.h"
 #include "app/Settings.h"
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
@@ -26,8 +27,7 @@ constexpr const char *Usage =
     "      HighPrice, LowPrice, Range (or the dialog's captions, such as \"Buy Volume Signal\")\n";
 
 int usageError(std::ostream &err, const std::string &problem) {
-    err << "winnow2-cli signals: " << problem << '\n' << Usage;
-    return 2;
+    return reportUsageError(err, "signals", Usage, problem);
 }
 
 struct SignalRequest {
@@ -72,15 +72,13 @@ std::optional<SignalRequest> parseSignal(const std::string &text, std::string &p
 int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &in,
                       std::ostream &out, std::ostream &err) {
     enum class Mode { Current, PeriodsAgo, Difference };
-    std::string sheetPath;
+    SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output | SharedOptions::Csv |
+                         SharedOptions::No);
     std::vector<SignalRequest> requests;
     Mode mode = Mode::Current;
     int modeCount = 0;
     std::string periodsAgo;
     std::string indexRow;
-    bool answerYes = true;
-    bool csv = false;
-    std::string output;
 
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
@@ -105,34 +103,24 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
         } else if (argument == "--index-row") {
             if (!reader.value(indexRow) || !wholeNumber(indexRow))
                 return usageError(err, "--index-row needs a row number");
-        } else if (argument == "--no") {
-            answerYes = false;
-        } else if (argument == "--csv") {
-            csv = true;
-        } else if (argument == "-o") {
-            if (!reader.value(output))
-                return usageError(err, "-o needs an output file");
-        } else if (sheetPath.empty() &&
-                   (argument == "-" || argument.empty() || argument[0] != '-')) {
-            sheetPath = argument;
-        } else {
-            return usageError(err, "unexpected argument '" + argument + "'");
+        } else if (std::optional<std::string> problem = shared.read(argument, reader)) {
+            return usageError(err, *problem);
         }
     }
-    if (sheetPath.empty() || output.empty() || requests.empty())
+    if (shared.sheetPath.empty() || shared.output.empty() || requests.empty())
         return usageError(err, "SHEET, at least one --signal and -o are needed");
     if (modeCount > 1)
         return usageError(err, "--current, --periods-ago and --difference exclude each other");
 
     Sheet sheet;
-    if (!loadWorksheet(sheetPath, in, sheet, "signals", err))
+    if (!loadWorksheet(shared.sheetPath, in, sheet, "signals", err))
         return 2;
 
     std::error_code error;
     Settings settings = Settings::defaults(std::filesystem::current_path(error));
     EngineState engine;
     ScreeningState screening;
-    PipelineInteraction user(err, answerYes);
+    PipelineInteraction user(err, shared.answerYes);
     RowOperationDriver driver(sheet, engine, user);
     ActiveWorksheet active{sheet, driver};
 
@@ -169,7 +157,7 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
     for (const SignalRequest &request : requests)
         allDone = allDone && !dialog.isSelected(request.signal);
 
-    if (!writeWorksheet(sheet, output, csv, out, "signals", err))
+    if (!writeWorksheet(sheet, shared.output, shared.csv, out, "signals", err))
         return 2;
     return allDone ? 0 : 1;
 }

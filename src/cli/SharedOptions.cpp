@@ -1,0 +1,36 @@
+#include "SharedOptions.h"
+
+#include "ArgumentReader.h"
+
+namespace winnow::cli {
+
+int reportUsageError(std::ostream &err, std::string_view command, std::string_view usage,
+                     std::string_view problem) {
+    err << "winnow2-cli " << command << ": " << problem << '\n' << usage;
+    return 2;
+}
+
+std::optional<std::string> SharedOptions::read(const std::string &argument,
+                                               ArgumentReader &reader) {
+    if (accepts(No) && argument == "--no") {
+        answerYes = false;
+        return std::nullopt;
+    }
+    if (accepts(Csv) && argument == "--csv") {
+        csv = true;
+        return std::nullopt;
+    }
+    if (accepts(Output) && argument == "-o") {
+        if (!reader.value(output))
+            return "-o needs an output file";
+        return std::nullopt;
+    }
+    if (accepts(Sheet) && sheetPath.empty() &&
+        (argument == "-" || argument.empty() || argument[0] != '-')) {
+        sheetPath = argument;
+        return std::nullopt;
+    }
+    return "unexpected argument '" + argument + "'";
+}
+
+} // namespace winnow::cli

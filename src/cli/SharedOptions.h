@@ -1,0 +1,45 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace winnow::cli {
+
+class ArgumentReader;
+
+// Reports a usage problem of a subcommand ("winnow2-cli NAME: PROBLEM" and the command's usage
+// text) and returns the usage error status, 2.
+int reportUsageError(std::ostream &err, std::string_view command, std::string_view usage,
+                     std::string_view problem);
+
+// The options the worksheet commands have in common: the positional SHEET ("-" for standard
+// input), "-o OUT", "--csv" and "--no". Each command names those it takes; any other is an
+// unexpected argument for it.
+class SharedOptions {
+public:
+    enum Option : unsigned { Sheet = 1, Output = 2, Csv = 4, No = 8 };
+
+    explicit SharedOptions(unsigned accepted, std::string defaultOutput = {})
+        : output(std::move(defaultOutput))
+        , m_accepted(accepted) {}
+
+    // Reads argument, the one just taken from reader, as a shared option (taking -o's value
+    // from reader). Returns the usage problem: a missing output file or, for an argument that
+    // is none of the accepted options, "unexpected argument '...'".
+    std::optional<std::string> read(const std::string &argument, ArgumentReader &reader);
+
+    std::string sheetPath;
+    std::string output;
+    bool csv = false;
+    bool answerYes = true;
+
+private:
+    bool accepts(Option option) const { return (m_accepted & option) != 0; }
+
+    unsigned m_accepted;
+};
+
+} // namespace winnow::cli
