@@ -574,6 +574,27 @@ void Sheet::shiftCellsLeft(const CellRange &range) {
     }
 }
 
+std::vector<Sheet::Row> Sheet::takeColumnBlocks(const CellRange &range, std::size_t from) {
+    const std::size_t stored = m_rows.size();
+    std::vector<Row> blocks(stored - from);
+    for (std::size_t index = from; index < stored; ++index) {
+        Row &cells = m_rows[index];
+        auto inBlock = [&](const Cell &cell) {
+            return cell.column >= range.firstColumn && cell.column <= range.lastColumn;
+        };
+        std::copy_if(cells.begin(), cells.end(), std::back_inserter(blocks[index - from]), inBlock);
+        std::erase_if(cells, inBlock);
+    }
+    return blocks;
+}
+
+void Sheet::putColumnBlock(Row &cells, Row &block, int firstColumn) {
+    const auto at =
+        std::lower_bound(cells.begin(), cells.end(), firstColumn,
+                         [](const Cell &cell, int wanted) { return cell.column < wanted; });
+    cells.insert(at, std::make_move_iterator(block.begin()), std::make_move_iterator(block.end()));
+}
+
 void Sheet::shiftCellsDown(const CellRange &range) {
     const int count = range.lastRow - range.firstRow + 1;
     const std::size_t from = static_cast<std::size_t>(range.firstRow - 1);
@@ -596,28 +617,14 @@ void Sheet::shiftCellsDown(const CellRange &range) {
     if (m_rows.size() <= from)
         return;
     const std::size_t stored = m_rows.size();
-    std::vector<Row> blocks(stored - from);
-    for (std::size_t index = from; index < stored; ++index) {
-        Row &cells = m_rows[index];
-        auto inBlock = [&](const Cell &cell) {
-            return cell.column >= range.firstColumn && cell.column <= range.lastColumn;
-        };
-        std::copy_if(cells.begin(), cells.end(), std::back_inserter(blocks[index - from]), inBlock);
-        std::erase_if(cells, inBlock);
-    }
+    std::vector<Row> blocks = takeColumnBlocks(range, from);
     m_rows.resize(
         std::min(stored + static_cast<std::size_t>(count), static_cast<std::size_t>(MaxRows)));
     for (std::size_t index = from; index < stored; ++index) {
         const std::size_t target = index + static_cast<std::size_t>(count);
         if (target >= m_rows.size())
             break;
-        Row &cells = m_rows[target];
-        const auto at =
-            std::lower_bound(cells.begin(), cells.end(), range.firstColumn,
-                             [](const Cell &cell, int wanted) { return cell.column < wanted; });
-        Row &block = blocks[index - from];
-        cells.insert(at, std::make_move_iterator(block.begin()),
-                     std::make_move_iterator(block.end()));
+        putColumnBlock(m_rows[target], blocks[index - from], range.firstColumn);
     }
 }
 
@@ -640,23 +647,10 @@ void Sheet::shiftCellsUp(const CellRange &range) {
     if (m_rows.size() <= from)
         return;
     const std::size_t stored = m_rows.size();
-    std::vector<Row> blocks(stored - from);
-    for (std::size_t index = from; index < stored; ++index) {
-        Row &cells = m_rows[index];
-        auto inBlock = [&](const Cell &cell) {
-            return cell.column >= range.firstColumn && cell.column <= range.lastColumn;
-        };
-        std::copy_if(cells.begin(), cells.end(), std::back_inserter(blocks[index - from]), inBlock);
-        std::erase_if(cells, inBlock);
-    }
+    std::vector<Row> blocks = takeColumnBlocks(range, from);
     for (std::size_t index = from + static_cast<std::size_t>(count); index < stored; ++index) {
-        Row &cells = m_rows[index - static_cast<std::size_t>(count)];
-        const auto at =
-            std::lower_bound(cells.begin(), cells.end(), range.firstColumn,
-                             [](const Cell &cell, int wanted) { return cell.column < wanted; });
-        Row &block = blocks[index - from];
-        cells.insert(at, std::make_move_iterator(block.begin()),
-                     std::make_move_iterator(block.end()));
+        putColumnBlock(m_rows[index - static_cast<std::size_t>(count)], blocks[index - from],
+                       range.firstColumn);
     }
 }
 

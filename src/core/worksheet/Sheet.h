@@ -196,6 +196,11 @@ private:
     void shiftCellsLeft(const CellRange &range);
     void shiftCellsDown(const CellRange &range);
     void shiftCellsUp(const CellRange &range);
+    // Takes the cells of the range's columns out of the stored rows from index from on: one
+    // block per row, ordered by column, for the vertical shifts to put back elsewhere.
+    std::vector<Row> takeColumnBlocks(const CellRange &range, std::size_t from);
+    // Puts a block taken by takeColumnBlocks into a row, where its first column belongs.
+    static void putColumnBlock(Row &cells, Row &block, int firstColumn);
     void touch() { ++m_revision; }
 
     std::vector<Row> m_rows;                   // index row - 1, grown on demand
