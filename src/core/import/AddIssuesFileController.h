@@ -25,8 +25,10 @@ public:
     // Opening: lists the current data directory and formats the list for the data type.
     void open();
 
-    // The issue list, one issue per row, as the lister wrote it.
+    // The issue list, one issue per row, as the lister wrote it. The dialog's grid shows and
+    // selects in this sheet itself; the selected row is the selected issue.
     const Sheet &issueList() const { return m_list; }
+    Sheet &issueList() { return m_list; }
     int issueCount() const { return m_issueCount; }
     // The window title, the directory panel and the status line.
     const std::string &title() const { return m_title; }

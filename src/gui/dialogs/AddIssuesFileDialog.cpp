@@ -34,9 +34,9 @@ AddIssuesFileDialog::AddIssuesFileDialog(DialogEnvironment environment, QWidget 
     auto *changeDirectory = new DialogButton(QStringLiteral("Change Directory"), this);
     changeDirectory->setObjectName(QStringLiteral("changeDirectory"));
 
-    // The list is read only: a protected sheet refuses edits, and the grid starts none.
-    m_shown.setProtectionEnabled(true);
-    m_model = new SheetTableModel(m_shown, this);
+    // The grid shows the controller's own list, which the lister rewrites; it is read only
+    // for the user because the grid starts no edits.
+    m_model = new SheetTableModel(m_controller.issueList(), this);
     m_grid = new SheetGridView(*m_model, this);
     m_grid->setObjectName(QStringLiteral("issueList"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -99,7 +99,7 @@ AddIssuesFileDialog::AddIssuesFileDialog(DialogEnvironment environment, QWidget 
         [this](const std::string &text) { m_status->setText(toQString(text)); });
     connect(m_grid, &SheetGridView::sheetSelectionChanged, this, [this] {
         if (!m_syncingSelection)
-            m_controller.selectIssue(std::max(m_shown.selection().firstRow, 1));
+            m_controller.selectIssue(std::max(m_controller.issueList().selection().firstRow, 1));
     });
     connect(m_includeStartDate, &QCheckBox::clicked, this, [this] {
         m_controller.toggleIncludeStartDate();
@@ -127,9 +127,6 @@ AddIssuesFileDialog::AddIssuesFileDialog(DialogEnvironment environment, QWidget 
 }
 
 void AddIssuesFileDialog::showList() {
-    m_shown.setProtectionEnabled(false);
-    m_shown.copyAllFrom(m_controller.issueList());
-    m_shown.setProtectionEnabled(true);
     m_model->refresh();
     m_grid->applySheetLayout();
     showSelection();
@@ -138,7 +135,7 @@ void AddIssuesFileDialog::showList() {
 void AddIssuesFileDialog::showSelection() {
     m_syncingSelection = true;
     const int row = std::max(m_controller.selectedIssue(), 1);
-    m_shown.setSelection(row, -1, row, -1);
+    m_controller.issueList().setSelection(row, -1, row, -1);
     m_grid->showSheetSelection();
     m_syncingSelection = false;
 }

@@ -27,8 +27,8 @@ public:
 
     AddIssuesFileController &controller() { return m_controller; }
     SheetGridView *issueGrid() const { return m_grid; }
-    // The sheet the grid shows: the controller's list as it stood after the last listing.
-    const Sheet &shownList() const { return m_shown; }
+    // The sheet the grid shows: the controller's own issue list.
+    const Sheet &shownList() const { return m_controller.issueList(); }
 
     // Runs the Directory Selection dialog; the default shows it modally. Tests put a
     // scripted walk here.
@@ -46,7 +46,6 @@ private:
 
     DialogEnvironment m_environment;
     AddIssuesFileController m_controller;
-    Sheet m_shown;
     SheetTableModel *m_model = nullptr;
     SheetGridView *m_grid = nullptr;
     QLabel *m_directory = nullptr;
