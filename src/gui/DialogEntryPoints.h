@@ -13,7 +13,8 @@ class WorksheetView;
 // The Add Issues dialog, modal, on a view's worksheet.
 void showAddIssuesDialog(QWidget *parent, ProgramContext &context, WorksheetView &view);
 
-// The Select Row dialog in its index-row mode, modal.
+// The Select Row dialog in its index-row mode, modeless: each command opens another one,
+// placed beside the frame's top right corner.
 void showSelectIndexRowDialog(QWidget *parent, ProgramContext &context, WorksheetView &view);
 
 // The modeless Signals for Ranking, Rank Selected Column and Filtering dialogs: each is
