@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -87,135 +88,132 @@ const DataSet &dataSet() {
     return set;
 }
 
-// The engine's way for one binary issue: layout file, header, then one window read.
-void BM_BinaryWindows(benchmark::State &state) {
+// Reads every issue of the data set in each iteration: readIssue(set, issue) reads one and
+// returns what it added up, or std::nullopt to give up the iteration's remaining issues. The
+// sums are kept from the optimiser, and each issue counts as one item.
+template <typename ReadIssue> void readEveryIssue(benchmark::State &state, ReadIssue readIssue) {
     const DataSet &set = dataSet();
     for (auto _ : state) {
         double sum = 0;
         for (int issue = 1; issue <= IssueCount; ++issue) {
-            const std::string path = set.issuePath(issue);
-            FieldLayout layout;
-            std::string error;
-            ReadFieldLayout(4, path + ".dop", RecordLength, FieldCount, layout, error);
-            BinaryPriceFile file;
-            std::int32_t count = 0;
-            if (!file.open(path + ".dat", RecordLength, layout, error) ||
-                !file.readRecordCount(count, error))
-                state.SkipWithError(error.c_str());
-            const RecordWindow window = BinaryRecordWindow(count, WindowLength, 0);
-            file.readWindow(window.first, window.length,
-                            [&](const PriceRecord &record) { sum += record.Close; });
+            const std::optional<double> part = readIssue(set, issue);
+            if (!part)
+                break;
+            sum += *part;
         }
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * IssueCount);
 }
+
+// The engine's way for one binary issue: layout file, header, then one window read.
+void BM_BinaryWindows(benchmark::State &state) {
+    readEveryIssue(state, [&state](const DataSet &set, int issue) -> std::optional<double> {
+        double sum = 0;
+        const std::string path = set.issuePath(issue);
+        FieldLayout layout;
+        std::string error;
+        ReadFieldLayout(4, path + ".dop", RecordLength, FieldCount, layout, error);
+        BinaryPriceFile file;
+        std::int32_t count = 0;
+        if (!file.open(path + ".dat", RecordLength, layout, error) ||
+            !file.readRecordCount(count, error))
+            state.SkipWithError(error.c_str());
+        const RecordWindow window = BinaryRecordWindow(count, WindowLength, 0);
+        file.readWindow(window.first, window.length,
+                        [&](const PriceRecord &record) { sum += record.Close; });
+        return sum;
+    });
+}
 BENCHMARK(BM_BinaryWindows)->Unit(benchmark::kMillisecond);
 
 // The naive way: every record from the first up to the window's end read one by one.
 void BM_BinaryWindowsNaive(benchmark::State &state) {
-    const DataSet &set = dataSet();
-    for (auto _ : state) {
+    readEveryIssue(state, [&state](const DataSet &set, int issue) -> std::optional<double> {
         double sum = 0;
-        for (int issue = 1; issue <= IssueCount; ++issue) {
-            const std::string path = set.issuePath(issue);
-            FieldLayout layout;
-            std::string error;
-            ReadFieldLayout(4, path + ".dop", RecordLength, FieldCount, layout, error);
-            std::FILE *file = std::fopen((path + ".DAT").c_str(), "rb");
-            unsigned char record[64];
-            if (!file || std::fread(record, 1, RecordLength, file) != RecordLength)
-                state.SkipWithError("cannot read");
-            std::int32_t count;
-            std::memcpy(&count, record + 2, 4);
-            const RecordWindow window = BinaryRecordWindow(count, WindowLength, 0);
-            for (std::int64_t k = 1; k < window.first + window.length; ++k) {
-                if (std::fread(record, 1, RecordLength, file) != RecordLength)
-                    break;
-                if (k >= window.first)
-                    sum += DecodePriceRecord(record, RecordLength, layout).Close;
-            }
-            std::fclose(file);
+        const std::string path = set.issuePath(issue);
+        FieldLayout layout;
+        std::string error;
+        ReadFieldLayout(4, path + ".dop", RecordLength, FieldCount, layout, error);
+        std::FILE *file = std::fopen((path + ".DAT").c_str(), "rb");
+        unsigned char record[64];
+        if (!file || std::fread(record, 1, RecordLength, file) != RecordLength)
+            state.SkipWithError("cannot read");
+        std::int32_t count;
+        std::memcpy(&count, record + 2, 4);
+        const RecordWindow window = BinaryRecordWindow(count, WindowLength, 0);
+        for (std::int64_t k = 1; k < window.first + window.length; ++k) {
+            if (std::fread(record, 1, RecordLength, file) != RecordLength)
+                break;
+            if (k >= window.first)
+                sum += DecodePriceRecord(record, RecordLength, layout).Close;
         }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * IssueCount);
+        std::fclose(file);
+        return sum;
+    });
 }
 BENCHMARK(BM_BinaryWindowsNaive)->Unit(benchmark::kMillisecond);
 
 // The least any reader can do: open each data file by its exact name, read the window's
 // bytes, close it. Shows how much of the time above the operating system takes.
 void BM_BinaryOpenReadCloseFloor(benchmark::State &state) {
-    const DataSet &set = dataSet();
-    for (auto _ : state) {
+    readEveryIssue(state, [](const DataSet &set, int issue) -> std::optional<double> {
         unsigned char window[WindowLength * RecordLength];
-        long sum = 0;
-        for (int issue = 1; issue <= IssueCount; ++issue) {
-            const int descriptor = ::open((set.issuePath(issue) + ".DAT").c_str(), O_RDONLY);
-            sum += ::pread(descriptor, window, sizeof window,
-                           (RecordCount + 1 - WindowLength) * RecordLength);
-            ::close(descriptor);
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * IssueCount);
+        const int descriptor = ::open((set.issuePath(issue) + ".DAT").c_str(), O_RDONLY);
+        const auto read = ::pread(descriptor, window, sizeof window,
+                                  (RecordCount + 1 - WindowLength) * RecordLength);
+        ::close(descriptor);
+        return static_cast<double>(read);
+    });
 }
 BENCHMARK(BM_BinaryOpenReadCloseFloor)->Unit(benchmark::kMillisecond);
 
 // The engine's way for one text issue: open and check (which counts the lines), then one
 // window of the last 40 lines.
 void BM_TextWindows(benchmark::State &state) {
-    const DataSet &set = dataSet();
-    for (auto _ : state) {
+    readEveryIssue(state, [&state](const DataSet &set, int issue) -> std::optional<double> {
         double sum = 0;
-        for (int issue = 1; issue <= IssueCount; ++issue) {
-            TextPriceFile file;
-            std::string error;
-            if (!OpenTextPriceFile(set.textFile(issue), file, error))
-                state.SkipWithError(error.c_str());
-            const RecordWindow window = TextLineWindow(file.lineCount(), WindowLength, 0);
-            file.readWindow(window.first, window.length,
-                            [&](const PriceRecord &record) { sum += record.Close; });
-        }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * IssueCount);
+        TextPriceFile file;
+        std::string error;
+        if (!OpenTextPriceFile(set.textFile(issue), file, error))
+            state.SkipWithError(error.c_str());
+        const RecordWindow window = TextLineWindow(file.lineCount(), WindowLength, 0);
+        file.readWindow(window.first, window.length,
+                        [&](const PriceRecord &record) { sum += record.Close; });
+        return sum;
+    });
 }
 BENCHMARK(BM_TextWindows)->Unit(benchmark::kMillisecond);
 
 // The naive way, line by line: count the lines, read the first line again for the set-up
 // check, then skip from the start to the window and parse its lines.
 void BM_TextWindowsNaive(benchmark::State &state) {
-    const DataSet &set = dataSet();
-    for (auto _ : state) {
+    readEveryIssue(state, [&state](const DataSet &set, int issue) -> std::optional<double> {
         double sum = 0;
-        for (int issue = 1; issue <= IssueCount; ++issue) {
-            std::FILE *file = std::fopen(set.textFile(issue).c_str(), "r");
-            if (!file) {
-                state.SkipWithError("cannot open");
-                break;
-            }
-            char line[200];
-            std::int64_t count = 0;
-            while (std::fgets(line, 100, file))
-                ++count;
-            std::rewind(file);
-            if (!std::fgets(line, 198, file) || !std::strpbrk(line, "\t\n"))
-                state.SkipWithError("wrong set-up");
-            std::rewind(file);
-            const RecordWindow window = TextLineWindow(count, WindowLength, 0);
-            for (std::int64_t k = 0; k < window.first && std::fgets(line, 100, file); ++k) {
-            }
-            for (std::int64_t k = 0; k < window.length && std::fgets(line, 100, file); ++k) {
-                float date, high, low, close, volume;
-                if (std::sscanf(line, "%f%f%f%f%f", &date, &high, &low, &close, &volume) == 5)
-                    sum += close;
-            }
-            std::fclose(file);
+        std::FILE *file = std::fopen(set.textFile(issue).c_str(), "r");
+        if (!file) {
+            state.SkipWithError("cannot open");
+            return std::nullopt;
         }
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * IssueCount);
+        char line[200];
+        std::int64_t count = 0;
+        while (std::fgets(line, 100, file))
+            ++count;
+        std::rewind(file);
+        if (!std::fgets(line, 198, file) || !std::strpbrk(line, "\t\n"))
+            state.SkipWithError("wrong set-up");
+        std::rewind(file);
+        const RecordWindow window = TextLineWindow(count, WindowLength, 0);
+        for (std::int64_t k = 0; k < window.first && std::fgets(line, 100, file); ++k) {
+        }
+        for (std::int64_t k = 0; k < window.length && std::fgets(line, 100, file); ++k) {
+            float date, high, low, close, volume;
+            if (std::sscanf(line, "%f%f%f%f%f", &date, &high, &low, &close, &volume) == 5)
+                sum += close;
+        }
+        std::fclose(file);
+        return sum;
+    });
 }
 BENCHMARK(BM_TextWindowsNaive)->Unit(benchmark::kMillisecond);
 
