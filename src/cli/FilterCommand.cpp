@@ -1,18 +1,13 @@
 #include "FilterCommand.h"
 
 #include "ArgumentReader.h"
-#include "PipelineInteraction.h"
+#include "PipelineSession.h"
 #include "PipelineSupport.h"
 #include "SharedOptions.h"
-#include "app/Settings.h"
-#include "engine/EngineState.h"
-#include "engine/RowOperationDriver.h"
 #include "screening/FieldText.h"
 #include "screening/FilterController.h"
-#include "screening/ScreeningState.h"
 #include "worksheet/Sheet.h"
 
-#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -122,17 +117,12 @@ int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in
             return usageError(err, "no column '" + column + "' in " + shared.sheetPath);
     }
 
-    std::error_code error;
-    Settings settings = Settings::defaults(std::filesystem::current_path(error));
-    EngineState engine;
-    ScreeningState screening;
-    PipelineInteraction user(err, shared.answerYes);
-    RowOperationDriver driver(sheet, engine, user);
-    ActiveWorksheet active{sheet, driver};
+    PipelineSession session(sheet, err, shared.answerYes);
 
-    FilterController dialog(engine, screening, settings, user);
-    dialog.open(&active);
-    dialog.setStatusListener([&user](const std::string &text) { user.printStatus(text); });
+    FilterController dialog(session.engine, session.screening, session.settings, session.user);
+    dialog.open(&session.active);
+    dialog.setStatusListener(
+        [&session](const std::string &text) { session.user.printStatus(text); });
     dialog.clearAll();
     for (Condition condition : conditions) {
         if (!dialog.isSelected(condition))
@@ -142,11 +132,11 @@ int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in
         dialog.setFieldText(field, text);
     if (columnNumber)
         dialog.setFieldText(Field::Column, std::to_string(*columnNumber));
-    if (keepColumns != engine.KeepFilterColumn)
+    if (keepColumns != session.engine.KeepFilterColumn)
         dialog.toggleIncludeRankingOrder();
     // The filtered worksheet is what goes to OUT, so the filter works on the loaded copy.
     dialog.same();
-    dialog.filter(&active);
+    dialog.filter(&session.active);
 
     const bool passed = dialog.status() == "Filtering Done.";
     if (!writeWorksheet(sheet, shared.output, shared.csv, out, "filter", err))

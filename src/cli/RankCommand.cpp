@@ -1,13 +1,10 @@
 #include "RankCommand.h"
 
 #include "ArgumentReader.h"
-#include "PipelineInteraction.h"
+#include "PipelineSession.h"
 #include "PipelineSupport.h"
 #include "SharedOptions.h"
-#include "engine/EngineState.h"
-#include "engine/RowOperationDriver.h"
 #include "screening/RankController.h"
-#include "screening/ScreeningState.h"
 #include "worksheet/Sheet.h"
 
 #include <optional>
@@ -69,15 +66,12 @@ int runRankCommand(const std::vector<std::string> &arguments, std::istream &in, 
     if (!columnNumber || *columnNumber < 1 || *columnNumber > Sheet::MaxColumns)
         return usageError(err, "no column '" + column + "' in " + shared.sheetPath);
 
-    EngineState engine;
-    ScreeningState screening;
-    PipelineInteraction user(err, true);
-    RowOperationDriver driver(sheet, engine, user);
-    ActiveWorksheet active{sheet, driver};
+    PipelineSession session(sheet, err, true);
 
-    RankController dialog(engine, screening, user);
-    dialog.open(&active);
-    dialog.setStatusListener([&user](const std::string &text) { user.printStatus(text); });
+    RankController dialog(session.engine, session.screening, session.user);
+    dialog.open(&session.active);
+    dialog.setStatusListener(
+        [&session](const std::string &text) { session.user.printStatus(text); });
     dialog.setColumnText(std::to_string(*columnNumber));
     if (ascending)
         dialog.ascending();
@@ -92,7 +86,7 @@ int runRankCommand(const std::vector<std::string> &arguments, std::istream &in, 
         dialog.toggleIncludeRankOrder();
     // The ranked worksheet is what goes to OUT, so the ranking works on the loaded copy.
     dialog.same();
-    dialog.rank(&active);
+    dialog.rank(&session.active);
 
     const bool done = dialog.status().rfind("Done.", 0) == 0;
     if (!done && dialog.status().rfind("Error", 0) != 0)

@@ -1,17 +1,12 @@
 #include "SignalsCommand.h"
 
 #include "ArgumentReader.h"
-#include "PipelineInteraction.h"
+#include "PipelineSession.h"
 #include "PipelineSupport.h"
 #include "SharedOptions.h"
-#include "app/Settings.h"
-#include "engine/EngineState.h"
-#include "engine/RowOperationDriver.h"
-#include "screening/ScreeningState.h"
 #include "screening/SignalsController.h"
 #include "worksheet/Sheet.h"
 
-#include <filesystem>
 #include <optional>
 #include <ostream>
 
@@ -116,17 +111,12 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
     if (!loadWorksheet(shared.sheetPath, in, sheet, "signals", err))
         return 2;
 
-    std::error_code error;
-    Settings settings = Settings::defaults(std::filesystem::current_path(error));
-    EngineState engine;
-    ScreeningState screening;
-    PipelineInteraction user(err, shared.answerYes);
-    RowOperationDriver driver(sheet, engine, user);
-    ActiveWorksheet active{sheet, driver};
+    PipelineSession session(sheet, err, shared.answerYes);
 
-    SignalsController dialog(engine, screening, settings, user);
-    dialog.open(&active);
-    dialog.setStatusListener([&user](const std::string &text) { user.printStatus(text); });
+    SignalsController dialog(session.engine, session.screening, session.settings, session.user);
+    dialog.open(&session.active);
+    dialog.setStatusListener(
+        [&session](const std::string &text) { session.user.printStatus(text); });
     dialog.clearAll();
     for (const SignalRequest &request : requests) {
         if (!dialog.isSelected(request.signal))
@@ -140,15 +130,15 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
         dialog.setIndexRowText(indexRow);
     switch (mode) {
     case Mode::Current:
-        dialog.current(&active);
+        dialog.current(&session.active);
         break;
     case Mode::PeriodsAgo:
         dialog.setPeriodsAgoText(periodsAgo);
-        dialog.periodsAgo(&active);
+        dialog.periodsAgo(&session.active);
         break;
     case Mode::Difference:
         dialog.setPeriodsAgoText(periodsAgo);
-        dialog.difference(&active);
+        dialog.difference(&session.active);
         break;
     }
 

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "PipelineInteraction.h"
+#include "app/Settings.h"
+#include "engine/EngineState.h"
+#include "engine/RowOperationDriver.h"
+#include "screening/ActiveWorksheet.h"
+#include "screening/ScreeningState.h"
+
+#include <filesystem>
+#include <iosfwd>
+#include <system_error>
+
+namespace winnow::cli {
+
+// What a screening command's controller works on, as the desktop program gives it to a
+// dialog: the default settings for the working directory, a fresh engine and screening
+// state, the batch user and the loaded worksheet with its driver.
+struct PipelineSession {
+    PipelineSession(Sheet &sheet, std::ostream &err, bool answerYes)
+        : settings(Settings::defaults(currentDirectory()))
+        , user(err, answerYes)
+        , driver(sheet, engine, user)
+        , active{sheet, driver} {}
+    PipelineSession(const PipelineSession &) = delete;
+    PipelineSession &operator=(const PipelineSession &) = delete;
+
+    Settings settings;
+    EngineState engine;
+    ScreeningState screening;
+    PipelineInteraction user;
+    RowOperationDriver driver;
+    ActiveWorksheet active;
+
+private:
+    static std::filesystem::path currentDirectory() {
+        std::error_code error;
+        return std::filesystem::current_path(error);
+    }
+};
+
+} // namespace winnow::cli
