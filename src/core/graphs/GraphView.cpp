@@ -180,6 +180,16 @@ void GraphView::drawHandles(Canvas &canvas, const DrawnLine &line, HandleSize si
     canvas.drawRectangle(line.X2 - half, line.Y2 - half, line.X2 + half, line.Y2 + half);
 }
 
+void GraphView::drawSelectedLine(Canvas &canvas, const DrawnLine &line) {
+    drawLine(canvas, line);
+    drawHandles(canvas, line, HandleSize::Large);
+}
+
+void GraphView::shrinkHandles(Canvas &canvas, const DrawnLine &line) {
+    drawHandles(canvas, line, HandleSize::Large);
+    drawHandles(canvas, line, HandleSize::Small);
+}
+
 void GraphView::drawCursor(Canvas &canvas, int x) const {
     const int ch = m_layout.CharacterHeight;
     const int upper = m_geometry.UpperLine;
@@ -268,9 +278,7 @@ void GraphView::mousePress(Canvas &canvas, int x, int y) {
     m_session.setActiveGraph(this);
     canvas.setInverting(true);
     if (m_selectedLine >= 0) {
-        const DrawnLine &selected = m_lines[static_cast<std::size_t>(m_selectedLine)];
-        drawHandles(canvas, selected, HandleSize::Large);
-        drawHandles(canvas, selected, HandleSize::Small);
+        shrinkHandles(canvas, m_lines[static_cast<std::size_t>(m_selectedLine)]);
     }
     if (!m_session.lineDrawingMode()) {
         canvas.setInverting(false);
@@ -332,9 +340,7 @@ void GraphView::doubleClick(Canvas &canvas, int x, int /*y*/) {
         return;
     canvas.setInverting(true);
     if (m_selectedLine >= 0) {
-        const DrawnLine &selected = m_lines[static_cast<std::size_t>(m_selectedLine)];
-        drawHandles(canvas, selected, HandleSize::Large);
-        drawHandles(canvas, selected, HandleSize::Small);
+        shrinkHandles(canvas, m_lines[static_cast<std::size_t>(m_selectedLine)]);
         m_selectedLine = -1;
     }
     const int slot = firstFreeSlot();
@@ -354,8 +360,7 @@ void GraphView::keyPress(Canvas &canvas, GraphKey key) {
     m_user.beep();
     DrawnLine &line = m_lines[static_cast<std::size_t>(m_selectedLine)];
     canvas.setInverting(true);
-    drawLine(canvas, line);
-    drawHandles(canvas, line, HandleSize::Large);
+    drawSelectedLine(canvas, line);
     canvas.setInverting(false);
     line.clear();
     m_selectedLine = -1;
@@ -386,14 +391,12 @@ void GraphView::keyRelease(Canvas &canvas, GraphKey key) {
     m_user.beep();
     DrawnLine &line = m_lines[static_cast<std::size_t>(m_selectedLine)];
     canvas.setInverting(true);
-    drawLine(canvas, line);
-    drawHandles(canvas, line, HandleSize::Large);
+    drawSelectedLine(canvas, line);
     line.X1 += dx;
     line.X2 += dx;
     line.Y1 += dy;
     line.Y2 += dy;
-    drawLine(canvas, line);
-    drawHandles(canvas, line, HandleSize::Large);
+    drawSelectedLine(canvas, line);
     canvas.setInverting(false);
 }
 

@@ -109,6 +109,10 @@ private:
     void writeReadOut(Canvas &canvas, int x) const;
     static void drawLine(Canvas &canvas, const DrawnLine &line);
     static void drawHandles(Canvas &canvas, const DrawnLine &line, HandleSize size);
+    // In inverting mode: the selected line with its large handles, drawn or erased.
+    static void drawSelectedLine(Canvas &canvas, const DrawnLine &line);
+    // In inverting mode: the large handles of a line that loses the selection become small.
+    static void shrinkHandles(Canvas &canvas, const DrawnLine &line);
     int firstFreeSlot() const;
 
     ChartData m_chart;

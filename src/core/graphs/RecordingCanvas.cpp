@@ -3,6 +3,7 @@
 #include "graphs/Utf8Text.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace winnow {
 
@@ -21,10 +22,7 @@ void RecordingCanvas::drawLine(int x1, int y1, int x2, int y2) {
     operation.y1 = y1;
     operation.x2 = x2;
     operation.y2 = y2;
-    operation.pen = m_pen;
-    operation.brush = m_brush;
-    operation.inverting = m_inverting;
-    m_operations.push_back(operation);
+    record(std::move(operation));
 }
 
 void RecordingCanvas::drawRectangle(int left, int top, int right, int bottom) {
@@ -34,10 +32,7 @@ void RecordingCanvas::drawRectangle(int left, int top, int right, int bottom) {
     operation.y1 = top;
     operation.x2 = right;
     operation.y2 = bottom;
-    operation.pen = m_pen;
-    operation.brush = m_brush;
-    operation.inverting = m_inverting;
-    m_operations.push_back(operation);
+    record(std::move(operation));
 }
 
 void RecordingCanvas::drawText(int x, int y, std::string_view text, bool opaque) {
@@ -46,11 +41,15 @@ void RecordingCanvas::drawText(int x, int y, std::string_view text, bool opaque)
     operation.x1 = x;
     operation.y1 = y;
     operation.text = std::string(text);
+    operation.opaque = opaque;
+    record(std::move(operation));
+}
+
+void RecordingCanvas::record(CanvasOperation operation) {
     operation.pen = m_pen;
     operation.brush = m_brush;
     operation.inverting = m_inverting;
-    operation.opaque = opaque;
-    m_operations.push_back(operation);
+    m_operations.push_back(std::move(operation));
 }
 
 std::vector<CanvasOperation> RecordingCanvas::operationsOf(CanvasOperation::Kind kind) const {

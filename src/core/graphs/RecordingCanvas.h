@@ -54,6 +54,9 @@ public:
     std::vector<CanvasOperation> visibleInverted() const;
 
 private:
+    // Keeps an operation with the pen, brush and mode in force.
+    void record(CanvasOperation operation);
+
     int m_characterWidth;
     int m_characterHeight;
     CanvasPen m_pen = CanvasPen::Black1;
