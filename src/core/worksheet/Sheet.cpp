@@ -676,6 +676,15 @@ void Sheet::deleteCells(ShiftDirection shift) {
 
 // Filling and the clipboard.
 
+void Sheet::fillCell(int row, int column, const std::string &text, int formatIndex) {
+    if (m_protection && isLocked(row, column))
+        return;
+    Cell *target = findOrAddCell(row, column);
+    target->text = text;
+    target->formatIndex = formatIndex;
+    removeEmptyCell(row, column);
+}
+
 void Sheet::fillDown() {
     const CellRange range = clippedToUsed(m_selection);
     if (range.lastRow <= range.firstRow || range.lastColumn < range.firstColumn)
@@ -685,12 +694,7 @@ void Sheet::fillDown() {
         const std::string text = source ? source->text : std::string();
         const int formatIndex = effectiveFormatIndex(range.firstRow, column);
         for (int row = range.firstRow + 1; row <= range.lastRow; ++row) {
-            if (m_protection && isLocked(row, column))
-                continue;
-            Cell *target = findOrAddCell(row, column);
-            target->text = text;
-            target->formatIndex = formatIndex;
-            removeEmptyCell(row, column);
+            fillCell(row, column, text, formatIndex);
         }
     }
     touch();
@@ -705,12 +709,7 @@ void Sheet::fillRight() {
         const std::string text = source ? source->text : std::string();
         const int formatIndex = effectiveFormatIndex(row, range.firstColumn);
         for (int column = range.firstColumn + 1; column <= range.lastColumn; ++column) {
-            if (m_protection && isLocked(row, column))
-                continue;
-            Cell *target = findOrAddCell(row, column);
-            target->text = text;
-            target->formatIndex = formatIndex;
-            removeEmptyCell(row, column);
+            fillCell(row, column, text, formatIndex);
         }
     }
     touch();

@@ -183,6 +183,8 @@ private:
     const Cell *findCell(int row, int column) const;
     Cell *findOrAddCell(int row, int column);
     void removeEmptyCell(int row, int column);
+    // Gives a cell a fill's text and format, unless protection keeps it.
+    void fillCell(int row, int column, const std::string &text, int formatIndex);
     int formatIndexOf(const CellFormat &format);
     int inheritedFormatIndex(int row, int column) const;
     int effectiveFormatIndex(int row, int column) const;
