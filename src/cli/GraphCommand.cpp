@@ -5,6 +5,7 @@
 #include "PipelineSupport.h"
 #include "SharedOptions.h"
 #include "app/AtomicFileWriter.h"
+#include "app/Settings.h"
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
 #include "graphs/GraphCommand.h"
@@ -15,6 +16,7 @@
 #include "worksheet/Sheet.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -102,7 +104,10 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     const int indexRow = findIndexRow(sheet);
     driver.IndexRow = indexRow >= 1 ? indexRow : -1;
 
-    std::optional<ChartData> chart = winnow::runGraphCommand(*kind, driver);
+    // The batch tool keeps no settings: the graphs regress with the default Alpha and Beta
+    // periods and data points, as its signals command does.
+    std::optional<ChartData> chart = winnow::runGraphCommand(
+        *kind, driver, GraphParameters::of(Settings::defaults(std::filesystem::path())));
     if (!chart)
         return 1;
 

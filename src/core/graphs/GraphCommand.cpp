@@ -1,5 +1,6 @@
 #include "graphs/GraphCommand.h"
 
+#include "app/Settings.h"
 #include "app/UserInteraction.h"
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
@@ -26,30 +27,29 @@ const GraphCommandInfo &graphCommand(GraphCommandKind kind) {
     return graphCommands()[static_cast<std::size_t>(kind)];
 }
 
-std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriver &driver) {
+GraphParameters GraphParameters::of(const Settings &settings) {
+    GraphParameters parameters;
+    parameters.Alpha = {settings.periods[Settings::Alpha], settings.dataPoints[Settings::Alpha]};
+    parameters.Beta = {settings.periods[Settings::Beta], settings.dataPoints[Settings::Beta]};
+    return parameters;
+}
+
+std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriver &driver,
+                                         const GraphParameters &parameters) {
     UserInteraction &user = driver.user();
     EngineState &state = driver.state();
     const GraphCommandInfo &command = graphCommand(kind);
 
     user.setWaitCursor(true);
     state.Graph.GraphName = command.OperationName;
-    switch (kind) {
-    case GraphCommandKind::PriceVolume:
-        state.GraphPoints = 150;
-        break;
-    case GraphCommandKind::AlphaBetaPlot:
-        state.GraphPoints = 150;
-        state.Period = 5;
-        break;
-    case GraphCommandKind::ScatterGraph:
-        state.PeriodsAgo = 0;
-        state.Period = 5;
-        break;
-    case GraphCommandKind::AlphaHistogram:
-    case GraphCommandKind::BetaHistogram:
-        state.Period = 5;
-        break;
-    }
+    // Every parameter is set, also those a graph does not read, so that nothing an earlier
+    // operation left can reach the chart or raise a parameter question.
+    const RegressionParameters &regression =
+        kind == GraphCommandKind::BetaHistogram ? parameters.Beta : parameters.Alpha;
+    state.Period = regression.Period;
+    state.DataPoints = regression.DataPoints;
+    state.PeriodsAgo = 0;
+    state.GraphPoints = GraphRecordCount;
 
     std::optional<ChartData> chart;
     if (driver.RunRowOperation(command.OperationName) != 0) {

@@ -8,6 +8,7 @@
 namespace winnow {
 
 class RowOperationDriver;
+class Settings;
 
 enum class GraphCommandKind {
     PriceVolume,
@@ -30,13 +31,40 @@ struct GraphCommandInfo {
 const std::array<GraphCommandInfo, 5> &graphCommands();
 const GraphCommandInfo &graphCommand(GraphCommandKind kind);
 
+// The period and data points of one regression against the index.
+struct RegressionParameters {
+    int Period = 5;
+    int DataPoints = 40;
+
+    bool operator==(const RegressionParameters &) const = default;
+};
+
+// What the graphs against the index compute with: the periods and data points the user last
+// gave the Alpha and Beta signals in the Signals dialog, so that a chart shows the numbers of
+// the worksheet's Alpha and Beta columns.
+struct GraphParameters {
+    RegressionParameters Alpha;
+    RegressionParameters Beta;
+
+    // The remembered Alpha and Beta values of the settings.
+    static GraphParameters of(const Settings &settings);
+
+    bool operator==(const GraphParameters &) const = default;
+};
+
+// The most recent records the price-volume chart and the alpha-beta plot read.
+inline constexpr int GraphRecordCount = 150;
+
 // Runs a graph command's operation over the driver's worksheet: shows the wait cursor, sets
-// the operation name and the command's engine settings (the graph point count of 150 for the
-// time series, a Period of 5 against the index, a PeriodsAgo of 0 for the scatter graph; every
-// other setting keeps the value the user gave it) and runs the driver. Returns the data the
-// chart copies, with the point count it reads (the worksheet's issue rows for a histogram,
-// the engine's point counter otherwise), or nothing when the driver failed or was stopped; it
-// has then told the user why.
-std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriver &driver);
+// the operation name and every engine parameter the graph's computation reads, then runs the
+// driver. The parameters never come from what an earlier filter, ranking or signal run left
+// in the engine: the time series read the last 150 records; the alpha-beta plot, the scatter
+// graph and the alpha histogram regress with the Alpha period and data points, the beta
+// histogram with the Beta ones, all on the current values (0 periods ago). Returns the data
+// the chart copies, with the point count it reads (the worksheet's issue rows for a
+// histogram, the engine's point counter otherwise), or nothing when the driver failed or was
+// stopped; it has then told the user why.
+std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriver &driver,
+                                         const GraphParameters &parameters);
 
 } // namespace winnow

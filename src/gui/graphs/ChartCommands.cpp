@@ -51,7 +51,8 @@ ChartWindow *ChartCommands::runGraph(GraphCommandKind kind) {
     WorksheetView *view = m_window.activeWorksheetView();
     if (!view)
         return nullptr;
-    std::optional<ChartData> chart = runGraphCommand(kind, view->driver());
+    std::optional<ChartData> chart =
+        runGraphCommand(kind, view->driver(), GraphParameters::of(m_context.settings()));
     if (!chart)
         return nullptr;
     m_context.application().enterProgramDirectory();

@@ -1,13 +1,16 @@
 #include "graphs/GraphCommand.h"
 
+#include "app/Settings.h"
 #include "demodata/VendorFileWriter.h"
 #include "engine/EngineState.h"
+#include "engine/NumberText.h"
 #include "engine/RowOperationDriver.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TemporaryDirectory.h"
 #include "worksheet/Sheet.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -50,38 +53,40 @@ struct GraphCommandFixture : ::testing::Test {
     RowOperationDriver driver;
 };
 
-TEST_F(GraphCommandFixture, EachCommandSetsItsOwnSettingsOnly) {
+TEST_F(GraphCommandFixture, EachCommandSetsEveryParameterItsComputationReads) {
+    // Whatever an earlier operation left (Period 17, DataPoints 33, GraphPoints 99,
+    // PeriodsAgo 3), a command sets all four: the Alpha period 7 and data points 30 of the
+    // user, the Beta ones 9 and 50 for the beta histogram, the current values and 150 records.
     // The point count is the engine's point counter (-1 below), or the issue rows of the
-    // worksheet for the histograms. DataPoints keeps the user's 33, except that the alpha-beta
-    // plot of a text issue makes it 8 x Period.
+    // worksheet for the histograms; the alpha-beta plot of a text issue makes DataPoints
+    // 8 x Period.
     struct Case {
         GraphCommandKind kind;
         const char *operation;
-        int period;      // 17 when the command leaves it
-        int graphPoints; // 99 when the command leaves it
-        int periodsAgo;  // 3 when the command leaves it
+        int period;
         int dataPoints;
         int pointCount;
     };
     const Case cases[] = {
-        {GraphCommandKind::PriceVolume, "PriceVolume", 17, 150, 3, 33, -1},
-        {GraphCommandKind::AlphaBetaPlot, "AlphaPlot", 5, 150, 3, 40, -1},
-        {GraphCommandKind::ScatterGraph, "ScatterGraph", 5, 99, 0, 33, -1},
-        {GraphCommandKind::AlphaHistogram, "AlphaHistogram", 5, 99, 3, 33, 3},
-        {GraphCommandKind::BetaHistogram, "BetaHistogram", 5, 99, 3, 33, 3},
+        {GraphCommandKind::PriceVolume, "PriceVolume", 7, 30, -1},
+        {GraphCommandKind::AlphaBetaPlot, "AlphaPlot", 7, 56, -1},
+        {GraphCommandKind::ScatterGraph, "ScatterGraph", 7, 30, -1},
+        {GraphCommandKind::AlphaHistogram, "AlphaHistogram", 7, 30, 3},
+        {GraphCommandKind::BetaHistogram, "BetaHistogram", 9, 50, 3},
     };
+    const GraphParameters parameters{{7, 30}, {9, 50}};
     for (const Case &test : cases) {
         state.Period = 17;
         state.DataPoints = 33;
         state.GraphPoints = 99;
         state.PeriodsAgo = 3;
         state.PointCount = -5;
-        std::optional<ChartData> chart = runGraphCommand(test.kind, driver);
+        std::optional<ChartData> chart = runGraphCommand(test.kind, driver, parameters);
         ASSERT_TRUE(chart) << test.operation;
         EXPECT_EQ(state.Period, test.period) << test.operation;
-        EXPECT_EQ(state.GraphPoints, test.graphPoints) << test.operation;
-        EXPECT_EQ(state.PeriodsAgo, test.periodsAgo) << test.operation;
         EXPECT_EQ(state.DataPoints, test.dataPoints) << test.operation;
+        EXPECT_EQ(state.GraphPoints, 150) << test.operation;
+        EXPECT_EQ(state.PeriodsAgo, 0) << test.operation;
         EXPECT_EQ(chart->Graph.GraphName, test.operation);
         EXPECT_GT(chart->PointCount, 0) << test.operation;
         EXPECT_EQ(chart->PointCount, test.pointCount < 0 ? state.PointCount : test.pointCount)
@@ -92,25 +97,96 @@ TEST_F(GraphCommandFixture, EachCommandSetsItsOwnSettingsOnly) {
     EXPECT_TRUE(user.messages.empty());
 }
 
+TEST(GraphParametersTest, AreTheRememberedAlphaAndBetaValues) {
+    Settings settings = Settings::defaults({});
+    EXPECT_EQ(GraphParameters::of(settings), (GraphParameters{{5, 40}, {5, 40}}));
+    settings.periods[Settings::Alpha] = 10;
+    settings.dataPoints[Settings::Alpha] = 60;
+    settings.periods[Settings::Beta] = 3;
+    settings.dataPoints[Settings::Beta] = 20;
+    settings.periods[Settings::Volatility] = 30;
+    EXPECT_EQ(GraphParameters::of(settings), (GraphParameters{{10, 60}, {3, 20}}));
+}
+
+// Every graph after a filter, a ranking or a signal run with other parameters draws what the
+// same command draws on a fresh engine, and the scatter graph's alpha and beta are the
+// worksheet's Alpha and Beta columns.
+TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
+    const GraphParameters parameters{{5, 40}, {6, 45}};
+    struct Earlier {
+        const char *what;
+        std::function<void()> run;
+    };
+    auto runOperation = [this](const char *operation, int period, int dataPoints, int periodsAgo) {
+        state.Period = period;
+        state.DataPoints = dataPoints;
+        state.PeriodsAgo = periodsAgo;
+        ASSERT_EQ(driver.RunRowOperation(operation), 1) << operation;
+    };
+    const Earlier earlier[] = {
+        // The filter dialog's volatility condition: PeriodsAgo and DataPoints both 1.
+        {"a filter", [&] { runOperation("FilterVolatility", 5, 1, 1); }},
+        // A ranking of the issue rows by a closing-price column 2 periods ago, highest first.
+        {"a ranking",
+         [&] {
+             runOperation("ClosePrice", 30, 80, 2);
+             const int column = sheet.lastUsedColumn();
+             sheet.sortRange(2, 1, 3, column, -column);
+         }},
+        {"a signal run", [&] { runOperation("Volatility", 30, 80, 4); }},
+    };
+    for (const Earlier &operation : earlier) {
+        operation.run();
+        sheet.setSelection(2, 1, 2, 1);
+        for (const GraphCommandInfo &command : graphCommands()) {
+            std::optional<ChartData> chart = runGraphCommand(command.Kind, driver, parameters);
+            EngineState freshState;
+            RowOperationDriver fresh(sheet, freshState, user);
+            std::optional<ChartData> expected = runGraphCommand(command.Kind, fresh, parameters);
+            ASSERT_TRUE(chart && expected) << operation.what << ", " << command.OperationName;
+            EXPECT_EQ(chart->Graph.GraphSeries, expected->Graph.GraphSeries)
+                << operation.what << ", " << command.OperationName;
+            EXPECT_EQ(chart->Graph.AlphaValue, expected->Graph.AlphaValue);
+            EXPECT_EQ(chart->Graph.BetaValue, expected->Graph.BetaValue);
+            EXPECT_EQ(chart->PointCount, expected->PointCount);
+            EXPECT_GT(chart->PointCount, 1) << operation.what << ", " << command.OperationName;
+        }
+    }
+
+    // The worksheet's Alpha and Beta columns of the selected issue, as the Signals dialog
+    // computes them, are the scatter graph's (text issues: two decimals).
+    sheet.setSelection(2, 1, 2, 1);
+    const int alphaColumn = sheet.lastUsedColumn() + 1;
+    runOperation("Alpha", 5, 40, 0);
+    runOperation("Beta", 5, 40, 0);
+    std::optional<ChartData> scatter =
+        runGraphCommand(GraphCommandKind::ScatterGraph, driver, parameters);
+    ASSERT_TRUE(scatter);
+    const int row = 2;
+    EXPECT_EQ(sheet.cellText(row, alphaColumn), formatFixed(scatter->Graph.AlphaValue, 2));
+    EXPECT_EQ(sheet.cellText(row, alphaColumn + 1), formatFixed(scatter->Graph.BetaValue, 2));
+    EXPECT_TRUE(user.messages.empty()) << user.messages.front();
+}
+
 TEST_F(GraphCommandFixture, TheChartKeepsItsCopyWhenLaterOperationsRun) {
-    std::optional<ChartData> chart = runGraphCommand(GraphCommandKind::PriceVolume, driver);
+    std::optional<ChartData> chart = runGraphCommand(GraphCommandKind::PriceVolume, driver, {});
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->Graph.IssueName, "ACME");
     const std::string series = chart->Graph.GraphSeries;
-    ASSERT_TRUE(runGraphCommand(GraphCommandKind::AlphaHistogram, driver));
+    ASSERT_TRUE(runGraphCommand(GraphCommandKind::AlphaHistogram, driver, {}));
     EXPECT_NE(state.Graph.GraphSeries, series);
     EXPECT_EQ(chart->Graph.GraphSeries, series);
 }
 
 TEST_F(GraphCommandFixture, AFailedOperationOpensNoChart) {
     sheet.setRowHeading(1, "");
-    EXPECT_FALSE(runGraphCommand(GraphCommandKind::ScatterGraph, driver)); // no index row
+    EXPECT_FALSE(runGraphCommand(GraphCommandKind::ScatterGraph, driver, {})); // no index row
     EXPECT_EQ(user.selectIndexRowOpened, 1);
     EXPECT_FALSE(user.waitCursor);
 
     Sheet empty;
     RowOperationDriver emptyDriver(empty, state, user);
-    EXPECT_FALSE(runGraphCommand(GraphCommandKind::PriceVolume, emptyDriver));
+    EXPECT_FALSE(runGraphCommand(GraphCommandKind::PriceVolume, emptyDriver, {}));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_TRUE(user.messages[0].starts_with("Error - No entry in the active document for the "
                                              "PriceVolume operation."));
