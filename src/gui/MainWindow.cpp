@@ -577,8 +577,9 @@ void MainWindow::runCommand(int commandId) {
     updateCommandStates();
 }
 
-WorksheetView *MainWindow::createWorksheetWindow(WorksheetDocumentHost *document) {
-    auto *view = new WorksheetView(m_context, *document, this);
+WorksheetView *MainWindow::createWorksheetWindow(WorksheetDocumentHost *document,
+                                                 WorksheetOpening opening) {
+    auto *view = new WorksheetView(m_context, *document, std::move(opening), this);
     QMdiSubWindow *window = m_mdiArea->addSubWindow(view);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->setWindowIcon(QIcon(QStringLiteral(":/icons/addissues.svg")));
@@ -601,21 +602,17 @@ WorksheetView *MainWindow::createWorksheetWindow(WorksheetDocumentHost *document
 }
 
 WorksheetView *MainWindow::fileNew() {
-    ApplicationState &state = m_context.application();
-    state.currentDataType = ApplicationState::NewWorksheetMode;
-    state.enterProgramDirectory();
-    state.nextWorksheetTitle.clear();
+    m_context.application().currentDataType = ApplicationState::NewWorksheetMode;
     m_context.user().setWaitCursor(true);
-    WorksheetView *view = createWorksheetWindow(new WorksheetDocumentHost(m_context, this));
+    WorksheetView *view = createWorksheetWindow(new WorksheetDocumentHost(m_context, this),
+                                                WorksheetOpening::newWorksheet());
     m_context.user().setWaitCursor(false);
     return view;
 }
 
 WorksheetView *MainWindow::fileOpen() {
-    ApplicationState &state = m_context.application();
-    state.enterProgramDirectory();
     const QString path = m_context.user().chooseFileToOpen(
-        QString::fromStdString(state.programDirectory.string()), OpenFilters);
+        QString::fromStdString(m_context.application().programDirectory.string()), OpenFilters);
     if (path.isEmpty())
         return nullptr;
     return openWorksheetFile(path);
@@ -626,12 +623,10 @@ WorksheetView *MainWindow::openWorksheetFile(const QString &path) {
     const QFileInfo info(path);
     state.currentDataType = ApplicationState::OpenFileMode;
     state.fileToLoad = info.fileName().toStdString();
-    state.nextWorksheetTitle = state.fileToLoad;
-    // The chosen file's directory is the working directory from now on; the new view
-    // loads the file by its name there.
-    QDir::setCurrent(info.absolutePath());
+    m_lastOpenedFile = info.absoluteFilePath().toStdString();
     m_context.user().setWaitCursor(true);
-    WorksheetView *view = createWorksheetWindow(new WorksheetDocumentHost(m_context, this));
+    WorksheetView *view = createWorksheetWindow(new WorksheetDocumentHost(m_context, this),
+                                                WorksheetOpening::loadFile(m_lastOpenedFile));
     m_context.user().setWaitCursor(false);
     if (view && view->loadSucceeded())
         noteRecentFile(info.absoluteFilePath());
@@ -642,7 +637,15 @@ WorksheetView *MainWindow::newWindow() {
     WorksheetView *active = activeWorksheetView();
     if (!active)
         return nullptr;
-    return createWorksheetWindow(&active->document());
+    // A further window starts as any new view does: it loads the file of the last File Open
+    // again while the current data type still holds File Open's mode, and otherwise starts
+    // an empty worksheet.
+    const ApplicationState &state = m_context.application();
+    const bool reload = state.currentDataType == ApplicationState::OpenFileMode &&
+                        !state.fileToLoad.empty() && !m_lastOpenedFile.empty();
+    return createWorksheetWindow(&active->document(),
+                                 reload ? WorksheetOpening::loadFile(m_lastOpenedFile)
+                                        : WorksheetOpening::newWorksheet());
 }
 
 void MainWindow::noteRecentFile(const QString &path) {
@@ -744,14 +747,12 @@ void MainWindow::updateWindowTitle() {
 }
 
 void MainWindow::showAbout() {
-    m_context.application().enterProgramDirectory();
     AgreementDialog dialog(this);
     dialog.exec();
 }
 
 void MainWindow::showHelp() {
     m_context.user().setWaitCursor(true);
-    m_context.application().enterProgramDirectory();
     if (!m_helpWindow) {
         m_helpWindow = new HelpWindow(this);
         m_helpWindow->setAttribute(Qt::WA_DeleteOnClose);
@@ -770,7 +771,6 @@ void MainWindow::closeEvent(QCloseEvent *event) {
     }
     // The settings are written before any worksheet is asked about, so cancelling a save
     // question keeps the program running with the settings already written.
-    m_context.application().enterProgramDirectory();
     m_context.writeSettings();
     m_mdiArea->closeAllSubWindows();
     if (!m_mdiArea->subWindowList().isEmpty()) {

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <filesystem>
 
 class QAction;
 class QActionGroup;
@@ -13,6 +14,10 @@ class QMdiSubWindow;
 class QMenu;
 class QToolBar;
 class QUrl;
+
+namespace winnow {
+struct WorksheetOpening;
+}
 
 namespace winnow::gui {
 
@@ -89,7 +94,7 @@ private:
     QAction *addCommand(int commandId, const QString &text, const QString &statusTip = {},
                         const QString &toolTip = {}, const QString &icon = {});
     void runCommand(int commandId);
-    WorksheetView *createWorksheetWindow(WorksheetDocumentHost *document);
+    WorksheetView *createWorksheetWindow(WorksheetDocumentHost *document, WorksheetOpening opening);
     void updateWindowTitle();
     void updateRecentFileActions();
     void updateWindowMenu();
@@ -113,6 +118,8 @@ private:
     bool m_numLock = false;
     bool m_scrollLock = false;
     QPointer<HelpWindow> m_helpWindow;
+    // The file of the last File Open, absolute.
+    std::filesystem::path m_lastOpenedFile;
     bool m_destroying = false;
 };
 

@@ -13,6 +13,10 @@ ProgramContext::~ProgramContext() = default;
 bool ProgramContext::readSettings() {
     bool wasRead = false;
     m_settings = Settings::load(m_application.programDirectory, &wasRead);
+    // A directory the file names relatively is one in the program directory; from here on
+    // every directory the program uses is absolute.
+    for (std::string &directory : m_settings.directories)
+        directory = m_application.resolve(directory).string();
     m_application.currentDataType = m_settings.currentDataType;
     if (m_engine.DataPoints < 1)
         m_engine.DataPoints = 40;

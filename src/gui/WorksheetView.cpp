@@ -21,7 +21,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QColorDialog>
-#include <QDir>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
@@ -58,15 +57,16 @@ unsigned rgbOf(const QColor &color) {
 } // namespace
 
 WorksheetView::WorksheetView(ProgramContext &context, WorksheetDocumentHost &document,
-                             QWidget *parent)
+                             WorksheetOpening opening, QWidget *parent)
     : QWidget(parent)
     , m_context(context)
     , m_document(document)
-    , m_creationMode(context.application().currentDataType) {
+    , m_opening(std::move(opening)) {
     m_model = new SheetTableModel(m_sheet, this);
     m_grid = new SheetGridView(*m_model, this);
     m_grid->setObjectName(QStringLiteral("sheetGrid"));
     m_driver = std::make_unique<RowOperationDriver>(m_sheet, context.engine(), context.user());
+    m_driver->RelativePathBase = context.application().programDirectory;
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -118,17 +118,13 @@ QList<QAction *> WorksheetView::graphActions() const {
 void WorksheetView::initialUpdate() {
     if (m_initialised)
         return;
-    ApplicationState &application = m_context.application();
-
     m_sheet.setDefaultFont(CellFont{});
     m_grid->setFont(QFont(QStringLiteral("Times"), 8));
     m_driver->RowCount = 10;
     setIssueColumnWidths(m_sheet, RestoredColumnWidths);
 
-    if (m_creationMode == ApplicationState::OpenFileMode && !application.fileToLoad.empty()) {
-        const std::filesystem::path path =
-            std::filesystem::path(QDir::currentPath().toStdString()) / application.fileToLoad;
-        const std::string error = WorksheetFile::load(path, m_sheet);
+    if (m_opening.loadsFile()) {
+        const std::string error = WorksheetFile::load(m_opening.file, m_sheet);
         m_loadSucceeded = error.empty();
         if (!m_loadSucceeded)
             m_context.user().showMessage(error);
@@ -136,11 +132,10 @@ void WorksheetView::initialUpdate() {
         putStandardHeadings(m_sheet);
     }
 
-    const std::string title = m_context.titles().nextTitle(application.nextWorksheetTitle);
+    const std::string title = m_context.titles().nextTitle(m_opening.title);
     m_sheet.setTitle(title);
     m_document.document().setTitleCopy(title);
     m_document.setTitle(title);
-    application.nextWorksheetTitle.clear();
     m_document.document().applyViewOptions(m_sheet);
 
     m_sheet.setSelection(1, 1, 1, 1);
@@ -221,15 +216,12 @@ void WorksheetView::handleCommand(int commandId) {
         openAddIssues();
         return;
     case Id::GenerateSignals:
-        m_context.application().enterProgramDirectory();
         showSignalsDialog(m_context, *this);
         return;
     case Id::RankColumn:
-        m_context.application().enterProgramDirectory();
         showRankDialog(m_context, *this);
         return;
     case Id::FilterRows:
-        m_context.application().enterProgramDirectory();
         showFilterDialog(m_context, *this);
         return;
     case Id::AddEndingDate:
@@ -416,7 +408,6 @@ void WorksheetView::applyViewOptions() {
 }
 
 void WorksheetView::openAddIssues() {
-    m_context.application().enterProgramDirectory();
     showAddIssuesDialog(window(), m_context, *this);
     refreshFromSheet();
 }
@@ -452,23 +443,19 @@ bool WorksheetView::writeWorksheetFile(const std::filesystem::path &path) {
 
 bool WorksheetView::save() {
     const ApplicationState &application = m_context.application();
-    application.enterProgramDirectory();
     return writeWorksheetFile(application.programDirectory / m_document.title());
 }
 
 bool WorksheetView::saveAs() {
-    ApplicationState &application = m_context.application();
-    application.enterProgramDirectory();
+    const ApplicationState &application = m_context.application();
     const QString proposal =
         QString::fromStdString(WorksheetFile::proposeSaveAsName(m_document.title()));
     const QString chosen = m_context.user().chooseFileToSave(
         QString::fromStdString(application.programDirectory.string()), proposal, SaveFilters);
     if (chosen.isEmpty())
         return false;
+    // The file's name becomes the worksheet's title; the file is written where it was chosen.
     const QFileInfo info(chosen);
-    // The chosen directory is the working directory from now on, and the file's name the
-    // worksheet's title.
-    QDir::setCurrent(info.absolutePath());
     m_document.setTitle(info.fileName().toStdString());
     m_sheet.setTitle(info.fileName().toStdString());
     return writeWorksheetFile(info.absoluteFilePath().toStdString());

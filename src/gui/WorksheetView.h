@@ -2,6 +2,7 @@
 
 #include "worksheet/Sheet.h"
 #include "worksheet/SpreadsheetCommands.h"
+#include "worksheet/WorksheetOpening.h"
 
 #include <QList>
 #include <QTimer>
@@ -35,7 +36,7 @@ class WorksheetView : public QWidget {
 
 public:
     WorksheetView(ProgramContext &context, WorksheetDocumentHost &document,
-                  QWidget *parent = nullptr);
+                  WorksheetOpening opening, QWidget *parent = nullptr);
     ~WorksheetView() override;
 
     Sheet &sheet() { return m_sheet; }
@@ -46,9 +47,8 @@ public:
     SheetGridView *grid() const { return m_grid; }
     SheetTableModel *model() const { return m_model; }
 
-    // The current data type when the view was made: OpenFileMode (with a file to load)
-    // makes it load that file.
-    int creationMode() const { return m_creationMode; }
+    // How the view starts: empty, or with the contents of a worksheet file.
+    const WorksheetOpening &opening() const { return m_opening; }
     // Whether the initial update loaded its file.
     bool loadSucceeded() const { return m_loadSucceeded; }
 
@@ -113,7 +113,7 @@ private:
     std::unique_ptr<RowOperationDriver> m_driver;
     std::unique_ptr<QPrinter> m_printer;
     QTimer m_refreshTimer;
-    int m_creationMode = 0;
+    WorksheetOpening m_opening;
     bool m_initialised = false;
     bool m_loadSucceeded = false;
     bool m_detached = false;

@@ -68,11 +68,11 @@ void AgreementDialogTest::aboutCommandShowsTheNotice() {
         if (dialog)
             dialog->okButton()->click();
     });
-    QDir::setCurrent(QDir::tempPath());
+    const QString workingDirectory = QDir::current().absolutePath();
     run.window().commandAction(CommandId::About)->trigger();
     QVERIFY(shown);
-    // About makes the program directory the working directory first.
-    QCOMPARE(QDir::current().absolutePath(), QDir(run.directory()).absolutePath());
+    // The program never changes the working directory.
+    QCOMPARE(QDir::current().absolutePath(), workingDirectory);
 }
 
 void AgreementDialogTest::helpOpensTheBundledGuide() {

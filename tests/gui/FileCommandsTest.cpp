@@ -132,6 +132,7 @@ void FileCommandsTest::saveAsProposesANameAndRenamesTheWorksheet() {
 void FileCommandsTest::openLoadsAFileFromAnyDirectory() {
     ProgramRun run;
     MainWindow &window = run.window();
+    const QString workingDirectory = QDir::current().absolutePath();
     QTemporaryDir elsewhere;
     const QString path = QDir(elsewhere.path()).filePath(QStringLiteral("TECH.WNW"));
     ProgramRun::writeFile(path, IssuesFile);
@@ -150,7 +151,8 @@ void FileCommandsTest::openLoadsAFileFromAnyDirectory() {
     QCOMPARE(view->sheet().cellText(3, 6), std::string("AAPL"));
     QCOMPARE(view->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Issue"));
     QVERIFY(!view->document().isModified());
-    QCOMPARE(QDir::current().absolutePath(), QDir(elsewhere.path()).absolutePath());
+    // The file was loaded by its whole path; the working directory stays where it was.
+    QCOMPARE(QDir::current().absolutePath(), workingDirectory);
 
     // The next new worksheet is winnow2: loading used no number.
     QCOMPARE(window.fileNew()->document().title(), std::string("winnow2"));

@@ -90,7 +90,6 @@ public:
         // Closing must not stop at a save question.
         m_user->saveAnswer = UserInteraction::Answer::No;
         m_application.reset();
-        QDir::setCurrent(QDir::tempPath());
     }
 
     DesktopApplication &application() const { return *m_application; }

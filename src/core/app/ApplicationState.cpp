@@ -24,16 +24,18 @@ bool isUsablePath(const std::string &line) {
 
 ApplicationState::ApplicationState(std::filesystem::path directory)
     : programDirectory(std::move(directory)) {
-    if (programDirectory.empty()) {
-        std::error_code error;
+    // The working directory is read once, at start-up, when no directory is given.
+    std::error_code error;
+    if (programDirectory.empty())
         programDirectory = std::filesystem::current_path(error);
-    }
+    else if (programDirectory.is_relative())
+        programDirectory = std::filesystem::absolute(programDirectory, error);
 }
 
-bool ApplicationState::enterProgramDirectory() const {
-    std::error_code error;
-    std::filesystem::current_path(programDirectory, error);
-    return !error;
+std::filesystem::path ApplicationState::resolve(const std::filesystem::path &path) const {
+    if (path.empty() || path.is_absolute())
+        return path;
+    return programDirectory / path;
 }
 
 void ApplicationState::addRecentFile(const std::string &path) {

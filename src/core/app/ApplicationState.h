@@ -7,8 +7,9 @@
 namespace winnow {
 
 // The state the whole program shares while it runs: the program directory, the current data
-// type (which also tells the next worksheet view whether to load a file), the next worksheet
-// to create and the recent-file list. The desktop program owns one instance.
+// type (File New and File Open also leave their mode in it), the file chosen by the last
+// File Open and the recent-file list. The desktop program owns one instance. Every file is
+// named by an absolute path made from these; the process's working directory is never used.
 class ApplicationState {
 public:
     // The current data type after File New and after File Open. Neither is a data type.
@@ -23,20 +24,17 @@ public:
     explicit ApplicationState(std::filesystem::path programDirectory = {});
 
     // The directory of the settings file, the default data directories and the worksheets
-    // written by Save.
+    // written by Save; absolute.
     std::filesystem::path programDirectory;
     // The data type being imported, or NewWorksheetMode / OpenFileMode.
     int currentDataType = NewWorksheetMode;
     // The file name (without directory) chosen by File Open.
     std::string fileToLoad;
-    // The title for the next worksheet; empty means a generated one.
-    std::string nextWorksheetTitle;
     // Worksheet files opened or saved, newest first, at most RecentFileCount.
     std::vector<std::string> recentFiles;
 
-    // Makes the program directory the working directory again, as every command does before
-    // it touches files. Returns false when the directory is gone.
-    bool enterProgramDirectory() const;
+    // A path as the program uses it: a relative one is taken in the program directory.
+    std::filesystem::path resolve(const std::filesystem::path &path) const;
 
     // Whether a view constructed now loads the file to load instead of starting empty.
     bool nextViewLoadsFile() const {

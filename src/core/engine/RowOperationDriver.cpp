@@ -183,12 +183,19 @@ bool RowOperationDriver::readIssueRow(int row, const std::string &name) {
     }
     IssueFile &issue = m_state->Issue;
     issue.DataType = dataType;
-    issue.Path = m_sheet->cellText(row, IssueColumn::Path);
+    issue.Path = dataFilePath(row);
     issue.RecordLength = leadingInteger(m_sheet->cellText(row, IssueColumn::RecordLength));
     issue.FieldCount = leadingInteger(m_sheet->cellText(row, IssueColumn::FieldCount));
     issue.Name = m_sheet->cellText(row, IssueColumn::Name);
     m_state->Graph.IssueName = issue.Name;
     return true;
+}
+
+std::string RowOperationDriver::dataFilePath(int row) const {
+    std::string path = m_sheet->cellText(row, IssueColumn::Path);
+    if (RelativePathBase.empty() || path.empty() || std::filesystem::path(path).is_absolute())
+        return path;
+    return (RelativePathBase / path).string();
 }
 
 bool RowOperationDriver::findIndexRow() {
@@ -211,7 +218,7 @@ bool RowOperationDriver::findIndexRow() {
     }
     IndexFile &index = m_state->Index;
     index.DataType = dataType;
-    index.Path = m_sheet->cellText(IndexRow, IssueColumn::Path);
+    index.Path = dataFilePath(IndexRow);
     index.RecordLength = leadingInteger(m_sheet->cellText(IndexRow, IssueColumn::RecordLength));
     index.FieldCount = leadingInteger(m_sheet->cellText(IndexRow, IssueColumn::FieldCount));
     index.Name = m_sheet->cellText(IndexRow, IssueColumn::Name);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ public:
     int GraphRow = 1;
     // The number of issue rows in use, refreshed at the start of every operation.
     int RowCount = 10;
+    // The directory that a relative data file path in a row is taken in (the program
+    // directory); empty leaves such paths as they are.
+    std::filesystem::path RelativePathBase;
 
 private:
     enum class Family { SignalColumn, SignalFilter, ComparisonFilter, Histogram, SingleIssueGraph };
@@ -49,6 +53,7 @@ private:
 
     bool chooseGraphRow(const std::string &name);
     bool readIssueRow(int row, const std::string &name);
+    std::string dataFilePath(int row) const;
     bool findIndexRow();
     bool readIndexRecordCount();
     void computeRow(int row, const std::string &name);

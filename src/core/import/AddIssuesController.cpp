@@ -28,7 +28,11 @@ void AddIssuesController::chooseDataType(int dataType) {
     m_closed = true;
     m_fileDialogRequested = true;
     m_application->currentDataType = dataType;
-    m_import->CurrentDirectory = rememberedDirectory(*m_settings, dataType);
+    // Listed by its absolute path; a type without a remembered directory lists the program
+    // directory.
+    const std::string remembered = rememberedDirectory(*m_settings, dataType);
+    m_import->CurrentDirectory = remembered.empty() ? m_application->programDirectory.string()
+                                                    : m_application->resolve(remembered).string();
 }
 
 void AddIssuesController::metaStockFiles() {

@@ -96,7 +96,6 @@ void DialogManager::place(QWidget *dialog, int step) const {
 
 void DialogManager::runAddIssues() {
     ProgramContext &context = *m_context;
-    context.application().enterProgramDirectory();
     bool fileDialogRequested = false;
     {
         AddIssuesDialog dialog(context, &m_window);
@@ -105,14 +104,12 @@ void DialogManager::runAddIssues() {
     }
     if (!fileDialogRequested)
         return;
-    context.application().enterProgramDirectory();
     AddIssuesFileDialog fileDialog(environment(), &m_window);
     fileDialog.exec();
     refreshWorksheets();
 }
 
 SelectRowDialog *DialogManager::openSelectRow() {
-    m_context->application().enterProgramDirectory();
     auto *dialog = new SelectRowDialog(environment(), &m_window);
     m_lastSelectRow = dialog;
     // Any Select Row dialog that closes clears the reference to the last one.
@@ -128,7 +125,6 @@ SignalsDialog *DialogManager::openSignals() {
         return m_signals;
     ProgramContext &context = *m_context;
     context.user().setWaitCursor(true);
-    context.application().enterProgramDirectory();
     auto *dialog = new SignalsDialog(environment(), &m_window);
     m_signals = dialog;
     connect(dialog, &QDialog::finished, this, [this, dialog] {
@@ -145,7 +141,6 @@ SignalsDialog *DialogManager::openSignals() {
 RankDialog *DialogManager::openRank() {
     if (m_rank)
         return m_rank;
-    m_context->application().enterProgramDirectory();
     auto *dialog = new RankDialog(environment(), &m_window);
     m_rank = dialog;
     connect(dialog, &QDialog::finished, this, [this, dialog] {
@@ -161,7 +156,6 @@ RankDialog *DialogManager::openRank() {
 FilterDialog *DialogManager::openFilter() {
     if (m_filter)
         return m_filter;
-    m_context->application().enterProgramDirectory();
     auto *dialog = new FilterDialog(environment(), &m_window);
     m_filter = dialog;
     connect(dialog, &QDialog::finished, this, [this, dialog] {

@@ -55,7 +55,6 @@ ChartWindow *ChartCommands::runGraph(GraphCommandKind kind) {
         runGraphCommand(kind, view->driver(), GraphParameters::of(m_context.settings()));
     if (!chart)
         return nullptr;
-    m_context.application().enterProgramDirectory();
     return openChart(*chart);
 }
 

@@ -168,5 +168,19 @@ TEST(SignalColumn, DateColumnsAreNeverQuestioned) {
     EXPECT_EQ(fixture.column(9, 2), (Strings{"     5", "     7"}));
 }
 
+TEST(SignalColumn, ARelativeDataFileIsTakenInTheBaseDirectory) {
+    // Rows from a worksheet file may name their data files relatively; they are read from
+    // the program directory, whatever the working directory is.
+    testing::WorksheetFixture fixture;
+    const int row = fixture.addBinaryIssue(risingCloses(4));
+    const std::filesystem::path absolute = fixture.sheet.cellText(row, 2);
+    fixture.sheet.setCellText(row, 2, absolute.filename().string());
+    fixture.driver.RelativePathBase = absolute.parent_path();
+    EXPECT_EQ(fixture.driver.RunRowOperation("ClosePrice"), 1);
+    EXPECT_EQ(fixture.sheet.cellText(row, 8), "4.0000");
+    // The row keeps the name it was given.
+    EXPECT_EQ(fixture.sheet.cellText(row, 2), absolute.filename().string());
+}
+
 } // namespace
 } // namespace winnow
