@@ -20,13 +20,8 @@ namespace winnow::cli {
 
 namespace {
 
-constexpr const char *Usage =
-    "usage: winnow2-cli add --type {metastock,computrac,csi,ascii,excel} DIR\n"
-    "                       [--all | --issue K] [--as-index] [--start-date] [--no-end-date]\n"
-    "                       [--to SHEET] [--csv] -o OUT\n";
-
 int usageError(std::ostream &err, const std::string &problem) {
-    return reportUsageError(err, "add", Usage, problem);
+    return reportUsageError(err, "add", problem);
 }
 
 } // namespace
@@ -99,7 +94,7 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
     if (std::optional<Settings::Directory> slot = Settings::directoryOfDataType(*dataType))
         settings.directories[*slot] = dataDirectory;
     ImportState import;
-    PipelineInteraction user(err, true);
+    PipelineInteraction user(err, true, shared.quiet);
 
     AddIssuesController chooser(application, settings, import);
     chooser.chooseDataType(*dataType);

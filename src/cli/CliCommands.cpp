@@ -1,71 +1,218 @@
-#include "CliCommand.h"
-
 #include "AddCommand.h"
+#include "CliCommand.h"
 #include "DemoCommand.h"
 #include "FilterCommand.h"
 #include "GraphCommand.h"
 #include "ListCommand.h"
+#include "NearestName.h"
 #include "OpCommand.h"
 #include "RankCommand.h"
 #include "ShowCommand.h"
 #include "SignalsCommand.h"
 
+#include <algorithm>
+#include <cctype>
+#include <optional>
 #include <ostream>
 
 namespace winnow::cli {
 
-const std::vector<CliCommand> &cliCommands()
-{
+namespace {
+
+// Options several commands share, described once.
+CliOption outputOption(const char *description) {
+    return {{"-o"}, "OUT", description};
+}
+const CliOption CsvOption{{"--csv"}, "", "write OUT as CSV instead of a worksheet file"};
+const CliOption NoOption{{"--no"}, "", "answer No to the parameter questions (default Yes)"};
+
+const char *const ProgramName = "winnow2-cli";
+
+} // namespace
+
+const std::vector<CliCommand> &cliCommands() {
     static const std::vector<CliCommand> commands = {
-        {"show", "show SHEET [--csv]          print a worksheet file as a table or as CSV",
+        {"show",
+         "print a worksheet file as a table or as CSV",
+         "usage: winnow2-cli show SHEET [--csv]\n",
+         {{{"--csv"}, "", "print CSV (a heading line, CR LF line ends) instead of a table"}},
          runShowCommand},
-        {"list", "list --type TYPE DIR        list the issues of a data directory (TYPE: metastock,\n"
-                 "                              computrac, csi, ascii, excel, futuresource)",
+        {"list",
+         "list the issues of a data directory",
+         "usage: winnow2-cli list --type {metastock,computrac,csi,ascii,excel,futuresource} DIR\n",
+         {{{"--type"}, "TYPE", "the data type of DIR"}},
          runListCommand},
-        {"demo", "demo DIR                    write the demo data set into DIR/MS and DIR/ASCII",
+        {"demo",
+         "write the demo data set into DIR/MS and DIR/ASCII",
+         "usage: winnow2-cli demo DIR\n",
+         {},
          runDemoCommand},
-        {"add", "add --type TYPE DIR [--all | --issue K] [--as-index] [--start-date]\n"
-                "      [--no-end-date] [--to SHEET] -o OUT\n"
-                "                              add a directory's issues to a worksheet",
+        {"add",
+         "add a directory's issues to a worksheet",
+         "usage: winnow2-cli add --type {metastock,computrac,csi,ascii,excel} DIR\n"
+         "                       [--all | --issue K] [--as-index] [--start-date] [--no-end-date]\n"
+         "                       [--to SHEET] [--csv] -o OUT\n",
+         {
+             {{"--type"}, "TYPE", "the data type of DIR"},
+             {{"--all"}, "", "add every issue of the list (the default)"},
+             {{"--issue"}, "K", "add only the issue in list row K (from 1)"},
+             {{"--as-index"}, "", "add the issue of --issue as the index row"},
+             {{"--start-date"}, "", "add the issues' starting dates"},
+             {{"--no-end-date"}, "", "leave out the issues' ending dates"},
+             {{"--to"}, "SHEET", "add to the rows of this worksheet (default: a new one)"},
+             CsvOption,
+             outputOption("the worksheet to write (\"-\": standard output)"),
+         },
          runAddCommand},
-        {"signals", "signals SHEET --signal NAME[:PERIOD:DATAPOINTS]... [--current |\n"
-                    "      --periods-ago N | --difference N] [--index-row N] -o OUT\n"
-                    "                              add signal columns (Alpha, Beta, BuyVol,\n"
-                    "                              SellVol, Std, Rating, Volatility, ClosePrice,\n"
-                    "                              Volume, HighPrice, LowPrice, Range)",
+        {"signals",
+         "add signal columns for ranking",
+         "usage: winnow2-cli signals SHEET --signal NAME[:PERIOD:DATAPOINTS]...\n"
+         "                           [--current | --periods-ago N | --difference N]\n"
+         "                           [--index-row N] [--no] [--csv] -o OUT\n"
+         "NAME: Alpha, Beta, BuyVol, SellVol, Std, Rating, Volatility, ClosePrice, Volume,\n"
+         "      HighPrice, LowPrice, Range (or the dialog's captions, such as \"Buy Volume "
+         "Signal\")\n",
+         {
+             {{"--signal"}, "NAME[:PERIOD:DATAPOINTS]", "a signal column to add; repeatable"},
+             {{"--current"}, "", "the signals' current values (the default)"},
+             {{"--periods-ago"}, "N", "the values N periods ago"},
+             {{"--difference"}, "N", "the differences from N periods ago"},
+             {{"--index-row"}, "N", "the index row for Alpha and Beta"},
+             NoOption,
+             CsvOption,
+             outputOption("the worksheet to write (\"-\": standard output)"),
+         },
          runSignalsCommand},
-        {"rank", "rank SHEET --column C [--ascending] [--top N | --top-percent P]\n"
-                 "      [--rank-order] [-o OUT]   sort the rows by a column, keep the top ones",
+        {"rank",
+         "sort the rows by a column, keep the top ones",
+         "usage: winnow2-cli rank SHEET --column C [--ascending] [--top N | --top-percent P]\n"
+         "                        [--rank-order] [--csv] [-o OUT]\n"
+         "C: a column number or heading; OUT: standard output when not given\n",
+         {
+             {{"--column"}, "C", "the column to rank by"},
+             {{"--ascending"}, "", "smallest first (default: largest first)"},
+             {{"--top"}, "N", "keep the top N rows"},
+             {{"--top-percent"}, "P", "keep the top P percent of the rows"},
+             {{"--rank-order"}, "", "add a column with each row's rank"},
+             CsvOption,
+             outputOption("the worksheet to write (default \"-\", standard output)"),
+         },
          runRankCommand},
-        {"filter", "filter SHEET [--volatility PERIOD:PERIODSAGO] [--close-price PERIODSAGO]\n"
-                   "      [--buy-volume PERIOD] [--sell-volume PERIOD] [--greater V] [--less V]\n"
-                   "      [--equal V] [--column C] [--keep-columns] [-o OUT]\n"
-                   "                              keep the rows that meet the conditions",
+        {"filter",
+         "keep the rows that meet the conditions",
+         "usage: winnow2-cli filter SHEET [--volatility PERIOD:PERIODSAGO] [--close-price "
+         "PERIODSAGO]\n"
+         "                          [--buy-volume PERIOD] [--sell-volume PERIOD]\n"
+         "                          [--greater V] [--less V] [--equal V] [--column C]\n"
+         "                          [--keep-columns] [--no] [--csv] [-o OUT]\n"
+         "The conditions run in this order: volatility, close price, buy volume, sell volume,\n"
+         "greater, less, equal. C (a column number or heading) is what --greater, --less and\n"
+         "--equal compare. OUT: standard output when not given.\n",
+         {
+             {{"--volatility"}, "PERIOD:PERIODSAGO", "keep rows whose volatility rose"},
+             {{"--close-price"}, "PERIODSAGO", "keep rows whose close rose"},
+             {{"--buy-volume"}, "PERIOD", "keep rows with a positive buy volume signal"},
+             {{"--sell-volume"}, "PERIOD", "keep rows with a positive sell volume signal"},
+             {{"--greater"}, "V", "keep rows whose column C is greater than V"},
+             {{"--less"}, "V", "keep rows whose column C is less than V"},
+             {{"--equal"}, "V", "keep rows whose column C equals V"},
+             {{"--column"}, "C", "the column --greater, --less and --equal compare"},
+             {{"--keep-columns"}, "", "keep the filters' pass and margin columns"},
+             NoOption,
+             CsvOption,
+             outputOption("the worksheet to write (default \"-\", standard output)"),
+         },
          runFilterCommand},
-        {"op", "op SHEET --op NAME [--period P] [--datapoints D] [--periods-ago N]\n"
-               "      [--graph-points G] [--row R] [--greater V] [--less V] [--equal V]\n"
-               "      [--compare-column C] [--ascending] [--delete-failing]\n"
-               "      [--keep-filter-column] [--no] [-o OUT]\n"
-               "                              run one row operation; graphs print their data",
+        {"op",
+         "run one row operation; graphs print their data",
+         "usage: winnow2-cli op SHEET --op NAME [--period P] [--datapoints D] [--periods-ago N]\n"
+         "                      [--graph-points G] [--row R] [--greater V] [--less V] [--equal "
+         "V]\n"
+         "                      [--compare-column C] [--ascending] [--delete-failing]\n"
+         "                      [--keep-filter-column] [--no] [-o OUT]\n"
+         "NAME: a signal (ClosePrice, Std, Alpha, ...), StartDate, EndDate, a filter\n"
+         "      (FilterVolatility, FilterGreaterThan, ...) or a graph (PriceVolume, AlphaPlot,\n"
+         "      ScatterGraph, AlphaHistogram, BetaHistogram). Defaults: period 5, data points 40,\n"
+         "      periods ago 0, graph points 150, row 1. A negative --periods-ago -N gives the\n"
+         "      difference from N periods ago.\n",
+         {
+             {{"--op"}, "NAME", "the operation to run"},
+             {{"--period"}, "P", "the period"},
+             {{"--datapoints"}, "D", "the number of data points"},
+             {{"--periods-ago"}, "N", "periods ago (negative: the difference)"},
+             {{"--graph-points"}, "G", "the number of points of a graph"},
+             {{"--row"}, "R", "the selected row"},
+             {{"--greater"}, "V", "the threshold of FilterGreaterThan"},
+             {{"--less"}, "V", "the threshold of FilterLessThan"},
+             {{"--equal"}, "V", "the value of FilterEqualTo"},
+             {{"--compare-column"}, "C", "the column the comparisons read"},
+             {{"--ascending"}, "", "sort ascending"},
+             {{"--delete-failing"}, "", "delete the rows that fail a filter"},
+             {{"--keep-filter-column"}, "", "keep a filter's pass or margin column"},
+             NoOption,
+             outputOption("the worksheet or graph data to write (default \"-\")"),
+         },
          runOpCommand},
-        {"graph", "graph SHEET --type TYPE [--row R] [--width W --height H] -o OUT.svg\n"
-                  "                              draw a chart as SVG (TYPE: price-volume,\n"
-                  "                              alpha-beta, scatter, alpha-histogram,\n"
-                  "                              beta-histogram)",
+        {"graph",
+         "draw a chart as SVG",
+         "usage: winnow2-cli graph SHEET --type TYPE [--row R] [--width W --height H] -o "
+         "OUT.svg\n"
+         "TYPE: price-volume, alpha-beta, scatter, alpha-histogram, beta-histogram\n"
+         "R: the selected row of the single-issue graphs (default 1); W and H: the size of the\n"
+         "chart in pixels, 60 to 10000 (default 800 by 500). OUT \"-\" is standard output.\n",
+         {
+             {{"--type"}, "TYPE", "the graph to draw"},
+             {{"--row"}, "R", "the issue's row (default 1)"},
+             {{"--width"}, "W", "the chart's width in pixels (default 800)"},
+             {{"--height"}, "H", "the chart's height in pixels (default 500)"},
+             outputOption("the SVG file to write (\"-\": standard output)"),
+         },
          runGraphCommand},
     };
     return commands;
 }
 
-void printHelp(std::ostream &out)
-{
+const CliCommand *findCliCommand(std::string_view name) {
+    for (const CliCommand &command : cliCommands()) {
+        if (command.name == name)
+            return &command;
+    }
+    return nullptr;
+}
+
+const std::vector<CliOption> &commonCliOptions() {
+    static const std::vector<CliOption> options = {
+        {{"-q", "--quiet"}, "", "print no status texts"},
+        {{"-h", "--help"}, "", "show this help and exit"},
+    };
+    return options;
+}
+
+const CliOption *findCliOption(const CliCommand &command, std::string_view name) {
+    for (const std::vector<CliOption> *options : {&command.options, &commonCliOptions()}) {
+        for (const CliOption &option : *options) {
+            for (const std::string &optionName : option.names) {
+                if (optionName == name)
+                    return &option;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void printHelp(std::ostream &out) {
     out << "Usage: winnow2-cli COMMAND [ARGUMENTS]\n"
-           "       winnow2-cli --help | --version\n\n"
+           "       winnow2-cli help COMMAND | --help | --version\n\n"
            "Batch screening on worksheet files and market-data directories.\n\n"
            "Commands:\n";
-    for (const CliCommand &command : cliCommands())
-        out << "  " << command.synopsis << '\n';
-    out << "\nSHEET and OUT are worksheet files; \"-\" is standard input or output.\n"
+    for (const CliCommand &command : cliCommands()) {
+        std::string name = command.name;
+        name.resize(std::max<std::size_t>(name.size() + 2, 10), ' ');
+        out << "  " << name << command.summary << '\n';
+    }
+    out << "\nRun \"winnow2-cli help COMMAND\" (or COMMAND --help) for a command's arguments and\n"
+           "options. Every command takes -q (--quiet), which silences the status texts.\n"
+           "\nSHEET and OUT are worksheet files; \"-\" is standard input or output.\n"
            "Exit status: 0 success, 1 the operation failed, 2 usage or file error.\n";
     out << "\nAdd --csv to add, signals, rank or filter to write CSV; --no answers No to the\n"
            "parameter questions of signals and filter. Status texts go to standard error.\n"
@@ -77,6 +224,161 @@ void printHelp(std::ostream &out)
            "  winnow2-cli rank picks.wnw --column Alpha --top 10 --rank-order -o picks.wnw\n"
            "  winnow2-cli filter picks.wnw --buy-volume 5 --greater 0 --column Alpha -o picks.wnw\n"
            "  winnow2-cli show picks.wnw\n";
+}
+
+namespace {
+
+void printOptions(const std::vector<CliOption> &options, std::ostream &out) {
+    constexpr std::size_t DescriptionColumn = 28;
+    for (const CliOption &option : options) {
+        std::string left = "  ";
+        for (std::size_t i = 0; i < option.names.size(); ++i)
+            left += (i > 0 ? ", " : "") + option.names[i];
+        if (option.takesValue())
+            left += " " + option.value;
+        if (left.size() + 2 > DescriptionColumn)
+            left += "\n" + std::string(DescriptionColumn, ' ');
+        else
+            left.resize(DescriptionColumn, ' ');
+        out << left << option.description << '\n';
+    }
+}
+
+std::vector<std::string> optionNames(const CliCommand &command) {
+    std::vector<std::string> names;
+    for (const std::vector<CliOption> *options : {&command.options, &commonCliOptions()}) {
+        for (const CliOption &option : *options)
+            names.insert(names.end(), option.names.begin(), option.names.end());
+    }
+    return names;
+}
+
+std::string didYouMean(std::string_view name, const std::vector<std::string> &candidates) {
+    const std::optional<std::string> nearest = nearestName(name, candidates);
+    return nearest ? "; did you mean '" + *nearest + "'?" : std::string();
+}
+
+bool isHelpOption(std::string_view argument) {
+    return argument == "--help" || argument == "-h";
+}
+
+// Checks a command's arguments against its options before it runs: an option it does not
+// take is a usage error naming the nearest one it does; --help anywhere an option may stand
+// prints the command's help. "--name=value" becomes "--name" "value". Returns the exit
+// status when the command is not to run.
+std::optional<int> checkArguments(const CliCommand &command, std::vector<std::string> &arguments,
+                                  std::ostream &out, std::ostream &err) {
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string argument = arguments[i];
+        if (argument.size() < 2 || argument[0] != '-')
+            continue; // an operand, or "-" for standard input or output
+        if (isHelpOption(argument)) {
+            printCommandHelp(command, out);
+            return 0;
+        }
+        const std::size_t equals = argument.find('=');
+        const bool joined = argument.rfind("--", 0) == 0 && equals != std::string::npos;
+        const std::string name = joined ? argument.substr(0, equals) : argument;
+        const CliOption *option = findCliOption(command, name);
+        if (!option) {
+            err << ProgramName << ' ' << command.name << ": unknown option '" << name << "'"
+                << didYouMean(name, optionNames(command)) << '\n'
+                << command.usage;
+            return 2;
+        }
+        if (joined) {
+            if (!option->takesValue()) {
+                err << ProgramName << ' ' << command.name << ": " << name << " takes no value\n"
+                    << command.usage;
+                return 2;
+            }
+            arguments[i] = name;
+            arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                             argument.substr(equals + 1));
+        }
+        if (option->takesValue())
+            ++i; // its value, whatever it looks like ("-" or a negative number)
+    }
+    return std::nullopt;
+}
+
+std::vector<std::string> commandNames() {
+    std::vector<std::string> names;
+    for (const CliCommand &command : cliCommands())
+        names.push_back(command.name);
+    return names;
+}
+
+int unknownCommand(const std::string &name, std::ostream &err) {
+    err << ProgramName << ": unknown command '" << name << "'" << didYouMean(name, commandNames())
+        << " (see winnow2-cli --help)\n";
+    return 2;
+}
+
+} // namespace
+
+void printCommandHelp(const CliCommand &command, std::ostream &out) {
+    out << command.usage << '\n';
+    std::string summary = command.summary;
+    summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
+    out << summary << ".\n";
+    if (!command.options.empty()) {
+        out << "\nOptions:\n";
+        printOptions(command.options, out);
+    }
+    out << "\nEvery command takes:\n";
+    printOptions(commonCliOptions(), out);
+}
+
+int runCli(const std::vector<std::string> &commandLine, std::istream &in, std::ostream &out,
+           std::ostream &err) {
+    std::vector<std::string> arguments = commandLine;
+    // -q before the command is the command's.
+    bool quiet = false;
+    while (!arguments.empty() && (arguments.front() == "-q" || arguments.front() == "--quiet")) {
+        quiet = true;
+        arguments.erase(arguments.begin());
+    }
+    if (arguments.empty()) {
+        printHelp(err);
+        return 2;
+    }
+    const std::string name = arguments.front();
+    arguments.erase(arguments.begin());
+    if (isHelpOption(name)) {
+        printHelp(out);
+        return 0;
+    }
+    if (name == "--version") {
+        out << ProgramName << ' ' << WINNOW_VERSION << '\n';
+        return 0;
+    }
+    if (name == "help") {
+        if (arguments.empty()) {
+            printHelp(out);
+            return 0;
+        }
+        const CliCommand *command = findCliCommand(arguments.front());
+        if (!command)
+            return unknownCommand(arguments.front(), err);
+        printCommandHelp(*command, out);
+        return 0;
+    }
+    const CliCommand *command = findCliCommand(name);
+    if (!command) {
+        if (name.size() > 1 && name[0] == '-') {
+            err << ProgramName << ": unknown option '" << name << "'"
+                << didYouMean(name, {"--help", "--version", "--quiet"})
+                << " (see winnow2-cli --help)\n";
+            return 2;
+        }
+        return unknownCommand(name, err);
+    }
+    if (quiet)
+        arguments.insert(arguments.begin(), "--quiet");
+    if (std::optional<int> status = checkArguments(*command, arguments, out, err))
+        return *status;
+    return command->run(arguments, in, out, err);
 }
 
 } // namespace winnow::cli

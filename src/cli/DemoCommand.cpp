@@ -1,5 +1,6 @@
 #include "DemoCommand.h"
 
+#include "SharedOptions.h"
 #include "demodata/DemoDataGenerator.h"
 
 #include <ostream>
@@ -8,17 +9,26 @@ namespace winnow::cli {
 
 int runDemoCommand(const std::vector<std::string> &arguments, std::istream &, std::ostream &out,
                    std::ostream &err) {
-    if (arguments.size() != 1 || arguments[0].empty() || arguments[0][0] == '-') {
-        err << "usage: winnow2-cli demo DIR\n";
-        return 2;
+    std::string directory;
+    bool quiet = false;
+    for (const std::string &argument : arguments) {
+        if (argument == "-q" || argument == "--quiet")
+            quiet = true;
+        else if (directory.empty() && !argument.empty() && argument[0] != '-')
+            directory = argument;
+        else
+            return reportUsageError(err, "demo", "unexpected argument '" + argument + "'");
     }
-    const std::string &directory = arguments[0];
+    if (directory.empty())
+        return reportUsageError(err, "demo", "DIR is needed");
     const demodata::DemoDataOptions options;
     std::string error;
     if (!demodata::GenerateDemoData(directory, options, error)) {
         err << "winnow2-cli demo: " << error << '\n';
         return 1;
     }
+    if (quiet)
+        return 0;
     out << "Wrote " << options.issueCount + 1 << " issues of " << options.recordCount
         << " daily records to " << directory << "/MS (MetaStock) and " << directory
         << "/ASCII (text)\n";

@@ -19,17 +19,8 @@ namespace {
 using Condition = FilterController::Condition;
 using Field = FilterController::Field;
 
-constexpr const char *Usage =
-    "usage: winnow2-cli filter SHEET [--volatility PERIOD:PERIODSAGO] [--close-price PERIODSAGO]\n"
-    "                          [--buy-volume PERIOD] [--sell-volume PERIOD]\n"
-    "                          [--greater V] [--less V] [--equal V] [--column C]\n"
-    "                          [--keep-columns] [--no] [--csv] [-o OUT]\n"
-    "The conditions run in this order: volatility, close price, buy volume, sell volume,\n"
-    "greater, less, equal. C (a column number or heading) is what --greater, --less and\n"
-    "--equal compare. OUT: standard output when not given.\n";
-
 int usageError(std::ostream &err, const std::string &problem) {
-    return reportUsageError(err, "filter", Usage, problem);
+    return reportUsageError(err, "filter", problem);
 }
 
 bool isCount(const std::string &text) {
@@ -117,7 +108,7 @@ int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in
             return usageError(err, "no column '" + column + "' in " + shared.sheetPath);
     }
 
-    PipelineSession session(sheet, err, shared.answerYes);
+    PipelineSession session(sheet, err, shared);
 
     FilterController dialog(session.engine, session.screening, session.settings, session.user);
     dialog.open(&session.active);

@@ -25,19 +25,13 @@ namespace winnow::cli {
 
 namespace {
 
-constexpr const char *Usage =
-    "usage: winnow2-cli graph SHEET --type TYPE [--row R] [--width W --height H] -o OUT.svg\n"
-    "TYPE: price-volume, alpha-beta, scatter, alpha-histogram, beta-histogram\n"
-    "R: the selected row of the single-issue graphs (default 1); W and H: the size of the\n"
-    "chart in pixels, 60 to 10000 (default 800 by 500). OUT \"-\" is standard output.\n";
-
 constexpr int DefaultWidth = 800;
 constexpr int DefaultHeight = 500;
 constexpr int SmallestSide = 60;
 constexpr int LargestSide = 10000;
 
 int usageError(std::ostream &err, const std::string &problem) {
-    return reportUsageError(err, "graph", Usage, problem);
+    return reportUsageError(err, "graph", problem);
 }
 
 std::optional<GraphCommandKind> graphTypeNamed(const std::string &name) {
@@ -98,7 +92,7 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     sheet.setSelection(row, 1, row, 1);
 
     EngineState state;
-    PipelineInteraction user(err, true);
+    PipelineInteraction user(err, true, shared.quiet);
     RowOperationDriver driver(sheet, state, user);
     // As a worksheet view that has looked up its index row before.
     const int indexRow = findIndexRow(sheet);

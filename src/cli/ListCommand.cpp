@@ -1,9 +1,12 @@
 #include "ListCommand.h"
 
+#include "ArgumentReader.h"
+#include "SharedOptions.h"
 #include "app/UserInteraction.h"
 #include "marketdata/DirectoryIssueLister.h"
 #include "worksheet/Sheet.h"
 
+#include <optional>
 #include <ostream>
 #include <utility>
 
@@ -17,27 +20,34 @@ constexpr std::pair<const char *, int> DataTypes[] = {
     {"ascii", 6},     {"excel", 10},    {"futuresource", 9},
 };
 
-constexpr char Usage[] =
-    "usage: winnow2-cli list --type {metastock,computrac,csi,ascii,excel,futuresource} DIR\n";
+int usageError(std::ostream &err, const std::string &problem) {
+    return reportUsageError(err, "list", problem);
+}
 
-// The lister's status line goes to the error stream; there is nothing to ask or wait for.
+// The lister's status line goes to the error stream unless quiet; there is nothing to ask or
+// wait for.
 class StatusToStream : public UserInteraction {
 public:
-    explicit StatusToStream(std::ostream &err)
-        : m_err(err) {}
+    StatusToStream(std::ostream &err, bool quiet)
+        : m_err(err)
+        , m_quiet(quiet) {}
     void beep() override {}
     void showMessage(const std::string &text, Icon) override { m_err << text << '\n'; }
     bool askYesNo(const std::string &, Icon) override { return false; }
     bool askOkCancel(const std::string &, Icon) override { return false; }
     void processOneEvent() override {}
     void setWaitCursor(bool) override {}
-    void showStatus(const std::string &text) override { m_err << text << '\n'; }
+    void showStatus(const std::string &text) override {
+        if (!m_quiet)
+            m_err << text << '\n';
+    }
     void openAddIssues() override {}
     void openSelectIndexRow() override {}
     Sheet *createWorksheet() override { return nullptr; }
 
 private:
     std::ostream &m_err;
+    bool m_quiet;
 };
 
 } // namespace
@@ -47,38 +57,33 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
     int dataType = -1;
     std::string directory;
     bool haveDirectory = false;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string &argument = arguments[i];
+    SharedOptions shared(0);
+    ArgumentReader reader(arguments);
+    while (!reader.atEnd()) {
+        const std::string argument = reader.next();
         std::string typeName;
-        if (argument == "--type" && i + 1 < arguments.size()) {
-            typeName = arguments[++i];
-        } else if (argument.rfind("--type=", 0) == 0) {
-            typeName = argument.substr(7);
+        if (argument == "--type") {
+            if (!reader.value(typeName))
+                return usageError(err, "--type needs a data type");
+            dataType = -1;
+            for (const auto &[name, code] : DataTypes) {
+                if (typeName == name)
+                    dataType = code;
+            }
+            if (dataType < 0)
+                return usageError(err, "unknown data type '" + typeName + "'");
         } else if (!haveDirectory && (argument.empty() || argument[0] != '-')) {
             directory = argument;
             haveDirectory = true;
-            continue;
-        } else {
-            err << "winnow2-cli list: unexpected argument '" << argument << "'\n" << Usage;
-            return 2;
-        }
-        dataType = -1;
-        for (const auto &[name, code] : DataTypes) {
-            if (typeName == name)
-                dataType = code;
-        }
-        if (dataType < 0) {
-            err << "winnow2-cli list: unknown data type '" << typeName << "'\n" << Usage;
-            return 2;
+        } else if (std::optional<std::string> problem = shared.read(argument, reader)) {
+            return usageError(err, *problem);
         }
     }
-    if (dataType < 0 || !haveDirectory) {
-        err << Usage;
-        return 2;
-    }
+    if (dataType < 0 || !haveDirectory)
+        return usageError(err, "--type and DIR are needed");
 
     Sheet list;
-    StatusToStream user(err);
+    StatusToStream user(err, shared.quiet);
     const IssueListing listing = ListDirectoryIssues(dataType, directory, list, user);
     for (int row = 1; row <= listing.issueCount; ++row) {
         int lastColumn = 0;

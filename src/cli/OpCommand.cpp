@@ -21,19 +21,8 @@ namespace winnow::cli {
 
 namespace {
 
-constexpr const char *Usage =
-    "usage: winnow2-cli op SHEET --op NAME [--period P] [--datapoints D] [--periods-ago N]\n"
-    "                      [--graph-points G] [--row R] [--greater V] [--less V] [--equal V]\n"
-    "                      [--compare-column C] [--ascending] [--delete-failing]\n"
-    "                      [--keep-filter-column] [--no] [-o OUT]\n"
-    "NAME: a signal (ClosePrice, Std, Alpha, ...), StartDate, EndDate, a filter\n"
-    "      (FilterVolatility, FilterGreaterThan, ...) or a graph (PriceVolume, AlphaPlot,\n"
-    "      ScatterGraph, AlphaHistogram, BetaHistogram). Defaults: period 5, data points 40,\n"
-    "      periods ago 0, graph points 150, row 1. A negative --periods-ago -N gives the\n"
-    "      difference from N periods ago.\n";
-
 int usageError(std::ostream &err, const std::string &problem) {
-    return reportUsageError(err, "op", Usage, problem);
+    return reportUsageError(err, "op", problem);
 }
 
 // Operations that leave graph data rather than a changed worksheet.
@@ -205,7 +194,7 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
     else
         sheet.setSelection(1, 1, 1, 1);
 
-    PipelineInteraction user(err, shared.answerYes);
+    PipelineInteraction user(err, shared.answerYes, shared.quiet);
     RowOperationDriver driver(sheet, state, user);
     // As the dialogs do, start from the worksheet's index label.
     const int indexRow = findIndexRow(sheet);

@@ -8,9 +8,10 @@
 
 namespace winnow::cli {
 
-PipelineInteraction::PipelineInteraction(std::ostream &err, bool answerYes)
+PipelineInteraction::PipelineInteraction(std::ostream &err, bool answerYes, bool quiet)
     : m_err(err)
-    , m_answerYes(answerYes) {}
+    , m_answerYes(answerYes)
+    , m_quiet(quiet) {}
 
 PipelineInteraction::~PipelineInteraction() = default;
 
@@ -33,7 +34,7 @@ void PipelineInteraction::showStatus(const std::string &text) {
 }
 
 void PipelineInteraction::printStatus(const std::string &text) {
-    if (text.empty() || text == m_lastStatus)
+    if (m_quiet || text.empty() || text == m_lastStatus)
         return;
     m_lastStatus = text;
     m_err << text << '\n';

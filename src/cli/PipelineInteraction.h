@@ -14,11 +14,11 @@ class Sheet;
 namespace winnow::cli {
 
 // The user of a batch run: parameter questions are answered as the command line says (Yes
-// unless --no), every message, question and status text goes to the error stream, and new
-// worksheets (for output to a new spreadsheet) are kept here.
+// unless --no), every message, question and status text (unless quiet) goes to the error
+// stream, and new worksheets (for output to a new spreadsheet) are kept here.
 class PipelineInteraction : public UserInteraction {
 public:
-    PipelineInteraction(std::ostream &err, bool answerYes);
+    PipelineInteraction(std::ostream &err, bool answerYes, bool quiet = false);
     ~PipelineInteraction() override;
 
     void beep() override {}
@@ -34,7 +34,7 @@ public:
     void openSelectIndexRow() override;
     Sheet *createWorksheet() override;
 
-    // Prints one status text unless it repeats the one printed last.
+    // Prints one status text unless quiet or it repeats the one printed last.
     void printStatus(const std::string &text);
 
     const std::vector<std::unique_ptr<Sheet>> &createdSheets() const { return m_sheets; }
@@ -42,6 +42,7 @@ public:
 private:
     std::ostream &m_err;
     bool m_answerYes;
+    bool m_quiet;
     std::string m_lastStatus;
     std::vector<std::unique_ptr<Sheet>> m_sheets;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PipelineInteraction.h"
+#include "SharedOptions.h"
 #include "app/Settings.h"
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
@@ -15,11 +16,12 @@ namespace winnow::cli {
 
 // What a screening command's controller works on, as the desktop program gives it to a
 // dialog: the default settings for the working directory, a fresh engine and screening
-// state, the batch user and the loaded worksheet with its driver.
+// state, the batch user (answering and printing as the command line's options say) and the
+// loaded worksheet with its driver.
 struct PipelineSession {
-    PipelineSession(Sheet &sheet, std::ostream &err, bool answerYes)
+    PipelineSession(Sheet &sheet, std::ostream &err, const SharedOptions &options)
         : settings(Settings::defaults(currentDirectory()))
-        , user(err, answerYes)
+        , user(err, options.answerYes, options.quiet)
         , driver(sheet, engine, user)
         , active{sheet, driver} {}
     PipelineSession(const PipelineSession &) = delete;

@@ -14,13 +14,8 @@ namespace winnow::cli {
 
 namespace {
 
-constexpr const char *Usage =
-    "usage: winnow2-cli rank SHEET --column C [--ascending] [--top N | --top-percent P]\n"
-    "                        [--rank-order] [--csv] [-o OUT]\n"
-    "C: a column number or heading; OUT: standard output when not given\n";
-
 int usageError(std::ostream &err, const std::string &problem) {
-    return reportUsageError(err, "rank", Usage, problem);
+    return reportUsageError(err, "rank", problem);
 }
 
 } // namespace
@@ -66,7 +61,7 @@ int runRankCommand(const std::vector<std::string> &arguments, std::istream &in, 
     if (!columnNumber || *columnNumber < 1 || *columnNumber > Sheet::MaxColumns)
         return usageError(err, "no column '" + column + "' in " + shared.sheetPath);
 
-    PipelineSession session(sheet, err, true);
+    PipelineSession session(sheet, err, shared);
 
     RankController dialog(session.engine, session.screening, session.user);
     dialog.open(&session.active);

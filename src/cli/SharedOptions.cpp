@@ -1,17 +1,23 @@
 #include "SharedOptions.h"
 
 #include "ArgumentReader.h"
+#include "CliCommand.h"
 
 namespace winnow::cli {
 
-int reportUsageError(std::ostream &err, std::string_view command, std::string_view usage,
-                     std::string_view problem) {
-    err << "winnow2-cli " << command << ": " << problem << '\n' << usage;
+int reportUsageError(std::ostream &err, std::string_view command, std::string_view problem) {
+    err << "winnow2-cli " << command << ": " << problem << '\n';
+    if (const CliCommand *entry = findCliCommand(command))
+        err << entry->usage;
     return 2;
 }
 
 std::optional<std::string> SharedOptions::read(const std::string &argument,
                                                ArgumentReader &reader) {
+    if (argument == "-q" || argument == "--quiet") {
+        quiet = true;
+        return std::nullopt;
+    }
     if (accepts(No) && argument == "--no") {
         answerYes = false;
         return std::nullopt;

@@ -11,13 +11,12 @@ namespace winnow::cli {
 class ArgumentReader;
 
 // Reports a usage problem of a subcommand ("winnow2-cli NAME: PROBLEM" and the command's usage
-// text) and returns the usage error status, 2.
-int reportUsageError(std::ostream &err, std::string_view command, std::string_view usage,
-                     std::string_view problem);
+// text from the command table) and returns the usage error status, 2.
+int reportUsageError(std::ostream &err, std::string_view command, std::string_view problem);
 
 // The options the worksheet commands have in common: the positional SHEET ("-" for standard
 // input), "-o OUT", "--csv" and "--no". Each command names those it takes; any other is an
-// unexpected argument for it.
+// unexpected argument for it. "-q" and "--quiet", which every command takes, set quiet.
 class SharedOptions {
 public:
     enum Option : unsigned { Sheet = 1, Output = 2, Csv = 4, No = 8 };
@@ -35,6 +34,7 @@ public:
     std::string output;
     bool csv = false;
     bool answerYes = true;
+    bool quiet = false;
 
 private:
     bool accepts(Option option) const { return (m_accepted & option) != 0; }

@@ -1,5 +1,6 @@
 #include "ShowCommand.h"
 
+#include "SharedOptions.h"
 #include "worksheet/Sheet.h"
 #include "worksheet/WorksheetFile.h"
 
@@ -14,8 +15,6 @@ namespace {
 // Texts longer than this are cut in the table, so one long path does not push every other
 // column off the screen.
 constexpr std::size_t MaxColumnWidth = 40;
-
-constexpr const char *Usage = "usage: winnow2-cli show SHEET [--csv]\n";
 
 bool isContinuationByte(char character) {
     return (static_cast<unsigned char>(character) & 0xC0) == 0x80;
@@ -128,22 +127,18 @@ int runShowCommand(const std::vector<std::string> &arguments, std::istream &in, 
     for (const std::string &argument : arguments) {
         if (argument == "--csv") {
             csv = true;
-        } else if (argument == "--help" || argument == "-h") {
-            out << Usage;
-            return 0;
+        } else if (argument == "-q" || argument == "--quiet") {
+            // Showing a worksheet prints no status texts.
         } else if (argument.size() > 1 && argument.front() == '-') {
-            err << "winnow2-cli show: unknown option '" << argument << "'\n" << Usage;
-            return 2;
+            return reportUsageError(err, "show", "unknown option '" + argument + "'");
         } else {
             files.push_back(argument);
         }
     }
-    if (files.size() != 1) {
-        err << (files.empty() ? "winnow2-cli show: no worksheet file given\n"
-                              : "winnow2-cli show: more than one worksheet file given\n")
-            << Usage;
-        return 2;
-    }
+    if (files.size() != 1)
+        return reportUsageError(err, "show",
+                                files.empty() ? "no worksheet file given"
+                                              : "more than one worksheet file given");
 
     Sheet sheet;
     const std::string &file = files.front();

@@ -14,15 +14,8 @@ namespace winnow::cli {
 
 namespace {
 
-constexpr const char *Usage =
-    "usage: winnow2-cli signals SHEET --signal NAME[:PERIOD:DATAPOINTS]...\n"
-    "                           [--current | --periods-ago N | --difference N]\n"
-    "                           [--index-row N] [--no] [--csv] -o OUT\n"
-    "NAME: Alpha, Beta, BuyVol, SellVol, Std, Rating, Volatility, ClosePrice, Volume,\n"
-    "      HighPrice, LowPrice, Range (or the dialog's captions, such as \"Buy Volume Signal\")\n";
-
 int usageError(std::ostream &err, const std::string &problem) {
-    return reportUsageError(err, "signals", Usage, problem);
+    return reportUsageError(err, "signals", problem);
 }
 
 struct SignalRequest {
@@ -111,7 +104,7 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
     if (!loadWorksheet(shared.sheetPath, in, sheet, "signals", err))
         return 2;
 
-    PipelineSession session(sheet, err, shared.answerYes);
+    PipelineSession session(sheet, err, shared);
 
     SignalsController dialog(session.engine, session.screening, session.settings, session.user);
     dialog.open(&session.active);

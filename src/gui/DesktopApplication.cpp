@@ -8,6 +8,8 @@
 #include "graphs/ChartCommands.h"
 
 #include <QApplication>
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -34,18 +36,46 @@ void settle() {
 StartOptions StartOptions::fromArguments(const QStringList &arguments) {
     StartOptions options;
     options.showNotice = qEnvironmentVariableIsEmpty("WINNOW2_NO_NOTICE");
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString &argument = arguments[i];
-        if (argument == QLatin1String("--screenshot") && i + 1 < arguments.size()) {
-            options.screenshotFile = arguments[++i];
-        } else if (argument == QLatin1String("--screenshot-notice") && i + 1 < arguments.size()) {
-            options.noticeScreenshotFile = arguments[++i];
-        } else if (argument == QLatin1String("--screenshot-help") && i + 1 < arguments.size()) {
-            options.helpScreenshotFile = arguments[++i];
-        } else if (!argument.startsWith(QLatin1String("--"))) {
-            options.files.append(argument);
-        }
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Winnow2, a stock-screening workstation: lists market-data issues in "
+                       "worksheets, computes signal columns, ranks, filters and charts them."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const auto hiddenOption = [&parser](const char *name) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("FILE"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+        return option;
+    };
+    const QCommandLineOption screenshot = hiddenOption("screenshot");
+    const QCommandLineOption noticeScreenshot = hiddenOption("screenshot-notice");
+    const QCommandLineOption helpScreenshot = hiddenOption("screenshot-help");
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QStringLiteral("Worksheet files (.wnw) to open."),
+                                 QStringLiteral("[FILE...]"));
+
+    if (!parser.parse(QStringList{QStringLiteral("winnow2")} + arguments)) {
+        options.exitStatus = 2;
+        options.message =
+            QStringLiteral("winnow2: %1\nTry 'winnow2 --help'.\n").arg(parser.errorText());
+        return options;
     }
+    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+        options.exitStatus = 0;
+        options.message = parser.helpText();
+        return options;
+    }
+    if (parser.isSet(version)) {
+        options.exitStatus = 0;
+        options.message = QStringLiteral("winnow2 " WINNOW_VERSION "\n");
+        return options;
+    }
+    options.files = parser.positionalArguments();
+    options.screenshotFile = parser.value(screenshot);
+    options.noticeScreenshotFile = parser.value(noticeScreenshot);
+    options.helpScreenshotFile = parser.value(helpScreenshot);
     if (!options.screenshotFile.isEmpty() || !options.noticeScreenshotFile.isEmpty() ||
         !options.helpScreenshotFile.isEmpty()) {
         // Pictures are taken without the modal dialogs in front.

@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace winnow::gui {
 
@@ -23,8 +24,15 @@ struct StartOptions {
     QString noticeScreenshotFile; // grab the notice, then quit
     QString helpScreenshotFile;   // grab the user guide's window, then quit
 
-    // Reads the command line (without the program name). The environment variable
-    // WINNOW2_NO_NOTICE switches the notice off, for automated runs.
+    // When set, the program prints message and ends with this status instead of starting:
+    // after --help and --version (status 0, message for standard output) and after a
+    // mistake in the command line (status 2, message for standard error).
+    std::optional<int> exitStatus;
+    QString message;
+
+    // Reads the command line (without the program name): --help, --version, the worksheet
+    // files to open, and the screenshot options, which the help does not list. The
+    // environment variable WINNOW2_NO_NOTICE switches the notice off, for automated runs.
     static StartOptions fromArguments(const QStringList &arguments);
 };
 

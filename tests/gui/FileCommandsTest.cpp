@@ -70,6 +70,8 @@ private slots:
     void startUpWithoutSettingsAndShutDownWritesThem();
     void settingsAreWrittenBeforeTheSaveQuestion();
     void commandLineFilesOpenInsteadOfAnEmptyWorksheet();
+    void commandLineHelpVersionAndMistakes_data();
+    void commandLineHelpVersionAndMistakes();
 };
 
 void FileCommandsTest::saveWritesTheTitleIntoTheProgramDirectory() {
@@ -403,9 +405,9 @@ void FileCommandsTest::commandLineFilesOpenInsteadOfAnEmptyWorksheet() {
     ProgramRun run(false);
     const QString path = run.path(QStringLiteral("START.WNW"));
     ProgramRun::writeFile(path, IssuesFile);
-    const StartOptions parsed =
-        StartOptions::fromArguments({path, QStringLiteral("--screenshot-notice")});
+    const StartOptions parsed = StartOptions::fromArguments({path});
     QCOMPARE(parsed.files, QStringList{path});
+    QVERIFY(!parsed.exitStatus);
     StartOptions options = parsed;
     options.showNotice = false;
     options.showMaximised = false;
@@ -413,6 +415,34 @@ void FileCommandsTest::commandLineFilesOpenInsteadOfAnEmptyWorksheet() {
     QCOMPARE(run.window().worksheetViews().size(), 1);
     QCOMPARE(run.window().activeWorksheetView()->document().title(), std::string("start.wnw"));
     QCOMPARE(run.user().addIssuesOpened, 0);
+}
+
+void FileCommandsTest::commandLineHelpVersionAndMistakes_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitStatus");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0
+                          << QStringLiteral("--version");
+    QTest::newRow("short help") << QStringList{QStringLiteral("-h")} << 0 << QStringLiteral("FILE");
+    QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                             << QStringLiteral("winnow2 " WINNOW_VERSION "\n");
+    QTest::newRow("unknown option")
+        << QStringList{QStringLiteral("--bogus"), QStringLiteral("a.wnw")} << 2
+        << QStringLiteral("winnow2: Unknown option 'bogus'.");
+    QTest::newRow("missing value") << QStringList{QStringLiteral("--screenshot")} << 2
+                                   << QStringLiteral("winnow2: Missing value after");
+}
+
+void FileCommandsTest::commandLineHelpVersionAndMistakes() {
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitStatus);
+    QFETCH(QString, message);
+    const StartOptions options = StartOptions::fromArguments(arguments);
+    QCOMPARE(options.exitStatus, std::optional<int>(exitStatus));
+    QVERIFY2(options.message.contains(message), qPrintable(options.message));
+    // The screenshot options are for the project's own pictures, not for users.
+    if (exitStatus == 0)
+        QVERIFY(!options.message.contains(QStringLiteral("screenshot")));
 }
 
 QTEST_MAIN(FileCommandsTest)

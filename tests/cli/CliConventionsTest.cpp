@@ -1,0 +1,157 @@
+#include "CliCommand.h"
+#include "NearestName.h"
+#include "PipelineFixture.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace winnow::testing {
+namespace {
+
+using cli::CliCommand;
+using cli::cliCommands;
+using cli::nearestName;
+
+bool contains(const std::string &text, const std::string &part) {
+    return text.find(part) != std::string::npos;
+}
+
+class CliConventionsTest : public PipelineFixture {};
+
+TEST_F(CliConventionsTest, EveryCommandPrintsItsHelpOnStandardOutput) {
+    for (const CliCommand &command : cliCommands()) {
+        SCOPED_TRACE(command.name);
+        const CliRun help = cli({command.name, "--help"});
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.err, "");
+        EXPECT_EQ(help.out.rfind("usage: winnow2-cli " + command.name, 0), 0u) << help.out;
+        for (const cli::CliOption &option : command.options)
+            EXPECT_TRUE(contains(help.out, option.names.front())) << option.names.front();
+        EXPECT_TRUE(contains(help.out, "--quiet"));
+
+        EXPECT_EQ(cli({"help", command.name}).out, help.out);
+        // -h too, and after other arguments.
+        EXPECT_EQ(cli({command.name, "some.wnw", "-h"}).out, help.out);
+    }
+}
+
+TEST_F(CliConventionsTest, ProgramHelpAndVersion) {
+    const CliRun help = cli({"--help"});
+    EXPECT_EQ(help.status, 0);
+    for (const CliCommand &command : cliCommands())
+        EXPECT_TRUE(contains(help.out, "  " + command.name + " ")) << command.name;
+    EXPECT_EQ(cli({"help"}).out, help.out);
+
+    const CliRun nothing = cli({});
+    EXPECT_EQ(nothing.status, 2);
+    EXPECT_EQ(nothing.err, help.out);
+
+    const CliRun version = cli({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("winnow2-cli ", 0), 0u) << version.out;
+    EXPECT_EQ(version.out.back(), '\n');
+}
+
+TEST_F(CliConventionsTest, MistakesNameTheNearestValidNameOnStandardError) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string message;
+    };
+    const Case cases[] = {
+        {{"signal", "a.wnw"},
+         "winnow2-cli: unknown command 'signal'; did you mean 'signals'? (see winnow2-cli --help)"},
+        {{"Rank"}, "did you mean 'rank'?"},
+        {{"frobnicate"}, "winnow2-cli: unknown command 'frobnicate' (see winnow2-cli --help)"},
+        {{"--vers"}, "winnow2-cli: unknown option '--vers'; did you mean '--version'?"},
+        {{"help", "fitler"}, "unknown command 'fitler'; did you mean 'filter'?"},
+        {{"signals", "a.wnw", "--sigal", "Alpha", "-o", "b.wnw"},
+         "winnow2-cli signals: unknown option '--sigal'; did you mean '--signal'?\n"
+         "usage: winnow2-cli signals"},
+        {{"filter", "a.wnw", "--keep", "--greater", "1"}, "did you mean '--keep-columns'?"},
+        {{"rank", "a.wnw", "--colum", "8"}, "did you mean '--column'?"},
+        {{"graph", "a.wnw", "--qiet"}, "did you mean '--quiet'?"},
+        {{"show", "a.wnw", "--tsv"},
+         "winnow2-cli show: unknown option '--tsv'; did you mean "
+         "'--csv'?"},
+        {{"add", "--type", "ascii", "d", "-o", "x.wnw", "--all=yes"},
+         "winnow2-cli add: --all takes no value"},
+        {{"demo"}, "winnow2-cli demo: DIR is needed\nusage: winnow2-cli demo DIR\n"},
+        {{"list", "dir"}, "winnow2-cli list: --type and DIR are needed\nusage: winnow2-cli list"},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.arguments.front());
+        const CliRun run = cli(testCase.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(contains(run.err, testCase.message)) << run.err;
+    }
+}
+
+TEST_F(CliConventionsTest, OptionValuesMayLookLikeOptionsOrBeJoinedWithEquals) {
+    addAllIssues();
+    // "-1" and "-" are values here, not options.
+    const CliRun op = cli({"op", "all.wnw", "--op", "ClosePrice", "--periods-ago=-1", "-o", "-"});
+    EXPECT_EQ(op.status, 0) << op.err;
+    const CliRun list = cli({"list", "--type=metastock", metaStockDirectory()});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_EQ(std::count(list.out.begin(), list.out.end(), '\n'), DemoIssues);
+}
+
+TEST_F(CliConventionsTest, QuietSilencesTheStatusTexts) {
+    const CliRun loud = cli({"add", "--type", "metastock", metaStockDirectory(), "-o", "a.wnw"});
+    ASSERT_EQ(loud.status, 0) << loud.err;
+    EXPECT_NE(loud.err, "");
+    const CliRun quiet =
+        cli({"add", "-q", "--type", "metastock", metaStockDirectory(), "-o", "b.wnw"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.err, "");
+    EXPECT_EQ(load("b.wnw").lastUsedRow(), load("a.wnw").lastUsedRow());
+
+    const std::vector<std::vector<std::string>> commands = {
+        {"--quiet", "signals", "a.wnw", "--index-row", "1", "--signal", "Alpha", "-o", "c.wnw"},
+        {"rank", "c.wnw", "--column", "Alpha", "--quiet", "-o", "d.wnw"},
+        {"filter", "d.wnw", "-q", "--buy-volume", "5", "-o", "e.wnw"},
+        {"list", "-q", "--type", "metastock", metaStockDirectory()},
+    };
+    for (const std::vector<std::string> &command : commands) {
+        SCOPED_TRACE(command[1]);
+        const CliRun run = cli(command);
+        EXPECT_LE(run.status, 1);
+        EXPECT_EQ(run.err, "");
+    }
+    EXPECT_EQ(cli({"demo", "-q", "more"}).out, "");
+}
+
+TEST(NearestNameTest, FindsTheSlipNotAnotherWord) {
+    const std::vector<std::string> names = {"--signal", "--index-row", "--current",
+                                            "--csv",    "--no",        "--keep-columns"};
+    struct Case {
+        const char *typed;
+        const char *expected; // nullptr: no suggestion
+    };
+    const Case cases[] = {
+        {"--sigal", "--signal"},   // a letter left out
+        {"--signall", "--signal"}, // one too many
+        {"--sigmal", "--signal"},  // one changed
+        {"--isgnal", "--signal"},  // two swapped
+        {"--SIGNAL", "--signal"},  // case
+        {"-signal", "--signal"},   // one dash
+        {"--index-rows", "--index-row"},
+        {"--keep", "--keep-columns"}, // the beginning of one name only
+        {"--c", nullptr},             // the beginning of two, and too short anyway
+        {"--volatility", nullptr},    // another word
+        {"--xyz", nullptr},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.typed);
+        const std::optional<std::string> nearest = nearestName(testCase.typed, names);
+        if (testCase.expected)
+            EXPECT_EQ(nearest, std::optional<std::string>(testCase.expected));
+        else
+            EXPECT_EQ(nearest, std::nullopt);
+    }
+}
+
+} // namespace
+} // namespace winnow::testing
