@@ -1,5 +1,4 @@
 #include "PipelineFixture.h"
-#include "app/AtomicFileWriter.h"
 
 namespace winnow {
 namespace {
@@ -98,13 +97,14 @@ TEST_F(PipelineAddTest, FailuresAndUsageErrors) {
 TEST_F(PipelineAddTest, AFailedWriteKeepsTheOldFile) {
     addAllIssues();
     const std::string before = testing::TemporaryDirectory::readFile(scratch / "all.wnw");
-    // A directory where the temporary file would go makes the write fail.
-    std::filesystem::create_directory(AtomicFileWriter::temporaryPathFor(scratch / "all.wnw"));
+    // A link into a directory that does not exist cannot be written through.
+    std::filesystem::create_symlink("missing/all.wnw", scratch / "out.wnw");
     testing::CliRun run =
-        cli({"add", "--type", "ascii", asciiDirectory(), "--to", "all.wnw", "-o", "all.wnw"});
+        cli({"add", "--type", "ascii", asciiDirectory(), "--to", "all.wnw", "-o", "out.wnw"});
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find("Error - Cannot open the selected file."), std::string::npos);
     EXPECT_EQ(testing::TemporaryDirectory::readFile(scratch / "all.wnw"), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(scratch / "out.wnw"));
 }
 
 } // namespace

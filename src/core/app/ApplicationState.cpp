@@ -1,14 +1,17 @@
 #include "app/ApplicationState.h"
 
 #include "app/AtomicFileWriter.h"
+#include "app/RegularFile.h"
 
 #include <algorithm>
-#include <fstream>
 #include <system_error>
 
 namespace winnow {
 
 namespace {
+
+// A recent-file list larger than this is damaged beyond use and is not read.
+constexpr std::size_t MaximumRecentFileBytes = 1024 * 1024;
 
 // A path longer than this in the list file is not one the program wrote.
 constexpr std::size_t MaximumPathLength = 4096;
@@ -51,15 +54,14 @@ void ApplicationState::removeRecentFile(const std::string &path) {
     recentFiles.erase(std::remove(recentFiles.begin(), recentFiles.end(), path), recentFiles.end());
 }
 
-void ApplicationState::readRecentFiles() {
+void ApplicationState::readRecentFiles(FileOperations &files) {
     recentFiles.clear();
-    std::ifstream in(programDirectory / RecentFileName, std::ios::binary);
-    if (!in)
-        return;
     // The list is a few short lines; reading no more than this keeps a damaged file harmless.
-    std::string text(RecentFileCount * (MaximumPathLength + 2), '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
+    std::string text;
+    if (ReadRegularFile(files, programDirectory / RecentFileName, MaximumRecentFileBytes, text) !=
+        FileReadResult::Read)
+        return;
+    text.resize(std::min(text.size(), RecentFileCount * (MaximumPathLength + 2)));
     std::size_t start = 0;
     while (recentFiles.size() < RecentFileCount && start < text.size()) {
         std::size_t end = text.find('\n', start);
@@ -75,11 +77,11 @@ void ApplicationState::readRecentFiles() {
     }
 }
 
-bool ApplicationState::writeRecentFiles() const {
+bool ApplicationState::writeRecentFiles(FileOperations &files) const {
     std::string text;
     for (const std::string &path : recentFiles)
         text += path + "\n";
-    return AtomicFileWriter::write(programDirectory / RecentFileName, text);
+    return AtomicFileWriter::write(programDirectory / RecentFileName, text, nullptr, files);
 }
 
 } // namespace winnow

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FileOperations.h"
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -49,8 +51,8 @@ public:
     // A missing or unreadable file leaves the list empty; lines that are empty, too long or
     // hold control characters are passed over. Writing goes through a temporary file and
     // a rename; returns false when it failed, leaving the old file as it was.
-    void readRecentFiles();
-    bool writeRecentFiles() const;
+    void readRecentFiles(FileOperations &files = SystemFileOperations());
+    bool writeRecentFiles(FileOperations &files = SystemFileOperations()) const;
 };
 
 } // namespace winnow

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FileOperations.h"
+
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -7,18 +9,33 @@
 namespace winnow {
 
 // Replaces a file's contents as a whole or not at all. The new contents go to a temporary
-// file beside the target, are flushed to the disk, and the temporary file is then renamed
-// over the target; a full disk, a crash or any other failure on the way leaves the old file
-// as it was.
+// file of its own beside the target, are flushed to the disk, and the temporary file is then
+// renamed over the target; a full disk, a crash or any other failure on the way leaves the
+// old file as it was.
+//
+// Every write has its own temporary file: an unnamed one (O_TMPFILE) that is given a unique
+// name only once it is complete, where the file system offers that, else a uniquely named
+// one created exclusively. So writers of the same file at the same time never write into
+// each other's file: the file ends as one writer's whole contents, and a writer killed on
+// the way leaves no temporary file behind (none that is half written, on file systems
+// without unnamed files).
+//
+// A path that is a symbolic link is written through: the file the link leads to gets the
+// new contents and the link stays, as editors do.
 class AtomicFileWriter {
 public:
     // Writes the file. On failure returns false, removes the temporary file and, when
     // errorText is given, describes the failure there.
     static bool write(const std::filesystem::path &path, std::string_view contents,
-                      std::string *errorText = nullptr);
+                      std::string *errorText = nullptr,
+                      FileOperations &files = SystemFileOperations());
 
-    // The temporary file used for a target: a hidden name in the same directory.
-    static std::filesystem::path temporaryPathFor(const std::filesystem::path &path);
+    // The file a write to path replaces: path itself, or where the symbolic links at path
+    // lead. Returns false, with errorText set when given, for a loop of links or a link that
+    // cannot be read.
+    static bool resolveTarget(const std::filesystem::path &path, std::filesystem::path &target,
+                              std::string *errorText = nullptr,
+                              FileOperations &files = SystemFileOperations());
 };
 
 } // namespace winnow

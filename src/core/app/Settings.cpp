@@ -1,10 +1,9 @@
 #include "app/Settings.h"
 
 #include "app/AtomicFileWriter.h"
+#include "app/RegularFile.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace winnow {
@@ -220,23 +219,18 @@ std::string Settings::toText(const std::filesystem::path &programDirectory) cons
     return text;
 }
 
-bool Settings::read(const std::filesystem::path &programDirectory) {
-    const std::filesystem::path path = programDirectory / FileName;
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
+bool Settings::read(const std::filesystem::path &programDirectory, FileOperations &files) {
+    std::string text;
+    if (ReadRegularFile(files, programDirectory / FileName, MaximumFileBytes, text) !=
+        FileReadResult::Read)
         return false;
     return parse(text, programDirectory);
 }
 
-bool Settings::write(const std::filesystem::path &programDirectory, std::string *errorText) const {
-    return AtomicFileWriter::write(programDirectory / FileName, toText(programDirectory),
-                                   errorText);
+bool Settings::write(const std::filesystem::path &programDirectory, std::string *errorText,
+                     FileOperations &files) const {
+    return AtomicFileWriter::write(programDirectory / FileName, toText(programDirectory), errorText,
+                                   files);
 }
 
 void Settings::bringIntoRange() {
@@ -254,9 +248,10 @@ void Settings::bringIntoRange() {
     }
 }
 
-Settings Settings::load(const std::filesystem::path &programDirectory, bool *wasRead) {
+Settings Settings::load(const std::filesystem::path &programDirectory, bool *wasRead,
+                        FileOperations &files) {
     Settings settings = defaults(programDirectory);
-    const bool read = settings.read(programDirectory);
+    const bool read = settings.read(programDirectory, files);
     if (wasRead)
         *wasRead = read;
     settings.bringIntoRange();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FileOperations.h"
+
 #include <array>
 #include <filesystem>
 #include <optional>
@@ -92,12 +94,17 @@ public:
     // cannot carry, is written as its default.
     std::string toText(const std::filesystem::path &programDirectory) const;
 
-    // Reads the program directory's settings file; false when it is missing or unreadable.
-    bool read(const std::filesystem::path &programDirectory);
+    // The most a settings file may hold; a larger one is not read.
+    static constexpr std::size_t MaximumFileBytes = 64 * 1024;
+
+    // Reads the program directory's settings file; false when it is missing, unreadable, no
+    // regular file or larger than MaximumFileBytes.
+    bool read(const std::filesystem::path &programDirectory,
+              FileOperations &files = SystemFileOperations());
 
     // Writes the settings file through a temporary file, so a failed write keeps the old one.
-    bool write(const std::filesystem::path &programDirectory,
-               std::string *errorText = nullptr) const;
+    bool write(const std::filesystem::path &programDirectory, std::string *errorText = nullptr,
+               FileOperations &files = SystemFileOperations()) const;
 
     // A current data type above 200 or below 0 becomes 100; a period, filter period or data
     // points value below 1 takes its default.
@@ -105,7 +112,8 @@ public:
 
     // The settings at start-up: the file's values, or the defaults when it cannot be read,
     // brought into range. wasRead tells which.
-    static Settings load(const std::filesystem::path &programDirectory, bool *wasRead = nullptr);
+    static Settings load(const std::filesystem::path &programDirectory, bool *wasRead = nullptr,
+                         FileOperations &files = SystemFileOperations());
 
     // The directory word as written, and back.
     static std::string encodeDirectory(std::string_view directory);

@@ -33,16 +33,17 @@ const char *typeLabelOf(int dataType) {
     }
 }
 
-// The names of the entries of a directory for which keep(entry) holds, sorted; an unreadable
-// directory gives none.
-template <typename Keep>
-std::vector<std::string> entryNames(const std::string &directory, Keep keep) {
+// The names of the entries of a directory of one kind, sorted; an unreadable directory gives
+// none.
+std::vector<std::string> entryNames(FileOperations &files, const std::string &directory,
+                                    EntryKind kind) {
     std::vector<std::string> names;
-    std::error_code error;
-    fs::directory_iterator iterator(directory.empty() ? fs::path(".") : fs::path(directory), error);
-    for (; !error && iterator != fs::directory_iterator(); iterator.increment(error)) {
-        if (keep(*iterator))
-            names.push_back(iterator->path().filename().string());
+    std::vector<DirectoryEntry> entries;
+    if (files.readDirectory(directory.empty() ? "." : directory.c_str(), entries) != 0)
+        return names;
+    for (const DirectoryEntry &entry : entries) {
+        if (entry.kind == kind)
+            names.push_back(entry.name);
     }
     std::sort(names.begin(), names.end());
     return names;
@@ -62,8 +63,10 @@ std::string normalized(const std::string &directory) {
 
 } // namespace
 
-DirectorySelectionController::DirectorySelectionController(ImportState &state)
-    : m_state(&state) {}
+DirectorySelectionController::DirectorySelectionController(ImportState &state,
+                                                           FileOperations &files)
+    : m_state(&state)
+    , m_fileOperations(&files) {}
 
 const std::string &DirectorySelectionController::typeLabel() const {
     return m_state->DirectoryTypeLabel;
@@ -97,19 +100,13 @@ void DirectorySelectionController::change() {
 
 void DirectorySelectionController::listDirectories(const std::string &directory) {
     m_listedDirectory = directory;
-    m_directories = entryNames(directory, [](const fs::directory_entry &entry) {
-        std::error_code error;
-        return entry.is_directory(error);
-    });
+    m_directories = entryNames(*m_fileOperations, directory, EntryKind::Directory);
     if (fs::path(directory).has_relative_path())
         m_directories.insert(m_directories.begin(), ParentEntry);
 }
 
 void DirectorySelectionController::listFiles(const std::string &directory) {
-    m_files = entryNames(directory, [](const fs::directory_entry &entry) {
-        std::error_code error;
-        return entry.is_regular_file(error);
-    });
+    m_files = entryNames(*m_fileOperations, directory, EntryKind::Regular);
 }
 
 } // namespace winnow

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FileOperations.h"
+
 #include <string>
 #include <vector>
 
@@ -18,7 +20,8 @@ public:
 
     enum class Result { Open, Accepted, Cancelled };
 
-    explicit DirectorySelectionController(ImportState &state);
+    explicit DirectorySelectionController(ImportState &state,
+                                          FileOperations &files = SystemFileOperations());
 
     // Opening on a data directory of a data type: the path box shows the path, the file list
     // its files, and the directory list the subdirectories of its parent, so the directory
@@ -49,6 +52,7 @@ private:
     void listFiles(const std::string &directory);
 
     ImportState *m_state;
+    FileOperations *m_fileOperations;
     std::string m_pathText;
     std::string m_listedDirectory;
     std::vector<std::string> m_directories;

@@ -11,9 +11,7 @@
 #include <array>
 #include <cstdarg>
 #include <cstdio>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 namespace winnow {
@@ -94,9 +92,10 @@ std::string joinPath(const std::string &directory, const std::string &name) {
     return directory + "/" + name;
 }
 
-IssueListing listMaster(const std::string &directory, Sheet &list, UserInteraction &user) {
+IssueListing listMaster(const std::string &directory, Sheet &list, UserInteraction &user,
+                        FileOperations &files) {
     IssueListing listing;
-    ReadOnlyFile file;
+    ReadOnlyFile file(files);
     if (!file.open(joinPath(directory, "MASTER"))) {
         user.showStatus(ListingStatus::MasterMissing);
         user.beep();
@@ -134,9 +133,10 @@ IssueListing listMaster(const std::string &directory, Sheet &list, UserInteracti
     return listing;
 }
 
-IssueListing listQMaster(const std::string &directory, Sheet &list, UserInteraction &user) {
+IssueListing listQMaster(const std::string &directory, Sheet &list, UserInteraction &user,
+                         FileOperations &files) {
     IssueListing listing;
-    ReadOnlyFile file;
+    ReadOnlyFile file(files);
     if (!file.open(joinPath(directory, "QMASTER"))) {
         user.showStatus(ListingStatus::QMasterMissing);
         user.beep();
@@ -197,18 +197,13 @@ bool isReadme(const std::string &name) {
     return true;
 }
 
-IssueListing listTextDirectory(const std::string &directory, Sheet &list) {
-    namespace fs = std::filesystem;
+IssueListing listTextDirectory(const std::string &directory, Sheet &list, FileOperations &files) {
     std::vector<std::string> names;
-    std::error_code error;
-    fs::directory_iterator entries(directory.empty() ? fs::path(".") : fs::path(directory), error);
-    if (!error) {
-        for (; entries != fs::directory_iterator(); entries.increment(error)) {
-            if (error)
-                break;
-            std::error_code typeError;
-            if (entries->is_regular_file(typeError))
-                names.push_back(entries->path().filename().string());
+    std::vector<DirectoryEntry> entries;
+    if (files.readDirectory(directory.empty() ? "." : directory.c_str(), entries) == 0) {
+        for (const DirectoryEntry &entry : entries) {
+            if (entry.kind == EntryKind::Regular)
+                names.push_back(entry.name);
         }
     }
     std::sort(names.begin(), names.end(), lessIgnoringCase);
@@ -221,7 +216,7 @@ IssueListing listTextDirectory(const std::string &directory, Sheet &list) {
         if (isReadme(name))
             continue;
         // Read line by line, so a large file that is no price file costs no memory.
-        ReadOnlyFile file;
+        ReadOnlyFile file(files);
         if (!file.open(joinPath(directory, name)))
             continue;
         TextModeLineReader reader(file);
@@ -256,19 +251,19 @@ IssueListing listTextDirectory(const std::string &directory, Sheet &list) {
 } // namespace
 
 IssueListing ListDirectoryIssues(int dataType, const std::string &directory, Sheet &issueList,
-                                 UserInteraction &user) {
+                                 UserInteraction &user, FileOperations &files) {
     IssueListing listing;
     switch (dataType) {
     case MetaStock:
     case Computrac:
-        listing = listMaster(directory, issueList, user);
+        listing = listMaster(directory, issueList, user, files);
         break;
     case Csi:
-        listing = listQMaster(directory, issueList, user);
+        listing = listQMaster(directory, issueList, user, files);
         break;
     case Ascii:
     case Excel:
-        listing = listTextDirectory(directory, issueList);
+        listing = listTextDirectory(directory, issueList, files);
         break;
     default:
         listing.completed = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FileOperations.h"
+
 #include <string>
 
 namespace winnow {
@@ -39,8 +41,9 @@ struct IssueListing {
 // The index files are found by exact name first, then ignoring case. The caller has cleared
 // the list. Failures and faults are reported through user.showStatus and user.beep with the
 // status texts the Add Issues dialog shows. After a completed listing, row 1, columns 1 to
-// 12, is selected.
+// 12, is selected. Every file operation goes through files.
 IssueListing ListDirectoryIssues(int dataType, const std::string &directory, Sheet &issueList,
-                                 UserInteraction &user);
+                                 UserInteraction &user,
+                                 FileOperations &files = SystemFileOperations());
 
 } // namespace winnow

@@ -92,7 +92,7 @@ bool readFieldLayout(int dataType, const std::string &path, int recordLength, in
         // A layout file read before at the same size and modification time is not read again.
         FileStamp stamp;
         const std::string *found = cache->knownName(path);
-        if (found && StampOfRegularFile(*found, stamp)) {
+        if (found && StampOfRegularFile(*found, stamp, cache->files())) {
             if (const std::vector<Position> *named = cache->findLayout(*found, stamp, fieldCount)) {
                 applyPositions(*named, layout);
                 return true;

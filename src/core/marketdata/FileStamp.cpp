@@ -14,17 +14,17 @@ FileStamp StampOfStatus(const struct stat &status) {
     return stamp;
 }
 
-bool StampOfRegularFile(const std::string &path, FileStamp &stamp) {
+bool StampOfRegularFile(const std::string &path, FileStamp &stamp, FileOperations &files) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
+    if (files.stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
     stamp = StampOfStatus(status);
     return true;
 }
 
-bool StampOfDirectory(const std::string &path, FileStamp &stamp) {
+bool StampOfDirectory(const std::string &path, FileStamp &stamp, FileOperations &files) {
     struct stat status {};
-    if (::stat(path.empty() ? "." : path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+    if (files.stat(path.empty() ? "." : path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
         return false;
     stamp = StampOfStatus(status);
     return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FileOperations.h"
+
 #include <cstdint>
 #include <string>
 
@@ -17,10 +19,12 @@ struct FileStamp {
 
 // The stamp of the regular file (or link to one) path names. Returns false when there is no
 // such file.
-bool StampOfRegularFile(const std::string &path, FileStamp &stamp);
+bool StampOfRegularFile(const std::string &path, FileStamp &stamp,
+                        FileOperations &files = SystemFileOperations());
 
 // The stamp of the directory path names (its modification time changes whenever an entry is
 // created, removed or renamed in it). Returns false when there is no such directory.
-bool StampOfDirectory(const std::string &path, FileStamp &stamp);
+bool StampOfDirectory(const std::string &path, FileStamp &stamp,
+                      FileOperations &files = SystemFileOperations());
 
 } // namespace winnow

@@ -18,8 +18,10 @@ std::string directoryOf(const std::string &path) {
 
 } // namespace
 
-PriceFileCache::PriceFileCache(std::size_t maximumFiles, std::size_t maximumLineIndexBytes)
-    : m_names(maximumFiles)
+PriceFileCache::PriceFileCache(std::size_t maximumFiles, std::size_t maximumLineIndexBytes,
+                               FileOperations &files)
+    : m_files(&files)
+    , m_names(maximumFiles)
     , m_layouts(maximumFiles)
     , m_lineIndices(maximumFiles, maximumLineIndexBytes) {}
 
@@ -31,7 +33,8 @@ const std::string *PriceFileCache::knownName(const std::string &path) {
         // Another spelling was found because the exact one (and the ones tried before it)
         // did not exist; that holds while the directory has had no entry added or removed.
         FileStamp directory;
-        if (!StampOfDirectory(directoryOf(path), directory) || !(directory == known->directory)) {
+        if (!StampOfDirectory(directoryOf(path), directory, *m_files) ||
+            !(directory == known->directory)) {
             m_names.erase(path);
             return nullptr;
         }
@@ -41,13 +44,14 @@ const std::string *PriceFileCache::knownName(const std::string &path) {
 
 bool PriceFileCache::open(const std::string &path, ReadOnlyFile &file, bool &exists) {
     exists = false;
+    file = ReadOnlyFile(*m_files);
     if (const std::string *found = knownName(path)) {
         if (file.openExactly(*found, exists))
             return true;
         m_names.erase(path);
     }
     KnownName known;
-    const bool haveDirectory = StampOfDirectory(directoryOf(path), known.directory);
+    const bool haveDirectory = StampOfDirectory(directoryOf(path), known.directory, *m_files);
     if (!file.open(path, exists))
         return false;
     known.found = file.path();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FileOperations.h"
 #include "marketdata/FieldLayout.h"
 #include "marketdata/FileStamp.h"
 #include "marketdata/LeastRecentlyUsedTable.h"
@@ -46,10 +47,17 @@ public:
     using FieldPosition = int FieldLayout::*;
 
     explicit PriceFileCache(std::size_t maximumFiles = DefaultMaximumFiles,
-                            std::size_t maximumLineIndexBytes = DefaultMaximumLineIndexBytes);
+                            std::size_t maximumLineIndexBytes = DefaultMaximumLineIndexBytes,
+                            FileOperations &files = SystemFileOperations());
+    explicit PriceFileCache(FileOperations &files)
+        : PriceFileCache(DefaultMaximumFiles, DefaultMaximumLineIndexBytes, files) {}
+
+    // The file operations every reader given this cache goes through.
+    FileOperations &files() const { return *m_files; }
 
     // Opens a vendor file as ReadOnlyFile::open does (exact name, the usual spellings, any
-    // case), trying first the name it was found under last time.
+    // case), trying first the name it was found under last time. file is made to use the
+    // cache's file operations.
     bool open(const std::string &path, ReadOnlyFile &file, bool &exists);
 
     // The name path was found under last time, while that still holds; nullptr otherwise.
@@ -97,6 +105,7 @@ private:
         std::shared_ptr<const TextLineIndex> index;
     };
 
+    FileOperations *m_files;
     LeastRecentlyUsedTable<KnownName> m_names;
     LeastRecentlyUsedTable<KnownLayout> m_layouts;
     LeastRecentlyUsedTable<KnownLineIndex> m_lineIndices;

@@ -1,10 +1,14 @@
 #include "marketdata/ReadOnlyFile.h"
 
+#include "app/RegularFile.h"
 #include "marketdata/FileStatus.h"
 #include "marketdata/VendorFileLocator.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
+#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,21 +16,15 @@ namespace winnow {
 
 namespace {
 
-// Opens path when it is a regular file (or a link to one). Sets exists when there is such a
-// file but it cannot be opened.
-int openRegularFile(const std::string &path, FileStamp &stamp, bool &exists) {
-    const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) {
-        if (errno != ENOENT && errno != ENOTDIR) {
-            struct stat status {};
-            if (::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode))
-                exists = true;
-        }
-        return -1;
-    }
+// Opens path when it is a regular file (or a link to one). Sets exists when there is such an
+// entry but it cannot be read: no regular file, or one the system will not open.
+int openRegularFile(FileOperations &files, const std::string &path, FileStamp &stamp,
+                    bool &exists) {
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(descriptor);
+    const int descriptor = OpenRegularFile(files, path.c_str(), status);
+    if (descriptor < 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            exists = true;
         return -1;
     }
     stamp = StampOfStatus(status);
@@ -40,7 +38,8 @@ ReadOnlyFile::~ReadOnlyFile() {
 }
 
 ReadOnlyFile::ReadOnlyFile(ReadOnlyFile &&other) noexcept
-    : m_descriptor(other.m_descriptor)
+    : m_files(other.m_files)
+    , m_descriptor(other.m_descriptor)
     , m_path(std::move(other.m_path))
     , m_stamp(other.m_stamp)
     , m_position(other.m_position) {
@@ -50,6 +49,7 @@ ReadOnlyFile::ReadOnlyFile(ReadOnlyFile &&other) noexcept
 ReadOnlyFile &ReadOnlyFile::operator=(ReadOnlyFile &&other) noexcept {
     if (this != &other) {
         close();
+        m_files = other.m_files;
         m_descriptor = other.m_descriptor;
         m_path = std::move(other.m_path);
         m_stamp = other.m_stamp;
@@ -77,13 +77,13 @@ bool ReadOnlyFile::open(const std::string &path, bool &exists) {
         if (openExactly(spelling, exists))
             return true;
     }
-    const std::string found = FindVendorFileIgnoringCase(path);
+    const std::string found = FindVendorFileIgnoringCase(path, *m_files);
     return !found.empty() && openExactly(found, exists);
 }
 
 bool ReadOnlyFile::openExactly(const std::string &path, bool &exists) {
     close();
-    m_descriptor = openRegularFile(path, m_stamp, exists);
+    m_descriptor = openRegularFile(*m_files, path, m_stamp, exists);
     if (m_descriptor < 0)
         return false;
     exists = true;
@@ -93,7 +93,7 @@ bool ReadOnlyFile::openExactly(const std::string &path, bool &exists) {
 
 void ReadOnlyFile::close() {
     if (m_descriptor >= 0)
-        ::close(m_descriptor);
+        m_files->close(m_descriptor);
     m_descriptor = -1;
     m_path.clear();
     m_stamp = {};
@@ -103,7 +103,8 @@ void ReadOnlyFile::close() {
 std::size_t ReadOnlyFile::read(void *buffer, std::size_t count) {
     std::size_t done = 0;
     while (m_descriptor >= 0 && done < count) {
-        const ssize_t got = ::read(m_descriptor, static_cast<char *>(buffer) + done, count - done);
+        const ssize_t got =
+            m_files->read(m_descriptor, static_cast<char *>(buffer) + done, count - done);
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -120,8 +121,9 @@ std::size_t ReadOnlyFile::read(void *buffer, std::size_t count) {
 std::size_t ReadOnlyFile::readAt(std::int64_t offset, void *buffer, std::size_t count) const {
     std::size_t done = 0;
     while (m_descriptor >= 0 && offset >= 0 && done < count) {
-        const ssize_t got = ::pread(m_descriptor, static_cast<char *>(buffer) + done, count - done,
-                                    static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+        const ssize_t got =
+            m_files->pread(m_descriptor, static_cast<char *>(buffer) + done, count - done,
+                           static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
         if (got < 0 && errno == EINTR)
             continue;
         if (got <= 0)
@@ -131,32 +133,47 @@ std::size_t ReadOnlyFile::readAt(std::int64_t offset, void *buffer, std::size_t 
     return done;
 }
 
-bool ReadOnlyFile::readAll(std::string &bytes) {
+bool ReadOnlyFile::readAll(std::string &bytes, std::size_t maximumBytes) {
     bytes.clear();
     if (m_descriptor < 0)
         return false;
-    // Sized by the length measured at opening; a file that grew since is read on.
-    std::size_t filled = 0;
-    bytes.resize(static_cast<std::size_t>(m_stamp.size > 0 ? m_stamp.size : 0) + 1);
-    for (;;) {
-        const ssize_t got = ::read(m_descriptor, bytes.data() + filled, bytes.size() - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            bytes.clear();
-            return false;
+    const std::int64_t rest = m_stamp.size - m_position;
+    if (rest > 0 && static_cast<std::uint64_t>(rest) > maximumBytes)
+        return false;
+    try {
+        // Sized by the length measured at opening; a file that grew since is read on.
+        std::size_t filled = 0;
+        bytes.resize(
+            std::min<std::size_t>(maximumBytes, rest > 0 ? static_cast<std::size_t>(rest) : 0) + 1);
+        for (;;) {
+            const ssize_t got =
+                m_files->read(m_descriptor, bytes.data() + filled, bytes.size() - filled);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0) {
+                bytes.clear();
+                return false;
+            }
+            if (got == 0)
+                break;
+            filled += static_cast<std::size_t>(got);
+            m_position += got;
+            if (filled > maximumBytes) {
+                bytes.clear();
+                return false;
+            }
+            // A regular file reads short only at its end: no need to ask again.
+            if (filled < bytes.size() && atEnd())
+                break;
+            if (filled == bytes.size())
+                bytes.resize(std::min(maximumBytes == SIZE_MAX ? maximumBytes : maximumBytes + 1,
+                                      bytes.size() * 2));
         }
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-        m_position += got;
-        // A regular file reads short only at its end: no need to ask again.
-        if (filled < bytes.size() && atEnd())
-            break;
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2);
+        bytes.resize(filled);
+    } catch (const std::bad_alloc &) {
+        bytes = std::string();
+        return false;
     }
-    bytes.resize(filled);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FileOperations.h"
 #include "marketdata/FileStamp.h"
 
 #include <cstddef>
@@ -11,9 +12,14 @@ namespace winnow {
 // A vendor file opened for reading, found through LocateVendorFile's rules (exact name, then
 // the usual spellings, then any case). Reads go straight to the operating system: a window of
 // records is one positioned read, with no stream buffer in between. Closed with the object.
+//
+// Only regular files (or links to them) are opened: a FIFO, a device or a directory is
+// refused without a byte read, so none can block a reader or feed it without end. Every
+// call goes through the file operations the object was made with.
 class ReadOnlyFile {
 public:
-    ReadOnlyFile() = default;
+    explicit ReadOnlyFile(FileOperations &files = SystemFileOperations())
+        : m_files(&files) {}
     ~ReadOnlyFile();
     ReadOnlyFile(const ReadOnlyFile &) = delete;
     ReadOnlyFile &operator=(const ReadOnlyFile &) = delete;
@@ -24,8 +30,8 @@ public:
     // opened.
     bool open(const std::string &path);
 
-    // The same; `exists` tells a file that exists but cannot be read from one that does not
-    // exist.
+    // The same; `exists` tells a file that exists but cannot be read (or is no regular
+    // file) from one that does not exist.
     bool open(const std::string &path, bool &exists);
 
     // Opens the regular file of exactly this name, with no other spelling tried.
@@ -52,10 +58,14 @@ public:
     std::size_t readAt(std::int64_t offset, void *buffer, std::size_t count) const;
 
     // Reads the rest of the file, from the current position on (the whole file right after
-    // open), into bytes. Returns false on a read error.
-    bool readAll(std::string &bytes);
+    // open), into bytes. Returns false on a read error, when memory runs out, or when the
+    // rest holds more than maximumBytes (bytes then empty).
+    bool readAll(std::string &bytes, std::size_t maximumBytes = SIZE_MAX);
+
+    FileOperations &files() const { return *m_files; }
 
 private:
+    FileOperations *m_files;
     int m_descriptor = -1;
     std::string m_path;
     FileStamp m_stamp;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <system_error>
+#include <sys/stat.h>
 #include <vector>
 
 namespace winnow {
@@ -63,30 +63,22 @@ std::vector<std::string> VendorFileSpellings(const std::string &path) {
     return spellings;
 }
 
-std::string FindVendorFileIgnoringCase(const std::string &path) {
+std::string FindVendorFileIgnoringCase(const std::string &path, FileOperations &files) {
     namespace fs = std::filesystem;
     const fs::path wanted(path);
     const std::string name = wanted.filename().string();
     if (name.empty())
         return {};
     const fs::path directory = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
-    std::error_code error;
-    fs::directory_iterator entries(directory, error);
-    if (error)
+    std::vector<DirectoryEntry> entries;
+    if (files.readDirectory(directory.c_str(), entries) != 0)
         return {};
     std::string bestName;
-    for (; entries != fs::directory_iterator(); entries.increment(error)) {
-        if (error)
-            break;
-        const fs::directory_entry &entry = *entries;
-        const std::string candidate = entry.path().filename().string();
-        if (!equalIgnoringAsciiCase(candidate, name))
+    for (const DirectoryEntry &entry : entries) {
+        if (entry.kind != EntryKind::Regular || !equalIgnoringAsciiCase(entry.name, name))
             continue;
-        std::error_code typeError;
-        if (!entry.is_regular_file(typeError))
-            continue;
-        if (bestName.empty() || candidate < bestName)
-            bestName = candidate;
+        if (bestName.empty() || entry.name < bestName)
+            bestName = entry.name;
     }
     if (bestName.empty())
         return {};
@@ -94,19 +86,27 @@ std::string FindVendorFileIgnoringCase(const std::string &path) {
         .string();
 }
 
-std::string LocateVendorFile(const std::string &path) {
+namespace {
+
+bool isRegularFile(FileOperations &files, const std::string &path) {
+    struct stat status {};
+    return files.stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+} // namespace
+
+std::string LocateVendorFile(const std::string &path, FileOperations &files) {
     if (path.empty())
         return {};
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error))
+    if (isRegularFile(files, path))
         return path;
     // The spellings vendors' programs use are tried directly, which spares a directory scan
     // in the common case.
     for (const std::string &spelling : VendorFileSpellings(path)) {
-        if (std::filesystem::is_regular_file(spelling, error))
+        if (isRegularFile(files, spelling))
             return spelling;
     }
-    return FindVendorFileIgnoringCase(path);
+    return FindVendorFileIgnoringCase(path, files);
 }
 
 } // namespace winnow

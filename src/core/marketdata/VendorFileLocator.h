@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FileOperations.h"
+
 #include <string>
 #include <vector>
 
@@ -16,7 +18,8 @@ namespace winnow {
 // directory whose name equals path's file name ignoring ASCII case and which is a regular
 // file; otherwise an empty string. Only the file name is matched loosely, never the
 // directories above it.
-std::string LocateVendorFile(const std::string &path);
+std::string LocateVendorFile(const std::string &path,
+                             FileOperations &files = SystemFileOperations());
 
 // The steps of that lookup, for readers that open a file at each step instead of asking
 // first: the other spellings of path's file name (upper-case extension, all upper case, all
@@ -25,6 +28,7 @@ std::vector<std::string> VendorFileSpellings(const std::string &path);
 
 // ... and the scan of path's directory for a regular file whose name equals path's ignoring
 // ASCII case (the first in ascending byte order), or an empty string.
-std::string FindVendorFileIgnoringCase(const std::string &path);
+std::string FindVendorFileIgnoringCase(const std::string &path,
+                                       FileOperations &files = SystemFileOperations());
 
 } // namespace winnow

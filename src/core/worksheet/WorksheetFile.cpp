@@ -1,9 +1,9 @@
 #include "worksheet/WorksheetFile.h"
 
 #include "app/AtomicFileWriter.h"
+#include "app/RegularFile.h"
 #include "worksheet/Sheet.h"
 
-#include <fstream>
 #include <iterator>
 #include <ostream>
 #include <sstream>
@@ -98,8 +98,9 @@ bool WorksheetFile::write(const Sheet &sheet, std::ostream &out) {
     return static_cast<bool>(out);
 }
 
-std::string WorksheetFile::save(const Sheet &sheet, const std::filesystem::path &path) {
-    if (!AtomicFileWriter::write(path, toText(sheet)))
+std::string WorksheetFile::save(const Sheet &sheet, const std::filesystem::path &path,
+                                FileOperations &files) {
+    if (!AtomicFileWriter::write(path, toText(sheet), nullptr, files))
         return std::string(CannotOpenText);
     return {};
 }
@@ -145,13 +146,12 @@ bool WorksheetFile::read(std::istream &in, Sheet &sheet) {
     return true;
 }
 
-std::string WorksheetFile::load(const std::filesystem::path &path, Sheet &sheet) {
-    std::ifstream in(path, std::ios::binary);
-    std::error_code error;
-    if (!in || std::filesystem::is_directory(path, error))
+std::string WorksheetFile::load(const std::filesystem::path &path, Sheet &sheet,
+                                FileOperations &files) {
+    std::string text;
+    if (ReadRegularFile(files, path, MaximumFileBytes, text) != FileReadResult::Read)
         return std::string(CannotOpenText);
-    if (!read(in, sheet))
-        return std::string(CannotOpenText);
+    fromText(text, sheet);
     return {};
 }
 

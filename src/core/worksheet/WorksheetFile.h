@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/FileOperations.h"
+
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -18,6 +20,9 @@ public:
     // The message for a file that cannot be written or read.
     static constexpr std::string_view CannotOpenText = "Error - Cannot open the selected file.";
 
+    // The most a worksheet file may hold; a larger one is refused rather than read.
+    static constexpr std::size_t MaximumFileBytes = std::size_t(256) << 20;
+
     // The file's text, lines ended by CR LF. A row's label is its heading, or its number
     // when the heading is empty. An empty cell, or one whose text begins with "?", is
     // written as "?"; a row whose cells are all written as "?" is left out. An empty column
@@ -30,7 +35,8 @@ public:
 
     // Writes the file through a temporary file and a rename, so a failed save keeps the old
     // file. Returns an empty text on success, else CannotOpenText.
-    static std::string save(const Sheet &sheet, const std::filesystem::path &path);
+    static std::string save(const Sheet &sheet, const std::filesystem::path &path,
+                            FileOperations &files = SystemFileOperations());
 
     // Loads a file's text into a sheet, which should be empty. The first line gives the
     // column headings (its first token, "LABEL", goes to column 0); each further line is the
@@ -44,8 +50,10 @@ public:
     static bool read(std::istream &in, Sheet &sheet);
 
     // Loads a file. Returns an empty text on success, else CannotOpenText with the sheet
-    // left as it was.
-    static std::string load(const std::filesystem::path &path, Sheet &sheet);
+    // left as it was: also for a file that is no regular file (a FIFO or a device is never
+    // opened for a read that could block) or holds more than MaximumFileBytes.
+    static std::string load(const std::filesystem::path &path, Sheet &sheet,
+                            FileOperations &files = SystemFileOperations());
 
     // The name Save As proposes for a worksheet title: its first eight characters that are
     // not blanks, up to a "(", after the last "/" and up to the first "."; then ".wnw", or

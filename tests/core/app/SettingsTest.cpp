@@ -1,6 +1,6 @@
 #include "app/Settings.h"
 
-#include "app/AtomicFileWriter.h"
+#include "support/CountingFileOperations.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -212,9 +212,10 @@ TEST(SettingsTest, MissingFileGivesTheDefaults) {
 TEST(SettingsTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     const TemporaryDirectory directory;
     TemporaryDirectory::writeFile(directory / "winnow.set", WrittenFile);
-    std::filesystem::create_directory(AtomicFileWriter::temporaryPathFor(directory / "winnow.set"));
+    testing::CountingFileOperations files;
+    files.failCall(FileCall::Write, 1, ENOSPC);
     std::string error;
-    EXPECT_FALSE(Settings::defaults(directory.path()).write(directory.path(), &error));
+    EXPECT_FALSE(Settings::defaults(directory.path()).write(directory.path(), &error, files));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(TemporaryDirectory::readFile(directory / "winnow.set"), WrittenFile);
 }

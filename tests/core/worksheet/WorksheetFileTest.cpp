@@ -1,5 +1,6 @@
 #include "worksheet/WorksheetFile.h"
 
+#include "support/CountingFileOperations.h"
 #include "support/TemporaryDirectory.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
@@ -219,10 +220,25 @@ TEST(WorksheetFileTest, FailedSaveKeepsTheOldFile) {
     const auto path = directory / "winnow1";
     const std::string old = "LABEL\tType\t\r\n1\tMetaStock\t\r\n";
     TemporaryDirectory::writeFile(path, old);
-    // A directory where the temporary file would go makes the write fail, even for root.
-    std::filesystem::create_directory(directory / ".winnow1.tmp");
-    EXPECT_EQ(WorksheetFile::save(threeIssues(), path), "Error - Cannot open the selected file.");
-    EXPECT_EQ(TemporaryDirectory::readFile(path), old);
+    const std::string saved = WorksheetFile::toText(threeIssues());
+    // Each file call of a save fails in turn: the save says so and the old file stays, or
+    // the call did not matter and the new file is complete; nothing else is left behind.
+    testing::ForEachFailingCall(
+        [&] { TemporaryDirectory::writeFile(path, old); },
+        [&](FileOperations &files) { return WorksheetFile::save(threeIssues(), path, files); },
+        [&](const std::string &fault, const std::string &error) {
+            const std::string now = TemporaryDirectory::readFile(path);
+            if (error.empty())
+                EXPECT_EQ(now, saved) << fault;
+            else
+                EXPECT_EQ(now, old) << fault;
+            EXPECT_TRUE(error.empty() || error == "Error - Cannot open the selected file.")
+                << fault;
+            EXPECT_EQ(std::distance(std::filesystem::directory_iterator(directory.path()),
+                                    std::filesystem::directory_iterator()),
+                      1)
+                << fault;
+        });
 
     EXPECT_EQ(WorksheetFile::save(threeIssues(), directory / "missing" / "winnow1"),
               "Error - Cannot open the selected file.");
