@@ -69,7 +69,6 @@ SheetGridView::SheetGridView(SheetTableModel &model, QWidget *parent)
                 if (sheet().columnWidth(section + 1) == twips)
                     return;
                 sheet().setColumnWidth(section + 1, section + 1, twips);
-                emit layoutChangedByUser();
             });
     connect(verticalHeader(), &QHeaderView::sectionResized, this,
             [this](int section, int, int size) {
@@ -79,7 +78,6 @@ SheetGridView::SheetGridView(SheetTableModel &model, QWidget *parent)
                 if (sheet().rowHeight(section + 1) == twips)
                     return;
                 sheet().setRowHeight(section + 1, section + 1, twips);
-                emit layoutChangedByUser();
             });
     // Rows added as the view scrolls get the sheet's heights.
     connect(&m_model, &QAbstractItemModel::rowsInserted, this, [this] { applySheetLayout(); });

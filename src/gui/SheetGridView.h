@@ -41,8 +41,6 @@ signals:
     void cellClicked(int row, int column);
     // The selection or the active cell changed.
     void sheetSelectionChanged();
-    // A column width or row height was dragged to a new size.
-    void layoutChangedByUser();
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

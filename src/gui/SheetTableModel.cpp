@@ -37,9 +37,13 @@ Qt::Alignment alignmentOf(HorizontalAlignment alignment, bool isNumber) {
 
 SheetTableModel::SheetTableModel(Sheet &sheet, QObject *parent)
     : QAbstractTableModel(parent)
-    , m_sheet(sheet)
-    , m_revision(sheet.revision()) {
+    , m_sheet(sheet) {
     m_rowCount = wantedRowCount();
+    m_sheet.addObserver(this);
+}
+
+SheetTableModel::~SheetTableModel() {
+    m_sheet.removeObserver(this);
 }
 
 int SheetTableModel::wantedRowCount() const {
@@ -147,7 +151,6 @@ bool SheetTableModel::setData(const QModelIndex &index, const QVariant &value, i
         emit editRefused();
         return false;
     }
-    refresh();
     emit edited();
     return true;
 }
@@ -181,8 +184,6 @@ bool SheetTableModel::setHeaderData(int section, Qt::Orientation orientation, co
             return false;
         m_sheet.setColumnHeading(section + 1, text);
     }
-    emit headerDataChanged(orientation, section, section);
-    refresh();
     emit edited();
     return true;
 }
@@ -212,10 +213,7 @@ void SheetTableModel::ensureRows(int rows) {
     endInsertRows();
 }
 
-bool SheetTableModel::refresh() {
-    if (m_sheet.revision() == m_revision)
-        return false;
-    m_revision = m_sheet.revision();
+void SheetTableModel::refresh() {
     m_rowTexts.clear();
     ensureRows(wantedRowCount());
     if (m_rowCount > 0)
@@ -223,7 +221,29 @@ bool SheetTableModel::refresh() {
     emit headerDataChanged(Qt::Horizontal, 0, Sheet::MaxColumns - 1);
     if (m_rowCount > 0)
         emit headerDataChanged(Qt::Vertical, 0, m_rowCount - 1);
-    return true;
+}
+
+void SheetTableModel::sheetChanged(const SheetChange &change) {
+    // Rows moved or formats changed: any shown text may be different.
+    if (change.has(SheetChange::Rows | SheetChange::Layout)) {
+        refresh();
+        emit changed(change.parts);
+        return;
+    }
+    ensureRows(wantedRowCount());
+    // Only the rows offered are shown; the others are read when they are fetched.
+    const int firstRow = std::max(change.firstRow, 1);
+    const int lastRow = std::min(change.lastRow, m_rowCount);
+    if (change.has(SheetChange::Cells) && firstRow <= lastRow) {
+        for (int row = firstRow; row <= lastRow; ++row)
+            m_rowTexts.remove(row);
+        emit dataChanged(index(firstRow - 1, 0), index(lastRow - 1, Sheet::MaxColumns - 1));
+    }
+    if (change.has(SheetChange::RowHeadings) && firstRow <= lastRow)
+        emit headerDataChanged(Qt::Vertical, firstRow - 1, lastRow - 1);
+    if (change.has(SheetChange::ColumnHeadings))
+        emit headerDataChanged(Qt::Horizontal, 0, Sheet::MaxColumns - 1);
+    emit changed(change.parts);
 }
 
 QString SheetTableModel::columnLetters(int column) {

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "worksheet/CellFormat.h"
+#include "worksheet/SheetObserver.h"
 
 #include <QAbstractTableModel>
 #include <QFont>
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <cstdint>
 #include <vector>
 
 namespace winnow {
@@ -20,8 +20,9 @@ namespace winnow::gui {
 // and the row headings at the left. The model offers the used rows and a few more and grows
 // as the view scrolls down, so a sheet of 65,536 possible rows costs only what it holds.
 // The texts of the rows on screen are kept until the sheet changes, so repainting allocates
-// nothing.
-class SheetTableModel : public QAbstractTableModel {
+// nothing. The model watches its sheet and passes each change on to the views as it happens,
+// whoever made it (an edit, a dialog adding issues, a run writing a signal column).
+class SheetTableModel : public QAbstractTableModel, private SheetObserver {
     Q_OBJECT
 
 public:
@@ -31,6 +32,7 @@ public:
     static constexpr int FetchRows = 200;
 
     explicit SheetTableModel(Sheet &sheet, QObject *parent = nullptr);
+    ~SheetTableModel() override;
 
     Sheet &sheet() const { return m_sheet; }
 
@@ -49,9 +51,8 @@ public:
     // Makes sure at least this many rows are offered (a Goto far down, say).
     void ensureRows(int rows);
 
-    // Looks at the sheet's revision and tells the views what changed since the last look.
-    // Returns true when something did.
-    bool refresh();
+    // Tells the views that everything may have changed (after the view options changed, say).
+    void refresh();
 
     // The column name shown when a column has no heading: A to Z, then AA, AB and so on.
     static QString columnLetters(int column);
@@ -61,6 +62,8 @@ signals:
     void editRefused();
     // A cell or a heading was typed in.
     void edited();
+    // The sheet changed; parts holds the SheetChange parts.
+    void changed(unsigned parts);
 
 private:
     struct RowTexts {
@@ -70,10 +73,10 @@ private:
     const QString &displayText(int row, int column) const;
     QFont fontFor(const CellFont &font) const;
     int wantedRowCount() const;
+    void sheetChanged(const SheetChange &change) override;
 
     Sheet &m_sheet;
     int m_rowCount = 0;
-    std::uint64_t m_revision = 0;
     mutable QHash<int, RowTexts> m_rowTexts;
     mutable std::vector<std::pair<CellFont, QFont>> m_fonts;
     QString m_empty;

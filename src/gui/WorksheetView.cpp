@@ -35,10 +35,6 @@ namespace winnow::gui {
 
 namespace {
 
-// How often the view looks for changes made to its sheet by other code (a dialog adding
-// issues, the driver writing a signal column).
-constexpr int RefreshIntervalMilliseconds = 150;
-
 // The filters of the Save As dialog, in the order offered.
 const QStringList SaveFilters{QStringLiteral("Winnow(*.wnw)"), QStringLiteral("All(*.*)")};
 
@@ -81,13 +77,10 @@ WorksheetView::WorksheetView(ProgramContext &context, WorksheetDocumentHost &doc
         m_document.setActiveCell(active.row, active.column);
     });
     connect(m_model, &SheetTableModel::editRefused, this, [this] { m_context.user().beep(); });
-    // A cell or row heading typed in is a change of the worksheet; a column dragged wider
-    // is not.
-    connect(m_model, &SheetTableModel::edited, this, [this] { refreshFromSheet(); });
-    connect(m_grid, &SheetGridView::layoutChangedByUser, this, [this] { acceptLayoutChange(); });
-
-    m_refreshTimer.setInterval(RefreshIntervalMilliseconds);
-    connect(&m_refreshTimer, &QTimer::timeout, this, [this] { refreshFromSheet(); });
+    // Whoever changes the sheet (an edit, a dialog adding issues, a run writing a signal
+    // column), the model tells the grid at once and the view follows here.
+    connect(m_model, &SheetTableModel::changed, this,
+            [this](unsigned parts) { sheetChanged(parts); });
 
     m_document.addView(this);
 }
@@ -143,34 +136,25 @@ void WorksheetView::initialUpdate() {
     m_model->refresh();
     m_grid->applySheetLayout();
     m_grid->showSheetSelection();
-    markClean();
     m_initialised = true;
-    m_refreshTimer.start();
     emit titleChanged();
 }
 
-void WorksheetView::markClean() {
-    m_knownRevision = m_sheet.revision();
-}
-
-void WorksheetView::acceptLayoutChange() {
-    // Widths, heights and formats are not kept in the worksheet file, so changing them
-    // leaves the modified mark as it is.
-    m_knownRevision = m_sheet.revision();
-    refreshFromSheet();
+void WorksheetView::sheetChanged(unsigned parts) {
+    const SheetChange change{parts};
+    if (change.has(SheetChange::Rows | SheetChange::Layout))
+        m_grid->applySheetLayout();
+    // A change of cells or headings (an edit, issues added, a signal column) is a change of
+    // the worksheet; widths, heights and formats are not kept in the worksheet file, so
+    // changing them leaves the modified mark as it is.
+    if (m_initialised && change.changesContent())
+        m_document.setModified(true);
 }
 
 void WorksheetView::refreshFromSheet() {
-    if (m_model->refresh()) {
-        m_grid->applySheetLayout();
-        m_grid->viewport()->update();
-    }
-    // Any other change of the sheet (an edit, issues added, a signal column) is a change
-    // of the worksheet.
-    if (m_initialised && m_sheet.revision() != m_knownRevision) {
-        m_knownRevision = m_sheet.revision();
-        m_document.setModified(true);
-    }
+    m_model->refresh();
+    m_grid->applySheetLayout();
+    m_grid->viewport()->update();
 }
 
 void WorksheetView::updateWindowTitle() {
@@ -232,11 +216,9 @@ void WorksheetView::handleCommand(int commandId) {
         return;
     case Id::RestoreColumnWidth:
         setIssueColumnWidths(m_sheet, RestoredColumnWidths);
-        acceptLayoutChange();
         return;
     case Id::ExpandColumnWidth:
         setIssueColumnWidths(m_sheet, ExpandedColumnWidths);
-        acceptLayoutChange();
         return;
     case Id::Calculation:
         NoFormulasDialog(tr("Calculation"), this).exec();
@@ -393,28 +375,22 @@ std::string WorksheetView::applySheetCommand(SheetCommand command,
     std::string text = SpreadsheetCommands::apply(command, arguments, m_sheet);
     if (command == SheetCommand::Goto)
         m_model->ensureRows(arguments.target.row + SheetTableModel::SpareRows);
-    if (SpreadsheetCommands::modifiedMarkEffect(command) == ModifiedMarkEffect::Keep)
-        acceptLayoutChange();
-    else
-        refreshFromSheet();
     m_grid->showSheetSelection();
     return text;
 }
 
 void WorksheetView::applyViewOptions() {
     m_document.document().applyViewOptions(m_sheet);
-    m_grid->applySheetLayout();
-    m_grid->viewport()->update();
+    // The zeros option changes texts shown without changing the sheet's cells.
+    refreshFromSheet();
 }
 
 void WorksheetView::openAddIssues() {
     showAddIssuesDialog(window(), m_context, *this);
-    refreshFromSheet();
 }
 
 void WorksheetView::openSelectIndexRow() {
     showSelectIndexRowDialog(window(), m_context, *this);
-    refreshFromSheet();
 }
 
 void WorksheetView::runDateColumn(const std::string &operation) {
@@ -422,7 +398,6 @@ void WorksheetView::runDateColumn(const std::string &operation) {
     m_context.user().setWaitCursor(true);
     m_driver->RunRowOperation(operation);
     m_context.user().setWaitCursor(false);
-    refreshFromSheet();
 }
 
 bool WorksheetView::writeWorksheetFile(const std::filesystem::path &path) {
@@ -434,7 +409,6 @@ bool WorksheetView::writeWorksheetFile(const std::filesystem::path &path) {
         m_context.user().showMessage(error);
         return false;
     }
-    markClean();
     m_document.setModified(false);
     if (MainWindow *window = mainWindow())
         window->noteRecentFile(QString::fromStdString(path.string()));
@@ -525,7 +499,6 @@ void WorksheetView::closeEvent(QCloseEvent *event) {
             return;
         }
     }
-    m_refreshTimer.stop();
     // The window goes away later; the document stops counting it now, so the titles of its
     // other windows are right at once.
     m_detached = true;

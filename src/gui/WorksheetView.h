@@ -5,7 +5,6 @@
 #include "worksheet/WorksheetOpening.h"
 
 #include <QList>
-#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <filesystem>
@@ -82,8 +81,8 @@ public:
     void openAddIssues();
     void openSelectIndexRow();
 
-    // Brings the screen up to date with the sheet (cells, headings, widths, selection) and
-    // marks the document modified when the cells changed.
+    // Shows the whole sheet again (cells, headings, widths). Changes of the sheet reach the
+    // screen by themselves; this is for what the sheet does not count as a change.
     void refreshFromSheet();
 
 signals:
@@ -101,8 +100,7 @@ private:
     void printWithDialog();
     void printPreview();
     void pageSetup();
-    void markClean();
-    void acceptLayoutChange();
+    void sheetChanged(unsigned parts);
     QPrinter &printer();
 
     ProgramContext &m_context;
@@ -112,12 +110,10 @@ private:
     SheetGridView *m_grid = nullptr;
     std::unique_ptr<RowOperationDriver> m_driver;
     std::unique_ptr<QPrinter> m_printer;
-    QTimer m_refreshTimer;
     WorksheetOpening m_opening;
     bool m_initialised = false;
     bool m_loadSucceeded = false;
     bool m_detached = false;
-    std::uint64_t m_knownRevision = 0;
 };
 
 } // namespace winnow::gui

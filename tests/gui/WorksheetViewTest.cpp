@@ -14,7 +14,9 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace winnow;
 using namespace winnow::gui;
@@ -67,6 +69,7 @@ private slots:
     void longSheetsOfferOnlyTheirUsedRows();
     void printingAndPdfExport();
     void dateColumnCommandsRunTheDriver();
+    void sheetChangesReachTheGridWithoutATimer();
 };
 
 void WorksheetViewTest::newWorksheetStartsWithTheStandardLayout() {
@@ -436,6 +439,45 @@ void WorksheetViewTest::dateColumnCommandsRunTheDriver() {
         QString::fromStdString(run.user().messages.front()).contains(QStringLiteral("EndDate")));
     QCOMPARE(run.user().addIssuesOpened, opened + 1);
     QVERIFY(!run.user().waitCursorShown());
+}
+
+void WorksheetViewTest::sheetChangesReachTheGridWithoutATimer() {
+    ProgramRun run;
+    WorksheetView *view = run.window().activeWorksheetView();
+    QVERIFY(view);
+    // Nothing looks for changes on a clock.
+    QVERIFY(view->findChildren<QTimer *>().isEmpty());
+    SheetTableModel *model = view->model();
+    // The shown text is read once, so a stale copy would be kept.
+    QCOMPARE(model->data(model->index(1, 7)), QVariant());
+    QVERIFY(!view->document().isModified());
+
+    QSignalSpy cells(model, &QAbstractItemModel::dataChanged);
+    QSignalSpy headings(model, &QAbstractItemModel::headerDataChanged);
+    // Changed from outside the view (as a dialog or a run does), with no event let through.
+    view->sheet().setCellText(2, 8, "1.2345");
+    QCOMPARE(cells.size(), 1);
+    QCOMPARE(cells[0][0].toModelIndex().row(), 1);
+    QCOMPARE(cells[0][1].toModelIndex().row(), 1);
+    QCOMPARE(model->data(model->index(1, 7)).toString(), QStringLiteral("1.2345"));
+    QVERIFY(view->document().isModified());
+
+    view->sheet().setColumnHeading(8, "ClosePrice");
+    view->sheet().setRowHeading(2, "index");
+    QCOMPARE(headings.size(), 2);
+    QCOMPARE(model->headerData(7, Qt::Horizontal).toString(), QStringLiteral("ClosePrice"));
+    QCOMPARE(model->headerData(1, Qt::Vertical).toString(), QStringLiteral("index"));
+
+    // A far row makes the model offer rows down to it at once.
+    view->sheet().setCellText(400, 1, "MetaStock");
+    QCOMPARE(model->rowCount(), 400 + SheetTableModel::SpareRows);
+
+    // A width is shown at once and leaves the mark of a saved worksheet clear.
+    view->document().setModified(false);
+    view->sheet().setColumnWidth(2, 2, 2880);
+    QCOMPARE(view->grid()->horizontalHeader()->sectionSize(1),
+             qRound(2880 * view->grid()->dotsPerInch() / 1440.0));
+    QVERIFY(!view->document().isModified());
 }
 
 QTEST_MAIN(WorksheetViewTest)

@@ -93,6 +93,9 @@ bool RowOperationDriver::needsIndex(const std::string &name) {
 }
 
 int RowOperationDriver::RunRowOperation(const std::string &name) {
+    // The sheet's observers hear of the run's changes together: after each row of a signal
+    // column, and once at the end of the rest.
+    const Sheet::ChangeBatch changes(*m_sheet);
     EngineState &state = *m_state;
     state.StopRequested = false;
 
@@ -285,6 +288,7 @@ void RowOperationDriver::runSignalColumn(const std::string &name) {
             computeDifference(row, name);
         }
         m_sheet->setCellText(row, m_resultColumn, state.ResultText);
+        m_sheet->deliverChanges();
         m_user->processOneEvent();
         if (state.StopRequested)
             break;

@@ -190,12 +190,12 @@ bool Sheet::setCellText(int row, int column, std::string_view text) {
         if (Cell *cell = const_cast<Cell *>(findCell(row, column))) {
             cell->text.clear();
             removeEmptyCell(row, column);
-            touch();
+            touch(SheetChange::ofRow(SheetChange::Cells, row));
         }
         return true;
     }
     findOrAddCell(row, column)->text = text;
-    touch();
+    touch(SheetChange::ofRow(SheetChange::Cells, row));
     return true;
 }
 
@@ -232,7 +232,7 @@ void Sheet::setRowHeading(int row, std::string_view text) {
         m_rowHeadings.resize(static_cast<std::size_t>(row));
     }
     m_rowHeadings[static_cast<std::size_t>(row - 1)] = text;
-    touch();
+    touch(SheetChange::ofRow(SheetChange::RowHeadings, row));
 }
 
 std::string Sheet::columnHeading(int column) const {
@@ -245,7 +245,7 @@ void Sheet::setColumnHeading(int column, std::string_view text) {
     if (column < 0 || column > MaxColumns)
         return;
     m_columnHeadings[static_cast<std::size_t>(column)] = text;
-    touch();
+    touch(SheetChange::ofPart(SheetChange::ColumnHeadings));
 }
 
 // Extent.
@@ -518,8 +518,9 @@ void Sheet::copyAllFrom(const Sheet &other) {
     m_title = title;
     m_selection = selection;
     m_activeCell = activeCell;
-    m_revision = revision + 1;
+    m_revision = revision;
     m_extentRevision = ~std::uint64_t{0};
+    touch();
 }
 
 // Inserting and deleting cells.
@@ -734,7 +735,7 @@ void Sheet::setColumnWidth(int firstColumn, int lastColumn, int width) {
     const CellRange range = normalized({1, firstColumn, 1, lastColumn});
     for (int column = range.firstColumn; column <= range.lastColumn; ++column)
         m_columnWidths[static_cast<std::size_t>(column - 1)] = std::max(width, 0);
-    touch();
+    touch(SheetChange::ofPart(SheetChange::Layout));
 }
 
 int Sheet::rowHeight(int row) const {
@@ -749,7 +750,7 @@ void Sheet::setRowHeight(int firstRow, int lastRow, int height) {
         m_rowHeights.resize(static_cast<std::size_t>(range.lastRow), DefaultRowHeight);
     for (int row = range.firstRow; row <= range.lastRow; ++row)
         m_rowHeights[static_cast<std::size_t>(row - 1)] = std::max(height, 0);
-    touch();
+    touch(SheetChange::ofPart(SheetChange::Layout));
 }
 
 // Formats.
@@ -766,7 +767,7 @@ void Sheet::setCellFormat(int row, int column, const CellFormat &format) {
     const int index = formatIndexOf(format);
     findOrAddCell(row, column)->formatIndex = index;
     removeEmptyCell(row, column);
-    touch();
+    touch(SheetChange::ofPart(SheetChange::Layout));
 }
 
 // Applies a change to the format of every selected cell. Whole columns and whole rows keep
@@ -851,7 +852,7 @@ template <typename Change> void Sheet::changeSelectionFormat(Change change) {
             }
         }
     }
-    touch();
+    touch(SheetChange::ofPart(SheetChange::Layout));
 }
 
 void Sheet::setSelectionNumberFormat(NumberFormat format, std::string_view custom) {
@@ -881,6 +882,49 @@ void Sheet::setSelectionPattern(const CellPattern &pattern) {
 
 void Sheet::setSelectionLocked(bool locked) {
     changeSelectionFormat([&](CellFormat &format) { format.locked = locked; });
+}
+
+// Change notifications.
+
+void Sheet::touch(const SheetChange &change) {
+    ++m_revision;
+    m_observers.pending.merge(change);
+    if (m_observers.batchDepth == 0)
+        deliverChanges();
+}
+
+void Sheet::addObserver(SheetObserver *observer) {
+    if (observer && std::find(m_observers.list.begin(), m_observers.list.end(), observer) ==
+                        m_observers.list.end())
+        m_observers.list.push_back(observer);
+}
+
+void Sheet::removeObserver(SheetObserver *observer) {
+    std::erase(m_observers.list, observer);
+}
+
+void Sheet::deliverChanges() {
+    if (m_observers.pending.empty())
+        return;
+    const SheetChange change = m_observers.pending;
+    m_observers.pending = SheetChange();
+    // An observer may remove itself (or another) while it is told.
+    const std::vector<SheetObserver *> observers = m_observers.list;
+    for (SheetObserver *observer : observers) {
+        if (std::find(m_observers.list.begin(), m_observers.list.end(), observer) !=
+            m_observers.list.end())
+            observer->sheetChanged(change);
+    }
+}
+
+Sheet::ChangeBatch::ChangeBatch(Sheet &sheet)
+    : m_sheet(sheet) {
+    ++m_sheet.m_observers.batchDepth;
+}
+
+Sheet::ChangeBatch::~ChangeBatch() {
+    if (--m_sheet.m_observers.batchDepth == 0)
+        m_sheet.deliverChanges();
 }
 
 } // namespace winnow

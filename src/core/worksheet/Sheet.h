@@ -1,6 +1,7 @@
 #pragma once
 
 #include "worksheet/CellFormat.h"
+#include "worksheet/SheetObserver.h"
 
 #include <cstdint>
 #include <string>
@@ -168,8 +169,30 @@ public:
     bool protectionEnabled() const { return m_protection; }
     void setProtectionEnabled(bool enabled) { m_protection = enabled; }
 
-    // Counts changes to cells, headings and formats, so views know when to refresh.
+    // Counts changes to cells, headings and formats.
     std::uint64_t revision() const { return m_revision; }
+
+    // The observers told of every change (SheetObserver). They are not part of the sheet's
+    // value: a copy starts without any and an assignment keeps the target's. An observer
+    // removes itself before it goes.
+    void addObserver(SheetObserver *observer);
+    void removeObserver(SheetObserver *observer);
+
+    // While one of these lives the sheet gathers its changes and tells them as one when the
+    // outermost batch ends; batches nest.
+    class ChangeBatch {
+    public:
+        explicit ChangeBatch(Sheet &sheet);
+        ~ChangeBatch();
+        ChangeBatch(const ChangeBatch &) = delete;
+        ChangeBatch &operator=(const ChangeBatch &) = delete;
+
+    private:
+        Sheet &m_sheet;
+    };
+    // Tells the changes gathered so far in an open batch, as a long run does before it lets
+    // the screen update; the batch stays open.
+    void deliverChanges();
 
 private:
     struct Cell {
@@ -203,7 +226,9 @@ private:
     std::vector<Row> takeColumnBlocks(const CellRange &range, std::size_t from);
     // Puts a block taken by takeColumnBlocks into a row, where its first column belongs.
     static void putColumnBlock(Row &cells, Row &block, int firstColumn);
-    void touch() { ++m_revision; }
+    // Counts a change and tells it to the observers, or keeps it for the open batch.
+    void touch() { touch(SheetChange::ofEverything()); }
+    void touch(const SheetChange &change);
 
     std::vector<Row> m_rows;                   // index row - 1, grown on demand
     std::vector<std::string> m_rowHeadings;    // index row - 1, grown on demand
@@ -220,6 +245,18 @@ private:
     ShowFlags m_show;
     bool m_protection = false;
     std::uint64_t m_revision = 0;
+
+    // The observers and the batch state, which copies and assignments leave alone.
+    struct Observers {
+        std::vector<SheetObserver *> list;
+        int batchDepth = 0;
+        SheetChange pending;
+
+        Observers() = default;
+        Observers(const Observers &) {}
+        Observers &operator=(const Observers &) { return *this; }
+    };
+    Observers m_observers;
 
     // The used extent, worked out again only after a change.
     mutable std::uint64_t m_extentRevision = ~std::uint64_t{0};

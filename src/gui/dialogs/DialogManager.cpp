@@ -62,9 +62,8 @@ DialogEnvironment DialogManager::environment() const {
 }
 
 void DialogManager::refreshWorksheets() const {
-    for (WorksheetView *view : m_window.worksheetViews())
-        view->refreshFromSheet();
-    // The dialogs select the range they worked on in the active worksheet.
+    // The grids show the sheets' changes by themselves; the dialogs select the range they worked on
+    // in the active worksheet.
     if (WorksheetView *active = m_window.activeWorksheetView())
         active->grid()->showSheetSelection();
 }

@@ -182,5 +182,24 @@ TEST(SignalColumn, ARelativeDataFileIsTakenInTheBaseDirectory) {
     EXPECT_EQ(fixture.sheet.cellText(row, 2), absolute.filename().string());
 }
 
+TEST(SignalColumn, TheSheetsObserversHearOfEachRowBeforeTheScreenMayUpdate) {
+    testing::WorksheetFixture fixture;
+    fixture.addBinaryIssue(risingCloses(4));
+    fixture.addBinaryIssue(risingCloses(5));
+    struct Observer : SheetObserver {
+        std::vector<SheetChange> changes;
+        void sheetChanged(const SheetChange &change) override { changes.push_back(change); }
+    } observer;
+    fixture.sheet.addObserver(&observer);
+    EXPECT_EQ(fixture.driver.RunRowOperation("ClosePrice"), 1);
+    // One report per row, made before the waiting event is let through, then the heading.
+    ASSERT_EQ(observer.changes.size(), 3u);
+    EXPECT_EQ(observer.changes[0].parts, SheetChange::Cells);
+    EXPECT_EQ(observer.changes[0].firstRow, 1);
+    EXPECT_EQ(observer.changes[1].firstRow, 2);
+    EXPECT_EQ(observer.changes[2].parts, SheetChange::ColumnHeadings);
+    fixture.sheet.removeObserver(&observer);
+}
+
 } // namespace
 } // namespace winnow
