@@ -3,15 +3,18 @@ SHELL := /bin/bash
 BUILD ?= build/release
 SANITIZE_BUILD ?= build/sanitize
 FUZZ_BUILD ?= build/fuzz
+PACKAGE_BUILD ?= build/package
+PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 DEMO_DIR ?= demo
 
 PACKAGES := cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev googletest libgtest-dev libgmock-dev \
-            libbenchmark-dev clang libclang-rt-14-dev xvfb xauth
+            libbenchmark-dev clang libclang-rt-14-dev xvfb xauth \
+            dpkg-dev lintian desktop-file-utils appstream clang-format clang-tidy
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test bench sanitize fuzz demo clean format
+.PHONY: deps configure build run test bench sanitize fuzz demo clean format package install
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -61,6 +64,22 @@ fuzz: deps
 	  -DWINNOW_BUILD_FUZZ=ON -DWINNOW_BUILD_TESTS=OFF -DWINNOW_BUILD_GUI=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	./scripts/run-fuzzers.sh $(FUZZ_BUILD)/fuzz $(FUZZ_SECONDS)
+
+# The Debian package winnow2_<version>_amd64.deb, from a release build of its own.
+package: deps
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DWINNOW_BUILD_TESTS=OFF
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
+	@ls $(PACKAGE_BUILD)/winnow2_*_amd64.deb
+
+# Installs the release build under PREFIX (and DESTDIR when given), then tells the desktop
+# about the new menu entry, icon and worksheet file type.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix $(PREFIX)
+	@if [ -z "$(DESTDIR)" ]; then \
+	  update-mime-database $(PREFIX)/share/mime 2>/dev/null || true; \
+	  update-desktop-database $(PREFIX)/share/applications 2>/dev/null || true; \
+	  gtk-update-icon-cache -q -t $(PREFIX)/share/icons/hicolor 2>/dev/null || true; \
+	fi
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -1,4 +1,5 @@
 #include "AddCommand.h"
+#include "BuildVersion.h"
 #include "CliCommand.h"
 #include "DemoCommand.h"
 #include "FilterCommand.h"

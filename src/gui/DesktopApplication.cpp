@@ -1,6 +1,7 @@
 #include "DesktopApplication.h"
 
 #include "AgreementDialog.h"
+#include "BuildVersion.h"
 #include "HelpWindow.h"
 #include "MainWindow.h"
 #include "ProgramContext.h"

@@ -1,7 +1,10 @@
+#include "BuildVersion.h"
 #include "DesktopApplication.h"
+#include "GuiResources.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
 #include <cstdio>
 #include <cstring>
 
@@ -45,6 +48,10 @@ int main(int argc, char *argv[]) {
 
     QApplication application(argc, argv);
     nameTheApplication();
+    winnow::gui::initialiseGuiResources();
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/winnow2.svg")));
+    // The desktop entry the window belongs to, for its icon in Wayland docks.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.winnow2.Winnow2"));
     const winnow::gui::StartOptions options =
         winnow::gui::StartOptions::fromArguments(QApplication::arguments().mid(1));
     if (options.exitStatus)

@@ -1,3 +1,4 @@
+#include "BuildVersion.h"
 #include "CommandId.h"
 #include "ScriptedQtUserInteraction.h"
 #include "SheetTableModel.h"
