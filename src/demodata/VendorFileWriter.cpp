@@ -2,7 +2,9 @@
 
 #include "marketdata/Mbf.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -182,6 +184,91 @@ std::string EncodeMasterFile(const std::vector<MasterEntry> &entries, int header
     return bytes;
 }
 
+namespace {
+
+// Copies text into a zero-padded field of width bytes, cutting it when longer.
+void putZeroPadded(std::string &bytes, std::size_t offset, std::size_t width,
+                   const std::string &text) {
+    for (std::size_t i = 0; i < width; ++i)
+        bytes[offset + i] = i < text.size() ? text[i] : '\0';
+}
+
+void putUnsigned16(std::string &bytes, std::size_t offset, unsigned value) {
+    bytes[offset] = static_cast<char>(value & 0xFFu);
+    bytes[offset + 1] = static_cast<char>((value >> 8) & 0xFFu);
+}
+
+void putFloat(std::string &bytes, std::size_t offset, float value) {
+    std::uint32_t word = 0;
+    std::memcpy(&word, &value, sizeof word);
+    putInt32(bytes, offset, static_cast<std::int32_t>(word));
+}
+
+std::uint32_t yearMonthDay(float dateNumber) {
+    return dateNumber > 0 ? static_cast<std::uint32_t>(dateNumber) + 19000000u : 0u;
+}
+
+} // namespace
+
+std::string EncodeEMasterFile(const std::vector<EMasterEntry> &entries, int headerCount) {
+    constexpr std::size_t RecordSize = 192;
+    std::string bytes((entries.size() + 1) * RecordSize, '\0');
+    const unsigned count = headerCount < 0 ? static_cast<unsigned>(entries.size())
+                                           : static_cast<unsigned>(headerCount);
+    putUnsigned16(bytes, 0, count);
+    int highest = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const EMasterEntry &entry = entries[i];
+        const std::size_t start = (i + 1) * RecordSize;
+        bytes[start] = '6';
+        bytes[start + 1] = '6';
+        bytes[start + 2] = static_cast<char>(entry.fileNumber);
+        bytes[start + 6] = static_cast<char>(entry.fieldCount);
+        bytes[start + 9] = ' ';
+        putZeroPadded(bytes, start + 11, 14, entry.symbol);
+        putZeroPadded(bytes, start + 32, 16, entry.name);
+        bytes[start + 60] = entry.periodicity;
+        putFloat(bytes, start + 64, entry.firstDate);
+        putFloat(bytes, start + 72, entry.lastDate);
+        putInt32(bytes, start + 126, static_cast<std::int32_t>(yearMonthDay(entry.firstDate)));
+        putZeroPadded(bytes, start + 139, 53, entry.fullName);
+        highest = std::max(highest, entry.fileNumber);
+    }
+    putUnsigned16(bytes, 2, static_cast<unsigned>(highest));
+    return bytes;
+}
+
+std::string EncodeXMasterFile(const std::vector<XMasterEntry> &entries, int headerCount) {
+    constexpr std::size_t RecordSize = 150;
+    std::string bytes((entries.size() + 1) * RecordSize, '\0');
+    bytes[0] = static_cast<char>(0x5D);
+    bytes[1] = static_cast<char>(0xFE);
+    bytes[2] = 'X';
+    bytes[3] = 'M';
+    const unsigned count = headerCount < 0 ? static_cast<unsigned>(entries.size())
+                                           : static_cast<unsigned>(headerCount);
+    putUnsigned16(bytes, 10, count);
+    putUnsigned16(bytes, 14, count);
+    int highest = 255;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const XMasterEntry &entry = entries[i];
+        const std::size_t start = (i + 1) * RecordSize;
+        bytes[start] = 1;
+        putZeroPadded(bytes, start + 1, 15, entry.symbol);
+        putZeroPadded(bytes, start + 16, 46, entry.name);
+        bytes[start + 62] = entry.periodicity;
+        putUnsigned16(bytes, start + 65, static_cast<unsigned>(entry.fileNumber));
+        bytes[start + 70] = static_cast<char>(entry.fieldBits);
+        bytes[start + 80] = entry.periodicity;
+        putInt32(bytes, start + 104, static_cast<std::int32_t>(entry.firstDate));
+        putInt32(bytes, start + 108, static_cast<std::int32_t>(entry.firstDate));
+        putInt32(bytes, start + 116, static_cast<std::int32_t>(entry.lastDate));
+        highest = std::max(highest, entry.fileNumber);
+    }
+    putUnsigned16(bytes, 18, static_cast<unsigned>(highest + 1));
+    return bytes;
+}
+
 std::string EncodeQMasterFile(const std::vector<QMasterEntry> &entries, bool withEndRecord) {
     constexpr std::size_t RecordSize = 64;
     const std::size_t recordCount = entries.size() + (withEndRecord ? 1 : 0);
@@ -213,27 +300,53 @@ std::string EncodeTextPriceFile(const std::vector<PriceRecord> &records, char se
 }
 
 bool WriteMetaStockDirectory(const std::string &directory,
-                             const std::vector<MetaStockIssue> &issues, std::string &errorText) {
+                             const std::vector<MetaStockIssue> &issues, std::string &errorText,
+                             bool extendedMasters) {
     std::vector<MasterEntry> entries;
+    std::vector<EMasterEntry> extendedEntries;
+    std::vector<XMasterEntry> beyondEntries;
     for (const MetaStockIssue &issue : issues) {
         const int recordLength = issue.recordLength != 0
                                      ? issue.recordLength
                                      : 4 * static_cast<int>(issue.fields.size());
-        MasterEntry entry;
-        entry.fileNumber = issue.fileNumber;
-        entry.recordLength = recordLength;
-        entry.fieldCount = static_cast<int>(issue.fields.size());
-        entry.name = issue.name;
-        entry.symbol = issue.symbol;
-        entry.periodicity = issue.periodicity;
-        if (!issue.records.empty()) {
-            entry.firstDate = issue.records.front().Date;
-            entry.lastDate = issue.records.back().Date;
+        const bool beyond = extendedMasters && issue.fileNumber > 255;
+        const float firstDate = issue.records.empty() ? 0.0f : issue.records.front().Date;
+        const float lastDate = issue.records.empty() ? 0.0f : issue.records.back().Date;
+        if (beyond) {
+            XMasterEntry entry;
+            entry.fileNumber = issue.fileNumber;
+            entry.fieldBits = static_cast<unsigned char>((1u << issue.fields.size()) - 1u);
+            entry.symbol = issue.symbol;
+            entry.name = issue.name;
+            entry.periodicity = issue.periodicity;
+            entry.firstDate = yearMonthDay(firstDate);
+            entry.lastDate = yearMonthDay(lastDate);
+            beyondEntries.push_back(entry);
+        } else {
+            MasterEntry entry;
+            entry.fileNumber = issue.fileNumber;
+            entry.recordLength = recordLength;
+            entry.fieldCount = static_cast<int>(issue.fields.size());
+            entry.name = issue.name;
+            entry.symbol = issue.symbol;
+            entry.periodicity = issue.periodicity;
+            entry.firstDate = firstDate;
+            entry.lastDate = lastDate;
+            entries.push_back(entry);
+            EMasterEntry extended;
+            extended.fileNumber = issue.fileNumber;
+            extended.fieldCount = entry.fieldCount;
+            extended.symbol = issue.symbol;
+            extended.name = issue.name.substr(0, 16);
+            extended.fullName = issue.name.size() > 16 ? issue.name : std::string();
+            extended.periodicity = issue.periodicity;
+            extended.firstDate = firstDate;
+            extended.lastDate = lastDate;
+            extendedEntries.push_back(extended);
         }
-        entries.push_back(entry);
 
         const std::string base = directory + "/F" + std::to_string(issue.fileNumber);
-        if (!WriteFileAtomically(base + ".DAT",
+        if (!WriteFileAtomically(base + (beyond ? ".MWD" : ".DAT"),
                                  EncodeBinaryPriceFile(issue.records, issue.fields, recordLength),
                                  errorText))
             return false;
@@ -241,6 +354,11 @@ bool WriteMetaStockDirectory(const std::string &directory,
             !WriteFileAtomically(base + ".DOP", EncodeFieldLayoutFile(issue.fields), errorText))
             return false;
     }
+    if (extendedMasters &&
+        (!WriteFileAtomically(directory + "/EMASTER", EncodeEMasterFile(extendedEntries),
+                              errorText) ||
+         !WriteFileAtomically(directory + "/XMASTER", EncodeXMasterFile(beyondEntries), errorText)))
+        return false;
     return WriteFileAtomically(directory + "/MASTER", EncodeMasterFile(entries), errorText);
 }
 

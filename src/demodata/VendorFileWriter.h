@@ -59,6 +59,37 @@ struct MasterEntry {
 // then one 53-byte record per entry.
 std::string EncodeMasterFile(const std::vector<MasterEntry> &entries, int headerCount = -1);
 
+// ---- EMASTER and XMASTER ----
+
+struct EMasterEntry {
+    int fileNumber = 1; // 1 to 255
+    int fieldCount = 7;
+    std::string symbol;   // offset 11, 14 bytes, zero-padded
+    std::string name;     // offset 32, 16 bytes, zero-padded
+    std::string fullName; // offset 139, 53 bytes, zero-padded
+    char periodicity = 'D';
+    float firstDate = 0; // IEEE singles, date numbers (YYYMMDD)
+    float lastDate = 0;
+};
+
+// An EMASTER file: a 192-byte header counting headerCount records (-1: the number of
+// entries), then one 192-byte record per entry.
+std::string EncodeEMasterFile(const std::vector<EMasterEntry> &entries, int headerCount = -1);
+
+struct XMasterEntry {
+    int fileNumber = 256;           // the price file is F<fileNumber>.MWD
+    unsigned char fieldBits = 0x7F; // one bit per field: 0x7F is 7 fields
+    std::string symbol;             // offset 1, 15 bytes, zero-padded
+    std::string name;               // offset 16, 46 bytes, zero-padded
+    char periodicity = 'D';         // offset 62
+    std::uint32_t firstDate = 0;    // YYYYMMDD
+    std::uint32_t lastDate = 0;     // YYYYMMDD
+};
+
+// An XMASTER file: a 150-byte header (signature "XM", headerCount records, -1: the number of
+// entries), then one 150-byte record per entry.
+std::string EncodeXMasterFile(const std::vector<XMasterEntry> &entries, int headerCount = -1);
+
 // ---- QMASTER ----
 
 struct QMasterEntry {
@@ -94,7 +125,12 @@ struct MetaStockIssue {
 // Writes MASTER and the F<n>.DAT (and F<n>.DOP) files of the issues into an existing
 // directory, upper-case names as the vendors' programs wrote them. Returns false and sets
 // errorText when a file cannot be written.
+//
+// With extendedMasters the directory is written as newer vendors' programs write one: an
+// EMASTER beside the MASTER for the issues numbered up to 255, and the issues numbered above
+// listed in an XMASTER alone, their price files named F<n>.MWD.
 bool WriteMetaStockDirectory(const std::string &directory,
-                             const std::vector<MetaStockIssue> &issues, std::string &errorText);
+                             const std::vector<MetaStockIssue> &issues, std::string &errorText,
+                             bool extendedMasters = false);
 
 } // namespace winnow::demodata

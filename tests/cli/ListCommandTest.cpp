@@ -48,8 +48,10 @@ TEST(ListCommandTest, ListsAMetaStockDirectoryRowByRow) {
     testing::TemporaryDirectory scratch;
     const CliRun run = runCli({"list", "--type", "metastock", RealData + "/equis_b"}, scratch);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(run.out, "F1\t28\t7\tDaily\t.DJX         \t1/100 Dow Jones\t970923\t1111227\n"
-                       "F2\t28\t7\tDaily\t.FCHI        \tCAC 40 INDICE  \t880819\t1111227\n");
+    EXPECT_EQ(run.out, "F1\t28\t7\tDaily\t.DJX         \t1/100 Dow Jones INDU\t970923\t1111227\n"
+                       "F2\t28\t7\tDaily\t.FCHI        \tCAC 40 INDICE  \t880819\t1111227\n"
+                       "F256.MWD\t28\t7\tDaily\tAZM.L\tAZM.L\t961231\t1090724\n"
+                       "F2853.MWD\t28\t7\tDaily\t.N225\tNIKKEI 225 INDEX\t820104\t1111227\n");
     EXPECT_EQ(run.err, "");
 }
 

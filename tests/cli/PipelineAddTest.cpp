@@ -51,6 +51,28 @@ TEST_F(PipelineAddTest, AddsTextFilesWithTheirDates) {
     EXPECT_TRUE(isNumber(load("a.wnw").cellText(5, 10)));
 }
 
+// A real directory of 2,846 issues, 2,591 of them past its MASTER in .MWD files without layout
+// files: every one is added and every one computes.
+TEST_F(PipelineAddTest, AddsAndComputesEveryIssueOfALargeMetaStockDirectory) {
+    const std::string directory = std::string(WINNOW_TEST_DATA_DIR) + "/metastock-real/equis_a";
+    testing::CliRun run = cli({"add", "--type", "metastock", directory, "-o", "large.wnw"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    testing::CliRun signals =
+        cli({"signals", "large.wnw", "--signal", "ClosePrice", "-o", "large.wnw"});
+    ASSERT_EQ(signals.status, 0) << signals.err;
+    Sheet sheet = load("large.wnw");
+    ASSERT_EQ(sheet.lastUsedRow(), 2846);
+    EXPECT_EQ(sheet.cellText(256, 2), directory + "/F256.MWD");
+    EXPECT_EQ(sheet.cellText(256, 8), "1090724");
+    // F256's last record closes at 28.5818; the issues holding no record but the header get
+    // the reader's error text, every other one its close.
+    EXPECT_EQ(sheet.cellText(256, 9), "28.5818");
+    int closes = 0;
+    for (int row = 1; row <= 2846; ++row)
+        closes += isNumber(sheet.cellText(row, 9)) ? 1 : 0;
+    EXPECT_GT(closes, 2800);
+}
+
 TEST_F(PipelineAddTest, FailuresAndUsageErrors) {
     std::filesystem::create_directory(scratch / "nothing");
     struct Case {

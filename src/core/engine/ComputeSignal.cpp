@@ -7,6 +7,7 @@
 #include "engine/OperationName.h"
 #include "engine/PriceComputation.h"
 #include "engine/TextPriceSeries.h"
+#include "marketdata/BinaryIssueFiles.h"
 #include "marketdata/ErrorTexts.h"
 
 #include <memory>
@@ -77,8 +78,8 @@ public:
         if (m_series)
             return m_series.get();
         if (isBinaryType(m_index.DataType)) {
-            if (!m_binaryFile.open(m_index.Path + ".dat", m_index.RecordLength, m_index.IndexLayout,
-                                   errorText, m_cache))
+            if (!m_binaryFile.open(BinaryIssueFilesOf(m_index.Path).dataFile, m_index.RecordLength,
+                                   m_index.IndexLayout, errorText, m_cache))
                 return nullptr;
             m_series = std::make_unique<BinaryPriceSeries>(m_binaryFile, m_index.RecordCount);
         } else if (isTextType(m_index.DataType)) {
@@ -105,14 +106,15 @@ private:
 void computeBinaryIssue(EngineState &state, const std::string &operation,
                         const IndexOpener &openIndex) {
     const IssueFile &issue = state.Issue;
+    const BinaryIssueFiles files = BinaryIssueFilesOf(issue.Path);
     std::string errorText;
-    if (!ReadFieldLayout(issue.DataType, issue.Path + ".dop", issue.RecordLength, issue.FieldCount,
+    if (!ReadFieldLayout(issue.DataType, files.layoutFile, issue.RecordLength, issue.FieldCount,
                          state.IssueLayout, errorText, state.FileCache)) {
         state.ResultText = errorText;
         return;
     }
     BinaryPriceFile file;
-    if (!file.open(issue.Path + ".dat", issue.RecordLength, state.IssueLayout, errorText,
+    if (!file.open(files.dataFile, issue.RecordLength, state.IssueLayout, errorText,
                    state.FileCache)) {
         state.ResultText = errorText;
         return;

@@ -17,7 +17,8 @@ inline constexpr int CellComparisonDataType = 100;
 struct IssueFile {
     int DataType = 0;
     // Binary types: the path of the issue's files without extension (".dop" and ".dat" are
-    // added). Text types: the full path of the text file.
+    // added), or the path of its ".MWD" price file (see BinaryIssueFilesOf). Text types: the
+    // full path of the text file.
     std::string Path;
     int RecordLength = 0;
     int FieldCount = 0;

@@ -5,6 +5,7 @@
 #include "engine/EngineState.h"
 #include "engine/NumberText.h"
 #include "engine/OperationName.h"
+#include "marketdata/BinaryIssueFiles.h"
 #include "marketdata/BinaryPriceFile.h"
 #include "marketdata/FieldLayout.h"
 #include "marketdata/TextPriceFile.h"
@@ -233,14 +234,15 @@ bool RowOperationDriver::readIndexRecordCount() {
     IndexFile &index = m_state->Index;
     index.RecordCount = 0;
     if (isBinaryType(index.DataType)) {
+        const BinaryIssueFiles files = BinaryIssueFilesOf(index.Path);
         std::string errorText;
-        if (!ReadFieldLayout(index.DataType, index.Path + ".dop", index.RecordLength,
-                             index.FieldCount, index.IndexLayout, errorText, m_state->FileCache)) {
+        if (!ReadFieldLayout(index.DataType, files.layoutFile, index.RecordLength, index.FieldCount,
+                             index.IndexLayout, errorText, m_state->FileCache)) {
             m_user->showMessage(IndexDopFileMissing, UserInteraction::Icon::Exclamation);
             return false;
         }
         std::int32_t recordCount = 0;
-        if (ReadRecordCount(index.Path + ".dat", index.RecordLength, index.IndexLayout, recordCount,
+        if (ReadRecordCount(files.dataFile, index.RecordLength, index.IndexLayout, recordCount,
                             errorText, m_state->FileCache))
             index.RecordCount = recordCount;
     } else if (isTextType(index.DataType)) {

@@ -92,7 +92,8 @@ void AddIssuesFileController::listDirectory(const std::string &directory) {
     if (!listing.completed)
         return; // the lister's message stays
     if (m_issueCount > 0) {
-        setStatus(ReadyText);
+        // What the lister skipped stays in view beside the invitation to add.
+        setStatus(listing.notice.empty() ? ReadyText : listing.notice + " " + ReadyText);
     } else {
         setStatus(EmptyText);
         m_user->beep();

@@ -1,10 +1,12 @@
 #include "marketdata/DirectoryIssueLister.h"
 
 #include "app/UserInteraction.h"
+#include "marketdata/EMasterFile.h"
 #include "marketdata/Mbf.h"
 #include "marketdata/ReadOnlyFile.h"
 #include "marketdata/TextModeLineReader.h"
 #include "marketdata/TextPriceFile.h"
+#include "marketdata/XMasterFile.h"
 #include "worksheet/Sheet.h"
 
 #include <algorithm>
@@ -92,42 +94,117 @@ std::string joinPath(const std::string &directory, const std::string &name) {
     return directory + "/" + name;
 }
 
-IssueListing listMaster(const std::string &directory, Sheet &list, UserInteraction &user,
-                        FileOperations &files) {
+// The periodicity word of a listed entry.
+std::string periodicityText(unsigned char letter) {
+    const char *word = periodicityWord(letter);
+    return word ? word : "unknow";
+}
+
+// The 8 cells of a MASTER-style entry, written one by one, so that a tab in a name cannot
+// move the later cells.
+void writeMasterEntry(Sheet &list, int row, const std::string &fileName, int recordLength,
+                      int fieldCount, unsigned char periodicity, const std::string &symbol,
+                      const std::string &name, float firstDate, float lastDate) {
+    const std::string cells[] = {fileName,
+                                 std::to_string(recordLength),
+                                 std::to_string(fieldCount),
+                                 periodicityText(periodicity),
+                                 symbol,
+                                 name,
+                                 dateText(firstDate),
+                                 dateText(lastDate)};
+    int column = 1;
+    for (const std::string &cell : cells)
+        list.setCellText(row, column++, cell);
+}
+
+void addNotice(IssueListing &listing, const std::string &notice, UserInteraction &user) {
+    user.showStatus(notice);
+    user.beep();
+    if (!listing.notice.empty())
+        listing.notice += ' ';
+    listing.notice += notice;
+}
+
+// Appends the XMASTER issues after the `written` entries of the MASTER; the ones whose file
+// number the MASTER already lists, or that do not fit the list, are skipped too.
+int listXMaster(const XMasterFile &xmaster, const std::vector<int> &masterNumbers, int written,
+                Sheet &list, IssueListing &listing, UserInteraction &user) {
+    if (xmaster.corrupted) {
+        addNotice(listing, ListingStatus::XMasterCorrupted, user);
+        return written;
+    }
+    int skipped = xmaster.skipped;
+    for (const XMasterRecord &record : xmaster.records) {
+        if (written >= Sheet::MaxRows || std::find(masterNumbers.begin(), masterNumbers.end(),
+                                                   record.fileNumber) != masterNumbers.end()) {
+            ++skipped;
+            continue;
+        }
+        ++written;
+        writeMasterEntry(list, written, "F" + std::to_string(record.fileNumber) + ".MWD",
+                         record.recordLength, record.fieldCount, record.periodicity, record.symbol,
+                         record.name, record.firstDate, record.lastDate);
+    }
+    if (skipped > 0)
+        addNotice(listing, format(ListingStatus::XMasterSkippedFormat, skipped), user);
+    return written;
+}
+
+IssueListing listMaster(int dataType, const std::string &directory, Sheet &list,
+                        UserInteraction &user, FileOperations &files) {
     IssueListing listing;
+    // EMASTER and XMASTER belong to MetaStock directories; Computrac ones have MASTER alone.
+    const bool extended = dataType == MetaStock;
+    const XMasterFile xmaster = extended ? ReadXMasterFile(directory, files) : XMasterFile{};
     ReadOnlyFile file(files);
-    if (!file.open(joinPath(directory, "MASTER"))) {
+    if (!file.open(joinPath(directory, "MASTER")) && !xmaster.found) {
         user.showStatus(ListingStatus::MasterMissing);
         user.beep();
         return listing;
     }
     std::array<unsigned char, MasterRecordSize> record{};
-    if (file.read(record.data(), MasterRecordSize) < MasterRecordSize) {
-        user.showStatus(ListingStatus::MasterCorrupted);
-        user.beep();
+    int count = 0;
+    if (file.isOpen()) {
+        if (file.read(record.data(), MasterRecordSize) < MasterRecordSize) {
+            user.showStatus(ListingStatus::MasterCorrupted);
+            user.beep();
+        }
+        count = record[0];
+        if (count < 1 && !xmaster.found) {
+            user.showStatus(ListingStatus::MasterEmpty);
+            user.beep();
+        }
     }
-    const int count = record[0];
-    if (count < 1) {
-        user.showStatus(ListingStatus::MasterEmpty);
-        user.beep();
-    }
+    const EMasterFile emaster = extended ? ReadEMasterFile(directory, files) : EMasterFile{};
+    if (emaster.damaged)
+        addNotice(listing, ListingStatus::EMasterDamaged, user);
+    std::vector<int> masterNumbers;
     int written = 0;
     for (int i = 1; i <= count; ++i) {
         if (file.read(record.data(), MasterRecordSize) < MasterRecordSize) {
             user.beep();
             break;
         }
-        const std::string name = zeroEndedText(record.data() + 7, 15);
+        std::string name = zeroEndedText(record.data() + 7, 15);
         const std::string symbol = zeroEndedText(record.data() + 36, 13);
-        const float firstDate = MbfToIeee(record.data() + 25);
-        const float lastDate = MbfToIeee(record.data() + 29);
-        const char *word = periodicityWord(record[33]);
-        const std::string entry =
-            format("F%d\t%d\t%d\t%s\t", record[0], record[3], record[4], word ? word : "unknow") +
-            symbol + "\t" + name + "\t" + dateText(firstDate) + "\t" + dateText(lastDate);
-        writeEntry(list, i, entry);
+        float firstDate = MbfToIeee(record.data() + 25);
+        float lastDate = MbfToIeee(record.data() + 29);
+        if (const EMasterRecord *more = emaster.find(record[0])) {
+            if (!more->fullName.empty())
+                name = more->fullName;
+            if (more->firstDate > 0)
+                firstDate = more->firstDate;
+            if (more->lastDate > 0)
+                lastDate = more->lastDate;
+        }
+        writeMasterEntry(list, i, "F" + std::to_string(record[0]), record[3], record[4], record[33],
+                         symbol, name, firstDate, lastDate);
+        masterNumbers.push_back(record[0]);
         written = i;
     }
+    if (xmaster.found)
+        written = listXMaster(xmaster, masterNumbers, written, list, listing, user);
     listing.completed = true;
     listing.issueCount = written;
     return listing;
@@ -256,7 +333,7 @@ IssueListing ListDirectoryIssues(int dataType, const std::string &directory, She
     switch (dataType) {
     case MetaStock:
     case Computrac:
-        listing = listMaster(directory, issueList, user, files);
+        listing = listMaster(dataType, directory, issueList, user, files);
         break;
     case Csi:
         listing = listQMaster(directory, issueList, user, files);

@@ -18,19 +18,32 @@ inline constexpr char MasterEmpty[] = "Empty directory.  Change to another direc
 inline constexpr char QMasterMissing[] =
     "Cannot find the 'qmaster' file. Change to the correct directory.";
 inline constexpr char QMasterFaulty[] = "The 'qmaster' file may contain errors.";
+inline constexpr char EMasterDamaged[] =
+    "The 'emaster' file is corrupted; some issues show the 'master' names and dates.";
+inline constexpr char XMasterCorrupted[] =
+    "The 'xmaster' file is corrupted; the issues it lists were skipped.";
+// With the number of issues skipped.
+inline constexpr char XMasterSkippedFormat[] =
+    "The 'xmaster' file may contain errors; %d of its issues were skipped.";
 } // namespace ListingStatus
 
 // The outcome of listing a data directory.
 struct IssueListing {
     bool completed = false; // false when the index file is missing or the QMASTER is faulty
     int issueCount = 0;     // number of entries written into the issue list
+    // What a completed listing left out or took from elsewhere (a damaged EMASTER or
+    // XMASTER), for the status line beside the count; empty when nothing was.
+    std::string notice;
 };
 
 // Lists the issues a data directory offers into the issue list, entry k into row k (cells
 // from column 1), for the data type code:
 //   MetaStock (4), Computrac (5): the directory's "MASTER" file, 8 cells per entry: file name
 //       ("F12"), record length, field count, periodicity word, symbol, issue name, first
-//       and last date ("%6.0f");
+//       and last date ("%6.0f"). For MetaStock the full names and the dates of the
+//       "EMASTER" file replace the MASTER's where it has them, and the issues of the
+//       "XMASTER" file follow in file-number order, named "F<n>.MWD" (a directory with an
+//       XMASTER and no MASTER lists those alone);
 //   CSI (3): the directory's "QMASTER" file, 6 cells: price file name ("F001.dta"),
 //       periodicity word, code, "start", "end", issue name;
 //   ASCII (6), EXCEL (10): every regular file of the directory in ascending order of name

@@ -1,3 +1,4 @@
+#include "marketdata/BinaryIssueFiles.h"
 #include "marketdata/BinaryPriceFile.h"
 #include "marketdata/DirectoryIssueLister.h"
 #include "marketdata/RecordWindow.h"
@@ -24,37 +25,57 @@ Row rowOf(const Sheet &sheet, int row) {
 }
 
 TEST(RealDataTest, ListsTheMasterFiles) {
+    // The MetaStock directories also have EMASTER files, whose full names and dates replace
+    // the MASTER's, and XMASTER files: bbfinance's is a 12-byte stub, equis_b's lists two
+    // issues past the 255.
     const struct {
         const char *directory;
         int count;
         int row;
         Row entry;
+        int beeps;
     } cases[] = {
         {"bbfinance",
          40,
          1,
-         {"F20", "28", "7", "Daily", "AEMI         ", "A2A            ", "980722", "1140627"}},
+         {"F20", "28", "7", "Daily", "AEMI         ", "A2A            ", "980722", "1140212"},
+         1},
         {"bbfinance",
          40,
          10,
-         {"F1", "28", "7", "Daily", "EXO          ", "EXOR           ", "1090302", "1140627"}},
+         {"F1", "28", "7", "Daily", "EXO          ", "EXOR           ", "1090302", "1140212"},
+         1},
         {"bbfinance",
          40,
          40,
-         {"F28", "28", "7", "Daily", "MONC         ", "MONCLER        ", "1131216", "1140626"}},
+         {"F28", "28", "7", "Daily", "MONC         ", "MONCLER        ", "1131216", "1140626"},
+         1},
         {"equis_b",
-         2,
+         4,
          1,
-         {"F1", "28", "7", "Daily", ".DJX         ", "1/100 Dow Jones", "970923", "1111227"}},
+         {"F1", "28", "7", "Daily", ".DJX         ", "1/100 Dow Jones INDU", "970923", "1111227"},
+         0},
         {"equis_b",
+         4,
          2,
-         2,
-         {"F2", "28", "7", "Daily", ".FCHI        ", "CAC 40 INDICE  ", "880819", "1111227"}},
+         {"F2", "28", "7", "Daily", ".FCHI        ", "CAC 40 INDICE  ", "880819", "1111227"},
+         0},
+        {"equis_b",
+         4,
+         3,
+         {"F256.MWD", "28", "7", "Daily", "AZM.L", "AZM.L", "961231", "1090724"},
+         0},
+        {"equis_b",
+         4,
+         4,
+         {"F2853.MWD", "28", "7", "Daily", ".N225", "NIKKEI 225 INDEX", "820104", "1111227"},
+         0},
         // An intraday issue: its periodicity letter I has no word.
         {"stooq",
          1,
          1,
-         {"F1", "28", "7", "unknow", "2HR.DE       ", "H&R            ", "1131115", "1131122"}},
+         {"F1", "28", "7", "unknow", "2HR.DE       ", "H&R            ", "1131115", "1131122"},
+         0},
     };
     for (const auto &c : cases) {
         Sheet list;
@@ -64,18 +85,48 @@ TEST(RealDataTest, ListsTheMasterFiles) {
         EXPECT_TRUE(listing.completed) << c.directory;
         EXPECT_EQ(listing.issueCount, c.count) << c.directory;
         EXPECT_EQ(rowOf(list, c.row), c.entry) << c.directory << " row " << c.row;
-        EXPECT_EQ(user.beeps, 0) << c.directory;
+        EXPECT_EQ(user.beeps, c.beeps) << c.directory;
+        EXPECT_EQ(listing.notice.empty(), c.beeps == 0) << c.directory;
     }
+}
+
+TEST(RealDataTest, ADamagedXMasterStillListsTheMasterIssuesAndSaysSo) {
+    Sheet list;
+    testing::ScriptedUserInteraction user;
+    const IssueListing listing = ListDirectoryIssues(4, RealData + "/bbfinance", list, user);
+    EXPECT_TRUE(listing.completed);
+    EXPECT_EQ(listing.issueCount, 40);
+    EXPECT_EQ(listing.notice, ListingStatus::XMasterCorrupted);
+    EXPECT_EQ(user.statuses, std::vector<std::string>{ListingStatus::XMasterCorrupted});
 }
 
 // Reads every record of an issue as the engine does: layout (standard, no .dop present), record
 // count, then the window of the last 40 records.
+std::vector<PriceRecord> readIssue(const std::string &issuePath, int recordLength, int fieldCount,
+                                   std::int32_t &count);
+std::vector<PriceRecord> readRecords(const std::string &dataFile, int recordLength,
+                                     const FieldLayout &layout, std::int32_t &count);
+
 std::vector<PriceRecord> readIssue(const std::string &issuePath, std::int32_t &count) {
+    return readIssue(issuePath, 28, 7, count);
+}
+
+std::vector<PriceRecord> readIssue(const std::string &issuePath, int recordLength, int fieldCount,
+                                   std::int32_t &count) {
+    const BinaryIssueFiles files = BinaryIssueFilesOf(issuePath);
     FieldLayout layout;
     std::string error;
-    EXPECT_TRUE(ReadFieldLayout(4, issuePath + ".dop", 28, 7, layout, error)) << error;
+    EXPECT_TRUE(ReadFieldLayout(4, files.layoutFile, recordLength, fieldCount, layout, error))
+        << error;
+    return readRecords(files.dataFile, recordLength, layout, count);
+}
+
+std::vector<PriceRecord> readRecords(const std::string &dataFile, int recordLength,
+                                     const FieldLayout &layout, std::int32_t &count) {
+    const std::string &issuePath = dataFile;
+    std::string error;
     BinaryPriceFile file;
-    EXPECT_TRUE(file.open(issuePath + ".dat", 28, layout, error)) << issuePath << ": " << error;
+    EXPECT_TRUE(file.open(dataFile, recordLength, layout, error)) << issuePath << ": " << error;
     EXPECT_TRUE(file.readRecordCount(count, error)) << error;
     std::vector<PriceRecord> records;
     const RecordWindow window = BinaryRecordWindow(count, 40, 0);
@@ -138,6 +189,56 @@ TEST(RealDataTest, EveryListedIssueOfADirectoryCanBeRead) {
             }
         }
     }
+}
+
+// All 2,846 issues of a directory past the 255 that MASTER holds: every one lists, and the
+// records of every one read as the engine reads them, .MWD files as .DAT files, through the
+// standard layout of the listed field count. (The layout lookup, which scans the directory
+// for a missing layout file, is taken once for each kind of file; the records of the rest are
+// read through the standard layout directly, which keeps the test quick.)
+TEST(RealDataTest, ListsAndReadsEveryIssueOfALargeDirectory) {
+    Sheet list;
+    testing::ScriptedUserInteraction user;
+    const std::string directory = RealData + "/equis_a";
+    const IssueListing listing = ListDirectoryIssues(4, directory, list, user);
+    EXPECT_TRUE(listing.completed);
+    ASSERT_EQ(listing.issueCount, 2846);
+    EXPECT_EQ(user.beeps, 0);
+    EXPECT_EQ(list.cellText(255, 1), "F255");
+    EXPECT_EQ(list.cellText(256, 1), "F256.MWD");
+    EXPECT_EQ(list.cellText(2846, 1), "F2853.MWD");
+    int previousNumber = 0;
+    int issuesWithRecords = 0;
+    for (int row = 1; row <= listing.issueCount; ++row) {
+        const std::string name = list.cellText(row, 1);
+        const int number = std::stoi(name.substr(1));
+        EXPECT_GT(number, previousNumber) << name; // file-number order
+        previousNumber = number;
+        const int recordLength = std::stoi(list.cellText(row, 2));
+        const int fieldCount = std::stoi(list.cellText(row, 3));
+        std::int32_t count = 0;
+        std::vector<PriceRecord> records;
+        if (row == 1 || row == 256) {
+            records = readIssue(directory + "/" + name, recordLength, fieldCount, count);
+        } else {
+            FieldLayout layout;
+            ASSERT_TRUE(SetStandardFieldLayout(fieldCount, layout)) << name;
+            records = readRecords(BinaryIssueFilesOf(directory + "/" + name).dataFile, recordLength,
+                                  layout, count);
+        }
+        EXPECT_EQ(static_cast<std::int32_t>(records.size()), count - 1) << name;
+        if (!records.empty())
+            ++issuesWithRecords;
+        const float firstDate = std::stof(list.cellText(row, 7));
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            EXPECT_GE(records[i].Date, firstDate) << name;
+            if (i > 0) {
+                EXPECT_GE(records[i].Date, records[i - 1].Date) << name;
+            }
+        }
+    }
+    // A few issues hold their header record alone.
+    EXPECT_GT(issuesWithRecords, 2800);
 }
 
 } // namespace

@@ -1,0 +1,25 @@
+#include "marketdata/DirectoryIndexFile.h"
+
+#include "marketdata/ReadOnlyFile.h"
+
+#include <algorithm>
+
+namespace winnow {
+
+bool ReadDirectoryIndexFile(const std::string &directory, const std::string &name,
+                            std::size_t maxBytes, std::string &bytes, FileOperations &files) {
+    bytes.clear();
+    std::string path = name;
+    if (!directory.empty())
+        path = directory.back() == '/' ? directory + name : directory + "/" + name;
+    ReadOnlyFile file(files);
+    if (!file.open(path))
+        return false;
+    const std::size_t size =
+        file.size() > 0 ? static_cast<std::size_t>(file.size()) : std::size_t{0};
+    bytes.resize(std::min(size, maxBytes));
+    bytes.resize(file.readAt(0, bytes.data(), bytes.size()));
+    return true;
+}
+
+} // namespace winnow

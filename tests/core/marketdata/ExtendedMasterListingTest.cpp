@@ -1,0 +1,229 @@
+#include "MarketDataFixture.h"
+#include "marketdata/DirectoryIssueLister.h"
+#include "marketdata/EMasterFile.h"
+#include "marketdata/XMasterFile.h"
+#include "support/ScriptedUserInteraction.h"
+#include "worksheet/Sheet.h"
+
+#include <cmath>
+#include <limits>
+#include <vector>
+
+// Listing MetaStock directories past the 255 issues of their MASTER: the EMASTER's full
+// names and dates, the XMASTER's issues, and what damaged files of either kind give.
+namespace winnow {
+namespace {
+
+using demodata::EMasterEntry;
+using demodata::MasterEntry;
+using demodata::XMasterEntry;
+using Row = std::vector<std::string>;
+
+constexpr int MetaStock = 4;
+constexpr int Computrac = 5;
+
+MasterEntry master(int fileNumber, const std::string &name) {
+    MasterEntry entry;
+    entry.fileNumber = fileNumber;
+    entry.symbol = "S" + std::to_string(fileNumber);
+    entry.name = name;
+    entry.firstDate = 1240102;
+    entry.lastDate = 1241231;
+    return entry;
+}
+
+EMasterEntry emaster(int fileNumber, const std::string &fullName, float lastDate = 1250630) {
+    EMasterEntry entry;
+    entry.fileNumber = fileNumber;
+    entry.fullName = fullName;
+    entry.firstDate = 1240103;
+    entry.lastDate = lastDate;
+    return entry;
+}
+
+XMasterEntry xmaster(int fileNumber, const std::string &symbol, const std::string &name) {
+    XMasterEntry entry;
+    entry.fileNumber = fileNumber;
+    entry.symbol = symbol;
+    entry.name = name;
+    entry.firstDate = 20240102;
+    entry.lastDate = 20250630;
+    return entry;
+}
+
+class ExtendedMasterListingTest : public testing::MarketDataFixture {
+protected:
+    IssueListing list(int dataType = MetaStock) {
+        return ListDirectoryIssues(dataType, directory(), m_sheet, m_user);
+    }
+
+    Row row(int number) const {
+        Row cells;
+        for (int column = 1; column <= 8; ++column)
+            cells.push_back(m_sheet.cellText(number, column));
+        return cells;
+    }
+
+    std::vector<std::string> fileNames() const {
+        std::vector<std::string> names;
+        for (int number = 1; number <= m_sheet.lastUsedRow(); ++number)
+            names.push_back(m_sheet.cellText(number, 1));
+        return names;
+    }
+
+    Sheet m_sheet;
+    testing::ScriptedUserInteraction m_user;
+};
+
+TEST_F(ExtendedMasterListingTest, ListsMasterWithEMasterDetailThenXMasterInFileNumberOrder) {
+    writeFile("MASTER", demodata::EncodeMasterFile({master(2, "SECOND"), master(1, "FIRST")}));
+    // In another order than the MASTER's: records are matched by file number.
+    writeFile("EMASTER", demodata::EncodeEMasterFile(
+                             {emaster(1, "FIRST COMPANY OF AMERICA INC"), emaster(2, "")}));
+    XMasterEntry six = xmaster(300, "SIX", "SIXTH");
+    six.fieldBits = 0x3F;
+    six.periodicity = 'W';
+    writeFile("XMASTER", demodata::EncodeXMasterFile({six, xmaster(256, "FIVE", "FIFTH ISSUE")}));
+
+    const IssueListing listing = list();
+    EXPECT_TRUE(listing.completed);
+    EXPECT_EQ(listing.issueCount, 4);
+    EXPECT_TRUE(listing.notice.empty());
+    EXPECT_EQ(m_user.beeps, 0);
+    EXPECT_EQ(row(1), (Row{"F2", "28", "7", "Daily", "S2           ", "SECOND         ", "1240103",
+                           "1250630"}));
+    EXPECT_EQ(row(2), (Row{"F1", "28", "7", "Daily", "S1           ",
+                           "FIRST COMPANY OF AMERICA INC", "1240103", "1250630"}));
+    EXPECT_EQ(row(3),
+              (Row{"F256.MWD", "28", "7", "Daily", "FIVE", "FIFTH ISSUE", "1240102", "1250630"}));
+    EXPECT_EQ(row(4), (Row{"F300.MWD", "24", "6", "Weekly", "SIX", "SIXTH", "1240102", "1250630"}));
+
+    // Computrac directories have MASTER alone: the other two files are not read.
+    m_sheet = Sheet();
+    EXPECT_EQ(list(Computrac).issueCount, 2);
+    EXPECT_EQ(row(2), (Row{"F1", "28", "7", "Daily", "S1           ", "FIRST          ", "1240102",
+                           "1241231"}));
+}
+
+TEST_F(ExtendedMasterListingTest, AnXMasterWithoutMasterListsItsIssues) {
+    writeFile("XMASTER", demodata::EncodeXMasterFile({xmaster(257, "A", "AAA")}));
+    const IssueListing listing = list();
+    EXPECT_TRUE(listing.completed);
+    EXPECT_EQ(fileNames(), (std::vector<std::string>{"F257.MWD"}));
+    EXPECT_TRUE(m_user.statuses.empty());
+}
+
+// What each damaged file gives: the MASTER's issues always list; what was skipped or taken
+// from the MASTER instead is said in the notice (and the status line, with a beep).
+TEST_F(ExtendedMasterListingTest, DamagedFilesListWhatTheyCanAndSaySo) {
+    const std::string masterFile =
+        demodata::EncodeMasterFile({master(1, "FIRST"), master(2, "SECOND")});
+    const std::string goodXMaster = demodata::EncodeXMasterFile(
+        {xmaster(256, "A", "AAA"), xmaster(257, "B", "BBB"), xmaster(258, "C", "CCC")});
+    XMasterEntry noFields = xmaster(259, "D", "DDD");
+    noFields.fieldBits = 0;
+    const std::string emasterFile =
+        demodata::EncodeEMasterFile({emaster(1, "FIRST FULL NAME"), emaster(2, "SECOND FULL")});
+    const std::string skippedOne = "The 'xmaster' file may contain errors; 1 of its issues were "
+                                   "skipped.";
+    const struct {
+        const char *what;
+        std::string emaster; // empty: no file
+        std::string xmaster;
+        std::vector<std::string> names;
+        std::string secondName;
+        std::string notice;
+    } cases[] = {
+        {"XMASTER cut inside its header",
+         "",
+         goodXMaster.substr(0, 100),
+         {"F1", "F2"},
+         "SECOND         ",
+         ListingStatus::XMasterCorrupted},
+        {"XMASTER without its signature",
+         "",
+         "broken file\n" + goodXMaster.substr(12),
+         {"F1", "F2"},
+         "SECOND         ",
+         ListingStatus::XMasterCorrupted},
+        {"XMASTER counting more records than it holds",
+         "",
+         goodXMaster.substr(0, 150 * 3),
+         {"F1", "F2", "F256.MWD", "F257.MWD"},
+         "SECOND         ",
+         skippedOne},
+        {"XMASTER cut inside a record",
+         "",
+         goodXMaster.substr(0, 150 * 4 - 1),
+         {"F1", "F2", "F256.MWD", "F257.MWD"},
+         "SECOND         ",
+         skippedOne},
+        {"XMASTER repeating a MASTER file number",
+         "",
+         demodata::EncodeXMasterFile({xmaster(2, "X", "XXX"), xmaster(256, "A", "AAA")}),
+         {"F1", "F2", "F256.MWD"},
+         "SECOND         ",
+         skippedOne},
+        {"XMASTER repeating its own file number",
+         "",
+         demodata::EncodeXMasterFile({xmaster(256, "A", "AAA"), xmaster(256, "X", "XXX")}),
+         {"F1", "F2", "F256.MWD"},
+         "SECOND         ",
+         skippedOne},
+        {"XMASTER record without fields or file number",
+         "",
+         demodata::EncodeXMasterFile({noFields, xmaster(0, "Z", "ZZZ")}),
+         {"F1", "F2"},
+         "SECOND         ",
+         "The 'xmaster' file may contain errors; 2 of its issues were skipped."},
+        {"EMASTER cut inside its header",
+         emasterFile.substr(0, 100),
+         "",
+         {"F1", "F2"},
+         "SECOND         ",
+         ListingStatus::EMasterDamaged},
+        {"EMASTER counting more records than it holds",
+         emasterFile.substr(0, 192 * 2),
+         "",
+         {"F1", "F2"},
+         "SECOND         ",
+         ListingStatus::EMasterDamaged},
+        {"EMASTER whole", emasterFile, "", {"F1", "F2"}, "SECOND FULL", ""},
+    };
+    for (const auto &c : cases) {
+        SetUp();
+        m_sheet = Sheet();
+        m_user = testing::ScriptedUserInteraction();
+        writeFile("MASTER", masterFile);
+        if (!c.emaster.empty())
+            writeFile("EMASTER", c.emaster);
+        if (!c.xmaster.empty())
+            writeFile("XMASTER", c.xmaster);
+        const IssueListing listing = list();
+        EXPECT_TRUE(listing.completed) << c.what;
+        EXPECT_EQ(fileNames(), c.names) << c.what;
+        EXPECT_EQ(listing.issueCount, static_cast<int>(c.names.size())) << c.what;
+        EXPECT_EQ(m_sheet.cellText(2, 6), c.secondName) << c.what;
+        EXPECT_EQ(listing.notice, c.notice) << c.what;
+        EXPECT_EQ(m_user.beeps, c.notice.empty() ? 0 : 1) << c.what;
+    }
+}
+
+TEST(EMasterFileTest, DatesThatAreNoNumbersAreNotTaken) {
+    EMasterEntry entry = emaster(1, "NAME", std::numeric_limits<float>::quiet_NaN());
+    entry.firstDate = -5;
+    const EMasterFile file = ParseEMasterFile(demodata::EncodeEMasterFile({entry}));
+    ASSERT_EQ(file.records.size(), 1u);
+    EXPECT_EQ(file.records[0].firstDate, 0.0f);
+    EXPECT_EQ(file.records[0].lastDate, 0.0f);
+    EXPECT_FALSE(file.damaged);
+}
+
+TEST(XMasterFileTest, DatesBecomeTheDateNumbersOfThePriceRecords) {
+    EXPECT_EQ(DateNumberOfYearMonthDay(19961231), 961231.0f);
+    EXPECT_EQ(DateNumberOfYearMonthDay(20090724), 1090724.0f);
+    EXPECT_EQ(DateNumberOfYearMonthDay(0), 0.0f);
+}
+
+} // namespace
+} // namespace winnow
