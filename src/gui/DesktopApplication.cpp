@@ -6,7 +6,6 @@
 #include "MainWindow.h"
 #include "ProgramContext.h"
 #include "WorksheetView.h"
-#include "graphs/ChartCommands.h"
 
 #include <QApplication>
 #include <QCommandLineOption>
@@ -92,7 +91,6 @@ DesktopApplication::DesktopApplication(std::filesystem::path programDirectory,
         programDirectory = QDir::currentPath().toStdString();
     m_context = std::make_unique<ProgramContext>(std::move(programDirectory), std::move(user));
     m_mainWindow = std::make_unique<MainWindow>(*m_context);
-    connectGraphCommands(*m_mainWindow, *m_context);
 }
 
 DesktopApplication::~DesktopApplication() {

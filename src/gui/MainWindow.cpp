@@ -7,6 +7,8 @@
 #include "ProgramContext.h"
 #include "WorksheetDocumentHost.h"
 #include "WorksheetView.h"
+#include "dialogs/DialogManager.h"
+#include "graphs/ChartCommands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -91,6 +93,8 @@ MainWindow::MainWindow(ProgramContext &context, QWidget *parent)
     createMenus();
     createToolBars();
     createStatusBar();
+    m_dialogs = std::make_unique<DialogManager>(*this);
+    m_chartCommands = std::make_unique<ChartCommands>(*this, m_context);
 
     setAcceptDrops(true);
     qApp->installEventFilter(this);

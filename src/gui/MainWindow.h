@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <filesystem>
+#include <memory>
 
 class QAction;
 class QActionGroup;
@@ -21,6 +22,8 @@ struct WorksheetOpening;
 
 namespace winnow::gui {
 
+class ChartCommands;
+class DialogManager;
 class HelpWindow;
 class ProgramContext;
 class WorksheetDocumentHost;
@@ -39,6 +42,10 @@ public:
 
     ProgramContext &context() const { return m_context; }
     QMdiArea *mdiArea() const { return m_mdiArea; }
+    // The screening and import dialogs opened from this window, and its graph commands with
+    // their chart windows.
+    DialogManager &dialogs() const { return *m_dialogs; }
+    ChartCommands &chartCommands() const { return *m_chartCommands; }
 
     // The action of a command identifier (the first one, for the section titles that share
     // an identifier), or nullptr.
@@ -120,6 +127,9 @@ private:
     QPointer<HelpWindow> m_helpWindow;
     // The file of the last File Open, absolute.
     std::filesystem::path m_lastOpenedFile;
+    // Made once the actions exist; the chart windows they own go before the actions.
+    std::unique_ptr<DialogManager> m_dialogs;
+    std::unique_ptr<ChartCommands> m_chartCommands;
     bool m_destroying = false;
 };
 

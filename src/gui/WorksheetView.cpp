@@ -4,7 +4,6 @@
 #include "CellBorderDialog.h"
 #include "CellProtectionDialog.h"
 #include "CommandId.h"
-#include "DialogEntryPoints.h"
 #include "MainWindow.h"
 #include "NoFormulasDialog.h"
 #include "ProgramContext.h"
@@ -13,6 +12,7 @@
 #include "SheetTableModel.h"
 #include "SortDialog.h"
 #include "WorksheetDocumentHost.h"
+#include "dialogs/DialogManager.h"
 #include "engine/RowOperationDriver.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/WorksheetFile.h"
@@ -200,13 +200,16 @@ void WorksheetView::handleCommand(int commandId) {
         openAddIssues();
         return;
     case Id::GenerateSignals:
-        showSignalsDialog(m_context, *this);
+        if (MainWindow *window = mainWindow())
+            window->dialogs().openSignals();
         return;
     case Id::RankColumn:
-        showRankDialog(m_context, *this);
+        if (MainWindow *window = mainWindow())
+            window->dialogs().openRank();
         return;
     case Id::FilterRows:
-        showFilterDialog(m_context, *this);
+        if (MainWindow *window = mainWindow())
+            window->dialogs().openFilter();
         return;
     case Id::AddEndingDate:
         runDateColumn("EndDate");
@@ -386,11 +389,13 @@ void WorksheetView::applyViewOptions() {
 }
 
 void WorksheetView::openAddIssues() {
-    showAddIssuesDialog(window(), m_context, *this);
+    if (MainWindow *window = mainWindow())
+        window->dialogs().runAddIssues();
 }
 
 void WorksheetView::openSelectIndexRow() {
-    showSelectIndexRowDialog(window(), m_context, *this);
+    if (MainWindow *window = mainWindow())
+        window->dialogs().openSelectRow();
 }
 
 void WorksheetView::runDateColumn(const std::string &operation) {

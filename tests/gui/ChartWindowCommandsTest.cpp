@@ -61,7 +61,7 @@ private slots:
 void ChartWindowCommandsTest::graphCommandsOpenChartsThatCascade() {
     ProgramRun run;
     QVERIFY(demoWorksheet(run));
-    auto *commands = run.window().findChild<ChartCommands *>();
+    ChartCommands *commands = &run.window().chartCommands();
     QVERIFY(commands);
 
     struct Case {
@@ -106,7 +106,7 @@ void ChartWindowCommandsTest::graphCommandsOpenChartsThatCascade() {
 void ChartWindowCommandsTest::drawCommandsFollowTheOpenCharts() {
     ProgramRun run;
     QVERIFY(demoWorksheet(run));
-    auto *commands = run.window().findChild<ChartCommands *>();
+    ChartCommands *commands = &run.window().chartCommands();
     QAction *cursor = run.window().commandAction(CommandId::VerticalCursor);
     QAction *line = run.window().commandAction(CommandId::DrawLine);
     QAction *reset = run.window().commandAction(CommandId::ResetGraph);
@@ -153,7 +153,7 @@ void ChartWindowCommandsTest::aFailedOperationOpensNoChart() {
     WorksheetView *view = demoWorksheet(run);
     QVERIFY(view);
     view->sheet().setRowHeading(1, "");
-    auto *commands = run.window().findChild<ChartCommands *>();
+    ChartCommands *commands = &run.window().chartCommands();
     const int selectRowDialogs = run.user().selectIndexRowOpened;
     run.window().commandAction(CommandId::AlphaHistogram)->trigger();
     QCOMPARE(commands->charts().size(), 0);

@@ -94,7 +94,7 @@ struct TestProgram {
         window.reset();
     }
 
-    DialogManager &dialogs() { return DialogManager::of(*window); }
+    DialogManager &dialogs() { return window->dialogs(); }
     WorksheetView *newWorksheet() { return window->fileNew(); }
     QString path(const QString &name) const { return directory.filePath(name); }
 };

@@ -143,7 +143,7 @@ void EndToEndScreeningTest::newUserSession() {
 
     // 3. All twelve signals, current values.
     window.commandAction(CommandId::GenerateSignals)->trigger();
-    SignalsDialog *signalsDialog = DialogManager::of(window).signalsDialog();
+    SignalsDialog *signalsDialog = window.dialogs().signalsDialog();
     QVERIFY(signalsDialog && signalsDialog->isVisible());
     QCOMPARE(text(signalsDialog, "indexRowField"), indexRowText);
     const int firstSignalColumn = original->sheet().lastUsedColumn() + 1;
@@ -171,7 +171,7 @@ void EndToEndScreeningTest::newUserSession() {
     Sheet before;
     before.copyAllFrom(original->sheet());
     window.commandAction(CommandId::RankColumn)->trigger();
-    RankDialog *rank = DialogManager::of(window).rankDialog();
+    RankDialog *rank = window.dialogs().rankDialog();
     QVERIFY(rank);
     clickCell(original, 3, alphaColumn);
     QCOMPARE(text(rank, "label"), QStringLiteral("Alpha"));
@@ -201,7 +201,7 @@ void EndToEndScreeningTest::newUserSession() {
     // 5. Filter the original itself with the Volatility and Buy Volume conditions.
     activate(window, original);
     window.commandAction(CommandId::FilterRows)->trigger();
-    FilterDialog *filter = DialogManager::of(window).filterDialog();
+    FilterDialog *filter = window.dialogs().filterDialog();
     QVERIFY(filter);
     // Opening selects Volatility, Close Price and Buy Volume, output to a new worksheet.
     click(filter, "closePrice");

@@ -15,17 +15,9 @@
 
 namespace winnow::gui {
 
-DialogManager &DialogManager::of(MainWindow &window) {
-    if (auto *manager = window.findChild<DialogManager *>(QString(), Qt::FindDirectChildrenOnly))
-        return *manager;
-    return *new DialogManager(window);
-}
-
 DialogManager::DialogManager(MainWindow &window)
-    : QObject(&window)
-    , m_window(window)
+    : m_window(window)
     , m_context(&window.context()) {
-    setObjectName(QStringLiteral("dialogManager"));
     window.context().gridClicked = [this](WorksheetView &view, int, int) { gridClicked(view); };
 }
 

@@ -19,14 +19,12 @@ class WorksheetView;
 // worksheet, keeps the one instance each of the modeless Signals, Rank and Filter dialogs
 // (a second command while one is open does nothing), passes the worksheet grids' clicks to
 // the open Rank and Filter dialogs, and brings the worksheet windows up to date after a
-// dialog changed a sheet. It lives as a child of the main window and is made on first use.
+// dialog changed a sheet. The main window owns it.
 class DialogManager : public QObject {
     Q_OBJECT
 
 public:
-    // The manager of a main window, made if it has none yet.
-    static DialogManager &of(MainWindow &window);
-
+    explicit DialogManager(MainWindow &window);
     ~DialogManager() override;
 
     // The active worksheet of the window, and how the dialogs refresh its windows.
@@ -49,8 +47,6 @@ public:
     SelectRowDialog *lastSelectRowDialog() const;
 
 private:
-    explicit DialogManager(MainWindow &window);
-
     void gridClicked(WorksheetView &view);
     void refreshWorksheets() const;
     void place(QWidget *dialog, int step) const;

@@ -13,11 +13,9 @@
 namespace winnow::gui {
 
 ChartCommands::ChartCommands(MainWindow &window, ProgramContext &context)
-    : QObject(&window)
-    , m_window(window)
+    : m_window(window)
     , m_context(context)
     , m_user(context.user()) {
-    setObjectName(QStringLiteral("chartCommands"));
     for (const GraphCommandInfo &command : graphCommands()) {
         if (QAction *graph = m_window.commandAction(command.CommandId)) {
             const GraphCommandKind kind = command.Kind;
@@ -108,10 +106,6 @@ void ChartCommands::updateActions() {
     }
     if (m_resetAction)
         m_resetAction->setEnabled(enabled);
-}
-
-ChartCommands *connectGraphCommands(MainWindow &window, ProgramContext &context) {
-    return new ChartCommands(window, context);
 }
 
 } // namespace winnow::gui

@@ -61,8 +61,4 @@ private:
     QPointer<QAction> m_resetAction;
 };
 
-// Connects the graph commands to the main window's Graphs menu and toolbar actions; the
-// returned object belongs to the window.
-ChartCommands *connectGraphCommands(MainWindow &window, ProgramContext &context);
-
 } // namespace winnow::gui
