@@ -107,8 +107,12 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
 
     GraphSession session;
     GraphView view(std::move(*chart), session, user);
+    // The paint finds out whether there is anything to plot; the drawing written is the
+    // picture of the chart, without the screen's notice.
+    SvgCanvas screen(width, height);
+    view.paint(screen, width, height);
     SvgCanvas canvas(width, height);
-    view.paint(canvas, width, height);
+    view.render(canvas, width, height);
     const std::string document = canvas.document();
 
     if (shared.output == "-") {

@@ -74,8 +74,8 @@ TEST_F(GraphCommandTest, EveryTypeDrawsItsChart) {
         std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {"price-volume", {"Issue File=MARKET", ">Volume<"}}, // the selected row 1
-        {"alpha-beta", {"Issue File=SECOND", "Index File=MARKET", ">Alpha, Beta<"}},
+        {"price-volume", {"Issue File=MARKET", ">Volume<", ">1996-"}}, // the selected row 1
+        {"alpha-beta", {"Issue File=SECOND", "Index File=MARKET", ">Alpha<", ">Beta<", ">1996-"}},
         {"scatter", {"Issue File=SECOND", "Index File=MARKET", "Alpha = "}},
         {"alpha-histogram", {"Index File=MARKET", ">Number of Issues<", ">Alpha of Issues<"}},
         {"beta-histogram", {">Beta of Issues<", "%</text>"}},
@@ -89,6 +89,8 @@ TEST_F(GraphCommandTest, EveryTypeDrawsItsChart) {
         EXPECT_NE(svg.find("width=\"800\" height=\"500\""), std::string::npos) << test.type;
         for (const std::string &text : test.texts)
             EXPECT_NE(svg.find(text), std::string::npos) << test.type << " lacks " << text;
+        // A picture of the chart, without the screen's notice.
+        EXPECT_EQ(svg.find("Drag to draw"), std::string::npos) << test.type;
     }
 }
 

@@ -8,8 +8,11 @@
 #include "graphs/QPainterCanvas.h"
 
 #include <QApplication>
+#include <QDate>
 #include <QFile>
+#include <QFontDatabase>
 #include <QImage>
+#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -75,6 +78,8 @@ private slots:
     void titlesFollowTheOperationName_data();
     void titlesFollowTheOperationName();
     void chartsCascadeAndStartAgainWhenAllAreClosed();
+    void chartsOpenAtThreeFifthsOfTheMainWindow();
+    void chartsUseTheDesktopFontAndDateFormat();
     void twoWindowsKeepTheirOwnData();
     void invertingDrawsTwiceRestoreTheImage();
     void theCursorIsErasedWhereItWas();
@@ -133,6 +138,44 @@ void ChartWindowTest::chartsCascadeAndStartAgainWhenAllAreClosed() {
     ChartWindow again(namedChart("AlphaHistogram"), session, user);
     QCOMPARE(again.pos(), place.topLeft() - QPoint(18, 18));
     QCOMPARE(again.cascadeNumber(), 1);
+}
+
+void ChartWindowTest::chartsOpenAtThreeFifthsOfTheMainWindow() {
+    GraphSession session;
+    winnow::testing::ScriptedUserInteraction user;
+    QWidget owner;
+    owner.setGeometry(40, 30, 1270, 860);
+    const QRect place = ChartWindow::templateGeometry(&owner);
+    QCOMPARE(place.size(), QSize(762, 516));
+    const QPoint ownerCentre = owner.mapToGlobal(QPoint(635, 430));
+    QCOMPARE(place.translated(-18, -18).center(), ownerCentre - QPoint(1, 1));
+
+    ChartWindow window(namedChart("PriceVolume"), session, user, &owner);
+    QCOMPARE(window.size(), place.size());
+    // It can be made smaller only down to the size whose layout the charts guarantee.
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.resize(100, 100);
+    QTRY_VERIFY(window.graphWidget()->graphSize().width() >= GraphView::MinimumWidth);
+    QVERIFY(window.graphWidget()->graphSize().height() >= GraphView::MinimumHeight);
+
+    // A small main window still gets a chart of the smallest size.
+    owner.resize(400, 300);
+    QCOMPARE(ChartWindow::templateGeometry(&owner).size(), GraphWidget::smallestSize());
+}
+
+void ChartWindowTest::chartsUseTheDesktopFontAndDateFormat() {
+    GraphSession session;
+    winnow::testing::ScriptedUserInteraction user;
+    ChartWindow window(namedChart("PriceVolume"), session, user);
+    QCOMPARE(window.graphWidget()->font().family(),
+             QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+
+    QImage image(10, 10, QImage::Format_RGB32);
+    QPainter painter(&image);
+    const QPainterCanvas canvas(painter);
+    QCOMPARE(QString::fromStdString(canvas.dateText({2026, 8, 17})),
+             QLocale::system().toString(QDate(2026, 8, 17), QLocale::ShortFormat));
 }
 
 void ChartWindowTest::twoWindowsKeepTheirOwnData() {
@@ -293,7 +336,16 @@ void ChartWindowTest::picturesAreSavedAsPngAndSvg() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     GraphWidget *graph = window.graphWidget();
+    // A selected line: the picture has the line, not its handles.
+    sendMouse(graph, QEvent::MouseButtonPress, QPoint(100, 80));
+    sendMouse(graph, QEvent::MouseMove, QPoint(160, 120));
+    sendMouse(graph, QEvent::MouseButtonRelease, QPoint(160, 120));
+    QCOMPARE(graph->view().selectedLine(), 0);
     sendMouse(graph, QEvent::MouseMove, QPoint(50, 150)); // the cursor is not in the picture
+    const QImage picture = graph->picture();
+    QCOMPARE(picture.pixel(50, 150), graph->image().pixel(50, 150) ^ 0x00ffffff);
+    QCOMPARE(picture.pixel(100 - 3, 80 - 3), qRgb(255, 255, 255)); // a handle's corner
+    QVERIFY(picture.pixel(130, 100) != qRgb(255, 255, 255));       // on the line
 
     QTemporaryDir directory;
     QString error;
@@ -310,6 +362,8 @@ void ChartWindowTest::picturesAreSavedAsPngAndSvg() {
     const QByteArray document = file.readAll();
     QVERIFY(document.startsWith("<?xml"));
     QVERIFY(document.contains("Issue File=ACME &amp; &lt;Sons&gt;"));
+    QVERIFY(!document.contains(GraphView::noticeText()));
+    QVERIFY(!document.contains("mix-blend-mode")); // nothing drawn for the screen only
 
     // A directory that does not exist: the failure is reported, nothing is left behind.
     QVERIFY(!graph->saveSvg(directory.filePath(QStringLiteral("missing/chart.svg")), error));

@@ -1,75 +1,90 @@
 #include "graphs/AlphaBetaPlot.h"
 
+#include "graphs/ChartText.h"
+#include "graphs/DateLabels.h"
 #include "graphs/PanelScale.h"
 #include "graphs/SeriesTokenizer.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace winnow {
 
+namespace {
+
+struct RatioPoint {
+    int X = 0;
+    int Index = 0;
+    int Issue = 0;
+    int Alpha = 0;
+    int Beta = 0;
+};
+
+// The legend of the alpha-beta panel: a short line of each pen before its name.
+void drawLegend(Canvas &canvas, int y) {
+    const TextSize zero = canvas.textSize("0");
+    const int swatch = 2 * zero.width;
+    int x = 1;
+    for (const auto &[pen, name] :
+         {std::pair{CanvasPen::Alpha, "Alpha"}, std::pair{CanvasPen::Beta, "Beta"}}) {
+        canvas.setPen(pen);
+        canvas.drawLine(x, y + zero.height / 2, x + swatch, y + zero.height / 2);
+        x += swatch + 4;
+        canvas.drawText(x, y, name);
+        x += canvas.textSize(name).width + 2 * zero.width;
+    }
+    canvas.setPen(CanvasPen::Black1);
+}
+
+} // namespace
+
 AlphaBetaPanels AlphaBetaPanels::compute(const GraphLayout &layout) {
-    const int plotTop = layout.PlotTop;
-    const int area = layout.Height - plotTop - layout.CharacterHeight; // A
-    const int step = area / 15;                                        // dy
-    const int gap = step / 3;                                          // d
-    const int third = area / 3;                                        // t
-    const int twoThirds = 2 * area / 3;
+    const int top = layout.PlotTop;
+    const int pad = layout.panelPad();
+    const int gap = layout.panelGap();
+    const int ratioLine = layout.Height - layout.axisBand();
+    const int third = std::max(0, ratioLine - top - 2 * gap) / 3;
 
     AlphaBetaPanels panels;
-    panels.Third = third;
-    panels.TwoThirds = twoThirds;
-    panels.Height = third - 3 * gap;
-    panels.IssueTop = plotTop + gap;
-    panels.IssueLine = plotTop + third - gap;
-    panels.IndexTop = plotTop + third + gap;
-    panels.IndexLine = plotTop + twoThirds - gap;
-    panels.RatioTop = plotTop + twoThirds + gap;
-    panels.RatioLine = plotTop + area - gap;
+    panels.Height = std::max(1, third - 2 * pad);
+    panels.IssueTop = top + pad;
+    panels.IssueLine = top + third;
+    panels.IndexFrame = panels.IssueLine + gap;
+    panels.IndexTop = panels.IndexFrame + pad;
+    panels.IndexLine = panels.IndexFrame + third;
+    panels.RatioFrame = panels.IndexLine + gap;
+    panels.RatioTop = panels.RatioFrame + pad;
+    panels.RatioLine = std::max(ratioLine, panels.RatioTop + panels.Height);
     return panels;
 }
 
-PlotGeometry drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout, const ChartData &chart,
-                               const TimeAxis &axis) {
+TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
+                                    const ChartData &chart, int scrollPosition) {
     const GraphData &graph = chart.Graph;
     const AlphaBetaPanels panels = AlphaBetaPanels::compute(layout);
-    const int xr = axis.RightEdge;
-    const int plotTop = layout.PlotTop;
     const int y11 = panels.IssueLine;
     const int y21 = panels.IndexLine;
     const int y31 = panels.RatioLine;
     const int h = panels.Height;
 
-    canvas.setPen(CanvasPen::Black2);
-    canvas.drawLine(xr, plotTop, xr, y11);
-    canvas.drawLine(xr, y11, 0, y11);
-    canvas.drawLine(xr, plotTop + panels.Third, xr, y21);
-    canvas.drawLine(xr, y21, 0, y21);
-    canvas.drawLine(xr, plotTop + panels.TwoThirds, xr, y31);
-    canvas.drawLine(xr, y31, 0, y31);
-    canvas.setPen(CanvasPen::Black1);
-
-    canvas.drawText(1, layout.CharacterHeight + 4, "Issue File=" + graph.IssueName);
-    canvas.drawText(1, y11 + 3, "Index File=" + graph.IndexName);
-    canvas.drawText(1, y21 + 3, "Alpha, Beta");
-
     const PanelBounds index = PanelBounds::widened(graph.MaxA, graph.MinA, 1.0f);
     const PanelBounds issue = PanelBounds::widened(graph.MaxB, graph.MinB, 1.0f);
     const PanelBounds alpha = PanelBounds::widened(graph.MaxAlpha, graph.MinAlpha, 1.0f);
     const PanelBounds beta = PanelBounds::widened(graph.MaxBeta, graph.MinBeta, 1.0f);
+    const std::vector<ScaleTick> issueScale = panelScale(canvas, issue, panels.IssueTop, h, 4);
+    const std::vector<ScaleTick> indexScale = panelScale(canvas, index, panels.IndexTop, h, 4);
+    const std::vector<ScaleTick> alphaScale = panelScale(canvas, alpha, panels.RatioTop, h, 4);
+    const int xr = layout.Width - scaleMargin(canvas, {issueScale, indexScale, alphaScale});
+    const TimeAxis axis = TimeAxis::compute(TimeSeriesLeft, xr, chart.PointCount, scrollPosition);
 
-    struct Position {
-        int index = 0;
-        int issue = 0;
-        int alpha = 0;
-        int beta = 0;
-    };
+    std::vector<RatioPoint> points;
+    std::vector<int> xs;
+    std::vector<std::string> dates;
     SeriesTokenizer tokens(graph.GraphSeries);
-    const int labelSpacing = 6 * layout.CharacterWidth;
-    int lastLabelled = -labelSpacing;
-    int previousX = 0;
-    Position previous;
     int point = 0;
     for (; point < chart.PointCount; ++point) {
         const int x = axis.xOf(point);
@@ -87,53 +102,82 @@ PlotGeometry drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout, const 
         }
         if (!complete)
             break;
-        const std::string_view indexDate = values[0];
-        Position position;
-        position.index = index.yOf(tokenValue(values[1]), panels.IndexTop, h);
-        position.issue = issue.yOf(tokenValue(values[3]), panels.IssueTop, h);
-        position.alpha = alpha.yOf(tokenValue(values[4]), panels.RatioTop, h);
-        position.beta = beta.yOf(tokenValue(values[5]), panels.RatioTop, h);
+        RatioPoint drawn;
+        drawn.X = x;
+        drawn.Index = index.yOf(tokenValue(values[1]), panels.IndexTop, h);
+        drawn.Issue = issue.yOf(tokenValue(values[3]), panels.IssueTop, h);
+        drawn.Alpha = alpha.yOf(tokenValue(values[4]), panels.RatioTop, h);
+        drawn.Beta = beta.yOf(tokenValue(values[5]), panels.RatioTop, h);
+        points.push_back(drawn);
+        xs.push_back(x);
+        dates.push_back(chartDateText(canvas, values[0]));
+    }
+    const std::vector<DateLabel> labels = placeDateLabels(canvas, xs, dates, xr);
 
-        canvas.drawRectangle(x - 1, position.index - 1, x + 1, position.index + 1);
-        canvas.drawRectangle(x - 1, position.issue - 1, x + 1, position.issue + 1);
-        if (point > 0) {
-            canvas.drawLine(previousX, previous.index, x, position.index);
-            canvas.drawLine(previousX, previous.issue, x, position.issue);
-            canvas.setPen(CanvasPen::Black2);
-            canvas.drawLine(previousX, previous.alpha, x, position.alpha);
-            canvas.setPen(CanvasPen::Black1);
-            canvas.drawLine(previousX, previous.beta, x, position.beta);
-        }
-
-        canvas.drawLine(x, y21, x, y21 + 3);
-        canvas.drawLine(x, y11, x, y11 + 3);
-        if (x > lastLabelled + labelSpacing) {
-            lastLabelled = x;
-            canvas.drawText(x, y31 + 5, indexDate);
-            canvas.setPen(CanvasPen::Black2);
-            canvas.drawLine(x, y31, x, y31 + 4);
-            canvas.setPen(CanvasPen::Black1);
-        } else {
-            canvas.drawLine(x, y31, x, y31 + 3);
-        }
-        previousX = x;
-        previous = position;
+    // The light grid of the two price panels, under everything else.
+    drawScaleGrid(canvas, 0, xr, issueScale);
+    drawScaleGrid(canvas, 0, xr, indexScale);
+    canvas.setPen(CanvasPen::Grid);
+    for (const DateLabel &label : labels) {
+        canvas.drawLine(label.X, layout.PlotTop, label.X, y11);
+        canvas.drawLine(label.X, panels.IndexFrame, label.X, y21);
     }
 
+    auto drawSeries = [&](CanvasPen pen, int RatioPoint::*member, bool dots) {
+        canvas.setPen(pen);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            canvas.drawLine(points[i - 1].X, points[i - 1].*member, points[i].X, points[i].*member);
+        if (!dots)
+            return;
+        canvas.setBrush(CanvasBrush::White);
+        for (const RatioPoint &drawn : points)
+            canvas.drawRectangle(drawn.X - 1, drawn.*member - 1, drawn.X + 1, drawn.*member + 1);
+    };
+    drawSeries(CanvasPen::Index, &RatioPoint::Index, true);
+    drawSeries(CanvasPen::Price, &RatioPoint::Issue, true);
+    drawSeries(CanvasPen::Beta, &RatioPoint::Beta, false);
+    drawSeries(CanvasPen::Alpha, &RatioPoint::Alpha, false);
+
+    canvas.setPen(CanvasPen::Grey1);
+    for (const RatioPoint &drawn : points) {
+        canvas.drawLine(drawn.X, y21, drawn.X, y21 + 3);
+        canvas.drawLine(drawn.X, y11, drawn.X, y11 + 3);
+        canvas.drawLine(drawn.X, y31, drawn.X, y31 + 3);
+    }
     // The small ticks go on to the right edge after the last point.
-    for (int x = axis.xOf(point); x < xr; x += axis.PointStep) {
-        if (x < 0)
-            x -= (x / axis.PointStep) * axis.PointStep; // skip what lies left of the view
+    for (int x : axis.ticksAfter(point - 1)) {
         canvas.drawLine(x, y21, x, y21 + 3);
         canvas.drawLine(x, y11, x, y11 + 3);
         canvas.drawLine(x, y31, x, y31 + 3);
     }
+    canvas.setPen(CanvasPen::Grey2);
+    for (const DateLabel &label : labels)
+        canvas.drawLine(label.X, y31, label.X, y31 + 4);
 
-    drawRightScale(canvas, xr, panels.IndexTop, y21, index.Maximum, 4);
-    drawRightScale(canvas, xr, panels.IssueTop, y11, issue.Maximum, 4);
-    drawRightScale(canvas, xr, panels.RatioTop, y31, alpha.Maximum, 4);
+    canvas.setPen(CanvasPen::Frame);
+    canvas.drawLine(xr, layout.PlotTop, xr, y11);
+    canvas.drawLine(xr, y11, 0, y11);
+    canvas.drawLine(xr, panels.IndexFrame, xr, y21);
+    canvas.drawLine(xr, y21, 0, y21);
+    canvas.drawLine(xr, panels.RatioFrame, xr, y31);
+    canvas.drawLine(xr, y31, 0, y31);
+    canvas.setPen(CanvasPen::Black1);
 
-    PlotGeometry geometry;
+    drawRightScale(canvas, xr, issueScale);
+    drawRightScale(canvas, xr, indexScale);
+    drawRightScale(canvas, xr, alphaScale);
+    const int band = GraphLayout::bandTextOffset();
+    canvas.drawText(1, layout.headerLine(1),
+                    fittedText(canvas, "Issue File=" + graph.IssueName, layout.Width - 2));
+    canvas.drawText(1, y11 + band,
+                    fittedText(canvas, "Index File=" + graph.IndexName, layout.Width - 2));
+    drawLegend(canvas, y21 + band);
+    for (const DateLabel &label : labels)
+        canvas.drawText(label.Left, y31 + 6, label.Text);
+
+    TimeSeriesDrawing drawing;
+    drawing.Axis = axis;
+    PlotGeometry &geometry = drawing.Geometry;
     geometry.UpperLine = y11;
     geometry.SecondLine = y21;
     geometry.ThirdLine = y31;
@@ -141,7 +185,7 @@ PlotGeometry drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout, const 
     geometry.PlotHeight = h;
     geometry.HorizontalOrigin = axis.Offset;
     geometry.RightEdge = xr;
-    return geometry;
+    return drawing;
 }
 
 } // namespace winnow

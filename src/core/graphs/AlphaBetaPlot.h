@@ -3,31 +3,30 @@
 #include "graphs/Canvas.h"
 #include "graphs/ChartData.h"
 #include "graphs/GraphLayout.h"
-#include "graphs/PlotGeometry.h"
-#include "graphs/TimeAxis.h"
+#include "graphs/PriceVolumeChart.h"
 
 namespace winnow {
 
 // The three panels of the alpha-beta plot, from the layout alone: the issue's closes on top,
 // the index's in the middle, the rolling alpha and beta at the bottom. All share one mapping
-// height.
+// height; a text band lies between two panels.
 struct AlphaBetaPanels {
-    int IssueTop = 0;  // y10
-    int IssueLine = 0; // y11
-    int IndexTop = 0;  // y20
-    int IndexLine = 0; // y21
-    int RatioTop = 0;  // y30, the alpha-beta panel
-    int RatioLine = 0; // y31
-    int Height = 0;    // h = t - 3 d
-    int Third = 0;     // t = A / 3: where the second frame starts
-    int TwoThirds = 0; // 2 A / 3: where the third frame starts
+    int IssueTop = 0;   // y10, where the highest value is drawn
+    int IssueLine = 0;  // y11, the bottom line
+    int IndexFrame = 0; // where the index panel's frame starts
+    int IndexTop = 0;   // y20
+    int IndexLine = 0;  // y21
+    int RatioFrame = 0; // where the alpha-beta panel's frame starts
+    int RatioTop = 0;   // y30
+    int RatioLine = 0;  // y31
+    int Height = 0;     // h, the mapping height of every panel
 
     static AlphaBetaPanels compute(const GraphLayout &layout);
 };
 
-// Draws the alpha-beta plot. Tokens per point: index date, index close, issue date, issue
-// close, alpha, beta.
-PlotGeometry drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout, const ChartData &chart,
-                               const TimeAxis &axis);
+// Draws the alpha-beta plot, with a legend of the alpha and beta lines. Tokens per point:
+// index date, index close, issue date, issue close, alpha, beta.
+TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
+                                    const ChartData &chart, int scrollPosition);
 
 } // namespace winnow

@@ -1,15 +1,34 @@
 #pragma once
 
+#include "graphs/ChartDate.h"
+
+#include <string>
 #include <string_view>
 
 namespace winnow {
 
-// The pens the charts draw with. Black1 is the default pen; the grey pens are RGB 128.
-enum class CanvasPen { Black1, Black2, Grey1, Grey2 };
+// The pens the charts draw with. Black1 is the default pen; the grey pens are RGB 128. Frame
+// draws the panel frames and axes, Grid the light grid, and each series has its own colour:
+// the price, the index, the volume, the rolling alpha and beta, the regression line.
+// ChartPalette gives each its colour and width.
+enum class CanvasPen {
+    Black1,
+    Black2,
+    Grey1,
+    Grey2,
+    Frame,
+    Grid,
+    Price,
+    Index,
+    Volume,
+    Alpha,
+    Beta,
+    Regression
+};
 
-// The fill of rectangles: the default white, the histogram bars' solid blue (RGB 0, 0, 255),
-// or no fill at all for a framed rectangle.
-enum class CanvasBrush { White, Blue, Hollow };
+// The fill of rectangles: the default white, a solid blue (RGB 0, 0, 255), no fill at all for
+// a framed rectangle, the volume bars, the histogram bars and the scatter points.
+enum class CanvasBrush { White, Blue, Hollow, Volume, Bar, Point };
 
 struct TextSize {
     int width = 0;
@@ -33,6 +52,10 @@ public:
 
     // Width and height of a text in the canvas's font.
     virtual TextSize textSize(std::string_view text) const = 0;
+
+    // A date as the chart writes it: ISO "YYYY-MM-DD" unless the host has a format of its own
+    // (the desktop's short date format on screen).
+    virtual std::string dateText(const CalendarDate &date) const { return isoDateText(date); }
 
     virtual void setPen(CanvasPen pen) = 0;
     virtual void setBrush(CanvasBrush brush) = 0;

@@ -11,10 +11,11 @@ GraphLayout GraphLayout::compute(GraphType type, int width, int height, TextSize
     layout.CharacterWidth = zero.width;
     layout.CharacterHeight = zero.height;
     layout.Divisions = divisionsOf(type);
-    const int n = layout.Divisions;
-    // For H of 18 or more this is 18 plus the remainder of (H - 18) / n.
-    layout.PlotTop = height + n * ((18 - height) / n);
-    layout.ColumnUnit = width / n;
+    layout.ColumnUnit = width / layout.Divisions;
+    // The scatter graph has three header lines (issue, index, alpha and beta), every other
+    // graph one.
+    const int headerLines = type == GraphType::ScatterGraph ? 3 : 1;
+    layout.PlotTop = layout.headerLine(headerLines + 1) + 4;
     return layout;
 }
 

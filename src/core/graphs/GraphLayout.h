@@ -6,17 +6,31 @@
 namespace winnow {
 
 // The values every paint starts from: the client area, the size of the text "0", the number
-// of divisions, the top of the plot area and the column unit.
+// of divisions and the top of the plot area, below the notice and the text lines of the
+// graph's header.
 struct GraphLayout {
     int Width = 0;           // W
     int Height = 0;          // H
     int CharacterWidth = 0;  // cw
     int CharacterHeight = 0; // ch
     int Divisions = 1;       // n
-    int PlotTop = 0;         // T, chosen so that H - T is a multiple of n
+    int PlotTop = 0;         // T
     int ColumnUnit = 0;      // dx = W / n
 
     static GraphLayout compute(GraphType type, int width, int height, TextSize zero);
+
+    // The y of a header text line: line 1 is the first under the notice.
+    int headerLine(int line) const { return line * CharacterHeight + 4; }
+    // The band between two panels, which holds one text line (the next panel's title or a
+    // read-out) clear of the ticks above it and the frame below it.
+    int panelGap() const { return CharacterHeight + 9; }
+    // Where a text in the band under a panel's bottom line starts.
+    static int bandTextOffset() { return 5; }
+    // The band under the lowest panel, which holds the date or value labels of the axis.
+    int axisBand() const { return CharacterHeight + 8; }
+    // Room above and below a panel's mapped values, so that the scale labels centred on the
+    // top and bottom ticks stay inside the panel.
+    int panelPad() const { return CharacterHeight / 2 + 2; }
 };
 
 // A real pixel position as the integer coordinate it is drawn at: truncated toward zero, and

@@ -2,6 +2,7 @@
 
 #include "app/UserInteraction.h"
 #include "graphs/AlphaBetaPlot.h"
+#include "graphs/ChartText.h"
 #include "graphs/GraphSession.h"
 #include "graphs/HistogramChart.h"
 #include "graphs/PriceVolumeChart.h"
@@ -59,28 +60,33 @@ GraphView::~GraphView() {
 }
 
 const char *GraphView::noticeText() {
-    return "Winnow2 chart - drag to draw lines, Delete removes the selected one";
+    return "Drag to draw a line, Delete removes the selected one";
 }
 
-GraphView::Drawing GraphView::drawGraph(Canvas &canvas, int width, int height) const {
+GraphView::Drawing GraphView::drawGraph(Canvas &canvas, int width, int height,
+                                        bool withNotice) const {
     Drawing drawing;
     canvas.setInverting(false);
     canvas.setPen(CanvasPen::Black1);
     canvas.setBrush(CanvasBrush::White);
     drawing.Layout = GraphLayout::compute(m_type, width, height, canvas.textSize("0"));
     const GraphLayout &layout = drawing.Layout;
-    canvas.drawText(2, 0, noticeText());
-    canvas.drawLine(0, layout.CharacterHeight, width, layout.CharacterHeight);
+    if (withNotice) {
+        canvas.drawText(2, 0, fittedText(canvas, noticeText(), width - 4));
+        canvas.setPen(CanvasPen::Grid);
+        canvas.drawLine(0, layout.CharacterHeight, width, layout.CharacterHeight);
+        canvas.setPen(CanvasPen::Black1);
+    }
 
     switch (m_type) {
     case GraphType::PriceVolume:
     case GraphType::AlphaBetaPlot: {
-        const TimeAxis axis =
-            TimeAxis::compute(layout, m_chart.PointCount, m_scrollPosition, PointStep);
-        drawing.ScrollOffset = axis.Offset;
-        drawing.Geometry = m_type == GraphType::PriceVolume
-                               ? drawPriceVolumeChart(canvas, layout, m_chart, axis)
-                               : drawAlphaBetaPlot(canvas, layout, m_chart, axis);
+        const TimeSeriesDrawing series =
+            m_type == GraphType::PriceVolume
+                ? drawPriceVolumeChart(canvas, layout, m_chart, m_scrollPosition)
+                : drawAlphaBetaPlot(canvas, layout, m_chart, m_scrollPosition);
+        drawing.Geometry = series.Geometry;
+        drawing.Axis = series.Axis;
         break;
     }
     case GraphType::ScatterGraph:
@@ -105,10 +111,10 @@ void GraphView::paint(Canvas &canvas, int width, int height) {
     m_cursorShown = false;
     m_cursorPosition = -1;
 
-    const Drawing drawing = drawGraph(canvas, width, height);
+    const Drawing drawing = drawGraph(canvas, width, height, true);
     m_layout = drawing.Layout;
     m_geometry = drawing.Geometry;
-    m_scrollOffset = drawing.ScrollOffset;
+    m_axis = drawing.Axis;
 
     // The lines keep their place on the data: moved from the last paint's plot to this one.
     for (DrawnLine &line : m_lines) {
@@ -126,17 +132,14 @@ void GraphView::paint(Canvas &canvas, int width, int height) {
 }
 
 void GraphView::render(Canvas &canvas, int width, int height) const {
-    const Drawing drawing = drawGraph(canvas, width, height);
-    canvas.setInverting(true);
-    for (int slot = 0; slot < LineSlotCount; ++slot) {
-        const DrawnLine &shown = m_lines[static_cast<std::size_t>(slot)];
-        if (!shown.inUse())
-            continue;
-        const DrawnLine line = placedLine(shown, drawing.Geometry);
-        drawLine(canvas, line);
-        drawHandles(canvas, line, slot == m_selectedLine ? HandleSize::Large : HandleSize::Small);
+    const Drawing drawing = drawGraph(canvas, width, height, false);
+    // The lines as the screen shows them over the white chart, without the handles that
+    // only serve to grab them.
+    canvas.setPen(CanvasPen::Black1);
+    for (const DrawnLine &shown : m_lines) {
+        if (shown.inUse())
+            drawLine(canvas, placedLine(shown, drawing.Geometry));
     }
-    canvas.setInverting(false);
 }
 
 void GraphView::clearLines() {
@@ -191,54 +194,62 @@ void GraphView::shrinkHandles(Canvas &canvas, const DrawnLine &line) {
 }
 
 void GraphView::drawCursor(Canvas &canvas, int x) const {
-    const int ch = m_layout.CharacterHeight;
     const int upper = m_geometry.UpperLine;
-    canvas.drawLine(x, 2 * ch + 4, x, upper);
+    const int gap = m_layout.panelGap();
+    canvas.drawLine(x, m_layout.PlotTop, x, upper);
     if (!isTimeSeries(m_type))
         return;
-    canvas.drawLine(x, upper + ch + 4, x, m_geometry.SecondLine);
+    canvas.drawLine(x, upper + gap, x, m_geometry.SecondLine);
     if (m_type == GraphType::AlphaBetaPlot)
-        canvas.drawLine(x, m_geometry.SecondLine + ch + 4, x, m_geometry.ThirdLine);
+        canvas.drawLine(x, m_geometry.SecondLine + gap, x, m_geometry.ThirdLine);
 }
 
 void GraphView::writeReadOut(Canvas &canvas, int x) const {
     if (!isTimeSeries(m_type) || m_chart.PointCount < 1)
         return;
-    int point = (x + m_scrollOffset + PointStep / 2) / PointStep;
-    point = std::clamp(point, 0, m_chart.PointCount - 1);
-    const int ch = m_layout.CharacterHeight;
+    const int point = std::clamp(m_axis.pointAt(x), 0, m_chart.PointCount - 1);
+    const int header = m_layout.headerLine(1);
+    const int band = GraphLayout::bandTextOffset();
     const GraphData &graph = m_chart.Graph;
 
+    // A read-out that would not fit shortens the file name it begins with.
+    const auto fitted = [&](std::string_view label, std::string_view name,
+                            const std::string &rest) {
+        const int room = m_layout.Width - 2 - canvas.textSize(joined({label, rest})).width;
+        return joined({label, fittedText(canvas, name, std::max(room, 0)), rest});
+    };
     if (m_type == GraphType::PriceVolume) {
         auto tokens = pointTokens(graph.GraphSeries, 3, point);
         if (!tokens)
             return;
-        const std::string_view date = (*tokens)[0];
-        canvas.drawText(1, ch + 4,
-                        joined({"Issue File=", graph.IssueName, " Date=", date,
-                                " Close=", (*tokens)[1], "   "}),
+        const std::string date = chartDateText(canvas, (*tokens)[0]);
+        canvas.drawText(
+            1, header,
+            fitted("Issue File=", graph.IssueName,
+                   joined({" Date=", date, " Close=", trimmedToken((*tokens)[1]), "   "})),
+            true);
+        canvas.drawText(1, m_geometry.UpperLine + band,
+                        joined({"Date=", date, " Volume=", trimmedToken((*tokens)[2]), "   "}),
                         true);
-        canvas.drawText(1, m_geometry.UpperLine + 3,
-                        joined({"Date=", date, " Volume=", (*tokens)[2], "   "}), true);
         return;
     }
 
     auto tokens = pointTokens(graph.GraphSeries, 6, point);
     if (!tokens)
         return;
-    const std::string_view indexDate = (*tokens)[0];
-    const std::string_view issueDate = (*tokens)[2];
-    canvas.drawText(
-        1, ch + 4,
-        joined({"Issue File=", graph.IssueName, ", at ", issueDate, "=", (*tokens)[3], "   "}),
-        true);
-    canvas.drawText(
-        1, m_geometry.UpperLine + 3,
-        joined({"Index File=", graph.IndexName, ",at ", indexDate, "=", (*tokens)[1], "   "}),
-        true);
-    canvas.drawText(1, m_geometry.SecondLine + 3,
-                    joined({"Alpha at ", issueDate, "=", (*tokens)[4], ", Beta at ", issueDate, "=",
-                            (*tokens)[5], "    "}),
+    const std::string indexDate = chartDateText(canvas, (*tokens)[0]);
+    const std::string issueDate = chartDateText(canvas, (*tokens)[2]);
+    canvas.drawText(1, header,
+                    fitted("Issue File=", graph.IssueName,
+                           joined({", at ", issueDate, "=", trimmedToken((*tokens)[3]), "   "})),
+                    true);
+    canvas.drawText(1, m_geometry.UpperLine + band,
+                    fitted("Index File=", graph.IndexName,
+                           joined({",at ", indexDate, "=", trimmedToken((*tokens)[1]), "   "})),
+                    true);
+    canvas.drawText(1, m_geometry.SecondLine + band,
+                    joined({"Alpha at ", issueDate, "=", trimmedToken((*tokens)[4]), ", Beta at ",
+                            issueDate, "=", trimmedToken((*tokens)[5]), "    "}),
                     true);
 }
 
@@ -346,8 +357,7 @@ void GraphView::doubleClick(Canvas &canvas, int x, int /*y*/) {
     const int slot = firstFreeSlot();
     if (slot >= 0) {
         DrawnLine &line = m_lines[static_cast<std::size_t>(slot)];
-        line = DrawnLine::between(x + 1, 2 * m_layout.CharacterHeight + 12, x + 1,
-                                  m_geometry.lowestLine());
+        line = DrawnLine::between(x + 1, m_layout.PlotTop, x + 1, m_geometry.lowestLine());
         drawLine(canvas, line);
         m_selectedLine = slot;
     }

@@ -6,6 +6,7 @@
 #include "graphs/GraphLayout.h"
 #include "graphs/GraphType.h"
 #include "graphs/PlotGeometry.h"
+#include "graphs/TimeAxis.h"
 
 #include <array>
 #include <string>
@@ -38,7 +39,9 @@ class GraphView {
 public:
     static constexpr int LineSlotCount = 10;
     static constexpr int InitialScrollPosition = 100;
-    static constexpr int PointStep = 4;
+    // The smallest graph area every chart lays out without clipping or overlapping text.
+    static constexpr int MinimumWidth = 540;
+    static constexpr int MinimumHeight = 300;
 
     // Copies the chart data. The new view becomes the active graph, and its first paint
     // starts without lines.
@@ -69,7 +72,9 @@ public:
     bool scroll(ScrollRequest request, int thumbPosition = 0);
     int scrollPosition() const { return m_scrollPosition; }
     // The pixels the time series is shifted to the left in the last paint.
-    int scrollOffset() const { return m_scrollOffset; }
+    int scrollOffset() const { return m_axis.Offset; }
+    // The time axis of the last paint (of a time series).
+    const TimeAxis &timeAxis() const { return m_axis; }
 
     const std::array<DrawnLine, LineSlotCount> &lines() const { return m_lines; }
     int selectedLine() const { return m_selectedLine; }
@@ -80,8 +85,9 @@ public:
     const PlotGeometry &geometry() const { return m_geometry; }
     const GraphLayout &layout() const { return m_layout; }
 
-    // Draws the graph and its lines as a paint would, without changing the view: for saving
-    // a picture of the chart at any size. The cursor is left out.
+    // Draws the chart as a paint would, without changing the view, for saving a picture of it
+    // at any size: the graph and the drawn lines, without the notice, the cursor and the
+    // lines' handles, which only serve the screen.
     void render(Canvas &canvas, int width, int height) const;
 
     // Whether a paint found nothing to plot in a histogram (and said so).
@@ -96,11 +102,11 @@ private:
     struct Drawing {
         GraphLayout Layout;
         PlotGeometry Geometry;
-        int ScrollOffset = 0;
+        TimeAxis Axis;
         bool HistogramEmpty = false;
     };
 
-    Drawing drawGraph(Canvas &canvas, int width, int height) const;
+    Drawing drawGraph(Canvas &canvas, int width, int height, bool withNotice) const;
     void clearLines();
     // A line moved from where the last paint put it to the plot of the current one.
     DrawnLine placedLine(const DrawnLine &line, const PlotGeometry &current) const;
@@ -121,7 +127,6 @@ private:
     UserInteraction &m_user;
 
     int m_scrollPosition = InitialScrollPosition;
-    int m_scrollOffset = 0;
 
     std::array<DrawnLine, LineSlotCount> m_lines;
     int m_selectedLine = -1;
@@ -132,6 +137,7 @@ private:
     bool m_painted = false;
     GraphLayout m_layout;
     PlotGeometry m_geometry;
+    TimeAxis m_axis;
     PlotGeometry m_savedGeometry; // where the lines were last placed
     bool m_histogramMessageShown = false;
 };

@@ -43,10 +43,16 @@ int HistogramBins::binOf(float value) const {
     return static_cast<int>(bin);
 }
 
-int HistogramBins::scale() const {
-    if (LargestCount < 10)
-        return 10;
-    return static_cast<int>(LargestCount * 1.4);
+int HistogramBins::countStep() const {
+    long long decade = 1;
+    while (true) {
+        for (int factor : {1, 2, 5}) {
+            const long long step = decade * factor;
+            if (step * 10 > LargestCount)
+                return static_cast<int>(step);
+        }
+        decade *= 10;
+    }
 }
 
 } // namespace winnow

@@ -26,8 +26,9 @@ struct HistogramBins {
     // The bin of a value: (value + m) / w truncated, bins below 0 taken as 0 and above 9 as 9.
     int binOf(float value) const;
 
-    // The vertical scale S: 10 while the largest count is below 10, else 1.4 times it.
-    int scale() const;
+    // The count between two lines of the histogram's scale: the smallest of 1, 2, 5, 10, 20,
+    // 50 and so on that puts the largest count below the top of the ten lines.
+    int countStep() const;
 };
 
 } // namespace winnow

@@ -1,51 +1,84 @@
 #include "graphs/HistogramChart.h"
 
 #include "engine/NumberText.h"
-#include "graphs/HistogramBins.h"
+#include "graphs/ChartText.h"
+#include "graphs/DateLabels.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace winnow {
 
 namespace {
 
-// "%6.3f", without the "-0.000" that rounding a bin edge near zero would write.
+// "%.3f", without the "-0.000" that rounding a bin edge near zero would write.
 std::string binEdgeText(double value) {
     if (std::fabs(value) < 0.0005)
         value = 0.0;
-    return formatFixed(value, 3, 6, false);
+    return formatFixed(value, 3);
 }
 
-// "%Nd".
-std::string integerText(long long value, int width) {
-    std::string text = std::to_string(value);
-    if (static_cast<int>(text.size()) < width)
-        text.insert(0, static_cast<std::size_t>(width) - text.size(), ' ');
-    return text;
+std::string countText(long long count) {
+    return std::to_string(count);
 }
+
+std::string percentText(long long count, int total) {
+    return std::to_string(total > 0 ? count * 100 / total : 0) + "%";
+}
+
+std::vector<std::string> edgeTexts(const HistogramBins &bins) {
+    std::vector<std::string> texts;
+    for (int k = 0; k <= HistogramBins::BinCount; ++k) {
+        const double edge = -static_cast<double>(bins.Limit) + k * static_cast<double>(bins.Width);
+        texts.push_back(binEdgeText(k == HistogramBins::BinCount ? bins.Limit : edge));
+    }
+    return texts;
+}
+
+constexpr int LabelGap = 6;
 
 } // namespace
 
-HistogramFrame HistogramFrame::compute(const GraphLayout &layout) {
-    const int area = layout.Height - layout.PlotTop - layout.CharacterHeight; // A
+int HistogramFrame::yOf(long long count, int countStep) const {
+    return toPixel(static_cast<double>(Baseline) -
+                   static_cast<double>(count) * Step / std::max(countStep, 1));
+}
+
+HistogramFrame HistogramFrame::compute(const GraphLayout &layout, const Canvas &canvas,
+                                       const HistogramBins &bins) {
+    const int ch = layout.CharacterHeight;
+    const int step = bins.countStep();
+    const long long topCount = static_cast<long long>(step) * ScaleLines;
+    const int countWidth = canvas.textSize(countText(topCount)).width;
+    const int percentWidth = canvas.textSize(percentText(topCount, std::max(bins.Total, 1))).width;
+    const int edgeHalf = widestText(canvas, edgeTexts(bins)) / 2 + 2;
+
     HistogramFrame frame;
-    frame.Step = area / 12;
-    frame.Top = layout.PlotTop + frame.Step;
-    frame.Baseline = layout.PlotTop + 11 * frame.Step;
-    frame.BarHeight = area - 2 * frame.Step - layout.CharacterHeight;
-    frame.Centre = layout.Width / 2;
-    frame.Left = frame.Centre - 5 * layout.ColumnUnit;
-    frame.Right = frame.Centre + 5 * layout.ColumnUnit;
+    // Under the plot: the edges' labels, then the caption.
+    frame.Baseline = std::max(layout.PlotTop + 2, layout.Height - 2 * ch - 12);
+    // Above it: the caption of the count scale, then half a label over the highest line.
+    const int highest = layout.PlotTop + ch + 4 + layout.panelPad();
+    frame.Step = std::max(0, frame.Baseline - highest) / ScaleLines;
+    frame.Top = frame.Baseline - ScaleLines * frame.Step;
+
+    const int left = std::max(countWidth + 2 * LabelGap, edgeHalf);
+    const int right = layout.Width - std::max(percentWidth + 2 * LabelGap, edgeHalf);
+    frame.ColumnWidth = std::max(0, right - left) / HistogramBins::BinCount;
+    frame.Left =
+        left + (std::max(0, right - left) - HistogramBins::BinCount * frame.ColumnWidth) / 2;
+    frame.Right = frame.Left + HistogramBins::BinCount * frame.ColumnWidth;
+    frame.Centre = frame.Left + HistogramBins::BinCount / 2 * frame.ColumnWidth;
     return frame;
 }
 
 HistogramDrawing drawHistogram(Canvas &canvas, const GraphLayout &layout, const ChartData &chart,
                                GraphType type) {
-    const HistogramFrame frame = HistogramFrame::compute(layout);
-    const int cw = layout.CharacterWidth;
+    const HistogramBins bins = HistogramBins::count(chart);
+    const HistogramFrame frame = HistogramFrame::compute(layout, canvas, bins);
     const int ch = layout.CharacterHeight;
-    const int dx = layout.ColumnUnit;
+    const int dx = frame.ColumnWidth;
     const int yt = frame.Top;
     const int yb = frame.Baseline;
     const int xl = frame.Left;
@@ -54,64 +87,77 @@ HistogramDrawing drawHistogram(Canvas &canvas, const GraphLayout &layout, const 
     HistogramDrawing drawing;
     drawing.Geometry.UpperLine = yb;
     drawing.Geometry.PlotTop = yt;
-    drawing.Geometry.PlotHeight = frame.BarHeight;
+    drawing.Geometry.PlotHeight = yb - yt;
     drawing.Geometry.HorizontalOrigin = xl;
     drawing.Geometry.RightEdge = xr;
 
-    canvas.drawText(frame.Centre - 12 * cw, yt - 2 * cw - 3, "Index File=" + chart.Graph.IndexName);
-    canvas.drawText(3, yt - 2 * cw - 3, "Number of Issues");
-    canvas.drawText(frame.Centre - 7 * cw, yb + ch,
-                    type == GraphType::BetaHistogram ? "Beta of Issues" : "Alpha of Issues");
+    canvas.drawText(2, layout.headerLine(1),
+                    fittedText(canvas, "Index File=" + chart.Graph.IndexName, layout.Width - 4));
+    canvas.drawText(2, layout.PlotTop, "Number of Issues");
+    const std::string caption =
+        type == GraphType::BetaHistogram ? "Beta of Issues" : "Alpha of Issues";
+    canvas.drawText(frame.Centre - canvas.textSize(caption).width / 2, yb + ch + 8, caption);
 
-    // A window too small to divide still gets one line of each kind.
-    canvas.setPen(CanvasPen::Black1);
-    for (int x = xl; x <= xr; x += dx > 0 ? dx : xr - xl + 1)
+    std::vector<int> edges;
+    for (int k = 0; k <= HistogramBins::BinCount; ++k)
+        edges.push_back(xl + k * dx);
+    canvas.setPen(CanvasPen::Grid);
+    for (int x : edges)
         canvas.drawLine(x, yt, x, yb);
-    for (int y = yb; y >= yt; y -= frame.Step > 0 ? frame.Step : yb - yt + 1)
-        canvas.drawLine(xl, y, xr, y);
+    for (int j = 1; j <= HistogramFrame::ScaleLines; ++j)
+        canvas.drawLine(xl, yb - j * frame.Step, xr, yb - j * frame.Step);
 
-    canvas.setPen(CanvasPen::Black2);
-    canvas.drawLine(frame.Centre, yt + 1, frame.Centre, yb);
-    canvas.drawLine(xl, yb, xr, yb);
-    canvas.setPen(CanvasPen::Black1);
-
-    const HistogramBins bins = HistogramBins::count(chart);
-    if (bins.Total == 0)
+    const auto drawAxes = [&] {
+        canvas.setPen(CanvasPen::Frame);
+        canvas.drawLine(frame.Centre, yt, frame.Centre, yb);
+        canvas.drawLine(xl, yb, xr, yb);
+        canvas.setPen(CanvasPen::Black1);
+    };
+    if (bins.Total == 0) {
+        drawAxes();
         return drawing;
+    }
     drawing.HasValues = true;
 
-    const int scale = bins.scale();
+    // Bars, then the axes over their feet, then the frequency polygon over everything.
+    const int step = bins.countStep();
+    canvas.setPen(CanvasPen::Price);
+    canvas.setBrush(CanvasBrush::Bar);
+    std::vector<int> tops;
+    for (int k = 0; k < HistogramBins::BinCount; ++k) {
+        const int x0 = edges[static_cast<std::size_t>(k)];
+        const int yk = frame.yOf(bins.Counts[static_cast<std::size_t>(k)], step);
+        tops.push_back(yk);
+        if (yk < yb)
+            canvas.drawRectangle(x0 + 2, yk, x0 + dx - 1, yb + 1);
+    }
+    canvas.setBrush(CanvasBrush::White);
+    drawAxes();
+    canvas.setPen(CanvasPen::Regression);
     int polygonX = xl;
     int polygonY = yb;
     for (int k = 0; k < HistogramBins::BinCount; ++k) {
-        const int x0 = xl + k * dx;
-        const int count = bins.Counts[static_cast<std::size_t>(k)];
-        const int yk =
-            toPixel(static_cast<double>(yb) - static_cast<double>(count) / scale * frame.BarHeight);
-        canvas.setBrush(CanvasBrush::Blue);
-        canvas.drawRectangle(x0 + 2, yk, x0 + dx - 1, yb);
-        canvas.setBrush(CanvasBrush::White);
-        if (5 * cw < dx || k == 0 || k == 5) {
-            canvas.drawText(x0 - 3 * cw, yb + 2,
-                            binEdgeText(-static_cast<double>(bins.Limit) + k * bins.Width));
-        }
-        canvas.setPen(CanvasPen::Black2);
-        canvas.drawLine(polygonX, polygonY, x0 + dx / 2, yk);
-        canvas.setPen(CanvasPen::Black1);
-        polygonX = x0 + dx / 2;
-        polygonY = yk;
+        const int x = edges[static_cast<std::size_t>(k)] + dx / 2;
+        canvas.drawLine(polygonX, polygonY, x, tops[static_cast<std::size_t>(k)]);
+        polygonX = x;
+        polygonY = tops[static_cast<std::size_t>(k)];
     }
-    canvas.setPen(CanvasPen::Black2);
     canvas.drawLine(polygonX, polygonY, xr, yb);
     canvas.setPen(CanvasPen::Black1);
-    canvas.drawText(xl + 10 * dx - 3 * cw, yb + 2, binEdgeText(bins.Limit));
 
-    const int step = scale / 10;
-    for (int j = 1; j <= 9; ++j) {
-        const int y = yb - j * frame.Step - 2;
+    for (const DateLabel &label : placeDateLabels(canvas, edges, edgeTexts(bins), layout.Width))
+        canvas.drawText(label.Left, yb + 5, label.Text);
+    // Every line is labelled when the labels fit between them, otherwise every second or
+    // third.
+    int labelEvery = 1;
+    while (labelEvery * frame.Step <= ch && labelEvery < HistogramFrame::ScaleLines)
+        ++labelEvery;
+    for (int j = labelEvery; j <= HistogramFrame::ScaleLines; j += labelEvery) {
         const long long issues = static_cast<long long>(j) * step;
-        canvas.drawText(xl - 5 * cw, y, integerText(issues, 5));
-        canvas.drawText(xr + cw, y, integerText(issues * 100 / bins.Total, 3) + "%");
+        const int y = frame.yOf(issues, step) - ch / 2;
+        const std::string count = countText(issues);
+        canvas.drawText(xl - LabelGap - canvas.textSize(count).width, y, count);
+        canvas.drawText(xr + LabelGap, y, percentText(issues, bins.Total));
     }
     return drawing;
 }

@@ -3,21 +3,30 @@
 #include "graphs/Canvas.h"
 #include "graphs/ChartData.h"
 #include "graphs/GraphLayout.h"
+#include "graphs/HistogramBins.h"
 #include "graphs/PlotGeometry.h"
 
 namespace winnow {
 
-// The lines of a histogram, from the layout alone.
+// The lines of a histogram: ten bins between the count scale on the left and the per-cent
+// scale on the right, ten scale steps up from the baseline, with room for the captions and
+// the bin edges' labels.
 struct HistogramFrame {
-    int Top = 0;       // yt = T + dy
-    int Baseline = 0;  // yb = T + 11 dy
-    int BarHeight = 0; // hb = A - 2 dy - ch, the height of a bar at the full scale
-    int Step = 0;      // dy = A / 12
-    int Centre = 0;    // cx = W / 2
-    int Left = 0;      // xl = cx - 5 dx
-    int Right = 0;     // xr = cx + 5 dx
+    static constexpr int ScaleLines = 10;
 
-    static HistogramFrame compute(const GraphLayout &layout);
+    int Top = 0;         // yt, the highest scale line
+    int Baseline = 0;    // yb
+    int Step = 0;        // dy, between two scale lines
+    int Left = 0;        // xl, the lowest bin edge
+    int Right = 0;       // xr = xl + 10 dx
+    int ColumnWidth = 0; // dx, the width of a bin
+    int Centre = 0;      // cx = xl + 5 dx, where zero lies
+
+    // The height a count reaches: the count's label stands there on the scale.
+    int yOf(long long count, int countStep) const;
+
+    static HistogramFrame compute(const GraphLayout &layout, const Canvas &canvas,
+                                  const HistogramBins &bins);
 };
 
 struct HistogramDrawing {
@@ -27,8 +36,8 @@ struct HistogramDrawing {
     bool HasValues = false;
 };
 
-// Draws the alpha or beta histogram: texts, grid, axes, the ten blue bars with the frequency
-// polygon over them, the bin labels and the count and per-cent scales.
+// Draws the alpha or beta histogram: texts, grid, axes, the ten bars with the frequency
+// polygon over them, the bin edges' labels and the count and per-cent scales.
 HistogramDrawing drawHistogram(Canvas &canvas, const GraphLayout &layout, const ChartData &chart,
                                GraphType type);
 

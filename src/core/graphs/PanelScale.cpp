@@ -3,7 +3,17 @@
 #include "engine/NumberText.h"
 #include "graphs/GraphLayout.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace winnow {
+
+namespace {
+
+constexpr int TickLength = 4;
+constexpr int LabelGap = 3;
+
+} // namespace
 
 PanelBounds PanelBounds::widened(float maximum, float minimum, float widening) {
     if (maximum == minimum)
@@ -16,12 +26,52 @@ int PanelBounds::yOf(float value, int top, int height) const {
     return toPixel(static_cast<double>(static_cast<float>(top) + scaled));
 }
 
-void drawRightScale(Canvas &canvas, int rightEdge, int y0, int y1, float maximum, int decimals) {
-    canvas.drawLine(rightEdge, y0, rightEdge + 3, y0);
-    canvas.drawText(rightEdge + 1, y0 + 1, formatFixed(maximum, decimals, 8));
-    const int middle = (y0 + y1) / 2;
-    canvas.drawLine(rightEdge, middle, rightEdge + 3, middle);
-    canvas.drawText(rightEdge + 1, middle + 1, formatFixed(maximum / 2.0f, decimals, 8));
+std::vector<ScaleTick> panelScale(const Canvas &canvas, const PanelBounds &bounds, int top,
+                                  int height, int decimals) {
+    const int textHeight = canvas.textSize("0").height;
+    std::vector<ScaleTick> ticks;
+    for (float value : {bounds.Maximum, bounds.middle(), bounds.Minimum}) {
+        const int y = bounds.yOf(value, top, height);
+        const bool touches = std::any_of(ticks.begin(), ticks.end(), [&](const ScaleTick &kept) {
+            return std::abs(kept.Y - y) <= textHeight;
+        });
+        if (!touches)
+            ticks.push_back({value, y, formatFixed(value, decimals)});
+    }
+    std::sort(ticks.begin(), ticks.end(),
+              [](const ScaleTick &a, const ScaleTick &b) { return a.Y < b.Y; });
+    return ticks;
+}
+
+int scaleLabelWidth(const Canvas &canvas, const std::vector<ScaleTick> &ticks) {
+    int width = 0;
+    for (const ScaleTick &tick : ticks)
+        width = std::max(width, canvas.textSize(tick.Text).width);
+    return width;
+}
+
+int scaleMargin(const Canvas &canvas, const std::vector<std::vector<ScaleTick>> &scales) {
+    int width = canvas.textSize("0").width * 3;
+    for (const std::vector<ScaleTick> &ticks : scales)
+        width = std::max(width, scaleLabelWidth(canvas, ticks));
+    return TickLength + LabelGap + width + LabelGap;
+}
+
+void drawRightScale(Canvas &canvas, int rightEdge, const std::vector<ScaleTick> &ticks) {
+    const int textHeight = canvas.textSize("0").height;
+    canvas.setPen(CanvasPen::Frame);
+    for (const ScaleTick &tick : ticks) {
+        canvas.drawLine(rightEdge, tick.Y, rightEdge + TickLength, tick.Y);
+        canvas.drawText(rightEdge + TickLength + LabelGap, tick.Y - textHeight / 2, tick.Text);
+    }
+    canvas.setPen(CanvasPen::Black1);
+}
+
+void drawScaleGrid(Canvas &canvas, int left, int right, const std::vector<ScaleTick> &ticks) {
+    canvas.setPen(CanvasPen::Grid);
+    for (const ScaleTick &tick : ticks)
+        canvas.drawLine(left, tick.Y, right, tick.Y);
+    canvas.setPen(CanvasPen::Black1);
 }
 
 } // namespace winnow

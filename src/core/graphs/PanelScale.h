@@ -2,6 +2,9 @@
 
 #include "graphs/Canvas.h"
 
+#include <string>
+#include <vector>
+
 namespace winnow {
 
 // The maximum and minimum a panel maps its values between.
@@ -14,11 +17,32 @@ struct PanelBounds {
 
     // y = top + (maximum - value) / (maximum - minimum) x height, truncated.
     int yOf(float value, int top, int height) const;
+    // The value drawn at the middle of the mapping height.
+    float middle() const { return (Maximum + Minimum) / 2.0f; }
 };
 
-// The right-edge scale of a panel with top y0 and bottom line y1: a tick at the top with the
-// maximum, and a tick at the middle height with half the maximum (not the middle of the
-// range), both written with the given decimals in a left-aligned field of 8.
-void drawRightScale(Canvas &canvas, int rightEdge, int y0, int y1, float maximum, int decimals);
+// One tick of a panel's scale: the value, the height it is drawn at and its label.
+struct ScaleTick {
+    float Value = 0.0f;
+    int Y = 0;
+    std::string Text;
+};
+
+// The ticks of a panel mapped from top over height: the maximum at the top, the middle value
+// (maximum + minimum) / 2 at the middle and the minimum at the bottom, each labelled with its
+// value at the given decimals. A tick whose label, centred on it, would touch one already
+// kept is left out; the maximum and the middle come first.
+std::vector<ScaleTick> panelScale(const Canvas &canvas, const PanelBounds &bounds, int top,
+                                  int height, int decimals);
+
+// The width of the widest label of the ticks.
+int scaleLabelWidth(const Canvas &canvas, const std::vector<ScaleTick> &ticks);
+// The room right of a time-series plot that its scales need: tick, gap and widest label.
+int scaleMargin(const Canvas &canvas, const std::vector<std::vector<ScaleTick>> &scales);
+
+// The right-edge scale: a tick from the right edge with its label centred on it.
+void drawRightScale(Canvas &canvas, int rightEdge, const std::vector<ScaleTick> &ticks);
+// The light grid lines across a plot at the ticks' heights.
+void drawScaleGrid(Canvas &canvas, int left, int right, const std::vector<ScaleTick> &ticks);
 
 } // namespace winnow

@@ -10,21 +10,30 @@ namespace winnow {
 
 // The panel lines of the price-volume chart, from the layout alone.
 struct PriceVolumePanels {
-    int PriceTop = 0;     // yp0
+    int PriceTop = 0;     // yp0, where the highest close is drawn
     int PriceLine = 0;    // yp1, the price panel's bottom line
     int PriceHeight = 0;  // hp, the mapping height
+    int VolumeFrame = 0;  // where the volume panel's frame starts, under the gap
     int VolumeTop = 0;    // yv0
     int VolumeLine = 0;   // yv1
     int VolumeHeight = 0; // hv
-    int Quarter = 0;      // q, three quarters of the plot height: where the volume frame starts
 
     static PriceVolumePanels compute(const GraphLayout &layout);
 };
 
-// Draws the price-volume chart: closing prices as dots joined by lines over volume bars,
-// date labels under the volume panel, the frames and the right-edge scales. Tokens per point:
-// date, closing price, volume.
-PlotGeometry drawPriceVolumeChart(Canvas &canvas, const GraphLayout &layout, const ChartData &chart,
-                                  const TimeAxis &axis);
+// What a time-series paint leaves for the cursor, the lines and the read-outs.
+struct TimeSeriesDrawing {
+    PlotGeometry Geometry;
+    TimeAxis Axis;
+};
+
+// The x where the points of a time series begin.
+inline constexpr int TimeSeriesLeft = 4;
+
+// Draws the price-volume chart: closing prices joined by a line over volume bars, date labels
+// under the volume panel, a light grid on the price panel, the frames and the right-edge
+// scales. Tokens per point: date, closing price, volume.
+TimeSeriesDrawing drawPriceVolumeChart(Canvas &canvas, const GraphLayout &layout,
+                                       const ChartData &chart, int scrollPosition);
 
 } // namespace winnow

@@ -1,15 +1,21 @@
 #include "graphs/ScatterGraph.h"
 
 #include "engine/NumberText.h"
+#include "graphs/ChartText.h"
+#include "graphs/DateLabels.h"
 #include "graphs/SeriesTokenizer.h"
 #include "graphs/SymmetricRange.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace winnow {
 
 namespace {
+
+constexpr int Divisions = 6;
 
 SymmetricRange scatterRange(float maximum, float minimum) {
     SymmetricRange range = SymmetricRange::of(maximum, minimum);
@@ -18,81 +24,130 @@ SymmetricRange scatterRange(float maximum, float minimum) {
     return range;
 }
 
+// The values of the grid lines, from -m to m, written with as many decimals as the range
+// needs.
+std::vector<std::string> gridTexts(const SymmetricRange &range) {
+    const int decimals = range.Limit >= 10.0f ? 1 : range.Limit >= 1.0f ? 2 : 3;
+    std::vector<std::string> texts;
+    for (int i = 0; i <= Divisions; ++i) {
+        const double value = -range.Limit + 2.0 * range.Limit * i / Divisions;
+        texts.push_back(formatFixed(i == Divisions / 2 ? 0.0 : value, decimals));
+    }
+    return texts;
+}
+
 } // namespace
 
 PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const ChartData &chart) {
     const GraphData &graph = chart.Graph;
-    const int w = layout.Width;
-    const int h = layout.Height;
-    const int t = layout.PlotTop;
     const int ch = layout.CharacterHeight;
-    const int dx = layout.ColumnUnit;
-    const int dy = (h - t) / 6;
-    const int cx = w / 2;
-    const int cy = t + (h - t) / 2;
+    const int textWidth = layout.Width - 4;
 
-    canvas.drawText(2, ch + 2, "Issue File=" + graph.IssueName);
-    canvas.drawText(2, 2 * ch + 2, "Index File=" + graph.IndexName);
+    canvas.drawText(2, layout.headerLine(1),
+                    fittedText(canvas, "Issue File=" + graph.IssueName, textWidth));
+    canvas.drawText(2, layout.headerLine(2),
+                    fittedText(canvas, "Index File=" + graph.IndexName, textWidth));
     std::string ratios = graph.AlphaValue >= UndefinedRatioText
                              ? std::string("Alpha = undefined")
                              : "Alpha = " + formatFixed(graph.AlphaValue, 3);
-    ratios += graph.BetaValue >= UndefinedRatioText
-                  ? std::string(", Beta = undefined")
-                  : ", Beta = " + formatFixed(graph.BetaValue, 3) + "   ";
-    canvas.drawText(2, 3 * ch + 2, ratios);
-
-    // The two grid lines left of the vertical axis stop short of the text lines.
-    canvas.setPen(CanvasPen::Black1);
-    canvas.drawLine(cx - dx, cy - 2 * dy, cx - dx, h);
-    canvas.drawLine(cx - 2 * dx, cy - 2 * dy, cx - 2 * dx, h);
-    canvas.drawLine(cx + dx, ch, cx + dx, h);
-    canvas.drawLine(cx + 2 * dx, ch, cx + 2 * dx, h);
-    for (int y : {cy + dy, cy + 2 * dy, cy - dy, cy - 2 * dy})
-        canvas.drawLine(0, y, w, y);
-
-    canvas.setPen(CanvasPen::Black2);
-    canvas.drawLine(cx, ch + 1, cx, h);
-    canvas.drawLine(0, cy, w, cy);
-    canvas.setPen(CanvasPen::Black1);
+    ratios += graph.BetaValue >= UndefinedRatioText ? std::string(", Beta = undefined")
+                                                    : ", Beta = " + formatFixed(graph.BetaValue, 3);
+    canvas.drawText(2, layout.headerLine(3), fittedText(canvas, ratios, textWidth));
 
     const SymmetricRange across = scatterRange(graph.MaxA, graph.MinA);
     const SymmetricRange up = scatterRange(graph.MaxB, graph.MinB);
+    const std::vector<std::string> acrossTexts = gridTexts(across);
+    const std::vector<std::string> upTexts = gridTexts(up);
+
+    const int left = widestText(canvas, upTexts) + 10;
+    const int right = std::max(left + 1, layout.Width - widestText(canvas, acrossTexts) / 2 - 4);
+    const int top = layout.PlotTop + layout.panelPad();
+    // The values across stand under the half label that the lowest value up reaches below
+    // the plot.
+    const int acrossLabels = ch / 2 + 4;
+    const int bottom = std::max(top + 1, layout.Height - acrossLabels - ch - 2);
+    const float width = static_cast<float>(right - left);
+    const float height = static_cast<float>(bottom - top);
     const float uMinimum = across.minimum();
-    const float uMaximum = across.maximum();
-    const float vMinimum = up.minimum();
     const float vMaximum = up.maximum();
-    const float plotHeight = static_cast<float>((h - t) - dy);
+    auto xOf = [&](float u) {
+        return static_cast<float>(left) + (u - uMinimum) / (2.0f * across.Limit) * width;
+    };
     auto yOf = [&](float v) {
-        return static_cast<float>(t + dy / 2) + (vMaximum - v) / (vMaximum - vMinimum) * plotHeight;
+        return static_cast<float>(top) + (vMaximum - v) / (2.0f * up.Limit) * height;
     };
 
+    // The grid with its values, the axes through zero over it.
+    std::vector<int> gridXs;
+    std::vector<int> gridYs;
+    for (int i = 0; i <= Divisions; ++i) {
+        gridXs.push_back(left + (right - left) * i / Divisions);
+        gridYs.push_back(bottom - (bottom - top) * i / Divisions);
+    }
+    canvas.setPen(CanvasPen::Grid);
+    for (int x : gridXs)
+        canvas.drawLine(x, top, x, bottom);
+    for (int y : gridYs)
+        canvas.drawLine(left, y, right, y);
+    canvas.setPen(CanvasPen::Frame);
+    const int cx = gridXs[Divisions / 2];
+    const int cy = gridYs[Divisions / 2];
+    canvas.drawLine(cx, top, cx, bottom);
+    canvas.drawLine(left, cy, right, cy);
+    canvas.setPen(CanvasPen::Black1);
+
+    for (const DateLabel &label : placeDateLabels(canvas, gridXs, acrossTexts, layout.Width))
+        canvas.drawText(label.Left, bottom + acrossLabels, label.Text);
+    int lastTop = layout.Height;
+    for (int i = 0; i <= Divisions; ++i) {
+        const int y = gridYs[static_cast<std::size_t>(i)] - ch / 2;
+        if (y + ch >= lastTop)
+            continue;
+        const std::string &text = upTexts[static_cast<std::size_t>(i)];
+        canvas.drawText(left - 6 - canvas.textSize(text).width, y, text);
+        lastTop = y;
+    }
+
+    canvas.setPen(CanvasPen::Price);
+    canvas.setBrush(CanvasBrush::White);
     SeriesTokenizer tokens(graph.GraphSeries);
     for (int pair = 0; pair < chart.PointCount; ++pair) {
         std::optional<std::string_view> indexReturn = tokens.next();
         std::optional<std::string_view> issueReturn = tokens.next();
         if (!indexReturn || !issueReturn)
             break;
-        const float u = tokenValue(*indexReturn);
-        const float v = tokenValue(*issueReturn);
-        const int x = toPixel(static_cast<float>(dx / 2) +
-                              (u - uMinimum) * static_cast<float>(w - dx) / (uMaximum - uMinimum));
-        const int y = toPixel(yOf(v));
-        canvas.drawRectangle(x - 2, y - 2, x + 2, y + 2);
+        const int x = toPixel(xOf(tokenValue(*indexReturn)));
+        const int y = toPixel(yOf(tokenValue(*issueReturn)));
+        canvas.drawRectangle(x - 2, y - 2, x + 3, y + 3);
     }
 
     if (graph.AlphaValue < UndefinedRatioLine && graph.BetaValue < UndefinedRatioLine) {
-        auto regression = [&](float u) {
-            return toPixel(yOf(graph.AlphaValue + graph.BetaValue * u));
-        };
-        canvas.drawLine(dx / 2, regression(uMinimum), w - dx / 2, regression(uMaximum));
+        // The line over the range across, cut where it leaves the plot up or down.
+        const float alpha = graph.AlphaValue;
+        const float beta = graph.BetaValue;
+        float uFrom = across.minimum();
+        float uTo = across.maximum();
+        if (beta != 0.0f) {
+            const float uAtTop = (up.maximum() - alpha) / beta;
+            const float uAtBottom = (up.minimum() - alpha) / beta;
+            uFrom = std::max(uFrom, std::min(uAtTop, uAtBottom));
+            uTo = std::min(uTo, std::max(uAtTop, uAtBottom));
+        }
+        const bool inside = beta != 0.0f || (alpha >= up.minimum() && alpha <= up.maximum());
+        if (inside && uFrom < uTo) {
+            canvas.setPen(CanvasPen::Regression);
+            canvas.drawLine(toPixel(xOf(uFrom)), toPixel(yOf(alpha + beta * uFrom)),
+                            toPixel(xOf(uTo)), toPixel(yOf(alpha + beta * uTo)));
+        }
     }
+    canvas.setPen(CanvasPen::Black1);
 
     PlotGeometry geometry;
-    geometry.UpperLine = h - 2;
-    geometry.PlotTop = t + dy / 2;
-    geometry.PlotHeight = (h - t) - dy;
-    geometry.HorizontalOrigin = dx / 2;
-    geometry.RightEdge = w - dx / 2;
+    geometry.UpperLine = bottom;
+    geometry.PlotTop = top;
+    geometry.PlotHeight = bottom - top;
+    geometry.HorizontalOrigin = left;
+    geometry.RightEdge = right;
     return geometry;
 }
 

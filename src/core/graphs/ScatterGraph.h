@@ -12,9 +12,9 @@ inline constexpr float UndefinedRatioText = 99999990.0f;
 // Below this both must be for the regression line to be drawn.
 inline constexpr float UndefinedRatioLine = 99999999.0f;
 
-// Draws the scatter graph: the three text lines, the grid and axes, one square per pair of
-// index return (across) and issue return (up) over symmetric ranges, and the line
-// alpha + beta x index return.
+// Draws the scatter graph: the three text lines, a grid of six divisions each way labelled
+// with the index return (across) and the issue return (up) over symmetric ranges, the axes
+// through zero, one square per pair of returns, and the line alpha + beta x index return.
 PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const ChartData &chart);
 
 } // namespace winnow

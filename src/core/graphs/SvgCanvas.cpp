@@ -1,20 +1,25 @@
 #include "graphs/SvgCanvas.h"
 
+#include "graphs/ChartPalette.h"
 #include "graphs/Utf8Text.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 
 namespace winnow {
 
 namespace {
 
-const char *penColour(CanvasPen pen) {
-    return pen == CanvasPen::Grey1 || pen == CanvasPen::Grey2 ? "#808080" : "#000000";
+std::string colourText(const ChartColour &colour) {
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.Red & 0xff, colour.Green & 0xff,
+                  colour.Blue & 0xff);
+    return text;
 }
 
-int penWidth(CanvasPen pen) {
-    return pen == CanvasPen::Black2 || pen == CanvasPen::Grey2 ? 2 : 1;
+std::string penColourText(CanvasPen pen) {
+    return colourText(penColour(pen));
 }
 
 // A pixel coordinate as the centre of its pixel.
@@ -59,7 +64,7 @@ TextSize SvgCanvas::textSize(std::string_view text) const {
 
 std::string SvgCanvas::strokeAttributes() const {
     std::string attributes = " stroke=\"";
-    attributes += m_inverting ? "#ffffff" : penColour(m_pen);
+    attributes += m_inverting ? "#ffffff" : penColourText(m_pen);
     attributes += "\" stroke-width=\"" + std::to_string(penWidth(m_pen)) + "\"";
     if (m_inverting)
         attributes += " style=\"mix-blend-mode:difference\"";
@@ -89,19 +94,18 @@ void SvgCanvas::drawRectangle(int left, int top, int right, int bottom) {
     }
     // The fill covers the whole cell area; the frame is the outermost ring of pixels inside it.
     if (m_brush != CanvasBrush::Hollow) {
-        m_body += geometry + " fill=\"" + (m_brush == CanvasBrush::Blue ? "#0000ff" : "#ffffff") +
-                  "\"/>\n";
+        m_body += geometry + " fill=\"" + colourText(brushColour(m_brush)) + "\"/>\n";
     }
     int inset = penWidth(m_pen);
     if (right - left <= 2 * inset || bottom - top <= 2 * inset) {
-        m_body += geometry + " fill=\"" + penColour(m_pen) + "\"/>\n";
+        m_body += geometry + " fill=\"" + penColourText(m_pen) + "\"/>\n";
         return;
     }
     double half = inset / 2.0;
     m_body += "<rect x=\"" + std::to_string(left + half) + "\" y=\"" + std::to_string(top + half) +
               "\" width=\"" + std::to_string(right - left - inset) + "\" height=\"" +
               std::to_string(bottom - top - inset) + "\" fill=\"none\" stroke=\"" +
-              penColour(m_pen) + "\" stroke-width=\"" + std::to_string(inset) + "\"/>\n";
+              penColourText(m_pen) + "\" stroke-width=\"" + std::to_string(inset) + "\"/>\n";
 }
 
 void SvgCanvas::drawText(int x, int y, std::string_view text, bool opaque) {
@@ -124,14 +128,14 @@ void SvgCanvas::drawText(int x, int y, std::string_view text, bool opaque) {
 std::string SvgCanvas::document() const {
     std::string width = std::to_string(m_width);
     std::string height = std::to_string(m_height);
-    // Text is sized so that a monospace face's natural advance (0.6 em) is close to the model.
+    // Text is sized so that a sans-serif face's digits (about 0.6 em wide) match the model.
     std::string fontSize = std::to_string(m_characterWidth * 5 / 3);
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
            width + "\" height=\"" + height + "\" viewBox=\"0 0 " + width + " " + height +
-           "\" shape-rendering=\"crispEdges\" font-family=\"DejaVu Sans Mono, monospace\" "
+           "\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\" "
            "font-size=\"" +
-           fontSize + "\" fill=\"#000000\">\n<rect width=\"" + width + "\" height=\"" + height +
+           fontSize + "\" fill=\"#212121\">\n<rect width=\"" + width + "\" height=\"" + height +
            "\" fill=\"#ffffff\"/>\n" + m_body + "</svg>\n";
 }
 

@@ -7,7 +7,7 @@
 namespace winnow {
 
 // A canvas that writes an SVG document of a fixed size. Its font is a fixed-width model (a
-// monospace face whose every text is stretched to characterWidth per character), so a chart
+// sans-serif face whose every text is stretched to characterWidth per character), so a chart
 // lays out the same on every machine. Inverting shapes are drawn white with the "difference"
 // blend mode, which inverts what lies beneath in viewers that blend.
 class SvgCanvas : public Canvas {

@@ -1,20 +1,39 @@
 #include "graphs/TimeAxis.h"
 
+#include <cmath>
+
 namespace winnow {
 
-TimeAxis TimeAxis::compute(const GraphLayout &layout, int pointCount, int scrollPosition,
-                           int pointStep) {
+TimeAxis TimeAxis::compute(int left, int rightEdge, int pointCount, int scrollPosition) {
     TimeAxis axis;
-    axis.PointStep = pointStep;
-    axis.RightEdge = layout.Width - 3 * layout.CharacterWidth - layout.ColumnUnit;
-    const long long fullWidth = (static_cast<long long>(pointCount) + 10) * pointStep;
-    if (axis.RightEdge < fullWidth) {
-        axis.Offset =
-            toPixel(static_cast<double>(fullWidth - axis.RightEdge) * scrollPosition * 0.01);
+    axis.Left = left;
+    axis.RightEdge = rightEdge;
+    const long long width = static_cast<long long>(rightEdge) - left;
+    if (pointCount >= 1 && static_cast<long long>(pointCount) * SmallestStep <= width) {
+        // The last point stands one step left of the right edge.
+        axis.PointStep = static_cast<double>(width) / pointCount;
+        return axis;
     }
+    const long long fullWidth = (static_cast<long long>(pointCount) + 10) * SmallestStep;
+    if (width < fullWidth)
+        axis.Offset = toPixel(static_cast<double>(fullWidth - width) * scrollPosition * 0.01);
     if (axis.Offset < 0)
         axis.Offset = 0;
     return axis;
+}
+
+int TimeAxis::pointAt(int x) const {
+    return toPixel(std::floor((x - Left + Offset) / PointStep + 0.5));
+}
+
+std::vector<int> TimeAxis::ticksAfter(int lastPoint) const {
+    std::vector<int> ticks;
+    int x = xOf(lastPoint + 1);
+    if (x < 0)
+        x -= (x / SmallestStep) * SmallestStep; // skip what lies left of the view
+    for (; x < RightEdge; x += SmallestStep)
+        ticks.push_back(x);
+    return ticks;
 }
 
 } // namespace winnow

@@ -2,21 +2,32 @@
 
 #include "graphs/GraphLayout.h"
 
+#include <vector>
+
 namespace winnow {
 
-// The horizontal placement of a time-series graph: point i lies at x = step * i - offset, and
-// points are drawn while x is left of the right edge, where the scale labels begin.
+// The horizontal placement of a time-series graph: point i lies at x = left + step x i -
+// offset, and points are drawn while x is left of the right edge, where the scale labels
+// begin. When all points fit at the smallest step they spread over the plot's width; when
+// they do not, the step is the smallest and the graph scrolls.
 struct TimeAxis {
-    int RightEdge = 0; // Xr = W - 3 cw - dx
+    static constexpr int SmallestStep = 4;
+
+    int Left = 0;
+    int RightEdge = 0; // Xr
     int Offset = 0;    // pixels the graph is shifted to the left
-    int PointStep = 4;
+    double PointStep = SmallestStep;
 
-    // The full width of the graph is (point count + 10) x step; when it does not fit, the
-    // scroll position (0 to 100 per cent) says how much of the excess is scrolled off.
-    static TimeAxis compute(const GraphLayout &layout, int pointCount, int scrollPosition,
-                            int pointStep);
+    // A graph that does not fit is (point count + 10) x the smallest step wide; the scroll
+    // position (0 to 100 per cent) says how much of the excess is scrolled off.
+    static TimeAxis compute(int left, int rightEdge, int pointCount, int scrollPosition);
 
-    int xOf(int point) const { return point * PointStep - Offset; }
+    int xOf(int point) const { return Left + toPixel(point * PointStep) - Offset; }
+    // The point nearest to x (not limited to the points there are).
+    int pointAt(int x) const;
+    // Where the small ticks stand after the last point drawn, up to the right edge: every
+    // smallest step from the place of the point after it, within the view.
+    std::vector<int> ticksAfter(int lastPoint) const;
 };
 
 } // namespace winnow

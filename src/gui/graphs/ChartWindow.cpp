@@ -5,8 +5,7 @@
 #include "graphs/GraphWidget.h"
 
 #include <QApplication>
-#include <QFont>
-#include <QFontMetrics>
+#include <QFontDatabase>
 #include <QFrame>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -18,28 +17,24 @@ namespace {
 
 constexpr int CascadeStep = 18;
 
-QFont templateFont() {
-    return QFont(QStringLiteral("Times New Roman"), 8);
-}
-
 } // namespace
 
 QRect ChartWindow::templateGeometry(const QWidget *owner) {
-    // Dialog units: a quarter of the font's average character width across, an eighth of its
-    // height down.
-    const QFontMetrics metrics(templateFont());
-    const int averageWidth = (metrics.horizontalAdvance(QStringLiteral(
-                                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")) /
-                                  26 +
-                              1) /
-                             2;
-    const int height = metrics.height();
-    auto across = [&](int units) { return units * averageWidth / 4; };
-    auto down = [&](int units) { return units * height / 8; };
-    QPoint origin(0, 0);
-    if (owner)
-        origin = owner->mapToGlobal(QPoint(0, 0));
-    return {origin + QPoint(across(500), down(250)), QSize(across(238), down(148))};
+    // Three fifths of the main window each way, centred on it; without one, of the screen.
+    QRect area(0, 0, 1280, 900);
+    if (owner) {
+        area = QRect(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+    } else if (const QScreen *screen = QApplication::primaryScreen()) {
+        area = screen->availableGeometry();
+    }
+    const QSize size =
+        QSize(area.width() * 3 / 5, area.height() * 3 / 5).expandedTo(GraphWidget::smallestSize());
+    // The first chart is one cascade step down and right of the centred place, so that it
+    // lands there.
+    const QPoint topLeft =
+        area.topLeft() + QPoint((area.width() - size.width()) / 2 + CascadeStep,
+                                (area.height() - size.height()) / 2 + CascadeStep);
+    return {topLeft, size};
 }
 
 ChartWindow::ChartWindow(ChartData chart, GraphSession &session, UserInteraction &user,
@@ -50,7 +45,6 @@ ChartWindow::ChartWindow(ChartData chart, GraphSession &session, UserInteraction
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
     setSizeGripEnabled(true);
-    setFont(templateFont());
 
     m_cascadeNumber = m_session.chartOpened();
     const QRect place = templateGeometry(owner).translated(-CascadeStep * m_cascadeNumber,
@@ -72,8 +66,8 @@ ChartWindow::ChartWindow(ChartData chart, GraphSession &session, UserInteraction
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(1, 1, 1, 1);
     m_graph = new GraphWidget(std::move(chart), session, user, frame);
-    // The graph is drawn in the program's text font, not the window's.
-    m_graph->setFont(QApplication::font());
+    // The graph is drawn in the desktop's font.
+    m_graph->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     frameLayout->addWidget(m_graph);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

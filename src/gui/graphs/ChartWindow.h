@@ -15,8 +15,9 @@ namespace winnow::gui {
 class GraphWidget;
 
 // A chart window: a modeless, resizable window titled by its graph, whose client area is a
-// framed graph view with its own copy of the graph data. Each new chart opens 18 pixels
-// further up and to the left per open chart, so that successive charts cascade.
+// framed graph view with its own copy of the graph data. A chart opens at three fifths of the
+// main window's size, centred on it; each further open chart lands 18 pixels further up and
+// to the left, so that successive charts cascade.
 class ChartWindow : public QDialog {
     Q_OBJECT
 
@@ -31,8 +32,8 @@ public:
     // The cascade number the window got when it opened: 1 for the first open chart.
     int cascadeNumber() const { return m_cascadeNumber; }
 
-    // Where the first chart goes and how large it is: 238 by 148 dialog units at (500, 250)
-    // from the owner's top-left corner, in the units of the window's 8-point Times New Roman.
+    // Where the cascade starts and how large a chart is: three fifths of the owner's size (no
+    // less than the graph's smallest size), one cascade step down and right of its centre.
     static QRect templateGeometry(const QWidget *owner);
 
 signals:

@@ -54,7 +54,7 @@ GraphWidget::GraphWidget(ChartData chart, GraphSession &session, UserInteraction
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setMinimumSize(60, 60);
+    setMinimumSize(smallestSize());
 
     m_scrollBar = new QScrollBar(Qt::Horizontal, this);
     m_scrollBar->setRange(0, 100);
@@ -71,6 +71,11 @@ GraphWidget::GraphWidget(ChartData chart, GraphSession &session, UserInteraction
 }
 
 GraphWidget::~GraphWidget() = default;
+
+QSize GraphWidget::smallestSize() {
+    const QScrollBar bar(Qt::Horizontal);
+    return {GraphView::MinimumWidth, GraphView::MinimumHeight + bar.sizeHint().height()};
+}
 
 QSize GraphWidget::graphSize() const {
     return {width(), std::max(0, height() - m_scrollBar->sizeHint().height())};

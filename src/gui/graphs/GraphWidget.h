@@ -36,6 +36,8 @@ public:
     const QImage &image() const { return m_image; }
     // The client area of the graph: the widget less the scroll bar.
     QSize graphSize() const;
+    // The smallest widget, whose graph area is the smallest the charts lay out.
+    static QSize smallestSize();
 
     // Paints the whole graph again (a reset request is answered here).
     void repaintGraph();

@@ -1,6 +1,11 @@
 #include "graphs/QPainterCanvas.h"
 
+#include "graphs/ChartPalette.h"
+
+#include <QDate>
 #include <QFontMetrics>
+#include <QLineF>
+#include <QLocale>
 #include <QPainter>
 #include <QString>
 #include <algorithm>
@@ -10,13 +15,8 @@ namespace winnow::gui {
 
 namespace {
 
-QColor penColour(CanvasPen pen) {
-    return pen == CanvasPen::Grey1 || pen == CanvasPen::Grey2 ? QColor(128, 128, 128)
-                                                              : QColor(Qt::black);
-}
-
-int penWidth(CanvasPen pen) {
-    return pen == CanvasPen::Black2 || pen == CanvasPen::Grey2 ? 2 : 1;
+QColor toQColor(const ChartColour &colour) {
+    return {colour.Red, colour.Green, colour.Blue};
 }
 
 QString toQString(std::string_view text) {
@@ -27,7 +27,7 @@ QString toQString(std::string_view text) {
 
 QPainterCanvas::QPainterCanvas(QPainter &painter)
     : m_painter(painter) {
-    m_painter.setRenderHint(QPainter::Antialiasing, false);
+    m_painter.setRenderHint(QPainter::Antialiasing, true);
     m_painter.setRenderHint(QPainter::TextAntialiasing, true);
 }
 
@@ -36,21 +36,41 @@ TextSize QPainterCanvas::textSize(std::string_view text) const {
     return {metrics.horizontalAdvance(toQString(text)), metrics.height()};
 }
 
+std::string QPainterCanvas::dateText(const CalendarDate &date) const {
+    const QDate day(date.Year, date.Month, date.Day);
+    if (!day.isValid())
+        return Canvas::dateText(date);
+    return QLocale::system().toString(day, QLocale::ShortFormat).toStdString();
+}
+
 void QPainterCanvas::setInverting(bool on) {
     m_inverting = on;
     m_painter.setCompositionMode(on ? QPainter::RasterOp_SourceXorDestination
                                     : QPainter::CompositionMode_SourceOver);
+    // Inverting touches whole pixels only, so that drawing a shape twice restores every one.
+    m_painter.setRenderHint(QPainter::Antialiasing, !on);
 }
 
 void QPainterCanvas::drawLine(int x1, int y1, int x2, int y2) {
     if (x1 == x2 && y1 == y2)
         return;
-    QPen pen(m_inverting ? QColor(Qt::white) : penColour(m_pen), penWidth(m_pen));
+    const int width = penWidth(m_pen);
+    QPen pen(m_inverting ? QColor(Qt::white) : toQColor(penColour(m_pen)), width);
     pen.setCapStyle(Qt::FlatCap);
-    if (penWidth(m_pen) == 1)
-        pen.setCosmetic(true);
+    if (m_inverting) {
+        if (width == 1)
+            pen.setCosmetic(true);
+        m_painter.setPen(pen);
+        m_painter.drawLine(x1, y1, x2, y2);
+        return;
+    }
+    // A line of odd width runs through the middle of its pixels, so that straight lines stay
+    // sharp with antialiasing on.
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
     m_painter.setPen(pen);
-    m_painter.drawLine(x1, y1, x2, y2);
+    const double shift = width % 2 == 1 ? 0.5 : 0.0;
+    m_painter.drawLine(QLineF(x1 + shift, y1 + shift, x2 + shift, y2 + shift));
 }
 
 void QPainterCanvas::drawRectangle(int left, int top, int right, int bottom) {
@@ -69,10 +89,9 @@ void QPainterCanvas::drawRectangle(int left, int top, int right, int bottom) {
         return;
     }
     if (m_brush != CanvasBrush::Hollow)
-        m_painter.fillRect(area,
-                           m_brush == CanvasBrush::Blue ? QColor(0, 0, 255) : QColor(Qt::white));
-    const QColor frame = penColour(m_pen);
-    const int thickness = std::min({penWidth(m_pen), width, height});
+        m_painter.fillRect(area, toQColor(brushColour(m_brush)));
+    const QColor frame = toQColor(penColour(m_pen));
+    const int thickness = std::min({1, width, height});
     m_painter.fillRect(QRect(left, top, width, thickness), frame);
     m_painter.fillRect(QRect(left, bottom - thickness, width, thickness), frame);
     m_painter.fillRect(QRect(left, top, thickness, height), frame);
@@ -89,7 +108,7 @@ void QPainterCanvas::drawText(int x, int y, std::string_view text, bool opaque) 
                            Qt::white);
         m_painter.setCompositionMode(mode);
     }
-    m_painter.setPen(QPen(Qt::black));
+    m_painter.setPen(QPen(toQColor(textColour())));
     m_painter.drawText(QPoint(x, y + metrics.ascent()), string);
 }
 

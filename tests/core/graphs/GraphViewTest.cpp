@@ -239,22 +239,19 @@ TEST_F(GraphLineTest, DoubleClickDrawsAVerticalLineDownToTheLowestLine) {
     struct Case {
         const char *what;
         ChartData chart;
-        int lowestLine;
+        int PlotGeometry::*lowestLine;
     };
-    // H 300, ch 16: the volume line yv1 of the price-volume chart, the alpha-beta line y31,
-    // H - 2 for the scatter graph and the baseline yb = T + 11 dy = 18 + 11 * 22 for the
-    // histograms (T = 18 + 282 % 12, A = 300 - 24 - 16 = 260, dy = 21: yb = 24 + 231).
+    ChartData scatter = histogramChart("", 0);
+    scatter.Graph.GraphName = "ScatterGraph";
+    // The volume line of the price-volume chart, the alpha-beta panel's line, the bottom of
+    // the scatter plot and the histogram's baseline.
     const Case cases[] = {
-        {"price-volume", priceVolumeChart(20), 276},
-        {"alpha-beta", alphaBetaChart(), 279},
-        {"scatter", histogramChart("", 0), 0},
-        {"histogram", histogramChart("0.1\t", 1), 255},
+        {"price-volume", priceVolumeChart(20), &PlotGeometry::SecondLine},
+        {"alpha-beta", alphaBetaChart(), &PlotGeometry::ThirdLine},
+        {"scatter", scatter, &PlotGeometry::UpperLine},
+        {"histogram", histogramChart("0.1\t", 1), &PlotGeometry::UpperLine},
     };
-    for (Case test : cases) {
-        if (std::string(test.what) == "scatter") {
-            test.chart.Graph.GraphName = "ScatterGraph";
-            test.lowestLine = 298;
-        }
+    for (const Case &test : cases) {
         GraphSession fresh;
         GraphView graph(test.chart, fresh, user);
         graph.paint(canvas, 400, 300);
@@ -262,7 +259,9 @@ TEST_F(GraphLineTest, DoubleClickDrawsAVerticalLineDownToTheLowestLine) {
         graph.mousePress(canvas, 59, 150);
         graph.mouseRelease(canvas, 59, 150); // within 5 pixels: the press line goes
         graph.doubleClick(canvas, 59, 150);
-        EXPECT_EQ(graph.lines()[0], (DrawnLine::between(60, 2 * 16 + 12, 60, test.lowestLine)))
+        const int lowest = graph.geometry().*test.lowestLine;
+        EXPECT_EQ(lowest, graph.geometry().lowestLine()) << test.what;
+        EXPECT_EQ(graph.lines()[0], (DrawnLine::between(60, graph.layout().PlotTop, 60, lowest)))
             << test.what;
         EXPECT_EQ(graph.selectedLine(), 0);
         graph.mouseRelease(canvas, 59, 150); // far from the top: large handles
@@ -286,47 +285,64 @@ TEST_F(GraphLineTest, LineDrawingModeOffOnlyActivates) {
 TEST_F(GraphLineTest, LinesKeepTheirPlaceAfterAResizeOrAScroll) {
     open(priceVolumeChart(300), 400, 300);
     cursorOff();
+    // 300 points do not fit: the smallest step, scrolled to the end.
+    const int width = view->geometry().RightEdge - view->timeAxis().Left;
     const int offset = view->scrollOffset();
-    EXPECT_EQ(offset, 1240 - 350); // (300 + 10) x 4 - Xr
-    drag(100, 38, 200, 38 + 83);   // from the plot top to half its height
+    EXPECT_EQ(offset, (300 + 10) * 4 - width);
+    const PlotGeometry before = view->geometry();
+    drag(100, before.PlotTop, 200, before.PlotTop + before.PlotHeight / 2);
 
-    // Twice the height: yp0 = T + e with T = 18 + 582 % 15 = 30, A = 554, dy = 36, q = 415,
-    // e = 18, so yp0 = 48, yp1 = 427 and hp = 361.
+    // Twice the height: the line's ends keep their place on the plot's height.
     view->paint(canvas, 400, 600);
-    EXPECT_EQ(view->geometry().PlotTop, 48);
-    EXPECT_EQ(view->geometry().PlotHeight, 361);
-    // y = (y - 38) / 166 x 361 + 48 + 0.4, truncated: 48 and 83 / 166 x 361 + 48.4 = 228.9.
-    EXPECT_EQ(view->lines()[0], (DrawnLine::between(100, 48, 200, 228)));
+    const PlotGeometry taller = view->geometry();
+    EXPECT_GT(taller.PlotHeight, 2 * before.PlotHeight);
+    const double half = static_cast<double>(before.PlotHeight / 2) / before.PlotHeight;
+    const int middle = static_cast<int>(half * taller.PlotHeight + taller.PlotTop + 0.4);
+    EXPECT_EQ(view->lines()[0], (DrawnLine::between(100, taller.PlotTop, 200, middle)));
 
     // Scrolling left by 8 per cent shifts the graph, and the line, right.
     ASSERT_TRUE(view->scroll(ScrollRequest::PageLeft));
     view->paint(canvas, 400, 600);
     const int shift = offset - view->scrollOffset();
-    EXPECT_EQ(shift, 890 - 818); // 890 x 92 / 100 = 818.8
-    EXPECT_EQ(view->lines()[0], (DrawnLine::between(100 + shift, 48, 200 + shift, 228)));
+    EXPECT_EQ(shift, offset - offset * 92 / 100);
+    EXPECT_EQ(view->lines()[0],
+              (DrawnLine::between(100 + shift, taller.PlotTop, 200 + shift, middle)));
 }
 
-TEST_F(GraphLineTest, RenderingForAPictureLeavesTheViewAsItIs) {
+TEST_F(GraphLineTest, APictureShowsTheLinesWithoutHandlesNoticeOrCursor) {
     open(priceVolumeChart(20));
-    drag(100, 38, 200, 38 + 83);
+    const PlotGeometry shown = view->geometry();
+    drag(100, shown.PlotTop, 200, shown.PlotTop + 83);
+    drag(120, 200, 220, 220); // the selected line
     view->mouseMove(canvas, 120, 50);
     const auto lines = view->lines();
 
     RecordingCanvas picture(8, 16);
-    view->render(picture, 400, 600); // the plot at twice the height: top 48, height 361
+    view->render(picture, 400, 600);
     EXPECT_EQ(view->lines(), lines);
     EXPECT_EQ(view->cursorPosition(), 120);
-    EXPECT_EQ(view->geometry().PlotHeight, 166);
-    std::vector<std::vector<int>> shown;
-    for (const CanvasOperation &shape : picture.visibleInverted())
-        shown.push_back({shape.x1, shape.y1, shape.x2, shape.y2});
-    EXPECT_EQ(shown, (std::vector<std::vector<int>>{
-                         {100, 48, 200, 228}, {97, 45, 103, 51}, {197, 225, 203, 231}}));
+    EXPECT_EQ(view->geometry(), shown);
+    EXPECT_EQ(picture.findText(GraphView::noticeText()), nullptr);
+    EXPECT_TRUE(picture.visibleInverted().empty());
+    int drawnLines = 0;
+    for (const CanvasOperation &line : picture.operationsOf(Kind::Line)) {
+        if (line.x1 == 100 && line.x2 == 200) {
+            ++drawnLines;
+            EXPECT_EQ(line.pen, CanvasPen::Black1);
+            EXPECT_GT(line.y2, shown.PlotTop + 83); // moved to the taller plot
+        }
+        drawnLines += line.x1 == 120 && line.x2 == 220 ? 1 : 0;
+    }
+    EXPECT_EQ(drawnLines, 2);
+    // No handle squares: every rectangle is a dot or a bar of the series.
+    for (const CanvasOperation &rectangle : picture.operationsOf(Kind::Rectangle))
+        EXPECT_NE(rectangle.x2 - rectangle.x1, 6);
 }
 
 TEST_F(GraphLineTest, ALineFarLeftOfTheViewIsStillALine) {
     open(priceVolumeChart(300));
     cursorOff();
+    const int offset = view->scrollOffset();
     // The end dragged out of the window to the left, then the line picked up by its start,
     // which makes the far point its start.
     drag(100, 100, -1500, 120);
@@ -342,20 +358,25 @@ TEST_F(GraphLineTest, ALineFarLeftOfTheViewIsStillALine) {
     ASSERT_TRUE(view->scroll(ScrollRequest::Leftmost));
     view->paint(canvas, 400, 300);
     EXPECT_TRUE(view->lines()[0].inUse());
-    EXPECT_EQ(view->lines()[0].X1, -1500 + view->geometry().HorizontalOrigin + 890);
+    EXPECT_EQ(view->geometry().HorizontalOrigin, 0);
+    EXPECT_EQ(view->lines()[0].X1, -1500 + offset);
 }
 
 using GraphCursorTest = ViewFixture;
 
 TEST_F(GraphCursorTest, TheCursorFollowsTheMouseThroughEveryPanel) {
-    // The alpha-beta plot of 400 by 300: y11 109, y21 194, y31 279.
     open(alphaBetaChart());
+    const PlotGeometry &lines = view->geometry();
+    const int top = view->layout().PlotTop;
+    const int gap = view->layout().panelGap();
     view->mouseMove(canvas, 50, 200);
     EXPECT_EQ(view->cursorPosition(), 50);
     view->mouseMove(canvas, 60, 10);
     EXPECT_EQ(view->cursorPosition(), 60);
-    EXPECT_EQ(visible(), (std::vector<std::vector<int>>{
-                             {60, 36, 60, 109}, {60, 129, 60, 194}, {60, 214, 60, 279}}));
+    EXPECT_EQ(visible(),
+              (std::vector<std::vector<int>>{{60, top, 60, lines.UpperLine},
+                                             {60, lines.UpperLine + gap, 60, lines.SecondLine},
+                                             {60, lines.SecondLine + gap, 60, lines.ThirdLine}}));
 
     // A paint forgets the cursor: the next move does not erase the old one.
     view->paint(canvas, 400, 300);
@@ -372,46 +393,50 @@ TEST_F(GraphCursorTest, TheCursorFollowsTheMouseThroughEveryPanel) {
 }
 
 TEST_F(GraphCursorTest, ReadOutsShowThePointUnderTheMouse) {
+    // The point nearest the mouse, its dates written as dates; lines where the labels are:
+    // the header, and the bands under the panels.
     struct Case {
         const char *what;
         ChartData chart;
-        int x;
-        std::vector<std::pair<int, std::string>> texts; // y and text, all at x 1, opaque
+        int point; // -1: right of the last point
+        std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {"price-volume, point (5 + 0 + 2) / 4 = 1",
+        {"price-volume, point 1",
          priceVolumeChart(3),
-         5,
-         {{20, "Issue File=ACME Date=960102 Close=11.0000   "},
-          {215, "Date=960102 Volume=1001     "}}}, // the volume token keeps its padding
+         1,
+         {"Issue File=ACME Date=1996-01-02 Close=11.0000   ", "Date=1996-01-02 Volume=1001   "}},
         {"price-volume, beyond the last point",
          priceVolumeChart(3),
-         390,
-         {{20, "Issue File=ACME Date=960103 Close=12.0000   "},
-          {215, "Date=960103 Volume=1002     "}}},
+         -1,
+         {"Issue File=ACME Date=1996-01-03 Close=12.0000   ", "Date=1996-01-03 Volume=1002   "}},
         {"alpha-beta, point 1",
          alphaBetaChart(),
-         4,
-         {{20, "Issue File=ACME, at 960102=21.0000   "},
-          {112, "Index File=INDEX,at 960102=101.0000   "},
-          {197, "Alpha at 960102=0.1234, Beta at 960102=1.2345    "}}},
-        {"histogram: no read-out", histogramChart("0.1\t", 1), 50, {}},
+         1,
+         {"Issue File=ACME, at 1996-01-02=21.0000   ", "Index File=INDEX,at 1996-01-02=101.0000   ",
+          "Alpha at 1996-01-02=0.1234, Beta at 1996-01-02=1.2345    "}},
+        {"histogram: no read-out", histogramChart("0.1\t", 1), 0, {}},
     };
     for (const Case &test : cases) {
         GraphSession fresh;
         GraphView graph(test.chart, fresh, user);
         graph.paint(canvas, 400, 300);
         canvas.clear();
-        graph.mouseMove(canvas, test.x, 100);
-        std::vector<std::pair<int, std::string>> texts;
+        const int x = test.point < 0 ? 390 : graph.timeAxis().xOf(test.point) + 2;
+        graph.mouseMove(canvas, x, 100);
+        const PlotGeometry &lines = graph.geometry();
+        const std::vector<int> places = {graph.layout().headerLine(1), lines.UpperLine + 5,
+                                         lines.SecondLine + 5};
+        std::vector<std::string> texts;
         for (const CanvasOperation &text : canvas.operationsOf(Kind::Text)) {
             EXPECT_EQ(text.x1, 1);
+            EXPECT_EQ(text.y1, places[texts.size()]) << text.text;
             EXPECT_TRUE(text.opaque);
             EXPECT_FALSE(text.inverting);
-            texts.emplace_back(text.y1, text.text);
+            texts.push_back(text.text);
         }
         EXPECT_EQ(texts, test.texts) << test.what;
-        EXPECT_EQ(graph.cursorPosition(), test.x) << test.what;
+        EXPECT_EQ(graph.cursorPosition(), x) << test.what;
     }
 }
 

@@ -1,3 +1,4 @@
+#include "ChartFixtures.h"
 #include "graphs/HistogramBins.h"
 #include "graphs/HistogramChart.h"
 #include "graphs/RecordingCanvas.h"
@@ -12,26 +13,7 @@ namespace {
 
 using Kind = CanvasOperation::Kind;
 
-// A histogram series: one token per issue row, the row's result text; numbers below
-// 99999990 reach the histogram bounds.
-ChartData histogramData(const std::vector<std::string> &tokens,
-                        const char *name = "AlphaHistogram") {
-    ChartData chart;
-    chart.Graph.GraphName = name;
-    chart.Graph.IndexName = "INDEX";
-    for (const std::string &token : tokens) {
-        chart.Graph.GraphSeries += token + "\t";
-        if (token.starts_with("Error"))
-            continue;
-        float value = std::stof(token);
-        if (value >= 99999990.0f)
-            continue;
-        chart.Graph.MaxHistogram = std::max(chart.Graph.MaxHistogram, value);
-        chart.Graph.MinHistogram = std::min(chart.Graph.MinHistogram, value);
-    }
-    chart.PointCount = static_cast<int>(tokens.size());
-    return chart;
-}
+using testing::histogramData;
 
 TEST(HistogramBinsTest, ValuesFallIntoTenBinsOverASymmetricRange) {
     // m = 0.4 and w = 0.08: -0.2 is in bin 2.5, 0.1 in 6.25, and 0.4 in 10, clamped to 9.
@@ -61,126 +43,145 @@ TEST(HistogramBinsTest, UndefinedAndFailedRowsAreNotCounted) {
     EXPECT_EQ(zeros.Counts[5], 2);
 }
 
-TEST(HistogramBinsTest, ScaleIsTenOrOnePointFourTimesTheLargestCount) {
+TEST(HistogramBinsTest, TheCountStepPutsTheLargestCountUnderTheTopLine) {
     struct Case {
         int largest;
-        int scale;
+        int step;
     };
-    const Case cases[] = {{0, 10}, {7, 10}, {9, 10}, {10, 14}, {20, 28}, {33, 46}};
+    const Case cases[] = {{0, 1},  {7, 1},   {9, 1},   {10, 2},   {17, 2},    {20, 5},
+                          {49, 5}, {50, 10}, {99, 10}, {100, 20}, {1234, 200}};
     for (const Case &test : cases) {
         HistogramBins bins;
         bins.LargestCount = test.largest;
-        EXPECT_EQ(bins.scale(), test.scale) << test.largest;
+        EXPECT_EQ(bins.countStep(), test.step) << test.largest;
+        EXPECT_GT(10 * bins.countStep(), test.largest);
     }
 }
 
 struct Drawn {
     RecordingCanvas canvas{8, 16};
+    GraphLayout layout;
+    HistogramFrame frame;
     HistogramDrawing drawing;
 };
 
-// H 318, ch 16: T = 18 + 300 % 12 = 18, A = 284, dy = 23, yt = 41, yb = 271,
-// hb = 284 - 46 - 16 = 222. W 600: dx = 50, cx = 300, xl = 50, xr = 550.
-Drawn draw(const ChartData &chart, int width = 600) {
+Drawn draw(const ChartData &chart, int width = 600, int height = 400) {
     Drawn drawn;
-    GraphType type = graphTypeOf(chart.Graph.GraphName);
-    GraphLayout layout = GraphLayout::compute(type, width, 318, {8, 16});
-    drawn.drawing = drawHistogram(drawn.canvas, layout, chart, type);
+    const GraphType type = graphTypeOf(chart.Graph.GraphName);
+    drawn.layout = GraphLayout::compute(type, width, height, {8, 16});
+    drawn.frame = HistogramFrame::compute(drawn.layout, drawn.canvas, HistogramBins::count(chart));
+    drawn.drawing = drawHistogram(drawn.canvas, drawn.layout, chart, type);
     return drawn;
 }
 
-const CanvasOperation *textAt(const RecordingCanvas &canvas, int x, int y) {
-    for (const CanvasOperation &operation : canvas.operations()) {
-        if (operation.kind == Kind::Text && operation.x1 == x && operation.y1 == y)
-            return &operation;
-    }
-    return nullptr;
+// 17 values in bin 5, 8 in bin 2 and one in bin 9: a count step of 2.
+ChartData seventeenAndEight() {
+    std::vector<std::string> values(17, "0.0100");
+    values.insert(values.end(), 8, "-0.2100");
+    values.push_back("0.4000");
+    return histogramData(values);
 }
 
-TEST(HistogramChartTest, BarsPolygonLabelsAndScales) {
-    Drawn drawn = draw(histogramData({"-0.2000", "0.1000", "0.4000"}));
-    EXPECT_TRUE(drawn.drawing.HasValues);
-    EXPECT_EQ(drawn.drawing.Geometry, (PlotGeometry{271, -1, -1, 41, 222, 50, 550}));
+TEST(HistogramChartTest, BarTopsStandAtTheHeightOfTheirCountsLabels) {
+    const Drawn drawn = draw(seventeenAndEight());
+    ASSERT_TRUE(drawn.drawing.HasValues);
+    const HistogramFrame &frame = drawn.frame;
+    EXPECT_EQ(drawn.drawing.Geometry,
+              (PlotGeometry{frame.Baseline, -1, -1, frame.Top, frame.Baseline - frame.Top,
+                            frame.Left, frame.Right}));
+
+    // The count labels, left of the plot, centred on their lines: 2, 4, ... 20.
+    std::vector<std::pair<int, int>> scale; // count and the height of its label's middle
+    for (const CanvasOperation &text : drawn.canvas.operationsOf(Kind::Text)) {
+        if (text.x1 + drawn.canvas.textSize(text.text).width < frame.Left &&
+            text.y1 > drawn.layout.PlotTop)
+            scale.emplace_back(std::stoi(text.text), text.y1 + 8);
+    }
+    ASSERT_EQ(scale.size(), 10u);
+    for (std::size_t j = 0; j < scale.size(); ++j) {
+        EXPECT_EQ(scale[j].first, 2 * static_cast<int>(j + 1));
+        EXPECT_EQ(scale[j].second, frame.Baseline - static_cast<int>(j + 1) * frame.Step);
+    }
 
     std::vector<CanvasOperation> bars;
     for (const CanvasOperation &rectangle : drawn.canvas.operationsOf(Kind::Rectangle)) {
-        EXPECT_EQ(rectangle.brush, CanvasBrush::Blue);
+        EXPECT_EQ(rectangle.brush, CanvasBrush::Bar);
         bars.push_back(rectangle);
     }
-    ASSERT_EQ(bars.size(), 10u);
-    // Bin 2 holds one value of the scale 10: its top is 271 - 222 / 10 = 248.8, truncated.
-    EXPECT_EQ((std::vector<int>{bars[2].x1, bars[2].y1, bars[2].x2, bars[2].y2}),
-              (std::vector<int>{152, 248, 199, 271}));
-    EXPECT_EQ(bars[0].y1, 271); // an empty bin draws an empty bar
+    ASSERT_EQ(bars.size(), 3u); // empty bins draw nothing
+    // The bar of 8 reaches the label 8; the bar of 17 lies half way between 16 and 18.
+    EXPECT_EQ(bars[0].y1, scale[3].second);
+    EXPECT_EQ(bars[1].y1, (scale[7].second + scale[8].second) / 2);
+    EXPECT_EQ(bars[0].x1, frame.Left + 2 * frame.ColumnWidth + 2);
+    for (const CanvasOperation &bar : bars)
+        EXPECT_EQ(bar.y2, frame.Baseline + 1);
 
-    struct Label {
-        int x;
-        int y;
-        const char *text;
-    };
-    const Label labels[] = {
-        {300 - 96, 41 - 16 - 3, "Index File=INDEX"},
-        {3, 41 - 16 - 3, "Number of Issues"},
-        {300 - 56, 271 + 16, "Alpha of Issues"},
-        {50 - 24, 273, "-0.400"},      // bin 0's lower edge at x0 - 3 cw, yb + 2
-        {50 + 50 - 24, 273, "-0.320"}, // every bin is labelled while 5 cw < dx
-        {50 + 250 - 24, 273, " 0.000"},
-        {50 + 500 - 24, 273, " 0.400"},   // m at the right end
-        {50 - 40, 271 - 23 - 2, "    1"}, // scale step S / 10 = 1
-        {50 - 40, 271 - 9 * 23 - 2, "    9"},
-        {550 + 8, 271 - 23 - 2, " 33%"}, // 1 x 100 / 3 issues
-        {550 + 8, 271 - 9 * 23 - 2, "300%"},
-    };
-    for (const Label &label : labels) {
-        const CanvasOperation *text = textAt(drawn.canvas, label.x, label.y);
-        ASSERT_NE(text, nullptr) << label.text;
-        EXPECT_EQ(text->text, label.text);
+    // The per-cent scale on the right: 2 of 26 issues is 7%.
+    const CanvasOperation *percent = drawn.canvas.findText("7%");
+    ASSERT_NE(percent, nullptr);
+    EXPECT_EQ(percent->y1 + 8, scale[0].second);
+    EXPECT_GT(percent->x1, frame.Right);
+}
+
+TEST(HistogramChartTest, TextsPolygonAndBinEdges) {
+    const Drawn drawn = draw(histogramData({"-0.2000", "0.1000", "0.4000"}, "BetaHistogram"), 800);
+    const HistogramFrame &frame = drawn.frame;
+    EXPECT_NE(drawn.canvas.findText("Index File=INDEX"), nullptr);
+    const CanvasOperation *count = drawn.canvas.findText("Number of Issues");
+    ASSERT_NE(count, nullptr);
+    EXPECT_LT(count->y1 + 16, frame.Top - 8 + 1); // above the highest label
+    const CanvasOperation *caption = drawn.canvas.findText("Beta of Issues");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_GT(caption->y1, frame.Baseline + 16);
+
+    // Every bin edge from -m to m, centred on its grid line while they fit apart.
+    std::vector<std::string> edges;
+    for (const CanvasOperation &text : drawn.canvas.operationsOf(Kind::Text)) {
+        if (text.y1 == frame.Baseline + 5)
+            edges.push_back(text.text);
     }
+    EXPECT_EQ(edges,
+              (std::vector<std::string>{"-0.400", "-0.320", "-0.240", "-0.160", "-0.080", "0.000",
+                                        "0.080", "0.160", "0.240", "0.320", "0.400"}));
+    // Narrower, only every other edge fits.
+    const Drawn narrow = draw(histogramData({"-0.2000", "0.1000", "0.4000"}), 540);
+    int narrowEdges = 0;
+    for (const CanvasOperation &text : narrow.canvas.operationsOf(Kind::Text))
+        narrowEdges += text.y1 == narrow.frame.Baseline + 5 ? 1 : 0;
+    EXPECT_LT(narrowEdges, 11);
+    EXPECT_GE(narrowEdges, 5);
 
-    // The polygon, with the 2-pixel pen, from (xl, yb) over the middles of the bar tops to
-    // (xr, yb); the axes are the other 2-pixel lines.
+    // The polygon from the baseline's left end over the middles of the bar tops to its right
+    // end.
     std::vector<std::vector<int>> polygon;
     for (const CanvasOperation &line : drawn.canvas.operationsOf(Kind::Line)) {
-        bool axis = line.x1 == line.x2 || (line.x1 == 50 && line.x2 == 550);
-        if (line.pen == CanvasPen::Black2 && !axis)
+        if (line.pen == CanvasPen::Regression)
             polygon.push_back({line.x1, line.y1, line.x2, line.y2});
     }
     ASSERT_EQ(polygon.size(), 11u);
-    EXPECT_EQ(polygon[0], (std::vector<int>{50, 271, 75, 271}));
-    EXPECT_EQ(polygon[2], (std::vector<int>{125, 271, 175, 248}));
-    EXPECT_EQ(polygon[10], (std::vector<int>{525, 248, 550, 271}));
-}
-
-TEST(HistogramChartTest, NarrowWindowLabelsOnlyBinsZeroAndFive) {
-    // W 480: dx = 40 is not more than 5 cw = 40.
-    Drawn drawn = draw(histogramData({"-0.2000", "0.1000", "0.4000"}, "BetaHistogram"), 480);
-    std::vector<std::string> edges;
-    for (const CanvasOperation &text : drawn.canvas.operationsOf(Kind::Text)) {
-        if (text.y1 == 273)
-            edges.push_back(text.text);
-    }
-    EXPECT_EQ(edges, (std::vector<std::string>{"-0.400", " 0.000", " 0.400"}));
-    EXPECT_NE(drawn.canvas.findText("Beta of Issues"), nullptr);
+    const int half = frame.ColumnWidth / 2;
+    EXPECT_EQ(polygon[0],
+              (std::vector<int>{frame.Left, frame.Baseline, frame.Left + half, frame.Baseline}));
+    EXPECT_EQ(polygon[2][3], frame.yOf(1, 1)); // bin 2 holds one value
+    EXPECT_EQ(polygon[10][2], frame.Right);
+    EXPECT_EQ(polygon[10][3], frame.Baseline);
 }
 
 TEST(HistogramChartTest, WithoutValuesOnlyTheFrameIsDrawn) {
-    Drawn drawn = draw(histogramData({"Error-Index file may contain error", "100000000.00"}));
+    const Drawn drawn = draw(histogramData({"Error-Index file may contain error", "100000000.00"}));
     EXPECT_FALSE(drawn.drawing.HasValues);
     EXPECT_TRUE(drawn.canvas.operationsOf(Kind::Rectangle).empty());
     EXPECT_EQ(drawn.canvas.texts().size(), 3u);
-    // Grid: 11 vertical lines from xl to xr every dx and 11 horizontal ones from yb up to yt
-    // every dy; then the two axes.
-    EXPECT_EQ(drawn.canvas.operationsOf(Kind::Line).size(), 11u + 11u + 2u);
+    // Grid: 11 vertical lines and 10 horizontal ones over the baseline; then the two axes.
+    EXPECT_EQ(drawn.canvas.operationsOf(Kind::Line).size(), 11u + 10u + 2u);
 }
 
 TEST(HistogramChartTest, TinyWindowDoesNotHang) {
     for (int width : {0, 5, 11}) {
-        Drawn drawn = draw(histogramData({"0.1000"}), width);
+        const Drawn drawn = draw(histogramData({"0.1000"}), width, 318);
         EXPECT_FALSE(drawn.canvas.operations().empty());
     }
-    RecordingCanvas canvas(8, 16);
-    GraphLayout layout = GraphLayout::compute(GraphType::AlphaHistogram, 100, 10, {8, 16});
-    drawHistogram(canvas, layout, histogramData({"0.1000"}), GraphType::AlphaHistogram);
+    draw(histogramData({"0.1000"}), 100, 10);
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #include "graphs/PriceVolumeChart.h"
 
-#include "graphs/RecordingCanvas.h"
+#include "ChartFixtures.h"
+#include "graphs/PanelScale.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -12,240 +12,204 @@ namespace winnow {
 namespace {
 
 using Kind = CanvasOperation::Kind;
-
-struct Bar {
-    int date;
-    float close;
-    float volume;
-};
-
-// A chart as the price-volume operation leaves it: one "%-6.0f\t%-.4f\t%-6.0f\t" group per
-// record, bounds A over the closes and B over the volumes.
-ChartData priceVolumeData(const std::vector<Bar> &bars) {
-    ChartData chart;
-    chart.Graph.GraphName = "PriceVolume";
-    chart.Graph.IssueName = "ACME";
-    for (const Bar &bar : bars) {
-        char group[96];
-        std::snprintf(group, sizeof group, "%-6.0f\t%-.4f\t%-6.0f\t", double(bar.date),
-                      double(bar.close), double(bar.volume));
-        chart.Graph.GraphSeries += group;
-        chart.Graph.MaxA = std::max(chart.Graph.MaxA, bar.close);
-        chart.Graph.MinA = std::min(chart.Graph.MinA, bar.close);
-        chart.Graph.MaxB = std::max(chart.Graph.MaxB, bar.volume);
-        chart.Graph.MinB = std::min(chart.Graph.MinB, bar.volume);
-    }
-    chart.PointCount = static_cast<int>(bars.size());
-    return chart;
-}
-
-std::vector<Bar> risingBars(int count) {
-    std::vector<Bar> bars;
-    for (int i = 0; i < count; ++i)
-        bars.push_back({960101 + i, 50.0f + static_cast<float>(i % 11), 1000.0f + 10.0f * i});
-    return bars;
-}
+using testing::Bar;
+using testing::priceVolumeData;
+using testing::tradingBars;
 
 struct Drawn {
     RecordingCanvas canvas{8, 16};
     GraphLayout layout;
-    TimeAxis axis;
-    PlotGeometry geometry;
+    PriceVolumePanels panels;
+    TimeSeriesDrawing drawing;
+
+    // The texts right of the plot, where the scales are, with the height of their middle.
+    std::vector<std::pair<int, std::string>> scaleLabels(int top, int bottom) const {
+        std::vector<std::pair<int, std::string>> labels;
+        for (const CanvasOperation &text : canvas.operationsOf(Kind::Text)) {
+            const int middle = text.y1 + 8;
+            if (text.x1 > drawing.Geometry.RightEdge && middle >= top && middle <= bottom)
+                labels.emplace_back(middle, text.text);
+        }
+        return labels;
+    }
+    std::vector<CanvasOperation> dots() const {
+        std::vector<CanvasOperation> result;
+        for (const CanvasOperation &rectangle : canvas.operationsOf(Kind::Rectangle)) {
+            if (rectangle.brush == CanvasBrush::Point)
+                result.push_back(rectangle);
+        }
+        return result;
+    }
 };
 
-Drawn draw(const ChartData &chart, int width, int height, int scrollPosition = 100) {
+Drawn draw(const ChartData &chart, int width = 800, int height = 500, int scrollPosition = 100) {
     Drawn drawn;
-    drawn.layout =
-        GraphLayout::compute(GraphType::PriceVolume, width, height, drawn.canvas.textSize("0"));
-    drawn.axis = TimeAxis::compute(drawn.layout, chart.PointCount, scrollPosition, 4);
-    drawn.geometry = drawPriceVolumeChart(drawn.canvas, drawn.layout, chart, drawn.axis);
+    drawn.layout = GraphLayout::compute(GraphType::PriceVolume, width, height, {8, 16});
+    drawn.panels = PriceVolumePanels::compute(drawn.layout);
+    drawn.drawing = drawPriceVolumeChart(drawn.canvas, drawn.layout, chart, scrollPosition);
     return drawn;
 }
 
-// The dots of the closing prices: the 2 by 2 rectangles that are no volume bars, in drawing
-// order.
-std::vector<CanvasOperation> dots(const Drawn &drawn) {
-    std::vector<CanvasOperation> result;
-    for (const CanvasOperation &rectangle : drawn.canvas.operationsOf(Kind::Rectangle)) {
-        if (rectangle.y2 - rectangle.y1 == 2 && rectangle.x2 - rectangle.x1 == 2 &&
-            rectangle.y2 != drawn.geometry.SecondLine)
-            result.push_back(rectangle);
-    }
-    return result;
+TEST(PriceVolumeChartTest, PanelsLeaveABandForTheirTextsAndTheDates) {
+    const Drawn drawn = draw(priceVolumeData(tradingBars(3)));
+    const PriceVolumePanels &panels = drawn.panels;
+    // Header (notice and issue line), price panel, band, volume panel, dates.
+    EXPECT_GE(drawn.layout.PlotTop, 2 * 16 + 4);
+    EXPECT_LT(panels.PriceTop, panels.PriceLine);
+    EXPECT_EQ(panels.PriceTop + panels.PriceHeight + drawn.layout.panelPad(), panels.PriceLine);
+    EXPECT_GE(panels.VolumeFrame - panels.PriceLine, 16 + 5);
+    EXPECT_EQ(panels.VolumeTop + panels.VolumeHeight, panels.VolumeLine);
+    EXPECT_EQ(panels.VolumeLine + 6 + 16, 500 - 2);
+    // The price panel has three quarters of the height of both.
+    EXPECT_NEAR(
+        double(panels.PriceLine - drawn.layout.PlotTop) /
+            (panels.VolumeLine - panels.VolumeFrame + panels.PriceLine - drawn.layout.PlotTop),
+        0.75, 0.02);
+    EXPECT_EQ(drawn.drawing.Geometry,
+              (PlotGeometry{panels.PriceLine, panels.VolumeLine, -1, panels.PriceTop,
+                            panels.PriceHeight, 0, drawn.drawing.Axis.RightEdge}));
+    EXPECT_NE(drawn.canvas.findText("Issue File=ACME"), nullptr);
+    const CanvasOperation *volume = drawn.canvas.findText("Volume");
+    ASSERT_NE(volume, nullptr);
+    EXPECT_EQ(volume->y1, panels.PriceLine + 5);
 }
 
-const CanvasOperation *textAt(const RecordingCanvas &canvas, int x, int y) {
-    for (const CanvasOperation &operation : canvas.operations()) {
-        if (operation.kind == Kind::Text && operation.x1 == x && operation.y1 == y)
-            return &operation;
-    }
-    return nullptr;
-}
-
-TEST(PriceVolumeChartTest, PanelsFollowFromThePlotHeight) {
-    // W 400, H 300, cw 8, ch 16: T = 18 + (300 - 18) % 15 = 30, dx = 400 / 15 = 26,
-    // A = 300 - 30 - 16 = 254, dy = 16, q = 3 * 254 / 4 = 190, e = 8.
-    struct Expected {
+TEST(PriceVolumeChartTest, EveryScaleLabelStandsWhereItsValueIsDrawn) {
+    // Closes 77.85 to 98.19, volumes up to 4003000: the middle of the price panel is
+    // (98.19 + 77.85) / 2 = 88.02, not half the maximum.
+    const ChartData chart = priceVolumeData(tradingBars(150));
+    const Drawn drawn = draw(chart);
+    const PriceVolumePanels &panels = drawn.panels;
+    struct Panel {
         const char *what;
-        int value;
-        int expected;
+        PanelBounds bounds;
+        int top;
+        int height;
+        std::vector<std::string> texts;
     };
-    Drawn drawn = draw(priceVolumeData(risingBars(3)), 400, 300);
-    PriceVolumePanels panels = PriceVolumePanels::compute(drawn.layout);
-    const Expected table[] = {
-        {"T", drawn.layout.PlotTop, 30},
-        {"dx", drawn.layout.ColumnUnit, 26},
-        {"Xr = W - 3 cw - dx", drawn.axis.RightEdge, 400 - 24 - 26},
-        {"yp0 = T + e", panels.PriceTop, 38},
-        {"yp1 = T + q - e", panels.PriceLine, 212},
-        {"hp = yp1 - yp0 - e", panels.PriceHeight, 166},
-        {"yv0 = T + q + e", panels.VolumeTop, 228},
-        {"yv1 = T + A - e", panels.VolumeLine, 276},
-        {"hv = yv1 - yv0", panels.VolumeHeight, 48},
+    const Panel table[] = {
+        {"price",
+         {chart.Graph.MaxA, chart.Graph.MinA},
+         panels.PriceTop,
+         panels.PriceHeight,
+         {"98.3400", "88.0950", "77.8500"}},
+        {"volume",
+         {chart.Graph.MaxB, chart.Graph.MinB},
+         panels.VolumeTop,
+         panels.VolumeHeight,
+         {"4003000", "2751500", "1500000"}},
     };
-    for (const Expected &row : table)
-        EXPECT_EQ(row.value, row.expected) << row.what;
-
-    EXPECT_EQ(drawn.geometry, (PlotGeometry{212, 276, -1, 38, 166, 0, 350}));
-    ASSERT_NE(textAt(drawn.canvas, 1, 16 + 4), nullptr);
-    EXPECT_EQ(textAt(drawn.canvas, 1, 16 + 4)->text, "Issue File=ACME");
-    ASSERT_NE(textAt(drawn.canvas, 1, 212 + 5), nullptr);
-    EXPECT_EQ(textAt(drawn.canvas, 1, 212 + 5)->text, "Volume");
-
-    // The frames with the 2-pixel pen: price panel from (Xr, T), volume panel from (Xr, T + q).
-    std::vector<CanvasOperation> frame;
-    for (const CanvasOperation &line : drawn.canvas.operationsOf(Kind::Line)) {
-        if (line.pen == CanvasPen::Black2)
-            frame.push_back(line);
+    for (const Panel &panel : table) {
+        const auto labels = drawn.scaleLabels(panel.top - 8, panel.top + panel.height + 8);
+        ASSERT_EQ(labels.size(), panel.texts.size()) << panel.what;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_EQ(labels[i].second, panel.texts[i]) << panel.what;
+            const float value = std::strtof(labels[i].second.c_str(), nullptr);
+            EXPECT_NEAR(labels[i].first, panel.bounds.yOf(value, panel.top, panel.height), 1)
+                << panel.what << " " << labels[i].second;
+        }
     }
-    ASSERT_EQ(frame.size(), 4u);
-    EXPECT_EQ(frame[0].y1, 30);
-    EXPECT_EQ(frame[0].y2, 212);
-    EXPECT_EQ(frame[1].x2, 0);
-    EXPECT_EQ(frame[2].y1, 30 + 190);
-    EXPECT_EQ(frame[3].y1, 276);
+    // The widest label fits right of the plot.
+    const CanvasOperation *largest = drawn.canvas.findText("4003000");
+    ASSERT_NE(largest, nullptr);
+    EXPECT_LE(largest->x1 + 7 * 8, 800);
 }
 
 TEST(PriceVolumeChartTest, EqualClosesSitAtTheLowestMappedHeightUnderALabelTwoHigher) {
-    Drawn drawn =
-        draw(priceVolumeData({{960101, 10, 500}, {960102, 10, 600}, {960103, 10, 700}}), 400, 300);
-    // Bounds 10..10 become 12..10, so 10 maps to yp0 + hp = 38 + 166.
-    for (const CanvasOperation &dot : dots(drawn))
-        EXPECT_EQ(dot.y1, 38 + 166 - 1);
-    ASSERT_EQ(dots(drawn).size(), 3u);
-    ASSERT_NE(textAt(drawn.canvas, 351, 39), nullptr);
-    EXPECT_EQ(textAt(drawn.canvas, 351, 39)->text, "12.0000 ");
-    // The middle label is half the maximum at (yp0 + yp1) / 2 + 1.
-    ASSERT_NE(textAt(drawn.canvas, 351, (38 + 212) / 2 + 1), nullptr);
-    EXPECT_EQ(textAt(drawn.canvas, 351, (38 + 212) / 2 + 1)->text, "6.0000  ");
-}
-
-TEST(PriceVolumeChartTest, MiddleScaleLabelIsHalfTheMaximum) {
-    Drawn drawn = draw(priceVolumeData(risingBars(11)), 400, 300); // closes 50 to 60
-    ASSERT_NE(textAt(drawn.canvas, 351, 39), nullptr);
-    EXPECT_EQ(textAt(drawn.canvas, 351, 39)->text, "60.0000 ");
-    ASSERT_NE(textAt(drawn.canvas, 351, 126), nullptr);
-    EXPECT_EQ(textAt(drawn.canvas, 351, 126)->text, "30.0000 ");
-    // The volume scale uses no decimals: 1100 at yv0 + 1, 550 at (228 + 276) / 2 + 1.
-    ASSERT_NE(textAt(drawn.canvas, 351, 229), nullptr);
-    EXPECT_EQ(textAt(drawn.canvas, 351, 229)->text, "1100    ");
-    ASSERT_NE(textAt(drawn.canvas, 351, 253), nullptr);
-    EXPECT_EQ(textAt(drawn.canvas, 351, 253)->text, "550     ");
+    const Drawn drawn =
+        draw(priceVolumeData({{960101, 10, 500}, {960102, 10, 600}, {960103, 10, 700}}));
+    ASSERT_EQ(drawn.dots().size(), 3u);
+    for (const CanvasOperation &dot : drawn.dots())
+        EXPECT_EQ(dot.y1 + 1, drawn.panels.PriceTop + drawn.panels.PriceHeight);
+    EXPECT_NE(drawn.canvas.findText("12.0000"), nullptr);
+    EXPECT_NE(drawn.canvas.findText("11.0000"), nullptr); // the middle of 10 to 12
 }
 
 TEST(PriceVolumeChartTest, VolumeBars) {
-    // Volumes 0, 5 and 100000 over the volume panel 228..276: 0 and 5 map to the bottom line.
-    Drawn drawn =
-        draw(priceVolumeData({{960101, 10, 0}, {960102, 11, 5}, {960103, 12, 100000}}), 400, 300);
+    const Drawn drawn =
+        draw(priceVolumeData({{960101, 10, 0}, {960102, 11, 5}, {960103, 12, 100000}}));
     std::vector<CanvasOperation> bars;
     for (const CanvasOperation &rectangle : drawn.canvas.operationsOf(Kind::Rectangle)) {
-        if (rectangle.y2 == 276)
+        if (rectangle.brush == CanvasBrush::Volume)
             bars.push_back(rectangle);
     }
     ASSERT_EQ(bars.size(), 3u);
-    struct Expected {
-        const char *why;
-        int top;
-    };
-    const Expected table[] = {
-        {"a volume of 0 draws an empty rectangle", 276},
-        {"a real volume that maps to the line shows 2 pixels", 276 - 2},
-        {"the largest volume reaches the panel top yv0", 228},
-    };
-    for (std::size_t i = 0; i < bars.size(); ++i) {
-        EXPECT_EQ(bars[i].y1, table[i].top) << table[i].why;
-        EXPECT_EQ(bars[i].x1, 4 * static_cast<int>(i) - 1);
-        EXPECT_EQ(bars[i].x2, 4 * static_cast<int>(i) + 1);
-    }
+    const int line = drawn.panels.VolumeLine;
+    EXPECT_EQ(bars[0].y1, line) << "a volume of 0 draws an empty bar";
+    EXPECT_EQ(bars[1].y1, line - 2) << "a real volume that maps to the line shows 2 pixels";
+    EXPECT_EQ(bars[2].y1, drawn.panels.VolumeTop) << "the largest reaches the panel top";
+    for (const CanvasOperation &bar : bars)
+        EXPECT_EQ(bar.y2, line);
 }
 
-TEST(PriceVolumeChartTest, ScrollPositionShiftsTheSeries) {
-    // W 668: dx = 44, Xr = 668 - 24 - 44 = 600. 300 points need G = (300 + 10) x 4 = 1240.
-    ChartData chart = priceVolumeData(risingBars(300));
+TEST(PriceVolumeChartTest, PointsSpreadOverTheWidthOrScrollWhenTheyDoNotFit) {
     struct Case {
+        const char *what;
+        int points;
+        int width;
         int scrollPosition;
-        int offset;    // (G - Xr) x position / 100
-        int firstDate; // the date of the first point drawn
-        int dotCount;  // points whose x lies left of Xr
-        int lastDotX;  // x of the last point drawn
     };
     const Case cases[] = {
-        {100, 640, 960101, 300, 4 * 299 - 640}, // 556: 44 pixels left of Xr
-        {0, 0, 960101, 150, 4 * 149},           // from x = 0; point 150 would be at Xr
-        {50, 320, 960101, 230, 4 * 229 - 320},
+        {"20 points across 800 pixels", 20, 800, 100},
+        {"the same widened to 1600", 20, 1600, 100},
+        {"300 points, scrolled to the end", 300, 800, 100},
+        {"300 points, scrolled to the start", 300, 800, 0},
+        {"300 points, halfway", 300, 800, 50},
     };
     for (const Case &test : cases) {
-        Drawn drawn = draw(chart, 668, 300, test.scrollPosition);
-        EXPECT_EQ(drawn.axis.RightEdge, 600);
-        EXPECT_EQ(drawn.axis.Offset, test.offset) << test.scrollPosition;
-        EXPECT_EQ(drawn.geometry.HorizontalOrigin, test.offset);
-        std::vector<CanvasOperation> drawnDots = dots(drawn);
-        ASSERT_EQ(static_cast<int>(drawnDots.size()), test.dotCount) << test.scrollPosition;
-        EXPECT_EQ(drawnDots.back().x1 + 1, test.lastDotX) << test.scrollPosition;
-        EXPECT_EQ(drawnDots.front().x1 + 1, -test.offset);
+        const Drawn drawn =
+            draw(priceVolumeData(tradingBars(test.points)), test.width, 500, test.scrollPosition);
+        const TimeAxis &axis = drawn.drawing.Axis;
+        const int width = axis.RightEdge - axis.Left;
+        const std::vector<CanvasOperation> dots = drawn.dots();
+        ASSERT_FALSE(dots.empty()) << test.what;
+        if (test.points * TimeAxis::SmallestStep <= width) {
+            // Every point shows, the last one step left of the edge.
+            EXPECT_DOUBLE_EQ(axis.PointStep, double(width) / test.points) << test.what;
+            EXPECT_EQ(axis.Offset, 0);
+            EXPECT_EQ(static_cast<int>(dots.size()), test.points) << test.what;
+            EXPECT_GE(dots.back().x1 + 1, axis.RightEdge - axis.PointStep - 1) << test.what;
+        } else {
+            const int excess = (test.points + 10) * TimeAxis::SmallestStep - width;
+            EXPECT_EQ(axis.PointStep, TimeAxis::SmallestStep);
+            EXPECT_EQ(axis.Offset, excess * test.scrollPosition / 100) << test.what;
+            EXPECT_EQ(dots.front().x1 + 1, axis.Left - axis.Offset) << test.what;
+            EXPECT_LT(dots.back().x1 + 1, axis.RightEdge);
+        }
+        EXPECT_EQ(drawn.drawing.Geometry.HorizontalOrigin, axis.Offset);
     }
-    EXPECT_EQ(600 - (4 * 299 - 640), 44);
-
-    // A graph that fits is not shifted whatever the position.
-    Drawn narrow = draw(priceVolumeData(risingBars(20)), 668, 300, 50);
-    EXPECT_EQ(narrow.axis.Offset, 0);
+    // Widening spreads the points.
+    EXPECT_GT(draw(priceVolumeData(tradingBars(20)), 1600).drawing.Axis.PointStep,
+              1.9 * draw(priceVolumeData(tradingBars(20)), 800).drawing.Axis.PointStep);
 }
 
-TEST(PriceVolumeChartTest, DateLabelsKeepSixCharactersApart) {
-    // cw 8: a point is labelled when it lies more than 48 pixels right of the last label, which
-    // counts as -48 before the first point. With points every 4 pixels the first point at 0 is
-    // not more than 48 right of -48, so the labels stand at 4, 56, 108.
-    Drawn drawn = draw(priceVolumeData(risingBars(30)), 400, 300);
-    std::vector<std::pair<int, std::string>> labels;
+TEST(PriceVolumeChartTest, DatesAreWrittenAsDatesAsOftenAsTheyFitApart) {
+    const Drawn drawn = draw(priceVolumeData(tradingBars(150)));
+    std::vector<testing::TextBox> labels;
     for (const CanvasOperation &text : drawn.canvas.operationsOf(Kind::Text)) {
-        if (text.y1 == 276 + 5)
-            labels.emplace_back(text.x1, text.text);
+        if (text.y1 == drawn.panels.VolumeLine + 6)
+            labels.push_back(testing::boxOf(drawn.canvas, text));
     }
-    ASSERT_EQ(labels.size(), 3u);
-    EXPECT_EQ(labels[0], (std::pair<int, std::string>{4, "960102"}));
-    EXPECT_EQ(labels[1], (std::pair<int, std::string>{56, "960115"}));
-    EXPECT_EQ(labels[2], (std::pair<int, std::string>{108, "960128"}));
+    // 10 characters of 8 pixels and one apart: about (800 - scales) / 88 labels.
+    ASSERT_GE(labels.size(), 6u);
+    // The first date whose label fits centred on its point: 1 January 2026 is the first point.
+    EXPECT_TRUE(labels.front().text.starts_with("2026-01-")) << labels.front().text;
+    EXPECT_LT(labels.front().left, 88) << "no room for one before";
+    for (std::size_t i = 1; i < labels.size(); ++i) {
+        EXPECT_GE(labels[i].left, labels[i - 1].right + 8) << labels[i].text;
+        EXPECT_LT(labels[i].left, labels[i - 1].right + 8 + 88) << "no room for one more";
+    }
+    EXPECT_LE(labels.back().right, drawn.drawing.Axis.RightEdge);
 
-    // Labelled points get long grey ticks, the others short ones; the short ticks then go on
-    // every 4 pixels to the right edge.
+    // Labelled points get long ticks under both panels.
     int longTicks = 0;
-    int shortTicks = 0;
-    int lastShortX = 0;
-    for (const CanvasOperation &line : drawn.canvas.operationsOf(Kind::Line)) {
-        if (line.pen == CanvasPen::Grey2 && line.y1 == 212 + 1 && line.y2 == 212 + 4)
-            ++longTicks;
-        if (line.pen == CanvasPen::Grey1 && line.y1 == 212 + 1 && line.y2 == 212 + 3) {
-            ++shortTicks;
-            lastShortX = line.x1;
-        }
-    }
-    EXPECT_EQ(longTicks, 3);
-    EXPECT_EQ(shortTicks, 27 + (348 - 120) / 4 + 1); // the 27 other points, then 120..348
-    EXPECT_EQ(lastShortX, 348);
+    for (const CanvasOperation &line : drawn.canvas.operationsOf(Kind::Line))
+        longTicks += line.pen == CanvasPen::Grey2 ? 1 : 0;
+    EXPECT_EQ(longTicks, 2 * static_cast<int>(labels.size()));
 }
 
 TEST(PriceVolumeChartTest, ShortOrBrokenSeriesDrawsWhatItHas) {
-    ChartData chart = priceVolumeData(risingBars(5));
+    ChartData chart = priceVolumeData(tradingBars(5));
     chart.PointCount = 8; // more points than the series holds
     // Cut the series in the middle of the fourth group.
     std::string &series = chart.Graph.GraphSeries;
@@ -253,13 +217,12 @@ TEST(PriceVolumeChartTest, ShortOrBrokenSeriesDrawsWhatItHas) {
     for (int tabs = 0; tabs < 10; ++tabs)
         cut = series.find('\t', cut) + 1;
     series.resize(cut);
-    Drawn drawn = draw(chart, 400, 300);
-    EXPECT_EQ(dots(drawn).size(), 3u);
+    EXPECT_EQ(draw(chart).dots().size(), 3u);
 
     ChartData empty;
     empty.Graph.GraphName = "PriceVolume";
-    Drawn nothing = draw(empty, 400, 300);
-    EXPECT_TRUE(dots(nothing).empty());
+    const Drawn nothing = draw(empty);
+    EXPECT_TRUE(nothing.dots().empty());
     EXPECT_NE(nothing.canvas.findText("Volume"), nullptr);
 }
 

@@ -1,10 +1,11 @@
 #include "graphs/ScatterGraph.h"
 
-#include "graphs/RecordingCanvas.h"
+#include "ChartFixtures.h"
 
-#include <algorithm>
-#include <cstdio>
+#include <cmath>
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,40 +13,23 @@ namespace winnow {
 namespace {
 
 using Kind = CanvasOperation::Kind;
-
-// A scatter series of (index return, issue return) pairs with bounds A and B over them.
-ChartData scatterData(const std::vector<std::pair<float, float>> &pairs, float alpha, float beta) {
-    ChartData chart;
-    GraphData &graph = chart.Graph;
-    graph.GraphName = "ScatterGraph";
-    graph.IssueName = "ACME";
-    graph.IndexName = "INDEX";
-    graph.AlphaValue = alpha;
-    graph.BetaValue = beta;
-    for (auto [u, v] : pairs) {
-        char group[64];
-        std::snprintf(group, sizeof group, "%-.4f\t%-.4f\t", double(u), double(v));
-        graph.GraphSeries += group;
-        graph.MaxA = std::max(graph.MaxA, u);
-        graph.MinA = std::min(graph.MinA, u);
-        graph.MaxB = std::max(graph.MaxB, v);
-        graph.MinB = std::min(graph.MinB, v);
-    }
-    chart.PointCount = static_cast<int>(pairs.size());
-    return chart;
-}
+using testing::scatterData;
 
 struct Drawn {
     RecordingCanvas canvas{8, 16};
+    GraphLayout layout;
     PlotGeometry geometry;
+
+    int left() const { return geometry.HorizontalOrigin; }
+    int right() const { return geometry.RightEdge; }
+    int top() const { return geometry.PlotTop; }
+    int bottom() const { return geometry.PlotTop + geometry.PlotHeight; }
 };
 
-// W 600, H 318: T = 18 + 300 % 6 = 18, dx = 100, dy = 50, cx = 300, cy = 168; points map
-// across from dx / 2 = 50 over W - dx = 500 and up from T + dy / 2 = 43 over 300 - 50 = 250.
-Drawn draw(const ChartData &chart) {
+Drawn draw(const ChartData &chart, int width = 600, int height = 400) {
     Drawn drawn;
-    GraphLayout layout = GraphLayout::compute(GraphType::ScatterGraph, 600, 318, {8, 16});
-    drawn.geometry = drawScatterGraph(drawn.canvas, layout, chart);
+    drawn.layout = GraphLayout::compute(GraphType::ScatterGraph, width, height, {8, 16});
+    drawn.geometry = drawScatterGraph(drawn.canvas, drawn.layout, chart);
     return drawn;
 }
 
@@ -58,65 +42,88 @@ std::vector<std::pair<int, int>> points(const RecordingCanvas &canvas) {
 }
 
 TEST(ScatterGraphTest, RangesAreSymmetricAboutZero) {
+    // Each point's place as a share of the plot across and down.
     struct Case {
         const char *what;
         std::vector<std::pair<float, float>> pairs;
-        std::vector<std::pair<int, int>> centres;
+        std::vector<std::pair<double, double>> shares;
     };
     const Case cases[] = {
         {"across -0.5 to 2.0 gives -2 to 2, up -1 to 1 gives -1 to 1",
          {{-0.5f, 1.0f}, {2.0f, -1.0f}, {0.0f, 0.0f}},
-         {{237, 43}, {550, 293}, {300, 168}}}, // 50 + (-0.5 + 2) x 500 / 4 = 237.5
-        {"one value 3.0 gives -3 to 3 both ways", {{3.0f, 3.0f}}, {{550, 43}}},
-        {"all zero becomes -1 to 1", {{0.0f, 0.0f}}, {{300, 168}}},
+         {{0.375, 0.0}, {1.0, 1.0}, {0.5, 0.5}}},
+        {"one value 3.0 gives -3 to 3 both ways", {{3.0f, 3.0f}}, {{1.0, 0.0}}},
+        {"all zero becomes -1 to 1", {{0.0f, 0.0f}}, {{0.5, 0.5}}},
     };
     for (const Case &test : cases) {
-        Drawn drawn = draw(scatterData(test.pairs, 0.0f, 1.0f));
-        EXPECT_EQ(points(drawn.canvas), test.centres) << test.what;
+        const Drawn drawn = draw(scatterData(test.pairs, 0.0f, 1.0f));
+        const std::vector<std::pair<int, int>> centres = points(drawn.canvas);
+        ASSERT_EQ(centres.size(), test.shares.size()) << test.what;
+        for (std::size_t i = 0; i < centres.size(); ++i) {
+            const double x = drawn.left() + test.shares[i].first * (drawn.right() - drawn.left());
+            const double y = drawn.top() + test.shares[i].second * (drawn.bottom() - drawn.top());
+            EXPECT_NEAR(centres[i].first, x, 1.0) << test.what;
+            EXPECT_NEAR(centres[i].second, y, 1.0) << test.what;
+        }
     }
 }
 
-TEST(ScatterGraphTest, TextsGridAxesAndRegressionLine) {
-    Drawn drawn = draw(scatterData({{-2.0f, -1.5f}, {1.0f, 2.0f}}, 0.5f, 1.0f));
-    const std::vector<std::string> texts = drawn.canvas.texts();
-    ASSERT_EQ(texts.size(), 3u);
-    EXPECT_EQ(texts[0], "Issue File=ACME");
-    EXPECT_EQ(texts[1], "Index File=INDEX");
-    EXPECT_EQ(texts[2], "Alpha = 0.500, Beta = 1.000   ");
-    EXPECT_EQ(drawn.canvas.operations()[2].y1, 3 * 16 + 2);
-
-    std::vector<CanvasOperation> lines = drawn.canvas.operationsOf(Kind::Line);
-    ASSERT_EQ(lines.size(), 4u + 4u + 2u + 1u);
-    struct Expected {
-        const char *what;
-        int x1, y1, x2, y2;
-        CanvasPen pen;
-    };
-    const Expected table[] = {
-        {"grid at cx - dx from cy - 2 dy", 200, 68, 200, 318, CanvasPen::Black1},
-        {"grid at cx - 2 dx", 100, 68, 100, 318, CanvasPen::Black1},
-        {"grid at cx + dx from ch", 400, 16, 400, 318, CanvasPen::Black1},
-        {"grid at cx + 2 dx", 500, 16, 500, 318, CanvasPen::Black1},
-        {"grid at cy + dy", 0, 218, 600, 218, CanvasPen::Black1},
-        {"grid at cy + 2 dy", 0, 268, 600, 268, CanvasPen::Black1},
-        {"grid at cy - dy", 0, 118, 600, 118, CanvasPen::Black1},
-        {"grid at cy - 2 dy", 0, 68, 600, 68, CanvasPen::Black1},
-        {"vertical axis", 300, 17, 300, 318, CanvasPen::Black2},
-        {"horizontal axis", 0, 168, 600, 168, CanvasPen::Black2},
-        // f(u) = 43 + (2 - (0.5 + u)) / 4 x 250: f(-2) = 261.75, f(2) = 11.75
-        {"regression line", 50, 261, 550, 11, CanvasPen::Black1},
-    };
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const Expected &row = table[i];
-        EXPECT_EQ((std::vector<int>{lines[i].x1, lines[i].y1, lines[i].x2, lines[i].y2}),
-                  (std::vector<int>{row.x1, row.y1, row.x2, row.y2}))
-            << row.what;
-        EXPECT_EQ(lines[i].pen, row.pen) << row.what;
+TEST(ScatterGraphTest, BothAxesAreNumberedAtTheGridLines) {
+    // Index returns -2 to 1 give -2 to 2 across; issue returns -1.5 to 2 give -2 to 2 up.
+    const Drawn drawn = draw(scatterData({{-2.0f, -1.5f}, {1.0f, 2.0f}}, 0.5f, 1.0f));
+    const std::vector<std::string> values = {"-2.00", "-1.33", "-0.67", "0.00",
+                                             "0.67",  "1.33",  "2.00"};
+    std::vector<std::string> across;
+    std::vector<std::string> up;
+    for (const CanvasOperation &text : drawn.canvas.operationsOf(Kind::Text)) {
+        const testing::TextBox box = testing::boxOf(drawn.canvas, text);
+        if (box.top > drawn.bottom()) {
+            across.push_back(text.text);
+            // Centred under its grid line.
+            const int grid = drawn.left() + (drawn.right() - drawn.left()) *
+                                                static_cast<int>(across.size() - 1) / 6;
+            EXPECT_NEAR((box.left + box.right) / 2, grid, 1) << text.text;
+        } else if (box.right < drawn.left()) {
+            up.push_back(text.text); // written from the bottom up
+            EXPECT_LE(box.right, drawn.left() - 6);
+        }
     }
-    EXPECT_EQ(drawn.geometry, (PlotGeometry{316, -1, -1, 43, 250, 50, 550}));
+    EXPECT_EQ(across, values);
+    EXPECT_EQ(up, values);
+
+    // The grid lines and the axes through zero.
+    int gridLines = 0;
+    std::vector<std::vector<int>> axes;
+    for (const CanvasOperation &line : drawn.canvas.operationsOf(Kind::Line)) {
+        gridLines += line.pen == CanvasPen::Grid ? 1 : 0;
+        if (line.pen == CanvasPen::Frame)
+            axes.push_back({line.x1, line.y1, line.x2, line.y2});
+    }
+    EXPECT_EQ(gridLines, 14);
+    const int cx = drawn.left() + (drawn.right() - drawn.left()) * 3 / 6;
+    const int cy = drawn.bottom() - (drawn.bottom() - drawn.top()) * 3 / 6;
+    EXPECT_EQ(axes, (std::vector<std::vector<int>>{{cx, drawn.top(), cx, drawn.bottom()},
+                                                   {drawn.left(), cy, drawn.right(), cy}}));
 }
 
-TEST(ScatterGraphTest, UndefinedRatiosAreWrittenAndDrawNoLine) {
+TEST(ScatterGraphTest, TheRegressionLineStaysInsideThePlot) {
+    // alpha + beta x u over -2..2 up -2..2: 0.5 + u leaves the plot at u = 1.5.
+    const Drawn drawn = draw(scatterData({{-2.0f, -1.5f}, {1.0f, 2.0f}}, 0.5f, 1.0f));
+    std::optional<CanvasOperation> regression;
+    for (const CanvasOperation &line : drawn.canvas.operationsOf(Kind::Line)) {
+        if (line.pen == CanvasPen::Regression)
+            regression = line;
+    }
+    ASSERT_TRUE(regression);
+    const double width = drawn.right() - drawn.left();
+    const double height = drawn.bottom() - drawn.top();
+    EXPECT_EQ(regression->x1, drawn.left());
+    EXPECT_NEAR(regression->y1, drawn.top() + (2.0 + 1.5) / 4.0 * height, 1.0);
+    EXPECT_NEAR(regression->x2, drawn.left() + (1.5 + 2.0) / 4.0 * width, 1.0);
+    EXPECT_NEAR(regression->y2, drawn.top(), 1.0);
+}
+
+TEST(ScatterGraphTest, AlphaAndBetaAreWrittenOrUndefinedAndOnlyDefinedOnesDrawALine) {
     struct Case {
         float alpha;
         float beta;
@@ -125,15 +132,24 @@ TEST(ScatterGraphTest, UndefinedRatiosAreWrittenAndDrawNoLine) {
     };
     const Case cases[] = {
         {1e8f, 1e8f, "Alpha = undefined, Beta = undefined", false},
-        {1e8f, 0.25f, "Alpha = undefined, Beta = 0.250   ", false},
+        {1e8f, 0.25f, "Alpha = undefined, Beta = 0.250", false},
         {-0.1234f, 1e8f, "Alpha = -0.123, Beta = undefined", false},
-        {-0.1234f, 0.25f, "Alpha = -0.123, Beta = 0.250   ", true},
+        {-0.281f, 1.839f, "Alpha = -0.281, Beta = 1.839", true},
+        {5.0f, 0.0f, "Alpha = 5.000, Beta = 0.000", false}, // flat above the plot
     };
     for (const Case &test : cases) {
-        Drawn drawn = draw(scatterData({{1.0f, 1.0f}}, test.alpha, test.beta));
-        EXPECT_EQ(drawn.canvas.texts().back(), test.text);
-        EXPECT_EQ(drawn.canvas.operationsOf(Kind::Line).size(), test.line ? 11u : 10u) << test.text;
+        const Drawn drawn = draw(scatterData({{1.0f, 1.0f}}, test.alpha, test.beta));
+        const CanvasOperation *ratios = drawn.canvas.findText("Alpha = ");
+        ASSERT_NE(ratios, nullptr);
+        EXPECT_EQ(ratios->text, test.text);
+        EXPECT_EQ(ratios->y1, drawn.layout.headerLine(3));
+        bool line = false;
+        for (const CanvasOperation &drawnLine : drawn.canvas.operationsOf(Kind::Line))
+            line = line || drawnLine.pen == CanvasPen::Regression;
+        EXPECT_EQ(line, test.line) << test.text;
     }
+    EXPECT_NE(draw(scatterData({}, 0, 1)).canvas.findText("Issue File=ACME"), nullptr);
+    EXPECT_NE(draw(scatterData({}, 0, 1)).canvas.findText("Index File=INDEX"), nullptr);
 }
 
 } // namespace

@@ -1,0 +1,54 @@
+#include "graphs/ChartDate.h"
+
+#include <cstdio>
+
+namespace winnow {
+
+namespace {
+
+bool isLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int daysInMonth(int year, int month) {
+    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+}
+
+} // namespace
+
+std::optional<CalendarDate> calendarDateOf(std::string_view token) {
+    // Digits with blanks around them, as the series formats write a date.
+    const std::size_t first = token.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    const std::size_t last = token.find_last_not_of(' ');
+    const std::string_view digits = token.substr(first, last - first + 1);
+    if (digits.size() < 5 || digits.size() > 8)
+        return std::nullopt;
+    long number = 0;
+    for (char character : digits) {
+        if (character < '0' || character > '9')
+            return std::nullopt;
+        number = number * 10 + (character - '0');
+    }
+    CalendarDate date;
+    date.Year = static_cast<int>(number / 10000);
+    date.Month = static_cast<int>(number / 100 % 100);
+    date.Day = static_cast<int>(number % 100);
+    // Seven digits or fewer count the years from 1900; eight give the year itself.
+    if (number < 10000000)
+        date.Year += 1900;
+    if (date.Year < 1900 || date.Month < 1 || date.Month > 12 || date.Day < 1 ||
+        date.Day > daysInMonth(date.Year, date.Month))
+        return std::nullopt;
+    return date;
+}
+
+std::string isoDateText(const CalendarDate &date) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.Year, date.Month, date.Day);
+    return text;
+}
+
+} // namespace winnow

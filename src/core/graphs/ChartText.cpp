@@ -1,0 +1,70 @@
+#include "graphs/ChartText.h"
+
+#include "graphs/ChartDate.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace winnow {
+
+namespace {
+
+// The length of the first count characters of a UTF-8 text, in bytes; continuation bytes
+// belong to the character before them.
+std::size_t prefixOfCharacters(std::string_view text, std::size_t count) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80) {
+            if (characters == count)
+                return i;
+            ++characters;
+        }
+    }
+    return text.size();
+}
+
+} // namespace
+
+std::string fittedText(const Canvas &canvas, std::string_view text, int width) {
+    if (canvas.textSize(text).width <= width)
+        return std::string(text);
+    const std::string ellipsis = "...";
+    // The longest prefix that fits with the ellipsis, found by halving.
+    std::size_t low = 0;
+    std::size_t high = text.size();
+    while (low < high) {
+        const std::size_t middle = (low + high + 1) / 2;
+        const std::string candidate =
+            std::string(text.substr(0, prefixOfCharacters(text, middle))) + ellipsis;
+        if (canvas.textSize(candidate).width <= width)
+            low = middle;
+        else
+            high = middle - 1;
+    }
+    if (low == 0 && canvas.textSize(ellipsis).width > width)
+        return {};
+    return std::string(text.substr(0, prefixOfCharacters(text, low))) + ellipsis;
+}
+
+int widestText(const Canvas &canvas, const std::vector<std::string> &texts) {
+    int width = 0;
+    for (const std::string &text : texts)
+        width = std::max(width, canvas.textSize(text).width);
+    return width;
+}
+
+std::string_view trimmedToken(std::string_view token) {
+    const std::size_t first = token.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return token.substr(first, token.find_last_not_of(' ') - first + 1);
+}
+
+std::string chartDateText(const Canvas &canvas, std::string_view token) {
+    if (const std::optional<CalendarDate> date = calendarDateOf(token))
+        return canvas.dateText(*date);
+    return std::string(trimmedToken(token));
+}
+
+} // namespace winnow

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "graphs/Canvas.h"
+
+#include <string>
+#include <vector>
+
+namespace winnow {
+
+// A date written under the lowest panel of a time series, centred on its point.
+struct DateLabel {
+    int Point = 0; // index among the points drawn
+    int X = 0;     // the point's x, where its long tick stands
+    int Left = 0;  // where the text starts
+    std::string Text;
+};
+
+// The points that get a date label: from the left, each point whose label, centred on it,
+// lies within 0 to rightEdge and starts a character's width or more right of the last label.
+// As many dates as fit are written and none touches another.
+std::vector<DateLabel> placeDateLabels(const Canvas &canvas, const std::vector<int> &xs,
+                                       const std::vector<std::string> &dates, int rightEdge);
+
+} // namespace winnow
