@@ -24,6 +24,22 @@ AddIssuesFileDialog::AddIssuesFileDialog(DialogEnvironment environment, QWidget 
     setWindowTitle(toQString(m_controller.title()));
     setFont(importDialogFont(8));
 
+    createWidgets();
+    createLayout();
+    createConnections();
+
+    runDirectoryDialog = [this](DirectorySelectionController &directory) {
+        DirectorySelectionDialog dialog(directory, this);
+        dialog.exec();
+    };
+
+    m_controller.open();
+    setWindowTitle(toQString(m_controller.title()));
+    showList();
+    updateFromController();
+}
+
+void AddIssuesFileDialog::createWidgets() {
     m_directory = makePanel(QString(), this);
     m_directory->setObjectName(QStringLiteral("directory"));
     m_directory->setMinimumWidth(360);
@@ -31,8 +47,8 @@ AddIssuesFileDialog::AddIssuesFileDialog(DialogEnvironment environment, QWidget 
     m_count->setObjectName(QStringLiteral("count"));
     m_count->setMinimumWidth(60);
     m_count->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    auto *changeDirectory = new DialogButton(QStringLiteral("Change Directory"), this);
-    changeDirectory->setObjectName(QStringLiteral("changeDirectory"));
+    m_changeDirectory = DialogButton::create(QStringLiteral("Change Directory"),
+                                             QStringLiteral("changeDirectory"), this);
 
     // The grid shows the controller's own list, which the lister rewrites; it is read only
     // for the user because the grid starts no edits.
@@ -50,26 +66,27 @@ AddIssuesFileDialog::AddIssuesFileDialog(DialogEnvironment environment, QWidget 
     m_includeStartDate->setObjectName(QStringLiteral("includeStartDate"));
     m_includeEndDate = new QCheckBox(QStringLiteral("Include End Date"), this);
     m_includeEndDate->setObjectName(QStringLiteral("includeEndDate"));
-    auto *checks = new QFrame(this);
-    checks->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    auto *checkLayout = new QVBoxLayout(checks);
+    m_checks = new QFrame(this);
+    m_checks->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    m_asIndex = DialogButton::create(QStringLiteral("Add Selected Issue As Index"),
+                                     QStringLiteral("addSelectedAsIndex"), this);
+    m_selectedOnly = DialogButton::create(QStringLiteral("Add Selected Issue Only"),
+                                          QStringLiteral("addSelectedOnly"), this);
+    m_addAll = DialogButton::create(QStringLiteral("Add All"), QStringLiteral("addAll"), this);
+    m_close = DialogButton::create(QStringLiteral("Close"), QStringLiteral("close"), this);
+}
+
+void AddIssuesFileDialog::createLayout() {
+    auto *checkLayout = new QVBoxLayout(m_checks);
     checkLayout->setContentsMargins(6, 2, 6, 2);
     checkLayout->addWidget(m_includeStartDate);
     checkLayout->addWidget(m_includeEndDate);
 
-    auto *asIndex = new DialogButton(QStringLiteral("Add Selected Issue As Index"), this);
-    asIndex->setObjectName(QStringLiteral("addSelectedAsIndex"));
-    auto *selectedOnly = new DialogButton(QStringLiteral("Add Selected Issue Only"), this);
-    selectedOnly->setObjectName(QStringLiteral("addSelectedOnly"));
-    auto *addAll = new DialogButton(QStringLiteral("Add All"), this);
-    addAll->setObjectName(QStringLiteral("addAll"));
-    auto *close = new DialogButton(QStringLiteral("Close"), this);
-    close->setObjectName(QStringLiteral("close"));
-
     auto *top = new QGridLayout;
     top->addWidget(makeCaption(QStringLiteral("Directory:"), this), 0, 0);
     top->addWidget(m_directory, 0, 1, 1, 2);
-    top->addWidget(changeDirectory, 0, 3);
+    top->addWidget(m_changeDirectory, 0, 3);
     top->addWidget(
         makeCaption(QStringLiteral("Total Number of Issues In Current Directory:"), this), 1, 0, 1,
         2);
@@ -77,24 +94,21 @@ AddIssuesFileDialog::AddIssuesFileDialog(DialogEnvironment environment, QWidget 
     top->setColumnStretch(2, 1);
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(checks);
+    bottom->addWidget(m_checks);
     bottom->addStretch();
-    bottom->addWidget(asIndex);
-    bottom->addWidget(selectedOnly);
-    bottom->addWidget(addAll);
-    bottom->addWidget(close);
+    bottom->addWidget(m_asIndex);
+    bottom->addWidget(m_selectedOnly);
+    bottom->addWidget(m_addAll);
+    bottom->addWidget(m_close);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_grid, 1);
     layout->addWidget(m_status);
     layout->addLayout(bottom);
+}
 
-    runDirectoryDialog = [this](DirectorySelectionController &directory) {
-        DirectorySelectionDialog dialog(directory, this);
-        dialog.exec();
-    };
-
+void AddIssuesFileDialog::createConnections() {
     m_controller.setStatusListener(
         [this](const std::string &text) { m_status->setText(toQString(text)); });
     connect(m_grid, &SheetGridView::sheetSelectionChanged, this, [this] {
@@ -109,21 +123,17 @@ AddIssuesFileDialog::AddIssuesFileDialog(DialogEnvironment environment, QWidget 
         m_controller.toggleIncludeEndDate();
         updateFromController();
     });
-    connect(changeDirectory, &QPushButton::clicked, this, [this] { this->changeDirectory(); });
-    connect(asIndex, &QPushButton::clicked, this,
+    connect(m_changeDirectory, &QPushButton::clicked, this, [this] { changeDirectory(); });
+    connect(m_asIndex, &QPushButton::clicked, this,
             [this] { add(&AddIssuesFileController::addSelectedIssueAsIndex); });
-    connect(selectedOnly, &QPushButton::clicked, this,
+    connect(m_selectedOnly, &QPushButton::clicked, this,
             [this] { add(&AddIssuesFileController::addSelectedIssueOnly); });
-    connect(addAll, &QPushButton::clicked, this, [this] { add(&AddIssuesFileController::addAll); });
-    connect(close, &QPushButton::clicked, this, [this] {
+    connect(m_addAll, &QPushButton::clicked, this,
+            [this] { add(&AddIssuesFileController::addAll); });
+    connect(m_close, &QPushButton::clicked, this, [this] {
         m_controller.close();
         accept();
     });
-
-    m_controller.open();
-    setWindowTitle(toQString(m_controller.title()));
-    showList();
-    updateFromController();
 }
 
 void AddIssuesFileDialog::showList() {

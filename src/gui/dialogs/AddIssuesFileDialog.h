@@ -8,10 +8,12 @@
 #include <functional>
 
 class QCheckBox;
+class QFrame;
 class QLabel;
 
 namespace winnow::gui {
 
+class DialogButton;
 class SheetGridView;
 class SheetTableModel;
 
@@ -38,6 +40,9 @@ public:
     void selectIssue(int row);
 
 private:
+    void createWidgets();
+    void createLayout();
+    void createConnections();
     void showList();
     void showSelection();
     void updateFromController();
@@ -53,6 +58,12 @@ private:
     QLabel *m_status = nullptr;
     QCheckBox *m_includeStartDate = nullptr;
     QCheckBox *m_includeEndDate = nullptr;
+    QFrame *m_checks = nullptr;
+    DialogButton *m_changeDirectory = nullptr;
+    DialogButton *m_asIndex = nullptr;
+    DialogButton *m_selectedOnly = nullptr;
+    DialogButton *m_addAll = nullptr;
+    DialogButton *m_close = nullptr;
     bool m_syncingSelection = false;
 };
 

@@ -19,6 +19,12 @@ DialogButton::DialogButton(const QString &caption, QWidget *parent)
     setAutoDefault(false);
 }
 
+DialogButton *DialogButton::create(const QString &caption, const QString &name, QWidget *parent) {
+    auto *button = new DialogButton(caption, parent);
+    button->setObjectName(name);
+    return button;
+}
+
 IndicatorPanel *DialogButton::addIndicator() {
     if (!m_indicator) {
         m_indicator = new IndicatorPanel(this);

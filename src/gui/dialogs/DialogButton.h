@@ -20,6 +20,8 @@ public:
     enum class FieldPlace { Gap, Left };
 
     explicit DialogButton(const QString &caption, QWidget *parent = nullptr);
+    // A button with the object name the tests and the layout code find it by.
+    static DialogButton *create(const QString &caption, const QString &name, QWidget *parent);
 
     // Gives the button an indicator; returns it.
     IndicatorPanel *addIndicator();

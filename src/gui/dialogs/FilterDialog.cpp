@@ -211,8 +211,7 @@ QWidget *FilterDialog::buildColumnSection() {
 }
 
 DialogButton *FilterDialog::addButton(const QString &caption, const QString &name, bool indicator) {
-    auto *button = new DialogButton(caption, this);
-    button->setObjectName(name);
+    DialogButton *button = DialogButton::create(caption, name, this);
     if (indicator)
         button->addIndicator();
     return button;

@@ -25,29 +25,31 @@ RankDialog::RankDialog(DialogEnvironment environment, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
 
+    createWidgets();
+    createLayout();
+    createConnections();
+
+    const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    m_controller.open(active ? &*active : nullptr);
+    updateFromController();
+    m_environment.notifyWorksheetsChanged();
+}
+
+void RankDialog::createWidgets() {
     m_status = makeStatusLine(2, this);
 
-    QGroupBox *columnFrame = makeFrame(QStringLiteral(" Column Selected:"), this);
-    m_columnField = makeNumberField(4, columnFrame);
+    m_columnFrame = makeFrame(QStringLiteral(" Column Selected:"), this);
+    m_columnField = makeNumberField(4, m_columnFrame);
     m_columnField->setObjectName(QStringLiteral("columnField"));
-    m_label = makePanel(QString(), columnFrame);
+    m_label = makePanel(QString(), m_columnFrame);
     m_label->setObjectName(QStringLiteral("label"));
     m_label->setMinimumWidth(160);
-    auto *columnLayout = new QHBoxLayout(columnFrame);
-    columnLayout->addWidget(m_columnField);
-    columnLayout->addWidget(makeCaption(QStringLiteral("Label:"), columnFrame));
-    columnLayout->addWidget(m_label, 1);
 
-    QGroupBox *orderFrame = makeFrame(QStringLiteral(" Ranking Order:"), this);
-    auto *orderLayout = new QVBoxLayout(orderFrame);
+    m_orderFrame = makeFrame(QStringLiteral(" Ranking Order:"), this);
     m_descending = addButton(QStringLiteral(" Descending"), QStringLiteral("descending"), true);
     m_ascending = addButton(QStringLiteral(" Ascending"), QStringLiteral("ascending"), true);
-    orderLayout->addWidget(m_descending);
-    orderLayout->addWidget(m_ascending);
-    orderLayout->addStretch();
 
-    QGroupBox *keepFrame = makeFrame(QStringLiteral(" Keep:"), this);
-    auto *keepLayout = new QVBoxLayout(keepFrame);
+    m_keepFrame = makeFrame(QStringLiteral(" Keep:"), this);
     m_allRows = addButton(QStringLiteral("All Rows"), QStringLiteral("allRows"), true);
     m_topRows =
         addButton(QStringLiteral("Top                Rows"), QStringLiteral("topRows"), true);
@@ -57,44 +59,60 @@ RankDialog::RankDialog(DialogEnvironment environment, QWidget *parent)
                              QStringLiteral("topPercent"), true);
     m_topPercent->addField(DialogButton::FieldPlace::Gap, 3)
         ->setObjectName(QStringLiteral("topPercentField"));
+
+    m_outputFrame = makeFrame(QStringLiteral(" Output To:"), this);
+    m_same = addButton(QStringLiteral("Same"), QStringLiteral("same"), true);
+    m_newSpreadsheet =
+        addButton(QStringLiteral("  New Spreadsheet"), QStringLiteral("newSpreadsheet"), true);
+
+    m_includeRankOrder = addButton(QStringLiteral("    Include Ranking Order "),
+                                   QStringLiteral("includeRankOrder"), true);
+    m_rankButton = addButton(QStringLiteral("Rank!"), QStringLiteral("rank"), false);
+    m_rankButton->setIcon(dialogIcon(DialogIcon::Rank));
+    m_rankButton->setIconSize(QSize(20, 20));
+    m_defaultButton = addButton(QStringLiteral("Default"), QStringLiteral("default"), false);
+    m_closeButton = addButton(QStringLiteral("Close"), QStringLiteral("close"), false);
+}
+
+void RankDialog::createLayout() {
+    auto *columnLayout = new QHBoxLayout(m_columnFrame);
+    columnLayout->addWidget(m_columnField);
+    columnLayout->addWidget(makeCaption(QStringLiteral("Label:"), m_columnFrame));
+    columnLayout->addWidget(m_label, 1);
+
+    auto *orderLayout = new QVBoxLayout(m_orderFrame);
+    orderLayout->addWidget(m_descending);
+    orderLayout->addWidget(m_ascending);
+    orderLayout->addStretch();
+
+    auto *keepLayout = new QVBoxLayout(m_keepFrame);
     keepLayout->addWidget(m_allRows);
     keepLayout->addWidget(m_topRows);
     keepLayout->addWidget(m_topPercent);
 
-    QGroupBox *outputFrame = makeFrame(QStringLiteral(" Output To:"), this);
-    auto *outputLayout = new QVBoxLayout(outputFrame);
-    m_same = addButton(QStringLiteral("Same"), QStringLiteral("same"), true);
-    m_newSpreadsheet =
-        addButton(QStringLiteral("  New Spreadsheet"), QStringLiteral("newSpreadsheet"), true);
+    auto *outputLayout = new QVBoxLayout(m_outputFrame);
     outputLayout->addWidget(m_same);
     outputLayout->addWidget(m_newSpreadsheet);
-
-    m_includeRankOrder = addButton(QStringLiteral("    Include Ranking Order "),
-                                   QStringLiteral("includeRankOrder"), true);
-    DialogButton *rankButton = addButton(QStringLiteral("Rank!"), QStringLiteral("rank"), false);
-    rankButton->setIcon(dialogIcon(DialogIcon::Rank));
-    rankButton->setIconSize(QSize(20, 20));
-    DialogButton *defaultButton =
-        addButton(QStringLiteral("Default"), QStringLiteral("default"), false);
-    DialogButton *closeButton = addButton(QStringLiteral("Close"), QStringLiteral("close"), false);
 
     auto *actions = new QVBoxLayout;
     actions->addWidget(m_includeRankOrder);
     actions->addStretch();
-    actions->addWidget(rankButton);
+    actions->addWidget(m_rankButton);
     auto *smallButtons = new QHBoxLayout;
-    smallButtons->addWidget(defaultButton);
-    smallButtons->addWidget(closeButton);
+    smallButtons->addWidget(m_defaultButton);
+    smallButtons->addWidget(m_closeButton);
     actions->addLayout(smallButtons);
 
     auto *layout = new QGridLayout(this);
     layout->addWidget(m_status, 0, 0, 1, 2);
-    layout->addWidget(columnFrame, 1, 0, 1, 2);
-    layout->addWidget(orderFrame, 2, 0);
-    layout->addWidget(keepFrame, 2, 1);
-    layout->addWidget(outputFrame, 3, 0);
+    layout->addWidget(m_columnFrame, 1, 0, 1, 2);
+    layout->addWidget(m_orderFrame, 2, 0);
+    layout->addWidget(m_keepFrame, 2, 1);
+    layout->addWidget(m_outputFrame, 3, 0);
     layout->addLayout(actions, 3, 1);
+}
 
+void RankDialog::createConnections() {
     m_controller.setStatusListener(
         [this](const std::string &text) { m_status->setText(toQString(text)); });
     connect(m_columnField, &QLineEdit::textChanged, this,
@@ -116,20 +134,14 @@ RankDialog::RankDialog(DialogEnvironment environment, QWidget *parent)
             [this] { act(&RankController::newSpreadsheet); });
     connect(m_includeRankOrder, &QPushButton::clicked, this,
             [this] { act(&RankController::toggleIncludeRankOrder); });
-    connect(defaultButton, &QPushButton::clicked, this,
+    connect(m_defaultButton, &QPushButton::clicked, this,
             [this] { act(&RankController::setDefaults); });
-    connect(rankButton, &QPushButton::clicked, this, [this] { rank(); });
-    connect(closeButton, &QPushButton::clicked, this, [this] { reject(); });
-
-    const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
-    m_controller.open(active ? &*active : nullptr);
-    updateFromController();
-    m_environment.notifyWorksheetsChanged();
+    connect(m_rankButton, &QPushButton::clicked, this, [this] { rank(); });
+    connect(m_closeButton, &QPushButton::clicked, this, [this] { reject(); });
 }
 
 DialogButton *RankDialog::addButton(const QString &caption, const QString &name, bool indicator) {
-    auto *button = new DialogButton(caption, this);
-    button->setObjectName(name);
+    DialogButton *button = DialogButton::create(caption, name, this);
     if (indicator)
         button->addIndicator();
     return button;

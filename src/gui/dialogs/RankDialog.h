@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 
@@ -37,6 +38,9 @@ public:
     void reject() override;
 
 private:
+    void createWidgets();
+    void createLayout();
+    void createConnections();
     DialogButton *addButton(const QString &caption, const QString &name, bool indicator);
     void act(void (RankController::*action)());
     void rank();
@@ -44,6 +48,10 @@ private:
     DialogEnvironment m_environment;
     RankController m_controller;
     QLabel *m_status = nullptr;
+    QGroupBox *m_columnFrame = nullptr;
+    QGroupBox *m_orderFrame = nullptr;
+    QGroupBox *m_keepFrame = nullptr;
+    QGroupBox *m_outputFrame = nullptr;
     QLineEdit *m_columnField = nullptr;
     QLabel *m_label = nullptr;
     DialogButton *m_descending = nullptr;
@@ -54,6 +62,9 @@ private:
     DialogButton *m_same = nullptr;
     DialogButton *m_newSpreadsheet = nullptr;
     DialogButton *m_includeRankOrder = nullptr;
+    DialogButton *m_rankButton = nullptr;
+    DialogButton *m_defaultButton = nullptr;
+    DialogButton *m_closeButton = nullptr;
 };
 
 } // namespace winnow::gui
