@@ -11,7 +11,8 @@ DEMO_DIR ?= demo
 
 PACKAGES := cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev googletest libgtest-dev libgmock-dev \
             libbenchmark-dev clang libclang-rt-14-dev xvfb xauth \
-            dpkg-dev lintian desktop-file-utils appstream clang-format clang-tidy
+            dpkg-dev lintian desktop-file-utils appstream clang-format clang-tidy \
+            libixion-dev libboost-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps configure build run test bench sanitize fuzz demo clean format package install

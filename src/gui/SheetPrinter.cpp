@@ -195,8 +195,8 @@ bool SheetPrinter::print(QPrinter &printer) const {
                         alignment |= Qt::AlignRight;
                         break;
                     case HorizontalAlignment::General:
-                        alignment |= parseCellNumber(m_sheet.cellText(row, column)) ? Qt::AlignRight
-                                                                                    : Qt::AlignLeft;
+                        alignment |= m_sheet.cellValue(row, column).isNumber() ? Qt::AlignRight
+                                                                               : Qt::AlignLeft;
                         break;
                     }
                     painter.setFont(fontOf(format.font, &printer));

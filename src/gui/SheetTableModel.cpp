@@ -132,8 +132,8 @@ QVariant SheetTableModel::data(const QModelIndex &index, int role) const {
         if (text.isEmpty())
             return {};
         const HorizontalAlignment alignment = m_sheet.cellFormat(row, column).alignment;
-        const bool isNumber = alignment == HorizontalAlignment::General &&
-                              parseCellNumber(m_sheet.cellText(row, column)).has_value();
+        const bool isNumber =
+            alignment == HorizontalAlignment::General && m_sheet.cellValue(row, column).isNumber();
         return QVariant::fromValue(alignmentOf(alignment, isNumber));
     }
     default:
@@ -224,8 +224,8 @@ void SheetTableModel::refresh() {
 }
 
 void SheetTableModel::sheetChanged(const SheetChange &change) {
-    // Rows moved or formats changed: any shown text may be different.
-    if (change.has(SheetChange::Rows | SheetChange::Layout)) {
+    // Rows moved, formats changed or formulas computed: any shown text may be different.
+    if (change.has(SheetChange::Rows | SheetChange::Layout | SheetChange::Values)) {
         refresh();
         emit changed(change.parts);
         return;

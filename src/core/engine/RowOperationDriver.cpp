@@ -342,7 +342,8 @@ int RowOperationDriver::runFilter(const std::string &name, Family family) {
                 continue;
             computeRow(row, name);
         } else {
-            state.ResultText = m_sheet->cellText(row, state.CompareColumn);
+            // A formula column is compared by its values.
+            state.ResultText = m_sheet->valueText(row, state.CompareColumn);
             state.Issue.DataType = CellComparisonDataType;
             if (!ComputeSignal(state, *m_user, row, name))
                 state.ResultText.clear();

@@ -227,7 +227,8 @@ void RankController::rank(const ActiveWorksheet *active) {
         sheet->clearRange(keptRows + 1, 1, rowCount, Sheet::MaxColumns, 1);
     if (indexRow > 0) {
         sheet->setRowHeading(1, "index");
-        sheet->setCellText(1, column, keptText);
+        // The index row's own formula moved up with its row.
+        sheet->setCellText(1, column, sheet->movedText(keptText, indexRow, column, 1, column));
         if (driver)
             driver->IndexRow = 1;
     }

@@ -52,6 +52,25 @@ SortKey makeSortKey(const std::string &text) {
     return key;
 }
 
+// The sort key of a formula's value: error values sort as texts.
+SortKey makeSortKey(const FormulaValue &value) {
+    SortKey key;
+    switch (value.kind) {
+    case FormulaValue::Kind::Empty:
+        break;
+    case FormulaValue::Kind::Number:
+        key.kind = SortKey::Number;
+        key.number = value.number;
+        break;
+    case FormulaValue::Kind::Text:
+    case FormulaValue::Kind::Error:
+        key.kind = value.text.empty() ? SortKey::Empty : SortKey::Text;
+        key.text = lowerCase(value.text);
+        break;
+    }
+    return key;
+}
+
 // Negative when a sorts before b, positive when after, 0 when they are equal for the sort.
 // Descending order puts texts before numbers; empty cells go last either way.
 int compareSortKeys(const SortKey &a, const SortKey &b, bool descending) {
@@ -190,21 +209,31 @@ bool Sheet::setCellText(int row, int column, std::string_view text) {
         if (Cell *cell = const_cast<Cell *>(findCell(row, column))) {
             cell->text.clear();
             removeEmptyCell(row, column);
-            touch(SheetChange::ofRow(SheetChange::Cells, row));
+            m_formulas.cellChanged(*this, row, column);
+            touch(cellsChanged(row));
         }
         return true;
     }
     findOrAddCell(row, column)->text = text;
-    touch(SheetChange::ofRow(SheetChange::Cells, row));
+    m_formulas.cellChanged(*this, row, column);
+    touch(cellsChanged(row));
     return true;
 }
 
 std::string Sheet::displayText(int row, int column) const {
     if (!isValidRow(row) || !isValidColumn(column))
         return {};
-    const std::string text = cellText(row, column);
+    std::string text = cellText(row, column);
     if (text.empty())
         return text;
+    if (FormulaEngine::isFormula(text)) {
+        if (m_show.formulas)
+            return text;
+        const FormulaValue value = m_formulas.value(*this, row, column);
+        if (!value.isNumber())
+            return value.text;
+        text = value.toText();
+    }
     if (!m_show.zeroValues) {
         const std::optional<double> number = parseCellNumber(text);
         if (number && *number == 0)
@@ -213,6 +242,88 @@ std::string Sheet::displayText(int row, int column) const {
     const CellFormat &format =
         m_formats[static_cast<std::size_t>(effectiveFormatIndex(row, column))];
     return formatCellText(text, format.number, format.customPattern);
+}
+
+// Formulas.
+
+bool Sheet::isFormula(int row, int column) const {
+    return FormulaEngine::isFormula(cellTextView(row, column));
+}
+
+FormulaValue Sheet::cellValue(int row, int column) const {
+    const std::string_view text = cellTextView(row, column);
+    if (FormulaEngine::isFormula(text))
+        return m_formulas.value(*this, row, column);
+    if (text.empty())
+        return {};
+    if (const std::optional<double> number = parseCellNumber(text))
+        return FormulaValue::fromNumber(*number);
+    return FormulaValue::fromText(std::string(text));
+}
+
+std::string Sheet::valueText(int row, int column) const {
+    if (!isFormula(row, column))
+        return cellText(row, column);
+    return m_formulas.value(*this, row, column).toText();
+}
+
+// The mode and the names are kept with the worksheet, and may change any formula's value.
+void Sheet::setCalculationMode(CalculationMode mode) {
+    if (mode == m_formulas.mode())
+        return;
+    m_formulas.setMode(mode);
+    touch(SheetChange::ofPart(SheetChange::Cells));
+}
+
+void Sheet::recalculate() {
+    if (!m_formulas.inUse())
+        return;
+    m_formulas.recalculate(*this);
+    touch(SheetChange::ofPart(SheetChange::Values));
+}
+
+bool Sheet::defineName(std::string_view name, std::string_view reference) {
+    if (!m_formulas.defineName(name, reference))
+        return false;
+    touch(SheetChange::ofPart(SheetChange::Cells));
+    return true;
+}
+
+bool Sheet::removeName(std::string_view name) {
+    if (!m_formulas.removeName(name))
+        return false;
+    touch(SheetChange::ofPart(SheetChange::Cells));
+    return true;
+}
+
+void Sheet::setDefinedNames(const std::vector<DefinedName> &names) {
+    m_formulas.setNames(names);
+    touch(SheetChange::ofPart(SheetChange::Cells));
+}
+
+std::string Sheet::movedText(const std::string &text, int fromRow, int fromColumn, int toRow,
+                             int toColumn) const {
+    if (!FormulaEngine::isFormula(text) || (fromRow == toRow && fromColumn == toColumn))
+        return text;
+    return m_formulas.translate(text, fromRow, fromColumn, toRow, toColumn);
+}
+
+void Sheet::shiftFormulas(const CellShift &shift) {
+    for (std::size_t index = 0; index < m_rows.size(); ++index) {
+        const int row = static_cast<int>(index + 1);
+        for (Cell &cell : m_rows[index]) {
+            if (!FormulaEngine::isFormula(cell.text))
+                continue;
+            const std::optional<FormulaCell> target =
+                shiftedPosition({row, cell.column}, shift, MaxRows, MaxColumns);
+            if (!target)
+                continue;
+            if (std::optional<std::string> text = m_formulas.shifted(
+                    cell.text, row, cell.column, target->row, target->column, shift))
+                cell.text = std::move(*text);
+        }
+    }
+    m_formulas.invalidate();
 }
 
 // Headings.
@@ -396,21 +507,27 @@ void Sheet::clearRange(int firstRow, int firstColumn, int lastRow, int lastColum
         }
     }
     const int lastStoredRow = std::min(range.lastRow, static_cast<int>(m_rows.size()));
+    std::vector<int> clearedColumns;
     for (int row = range.firstRow; row <= lastStoredRow; ++row) {
         Row &cells = m_rows[static_cast<std::size_t>(row - 1)];
+        clearedColumns.clear();
         for (Cell &cell : cells) {
             if (cell.column < range.firstColumn || cell.column > range.lastColumn)
                 continue;
             if (m_protection && m_formats[static_cast<std::size_t>(cell.formatIndex)].locked)
                 continue;
-            if (clearText)
+            if (clearText && !cell.text.empty()) {
                 cell.text.clear();
+                clearedColumns.push_back(cell.column);
+            }
             if (clearFormats && !m_protection)
                 cell.formatIndex = inheritedFormatIndex(row, cell.column);
         }
         std::erase_if(cells, [&](const Cell &cell) {
             return cell.text.empty() && cell.formatIndex == inheritedFormatIndex(row, cell.column);
         });
+        for (const int column : clearedColumns)
+            m_formulas.cellChanged(*this, row, column);
     }
     touch();
 }
@@ -443,7 +560,10 @@ void Sheet::sortRange(int firstRow, int firstColumn, int lastRow, int lastColumn
         const int row = range.firstRow + static_cast<int>(index);
         for (std::size_t key = 0; key < keyCount; ++key) {
             if (const Cell *cell = findCell(row, keys[key].first))
-                sortKeys[index * keyCount + key] = makeSortKey(cell->text);
+                sortKeys[index * keyCount + key] =
+                    FormulaEngine::isFormula(cell->text)
+                        ? makeSortKey(m_formulas.value(*this, row, keys[key].first))
+                        : makeSortKey(cell->text);
         }
     }
 
@@ -474,10 +594,14 @@ void Sheet::sortRange(int firstRow, int firstColumn, int lastRow, int lastColumn
     if (wholeRows) {
         // Every cell of these rows lies in the range: move the rows themselves.
         std::vector<Row> sorted(rowCount);
-        for (std::size_t index = 0; index < rowCount; ++index)
+        for (std::size_t index = 0; index < rowCount; ++index) {
             sorted[index] = std::move(m_rows[first + order[index]]);
+            moveFormulas(sorted[index], static_cast<int>(first + order[index] + 1),
+                         static_cast<int>(first + index + 1));
+        }
         std::move(sorted.begin(), sorted.end(),
                   m_rows.begin() + static_cast<std::ptrdiff_t>(first));
+        m_formulas.invalidate();
         touch();
         return;
     }
@@ -498,13 +622,23 @@ void Sheet::sortRange(int firstRow, int firstColumn, int lastRow, int lastColumn
     for (std::size_t index = 0; index < rowCount; ++index) {
         Row &cells = m_rows[static_cast<std::size_t>(range.firstRow - 1) + index];
         Row &incoming = moved[order[index]];
+        moveFormulas(incoming, range.firstRow + static_cast<int>(order[index]),
+                     range.firstRow + static_cast<int>(index));
         const auto at =
             std::lower_bound(cells.begin(), cells.end(), range.firstColumn,
                              [](const Cell &cell, int wanted) { return cell.column < wanted; });
         cells.insert(at, std::make_move_iterator(incoming.begin()),
                      std::make_move_iterator(incoming.end()));
     }
+    m_formulas.invalidate();
     touch();
+}
+
+void Sheet::moveFormulas(Row &cells, int fromRow, int toRow) {
+    if (fromRow == toRow)
+        return;
+    for (Cell &cell : cells)
+        cell.text = movedText(cell.text, fromRow, cell.column, toRow, cell.column);
 }
 
 void Sheet::copyAllFrom(const Sheet &other) {
@@ -655,9 +789,23 @@ void Sheet::shiftCellsUp(const CellRange &range) {
     }
 }
 
+CellShift Sheet::shiftOf(ShiftDirection direction, bool insert) const {
+    const CellRange &range = m_selection;
+    CellShift shift;
+    shift.rows = direction == ShiftDirection::Vertical;
+    shift.first = shift.rows ? range.firstRow : range.firstColumn;
+    const int count =
+        shift.rows ? range.lastRow - range.firstRow + 1 : range.lastColumn - range.firstColumn + 1;
+    shift.count = insert ? count : -count;
+    shift.spanFirst = shift.rows ? range.firstColumn : range.firstRow;
+    shift.spanLast = shift.rows ? range.lastColumn : range.lastRow;
+    return shift;
+}
+
 void Sheet::insertCells(ShiftDirection shift) {
     if (m_protection)
         return;
+    shiftFormulas(shiftOf(shift, true));
     if (shift == ShiftDirection::Horizontal)
         shiftCellsRight(m_selection);
     else
@@ -668,6 +816,7 @@ void Sheet::insertCells(ShiftDirection shift) {
 void Sheet::deleteCells(ShiftDirection shift) {
     if (m_protection)
         return;
+    shiftFormulas(shiftOf(shift, false));
     if (shift == ShiftDirection::Horizontal)
         shiftCellsLeft(m_selection);
     else
@@ -684,6 +833,7 @@ void Sheet::fillCell(int row, int column, const std::string &text, int formatInd
     target->text = text;
     target->formatIndex = formatIndex;
     removeEmptyCell(row, column);
+    m_formulas.cellChanged(*this, row, column);
 }
 
 void Sheet::fillDown() {
@@ -695,7 +845,8 @@ void Sheet::fillDown() {
         const std::string text = source ? source->text : std::string();
         const int formatIndex = effectiveFormatIndex(range.firstRow, column);
         for (int row = range.firstRow + 1; row <= range.lastRow; ++row) {
-            fillCell(row, column, text, formatIndex);
+            fillCell(row, column, movedText(text, range.firstRow, column, row, column),
+                     formatIndex);
         }
     }
     touch();
@@ -710,7 +861,8 @@ void Sheet::fillRight() {
         const std::string text = source ? source->text : std::string();
         const int formatIndex = effectiveFormatIndex(row, range.firstColumn);
         for (int column = range.firstColumn + 1; column <= range.lastColumn; ++column) {
-            fillCell(row, column, text, formatIndex);
+            fillCell(row, column, movedText(text, row, range.firstColumn, row, column),
+                     formatIndex);
         }
     }
     touch();

@@ -2,6 +2,7 @@
 
 #include "worksheet/CellFormat.h"
 #include "worksheet/SheetObserver.h"
+#include "worksheet/formula/SheetFormulas.h"
 
 #include <cstdint>
 #include <string>
@@ -62,6 +63,27 @@ public:
     // The text as shown, with the cell's number format applied; empty for a zero while zero
     // values are not shown.
     std::string displayText(int row, int column) const;
+
+    // Formulas. A cell text that begins with "=" is a formula over the other cells (A1
+    // references, ranges, names); its value is what the grid shows, what a sort compares and
+    // what valueText gives. Values are current whenever they are read in Automatic mode; in
+    // Manual mode formulas that depend on a change keep their value until recalculate().
+    bool isFormula(int row, int column) const;
+    FormulaValue cellValue(int row, int column) const;
+    // The cell's text, or for a formula the text of its value ("0.5", "#DIV/0!").
+    std::string valueText(int row, int column) const;
+    CalculationMode calculationMode() const { return m_formulas.mode(); }
+    void setCalculationMode(CalculationMode mode);
+    void recalculate();
+    // The text a cell's text becomes when it moves to another cell: a formula's relative
+    // references keep their distance; other texts stay as they are.
+    std::string movedText(const std::string &text, int fromRow, int fromColumn, int toRow,
+                          int toColumn) const;
+    // Names for cells and ranges, usable in formulas.
+    const std::vector<DefinedName> &definedNames() const { return m_formulas.names(); }
+    bool defineName(std::string_view name, std::string_view reference);
+    bool removeName(std::string_view name);
+    void setDefinedNames(const std::vector<DefinedName> &names);
 
     // Row headings (rows 1..MaxRows) and column headings (columns 0..MaxColumns; column 0's
     // heading may be set but is never shown).
@@ -229,6 +251,17 @@ private:
     // Counts a change and tells it to the observers, or keeps it for the open batch.
     void touch() { touch(SheetChange::ofEverything()); }
     void touch(const SheetChange &change);
+    // A cell of a row changed; with formulas about, values of any row may follow it.
+    SheetChange cellsChanged(int row) const {
+        return m_formulas.inUse() ? SheetChange::ofPart(SheetChange::Cells)
+                                  : SheetChange::ofRow(SheetChange::Cells, row);
+    }
+    CellShift shiftOf(ShiftDirection direction, bool insert) const;
+    // Rewrites the formulas of a row moved by a sort, so relative references keep their
+    // distance.
+    void moveFormulas(Row &cells, int fromRow, int toRow);
+    // Rewrites the formulas of the sheet after an insert or delete moved cells.
+    void shiftFormulas(const CellShift &shift);
 
     std::vector<Row> m_rows;                   // index row - 1, grown on demand
     std::vector<std::string> m_rowHeadings;    // index row - 1, grown on demand
@@ -245,6 +278,8 @@ private:
     ShowFlags m_show;
     bool m_protection = false;
     std::uint64_t m_revision = 0;
+    // Computes the formula cells; brought up to date as values are read.
+    mutable SheetFormulas m_formulas;
 
     // The observers and the batch state, which copies and assignments leave alone.
     struct Observers {

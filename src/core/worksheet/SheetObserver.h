@@ -14,10 +14,11 @@ struct SheetChange {
         ColumnHeadings = 1u << 2, // any column heading
         Rows = 1u << 3,           // rows or columns moved, inserted, deleted or replaced
         Layout = 1u << 4,         // formats, column widths or row heights
+        Values = 1u << 5,         // values computed by formulas (Recalc), not the texts
     };
     // Parts whose change is a change of the worksheet's contents, which a save keeps.
     static constexpr unsigned ContentParts = Cells | RowHeadings | ColumnHeadings | Rows;
-    static constexpr unsigned AllParts = ContentParts | Layout;
+    static constexpr unsigned AllParts = ContentParts | Layout | Values;
 
     unsigned parts = 0;
     int firstRow = INT_MAX;

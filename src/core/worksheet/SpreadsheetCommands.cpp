@@ -255,8 +255,11 @@ std::string SpreadsheetCommands::apply(SheetCommand command, const SheetCommandA
     case SheetCommand::Paste:
         sheet.paste(arguments.clipboardText);
         break;
+    case SheetCommand::Recalc:
+        sheet.recalculate();
+        break;
     default:
-        // Recalc, Calculation, Define Name, the printing commands and the view options
+        // Calculation, Define Name, the printing commands and the view options
         // change nothing in the cells.
         break;
     }

@@ -238,13 +238,25 @@ TEST(SpreadsheetCommandsTest, GotoMovesTheSelectionToACellInsideTheSheet) {
 
 TEST(SpreadsheetCommandsTest, DialogOnlyCommandsLeaveTheCellsAlone) {
     for (SheetCommand command :
-         {SheetCommand::Recalc, SheetCommand::Calculation, SheetCommand::DefineName,
+         {SheetCommand::Calculation, SheetCommand::DefineName,
           SheetCommand::Print, SheetCommand::PageSetup, SheetCommand::Conformation}) {
         Sheet sheet = threeByThree();
         const auto revision = sheet.revision();
         EXPECT_EQ(apply(command, sheet), "");
         EXPECT_EQ(sheet.revision(), revision) << static_cast<int>(command);
     }
+}
+
+TEST(SpreadsheetCommandsTest, RecalcComputesTheFormulasInManualMode) {
+    Sheet sheet = threeByThree();
+    sheet.setCellText(1, 1, "2");
+    sheet.setCellText(1, 4, "=A1*10");
+    sheet.setCalculationMode(CalculationMode::Manual);
+    EXPECT_EQ(sheet.valueText(1, 4), "20");
+    sheet.setCellText(1, 1, "3");
+    EXPECT_EQ(sheet.valueText(1, 4), "20");
+    apply(SheetCommand::Recalc, sheet);
+    EXPECT_EQ(sheet.valueText(1, 4), "30");
 }
 
 TEST(SpreadsheetCommandsTest, CellReferences) {

@@ -1,0 +1,216 @@
+#include "worksheet/Sheet.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace winnow {
+namespace {
+
+struct FormulaCase {
+    std::string formula;
+    std::string expected; // the value as text
+};
+
+// A1..A3 = 4, 0, "Error-Bad data"; B1..B3 = 2, 5, 3.5; C1 = "Alpha".
+Sheet sheetWithValues() {
+    Sheet sheet;
+    sheet.setCellText(1, 1, "4");
+    sheet.setCellText(2, 1, "0");
+    sheet.setCellText(3, 1, "Error-Bad data");
+    sheet.setCellText(1, 2, "2");
+    sheet.setCellText(2, 2, "5");
+    sheet.setCellText(3, 2, "3.5");
+    sheet.setCellText(1, 3, "Alpha");
+    return sheet;
+}
+
+TEST(SheetFormulasTest, FormulasComputeOverTheCells) {
+    const std::vector<FormulaCase> cases = {
+        {"=A1/B1", "2"},
+        {"=a1*b2+1", "21"},
+        {"=$A$1+B$1", "6"},
+        {"=SUM(B1:B3)", "10.5"},
+        {"=SUM(B:B)", "10.5"},
+        {"=AVERAGE(B1:B2)", "3.5"},
+        {"=MIN(B1,B2,B3)", "2"},
+        {"=MAX(B1,B2,B3)", "5"},
+        {"=IF(A1>3,\"big\",\"small\")", "big"},
+        {"=0.1+0.2", "0.3"},
+        {"=C1", "Alpha"},
+        {"=A3", "Error-Bad data"},
+        {"=LEN(C1)", "5"},
+        {"=A1/A2", "#DIV/0!"},
+        {"=1/0", "#DIV/0!"},
+        {"=NoSuchName+1", "#NAME?"},
+        {"=NOSUCHFUNCTION(1)", "#NAME?"},
+        {"=IV1+1", "1"},
+        {"=IW1+1", "#NAME?"},
+        {"=A65537", "#NAME?"},
+        {"=WAIT()", "#NAME?"},
+        {"=IF(1,2)", "#VALUE!"},
+        {"=#REF!+1", "#REF!"},
+        {"=" + std::string(100'000, '1'), "#VALUE!"},
+        {"=" + std::string(100'000, '(') + "1" + std::string(100'000, ')'), "#VALUE!"},
+    };
+    for (const FormulaCase &formulaCase : cases) {
+        Sheet sheet = sheetWithValues();
+        sheet.setCellText(5, 5, formulaCase.formula);
+        EXPECT_EQ(sheet.valueText(5, 5), formulaCase.expected) << formulaCase.formula.substr(0, 40);
+        EXPECT_EQ(sheet.cellText(5, 5), formulaCase.formula) << "the text stays as typed";
+    }
+}
+
+TEST(SheetFormulasTest, ACycleGivesAnErrorValue) {
+    Sheet sheet;
+    sheet.setCellText(1, 1, "=B1+1");
+    sheet.setCellText(1, 2, "=A1+1");
+    sheet.setCellText(1, 3, "=C1");
+    sheet.setCellText(1, 4, "=A1*2");
+    EXPECT_EQ(sheet.valueText(1, 1), "#REF!");
+    EXPECT_EQ(sheet.valueText(1, 2), "#REF!");
+    EXPECT_EQ(sheet.valueText(1, 3), "#REF!");
+    EXPECT_TRUE(sheet.cellValue(1, 4).isError());
+}
+
+TEST(SheetFormulasTest, TheGridShowsValuesInTheCellsNumberFormat) {
+    Sheet sheet = sheetWithValues();
+    sheet.setCellText(1, 4, "=B3*2");
+    sheet.setSelection(1, 4, 1, 4);
+    sheet.setSelectionNumberFormat(NumberFormat::Currency2);
+    EXPECT_EQ(sheet.displayText(1, 4), "$7.00");
+    Sheet::ShowFlags flags = sheet.showFlags();
+    flags.formulas = true;
+    sheet.setShowFlags(flags);
+    EXPECT_EQ(sheet.displayText(1, 4), "=B3*2");
+}
+
+TEST(SheetFormulasTest, AutomaticModeKeepsDependentsCurrent) {
+    Sheet sheet = sheetWithValues();
+    sheet.setCellText(1, 4, "=A1*B1");
+    sheet.setCellText(2, 4, "=D1+1");
+    EXPECT_EQ(sheet.valueText(2, 4), "9");
+    sheet.setCellText(1, 1, "10");
+    EXPECT_EQ(sheet.valueText(1, 4), "20");
+    EXPECT_EQ(sheet.valueText(2, 4), "21");
+    sheet.setCellText(1, 1, "");
+    EXPECT_EQ(sheet.valueText(2, 4), "1");
+}
+
+TEST(SheetFormulasTest, ManualModeWaitsForRecalc) {
+    Sheet sheet = sheetWithValues();
+    sheet.setCalculationMode(CalculationMode::Manual);
+    sheet.setCellText(1, 4, "=A1*B1");
+    EXPECT_EQ(sheet.valueText(1, 4), "8") << "a typed formula is computed itself";
+    sheet.setCellText(1, 1, "10");
+    EXPECT_EQ(sheet.valueText(1, 4), "8");
+    sheet.recalculate();
+    EXPECT_EQ(sheet.valueText(1, 4), "20");
+    sheet.setCellText(1, 1, "1");
+    sheet.setCalculationMode(CalculationMode::Automatic);
+    EXPECT_EQ(sheet.valueText(1, 4), "2") << "switching to Automatic computes everything";
+}
+
+TEST(SheetFormulasTest, NamesStandForCellsAndRanges) {
+    Sheet sheet = sheetWithValues();
+    EXPECT_TRUE(sheet.defineName("Betas", "$B$1:$B$3"));
+    EXPECT_TRUE(sheet.defineName("First", "=$A$1"));
+    sheet.setCellText(1, 4, "=SUM(Betas)*First");
+    EXPECT_EQ(sheet.valueText(1, 4), "42");
+    EXPECT_TRUE(sheet.defineName("betas", "$B$1:$B$2")) << "an existing name is changed";
+    EXPECT_EQ(sheet.valueText(1, 4), "28");
+    ASSERT_EQ(sheet.definedNames().size(), 2u);
+    EXPECT_TRUE(sheet.removeName("First"));
+    EXPECT_EQ(sheet.valueText(1, 4), "#NAME?");
+    EXPECT_FALSE(sheet.removeName("First"));
+
+    for (const char *bad : {"", "B12", "1abc", "has space", "SUM"})
+        EXPECT_FALSE(sheet.defineName(bad, "$A$1")) << bad;
+    EXPECT_FALSE(sheet.defineName("Fine", "")) << "an empty reference";
+    EXPECT_EQ(sheet.definedNames().size(), 1u);
+}
+
+TEST(SheetFormulasTest, CopyDownAndRightAdjustRelativeReferences) {
+    Sheet sheet;
+    for (int row = 1; row <= 4; ++row) {
+        sheet.setCellText(row, 9, std::to_string(row * 10));
+        sheet.setCellText(row, 10, std::to_string(row));
+    }
+    sheet.setCellText(1, 11, "=I1/J1+$I$1");
+    sheet.setSelection(1, 11, 4, 11);
+    sheet.fillDown();
+    EXPECT_EQ(sheet.cellText(3, 11), "=I3/J3+$I$1");
+    EXPECT_EQ(sheet.valueText(4, 11), "20");
+
+    sheet.setCellText(6, 1, "=A5+1");
+    sheet.setSelection(6, 1, 6, 3);
+    sheet.fillRight();
+    EXPECT_EQ(sheet.cellText(6, 3), "=C5+1");
+}
+
+TEST(SheetFormulasTest, ASortMovesFormulasWithTheirRowsAndSortsByValue) {
+    Sheet sheet;
+    const std::vector<std::pair<std::string, std::string>> rows = {
+        {"1", "4"}, {"9", "3"}, {"6", "1"}};
+    for (std::size_t index = 0; index < rows.size(); ++index) {
+        const int row = static_cast<int>(index) + 1;
+        sheet.setCellText(row, 1, rows[index].first);
+        sheet.setCellText(row, 2, rows[index].second);
+        sheet.setCellText(row, 3, "=A" + std::to_string(row) + "/B" + std::to_string(row));
+    }
+    // Values: 0.25, 3, 6. Descending by the formula column.
+    sheet.sortRange(1, 1, 3, 3, -3);
+    EXPECT_EQ(sheet.cellText(1, 1), "6");
+    EXPECT_EQ(sheet.cellText(1, 3), "=A1/B1");
+    EXPECT_EQ(sheet.valueText(1, 3), "6");
+    EXPECT_EQ(sheet.valueText(2, 3), "3");
+    EXPECT_EQ(sheet.valueText(3, 3), "0.25");
+}
+
+TEST(SheetFormulasTest, InsertAndDeleteShiftReferences) {
+    Sheet sheet;
+    for (int row = 1; row <= 5; ++row)
+        sheet.setCellText(row, 1, std::to_string(row));
+    sheet.setCellText(1, 3, "=SUM(A1:A5)");
+    sheet.setCellText(2, 3, "=A4*2");
+    sheet.setCellText(3, 3, "=A2+$A$5");
+
+    // Two whole rows inserted above row 3 of column A only (a block shifted down).
+    sheet.setSelection(3, 1, 4, 1);
+    sheet.insertCells(ShiftDirection::Vertical);
+    EXPECT_EQ(sheet.cellText(1, 3), "=SUM(A1:A7)");
+    EXPECT_EQ(sheet.cellText(2, 3), "=A6*2");
+    EXPECT_EQ(sheet.cellText(3, 3), "=A2+$A$7");
+    EXPECT_EQ(sheet.valueText(1, 3), "15");
+    EXPECT_EQ(sheet.valueText(2, 3), "8");
+
+    // Deleting the cell a formula refers to makes the reference #REF!.
+    sheet.setSelection(6, 1, 6, 1);
+    sheet.deleteCells(ShiftDirection::Vertical);
+    EXPECT_EQ(sheet.cellText(2, 3), "=#REF!*2");
+    EXPECT_EQ(sheet.valueText(2, 3), "#REF!");
+    EXPECT_EQ(sheet.cellText(1, 3), "=SUM(A1:A6)");
+    EXPECT_EQ(sheet.valueText(1, 3), "11");
+    EXPECT_EQ(sheet.cellText(3, 3), "=A2+$A$6");
+
+    // Whole columns: inserting one before column A moves the formulas and their references.
+    sheet.setSelection(1, 1, Sheet::MaxRows, 1);
+    sheet.insertCells(ShiftDirection::Horizontal);
+    EXPECT_EQ(sheet.cellText(1, 4), "=SUM(B1:B6)");
+    EXPECT_EQ(sheet.valueText(1, 4), "11");
+}
+
+TEST(SheetFormulasTest, ACopyOfTheSheetComputesTheSame) {
+    Sheet sheet = sheetWithValues();
+    sheet.setCellText(1, 4, "=A1+B1");
+    sheet.setCalculationMode(CalculationMode::Manual);
+    Sheet copy;
+    copy.copyAllFrom(sheet);
+    EXPECT_EQ(copy.valueText(1, 4), "6");
+    EXPECT_EQ(copy.calculationMode(), CalculationMode::Manual);
+    copy.setCellText(1, 1, "100");
+    EXPECT_EQ(sheet.valueText(1, 4), "6") << "the copy shares nothing";
+}
+
+} // namespace
+} // namespace winnow
