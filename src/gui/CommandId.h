@@ -40,6 +40,7 @@ constexpr int Calculation = sheet(SheetCommand::Calculation);
 constexpr int DefineName = sheet(SheetCommand::DefineName);
 constexpr int Sort = sheet(SheetCommand::Sort);
 constexpr int Undo = 57643;
+constexpr int Redo = 57644;
 
 // Input and Output
 constexpr int AddIssues = 32808;

@@ -182,6 +182,12 @@ void MainWindow::createActions() {
                tr("Exit"));
 
     // Edit
+    addCommand(Id::Undo, tr("&Undo\tCtrl+Z"), tr("Take back the last change of the worksheet"),
+               tr("Undo"))
+        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    addCommand(Id::Redo, tr("&Redo\tCtrl+Y"), tr("Do the last undone change again"), tr("Redo"))
+        ->setShortcuts(
+            {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     addCommand(Id::Cut, tr("Cu&t\tCtrl+X"), tr("Cut the selection to the clipboard"), tr("Cut"),
                "cut")
         ->setShortcuts(
@@ -341,6 +347,9 @@ void MainWindow::createMenus() {
     add(file, Id::Exit);
 
     QMenu *edit = menuBar()->addMenu(tr("&Edit"));
+    add(edit, Id::Undo);
+    add(edit, Id::Redo);
+    edit->addSeparator();
     for (int id : {Id::Cut, Id::Copy, Id::Paste})
         add(edit, id);
     edit->addSeparator();
@@ -722,6 +731,19 @@ void MainWindow::updateCommandStates() {
     }
     commandAction(CommandId::ViewToolbar)->setChecked(m_toolBar && m_toolBar->isVisible());
     commandAction(CommandId::ViewStatusBar)->setChecked(statusBar()->isVisible());
+
+    const auto labelled = [](const QString &command, const std::string &label,
+                             const QString &keys) {
+        return label.empty() ? command + QStringLiteral("\t") + keys
+                             : command + QStringLiteral(" ") + QString::fromStdString(label) +
+                                   QStringLiteral("\t") + keys;
+    };
+    commandAction(CommandId::Undo)
+        ->setText(labelled(tr("&Undo"), view ? view->document().history().undoLabel() : "",
+                           tr("Ctrl+Z")));
+    commandAction(CommandId::Redo)
+        ->setText(labelled(tr("&Redo"), view ? view->document().history().redoLabel() : "",
+                           tr("Ctrl+Y")));
 
     const bool protection = view && view->document().protectionEnabled();
     commandAction(CommandId::sheet(SheetCommand::EnableProtection))

@@ -197,6 +197,11 @@ void SheetGridView::currentChanged(const QModelIndex &current, const QModelIndex
     takeSelectionIntoSheet();
 }
 
+void SheetGridView::focusInEvent(QFocusEvent *event) {
+    QTableView::focusInEvent(event);
+    takeSelectionIntoSheet();
+}
+
 void SheetGridView::mousePressEvent(QMouseEvent *event) {
     QTableView::mousePressEvent(event);
     const QModelIndex index = indexAt(event->position().toPoint());

@@ -48,6 +48,9 @@ protected:
                           const QItemSelection &deselected) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void scrollContentsBy(int dx, int dy) override;
+    // Windows of one worksheet share its sheet; the one taking the focus makes its own
+    // selection the sheet's again.
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void takeSelectionIntoSheet();

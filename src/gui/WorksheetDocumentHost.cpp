@@ -5,9 +5,19 @@
 
 namespace winnow::gui {
 
+namespace {
+
+// How long a change waits to become an undo step while a run over a worksheet goes on.
+constexpr int BusyRetryMilliseconds = 200;
+
+} // namespace
+
 WorksheetDocumentHost::WorksheetDocumentHost(ProgramContext &context, QObject *parent)
     : QObject(parent)
-    , m_context(context) {}
+    , m_context(context) {
+    m_recordTimer.setSingleShot(true);
+    connect(&m_recordTimer, &QTimer::timeout, this, [this] { recordChanges("Change"); });
+}
 
 void WorksheetDocumentHost::addView(WorksheetView *view) {
     m_views.append(view);
@@ -64,7 +74,11 @@ void WorksheetDocumentHost::toggleOption(SheetCommand option) {
     const auto documentOption = WorksheetDocument::optionFromCommandId(static_cast<int>(option));
     if (!documentOption)
         return;
+    const bool wasModified = m_document.isModified();
     m_document.toggle(*documentOption);
+    // The options are saved with the worksheet, but not undone.
+    if (!wasModified && m_document.isModified())
+        m_history.noteUnsavedChange();
     for (WorksheetView *view : views())
         view->applyViewOptions();
     emit stateChanged();
@@ -73,17 +87,94 @@ void WorksheetDocumentHost::toggleOption(SheetCommand option) {
 std::string WorksheetDocumentHost::broadcast(SheetCommand command,
                                              const SheetCommandArguments &arguments,
                                              WorksheetView *origin) {
-    if (SpreadsheetCommands::modifiedMarkEffect(command) == ModifiedMarkEffect::Set)
-        m_document.setModified(true);
     SpreadsheetCommands::noteGiven(command, m_context.commands());
-    std::string clipboardText;
-    for (WorksheetView *view : views()) {
-        std::string text = view->applySheetCommand(command, arguments);
-        if (view == origin)
-            clipboardText = std::move(text);
-    }
+    std::string clipboardText = SpreadsheetCommands::apply(command, arguments, *m_sheet);
+    if (SpreadsheetCommands::modifiedMarkEffect(command) == ModifiedMarkEffect::Set)
+        setModified(true);
+    recordChanges(SpreadsheetCommands::label(command));
+    if (origin)
+        origin->commandApplied(command, arguments);
     emit stateChanged();
     return clipboardText;
+}
+
+void WorksheetDocumentHost::notePrepared() {
+    m_prepared = true;
+    m_pendingChange = SheetChange();
+    m_history.reset(*m_sheet);
+    setModified(false);
+}
+
+void WorksheetDocumentHost::noteSheetChange(const SheetChange &change) {
+    if (!m_prepared || m_restoring)
+        return;
+    if (m_pendingChange.empty())
+        m_modifiedBeforePending = m_document.isModified();
+    m_pendingChange.merge(change);
+    // A change of cells or headings (an edit, issues added, a signal column) is a change of
+    // the worksheet at once; widths, heights and formats are not kept in the worksheet file.
+    if (change.changesContent())
+        setModified(true);
+    // The step is taken once the command that made the change is over.
+    if (!m_recordTimer.isActive())
+        m_recordTimer.start(0);
+}
+
+void WorksheetDocumentHost::recordChanges(const std::string &label) {
+    if (!m_prepared || m_restoring)
+        return;
+    if (m_context.isBusy()) {
+        // A run over the worksheet is going on: its changes become one step at its end.
+        m_recordTimer.start(BusyRetryMilliseconds);
+        return;
+    }
+    m_recordTimer.stop();
+    const bool noted = !m_pendingChange.empty();
+    const bool wasModified = noted ? m_modifiedBeforePending : m_document.isModified();
+    const bool affectsFile = !noted || m_pendingChange.changesContent();
+    m_pendingChange = SheetChange();
+    if (!m_history.checkpoint(*m_sheet, label))
+        return;
+    // A step of widths or formats only leaves a clean worksheet clean.
+    if (!affectsFile && !wasModified)
+        m_history.noteSaved();
+    setModified(m_history.isModified());
+    emit stateChanged();
+}
+
+bool WorksheetDocumentHost::undo(WorksheetView *origin) {
+    return restore(origin, false);
+}
+
+bool WorksheetDocumentHost::redo(WorksheetView *origin) {
+    return restore(origin, true);
+}
+
+bool WorksheetDocumentHost::restore(WorksheetView *origin, bool forward) {
+    if (m_context.isBusy())
+        return false;
+    recordChanges("Change");
+    m_restoring = true;
+    const std::optional<bool> modified =
+        forward ? m_history.redo(*m_sheet) : m_history.undo(*m_sheet);
+    m_sheet->deliverChanges();
+    m_restoring = false;
+    if (modified)
+        setModified(*modified);
+    refreshViews(origin);
+    emit stateChanged();
+    return modified.has_value();
+}
+
+void WorksheetDocumentHost::noteSaved() {
+    recordChanges("Change");
+    m_history.noteSaved();
+    setModified(false);
+}
+
+void WorksheetDocumentHost::refreshViews(WorksheetView *showingSelection) {
+    for (WorksheetView *view : views())
+        view->showSheetChanges(view == showingSelection);
 }
 
 void WorksheetDocumentHost::setTitle(const std::string &title) {

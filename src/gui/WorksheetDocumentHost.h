@@ -1,11 +1,15 @@
 #pragma once
 
+#include "worksheet/Sheet.h"
+#include "worksheet/SheetHistory.h"
 #include "worksheet/SpreadsheetCommands.h"
 #include "worksheet/WorksheetDocument.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
+#include <memory>
 #include <string>
 
 namespace winnow::gui {
@@ -13,9 +17,11 @@ namespace winnow::gui {
 class ProgramContext;
 class WorksheetView;
 
-// One open worksheet: the core document (view options, active cell, title, modified mark)
-// and the views showing it. Editing, format and option commands go through here to every
-// view, and each view applies them to its own sheet.
+// One open worksheet: the core document (view options, active cell, title, modified mark),
+// the sheet with its cells, the undo history of that sheet, and the views showing it. Every
+// view of a worksheet shows and edits the same sheet. Editing and format commands are
+// applied here once and every view is brought up to date; each change of the sheet, whoever
+// made it, becomes one undo step.
 class WorksheetDocumentHost : public QObject {
     Q_OBJECT
 
@@ -24,6 +30,16 @@ public:
 
     WorksheetDocument &document() { return m_document; }
     const WorksheetDocument &document() const { return m_document; }
+    // The worksheet's cells. Views keep a share of it, so it lives as long as any of them.
+    const std::shared_ptr<Sheet> &sharedSheet() const { return m_sheet; }
+    Sheet &sheet() const { return *m_sheet; }
+    SheetHistory &history() { return m_history; }
+    const SheetHistory &history() const { return m_history; }
+    // Whether a view has prepared the sheet (loaded its file or put the standard headings).
+    bool isPrepared() const { return m_prepared; }
+    // The sheet is as its file holds it (or as a new worksheet starts): the history starts
+    // here and the modified mark is clear.
+    void notePrepared();
 
     void addView(WorksheetView *view);
     // Removes a closing view; the document deletes itself after its last view.
@@ -43,11 +59,27 @@ public:
     // it) and puts the options onto every view's sheet.
     void toggleOption(SheetCommand option);
 
-    // An editing or format command: applies it to the sheet of every view, each on its own
-    // selection. The modified mark follows the command's rule. Returns the clipboard text
-    // the issuing view's sheet gave (Cut, Copy).
+    // An editing or format command: applies it to the sheet on the issuing view's selection
+    // and brings every view up to date. The modified mark follows the command's rule.
+    // Returns the clipboard text (Cut, Copy).
     std::string broadcast(SheetCommand command, const SheetCommandArguments &arguments,
                           WorksheetView *origin);
+
+    // A change of the sheet, as its first view heard of it: sets the modified mark when the
+    // cells changed and takes an undo step once the command that made it is over.
+    void noteSheetChange(const SheetChange &change);
+    // Records what changed in the sheet since the last step as one undo step named label.
+    // While an operation is running over a worksheet the step waits for its end, so a whole
+    // run is undone at once. A step of widths, heights or formats only leaves the mark as it
+    // is, since the file does not keep them.
+    void recordChanges(const std::string &label);
+    // Takes back the last step or does it again; the cells, formats, headings and the
+    // modified mark return to what they were. Return whether there was a step.
+    // The issuing view shows the restored selection.
+    bool undo(WorksheetView *origin);
+    bool redo(WorksheetView *origin);
+    // The worksheet was written to its file.
+    void noteSaved();
 
     std::string title() const { return m_document.title(); }
     void setTitle(const std::string &title);
@@ -61,9 +93,18 @@ signals:
 
 private:
     void updateWindowTitles();
+    void refreshViews(WorksheetView *showingSelection);
+    bool restore(WorksheetView *origin, bool forward);
 
     ProgramContext &m_context;
     WorksheetDocument m_document;
+    std::shared_ptr<Sheet> m_sheet = std::make_shared<Sheet>();
+    SheetHistory m_history;
+    bool m_prepared = false;
+    bool m_restoring = false;
+    SheetChange m_pendingChange;
+    bool m_modifiedBeforePending = false;
+    QTimer m_recordTimer;
     QList<QPointer<WorksheetView>> m_views;
 };
 

@@ -57,11 +57,12 @@ WorksheetView::WorksheetView(ProgramContext &context, WorksheetDocumentHost &doc
     : QWidget(parent)
     , m_context(context)
     , m_document(document)
+    , m_sheet(document.sharedSheet())
     , m_opening(std::move(opening)) {
-    m_model = new SheetTableModel(m_sheet, this);
+    m_model = new SheetTableModel(*m_sheet, this);
     m_grid = new SheetGridView(*m_model, this);
     m_grid->setObjectName(QStringLiteral("sheetGrid"));
-    m_driver = std::make_unique<RowOperationDriver>(m_sheet, context.engine(), context.user());
+    m_driver = std::make_unique<RowOperationDriver>(*m_sheet, context.engine(), context.user());
     m_driver->RelativePathBase = context.application().programDirectory;
 
     auto *layout = new QVBoxLayout(this);
@@ -73,7 +74,7 @@ WorksheetView::WorksheetView(ProgramContext &context, WorksheetDocumentHost &doc
             m_context.gridClicked(*this, row, column);
     });
     connect(m_grid, &SheetGridView::sheetSelectionChanged, this, [this] {
-        const CellPosition active = m_sheet.activeCell();
+        const CellPosition active = m_sheet->activeCell();
         m_document.setActiveCell(active.row, active.column);
     });
     connect(m_model, &SheetTableModel::editRefused, this, [this] { m_context.user().beep(); });
@@ -81,6 +82,7 @@ WorksheetView::WorksheetView(ProgramContext &context, WorksheetDocumentHost &doc
     // column), the model tells the grid at once and the view follows here.
     connect(m_model, &SheetTableModel::changed, this,
             [this](unsigned parts) { sheetChanged(parts); });
+    connect(m_model, &SheetTableModel::edited, this, [this] { refreshFromSheet("Typing"); });
 
     m_document.addView(this);
 }
@@ -111,28 +113,35 @@ QList<QAction *> WorksheetView::graphActions() const {
 void WorksheetView::initialUpdate() {
     if (m_initialised)
         return;
-    m_sheet.setDefaultFont(CellFont{});
     m_grid->setFont(QFont(QStringLiteral("Times"), 8));
     m_driver->RowCount = 10;
-    setIssueColumnWidths(m_sheet, RestoredColumnWidths);
 
-    if (m_opening.loadsFile()) {
-        const std::string error = WorksheetFile::load(m_opening.file, m_sheet);
-        m_loadSucceeded = error.empty();
-        if (!m_loadSucceeded)
-            m_context.user().showMessage(error);
+    // A further window onto a worksheet shows the sheet as it is; only the first one prepares
+    // it and names the worksheet.
+    if (!m_document.isPrepared()) {
+        Sheet &sheet = *m_sheet;
+        sheet.setDefaultFont(CellFont{});
+        setIssueColumnWidths(sheet, RestoredColumnWidths);
+        if (m_opening.loadsFile()) {
+            const std::string error = WorksheetFile::load(m_opening.file, sheet);
+            m_loadSucceeded = error.empty();
+            if (!m_loadSucceeded)
+                m_context.user().showMessage(error);
+        } else {
+            putStandardHeadings(sheet);
+        }
+        const std::string title = m_context.titles().nextTitle(m_opening.title);
+        sheet.setTitle(title);
+        m_document.document().setTitleCopy(title);
+        m_document.setTitle(title);
+        m_document.document().applyViewOptions(sheet);
+        sheet.setSelection(1, 1, 1, 1);
+        sheet.setActiveCell(1, 1);
+        m_document.notePrepared();
     } else {
-        putStandardHeadings(m_sheet);
+        m_loadSucceeded = true;
     }
 
-    const std::string title = m_context.titles().nextTitle(m_opening.title);
-    m_sheet.setTitle(title);
-    m_document.document().setTitleCopy(title);
-    m_document.setTitle(title);
-    m_document.document().applyViewOptions(m_sheet);
-
-    m_sheet.setSelection(1, 1, 1, 1);
-    m_sheet.setActiveCell(1, 1);
     m_model->refresh();
     m_grid->applySheetLayout();
     m_grid->showSheetSelection();
@@ -144,17 +153,25 @@ void WorksheetView::sheetChanged(unsigned parts) {
     const SheetChange change{parts};
     if (change.has(SheetChange::Rows | SheetChange::Layout))
         m_grid->applySheetLayout();
-    // A change of cells or headings (an edit, issues added, a signal column) is a change of
-    // the worksheet; widths, heights and formats are not kept in the worksheet file, so
-    // changing them leaves the modified mark as it is.
-    if (m_initialised && change.changesContent())
-        m_document.setModified(true);
+    // Every view of the worksheet hears of the change; the document takes it once.
+    if (m_initialised && m_document.views().value(0) == this)
+        m_document.noteSheetChange(change);
 }
 
-void WorksheetView::refreshFromSheet() {
+void WorksheetView::refreshFromSheet(const std::string &label) {
     m_model->refresh();
     m_grid->applySheetLayout();
     m_grid->viewport()->update();
+    if (m_initialised)
+        m_document.recordChanges(label);
+}
+
+void WorksheetView::showSheetChanges(bool showSelection) {
+    m_model->refresh();
+    m_grid->applySheetLayout();
+    m_grid->viewport()->update();
+    if (showSelection)
+        m_grid->showSheetSelection();
 }
 
 void WorksheetView::updateWindowTitle() {
@@ -166,6 +183,10 @@ void WorksheetView::updateWindowTitle() {
 }
 
 bool WorksheetView::isCommandEnabled(int commandId) const {
+    if (commandId == CommandId::Undo)
+        return m_document.history().canUndo() || m_document.history().hasPendingChanges(*m_sheet);
+    if (commandId == CommandId::Redo)
+        return m_document.history().canRedo();
     if (commandId == CommandId::Paste)
         return SpreadsheetCommands::isEnabled(SheetCommand::Paste, m_context.commands());
     // Everything else a worksheet view offers is always there while it is active.
@@ -196,6 +217,14 @@ void WorksheetView::handleCommand(int commandId) {
         dialog.exec();
         return;
     }
+    case Id::Undo:
+        if (!m_document.undo(this))
+            m_context.user().beep();
+        return;
+    case Id::Redo:
+        if (!m_document.redo(this))
+            m_context.user().beep();
+        return;
     case Id::AddIssues:
         openAddIssues();
         return;
@@ -218,10 +247,12 @@ void WorksheetView::handleCommand(int commandId) {
         runDateColumn("StartDate");
         return;
     case Id::RestoreColumnWidth:
-        setIssueColumnWidths(m_sheet, RestoredColumnWidths);
+        setIssueColumnWidths(*m_sheet, RestoredColumnWidths);
+        refreshFromSheet("Column Width");
         return;
     case Id::ExpandColumnWidth:
-        setIssueColumnWidths(m_sheet, ExpandedColumnWidths);
+        setIssueColumnWidths(*m_sheet, ExpandedColumnWidths);
+        refreshFromSheet("Column Width");
         return;
     case Id::Calculation:
         NoFormulasDialog(tr("Calculation"), this).exec();
@@ -254,8 +285,8 @@ void WorksheetView::issueSheetCommand(SheetCommand command) {
 }
 
 bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments &arguments) {
-    const CellPosition active = m_sheet.activeCell();
-    const CellFormat format = m_sheet.cellFormat(active.row, active.column);
+    const CellPosition active = m_sheet->activeCell();
+    const CellFormat format = m_sheet->cellFormat(active.row, active.column);
     switch (command) {
     case SheetCommand::Paste:
         arguments.clipboardText = QApplication::clipboard()->text().toStdString();
@@ -326,7 +357,7 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
         bool accepted = false;
         const double points = QInputDialog::getDouble(
             this, tr("Column Width"), tr("Column width in points (72 to the inch):"),
-            m_sheet.columnWidth(active.column) / double(TwipsPerPoint), 0.5, 1000.0, 1, &accepted);
+            m_sheet->columnWidth(active.column) / double(TwipsPerPoint), 0.5, 1000.0, 1, &accepted);
         if (!accepted)
             return false;
         arguments.size = static_cast<int>(points * TwipsPerPoint + 0.5);
@@ -336,7 +367,7 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
         bool accepted = false;
         const double points = QInputDialog::getDouble(
             this, tr("Row Height"), tr("Row height in points (72 to the inch):"),
-            m_sheet.rowHeight(active.row) / double(TwipsPerPoint), 0.5, 500.0, 1, &accepted);
+            m_sheet->rowHeight(active.row) / double(TwipsPerPoint), 0.5, 500.0, 1, &accepted);
         if (!accepted)
             return false;
         arguments.size = static_cast<int>(points * TwipsPerPoint + 0.5);
@@ -362,7 +393,7 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
         }
     }
     case SheetCommand::Sort: {
-        SortDialog dialog(m_sheet, this);
+        SortDialog dialog(*m_sheet, this);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         arguments.sortKeys = dialog.keys();
@@ -373,24 +404,22 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
     }
 }
 
-std::string WorksheetView::applySheetCommand(SheetCommand command,
-                                             const SheetCommandArguments &arguments) {
-    std::string text = SpreadsheetCommands::apply(command, arguments, m_sheet);
+void WorksheetView::commandApplied(SheetCommand command, const SheetCommandArguments &arguments) {
     if (command == SheetCommand::Goto)
         m_model->ensureRows(arguments.target.row + SheetTableModel::SpareRows);
     m_grid->showSheetSelection();
-    return text;
 }
 
 void WorksheetView::applyViewOptions() {
-    m_document.document().applyViewOptions(m_sheet);
+    m_document.document().applyViewOptions(*m_sheet);
     // The zeros option changes texts shown without changing the sheet's cells.
-    refreshFromSheet();
+    showSheetChanges(false);
 }
 
 void WorksheetView::openAddIssues() {
     if (MainWindow *window = mainWindow())
         window->dialogs().runAddIssues();
+    refreshFromSheet("Add Issues");
 }
 
 void WorksheetView::openSelectIndexRow() {
@@ -399,22 +428,26 @@ void WorksheetView::openSelectIndexRow() {
 }
 
 void WorksheetView::runDateColumn(const std::string &operation) {
-    const ProgramContext::OperationGuard running(m_context);
-    m_context.user().setWaitCursor(true);
-    m_driver->RunRowOperation(operation);
-    m_context.user().setWaitCursor(false);
+    {
+        const ProgramContext::OperationGuard running(m_context);
+        m_context.user().setWaitCursor(true);
+        m_driver->RunRowOperation(operation);
+        m_context.user().setWaitCursor(false);
+    }
+    // The whole column is one undo step.
+    refreshFromSheet(operation == "EndDate" ? "Ending Date" : "Starting Date");
 }
 
 bool WorksheetView::writeWorksheetFile(const std::filesystem::path &path) {
-    m_driver->RowCount = m_sheet.lastUsedRow();
+    m_driver->RowCount = m_sheet->lastUsedRow();
     m_context.user().setWaitCursor(true);
-    const std::string error = WorksheetFile::save(m_sheet, path);
+    const std::string error = WorksheetFile::save(*m_sheet, path);
     m_context.user().setWaitCursor(false);
     if (!error.empty()) {
         m_context.user().showMessage(error);
         return false;
     }
-    m_document.setModified(false);
+    m_document.noteSaved();
     if (MainWindow *window = mainWindow())
         window->noteRecentFile(QString::fromStdString(path.string()));
     return true;
@@ -436,7 +469,7 @@ bool WorksheetView::saveAs() {
     // The file's name becomes the worksheet's title; the file is written where it was chosen.
     const QFileInfo info(chosen);
     m_document.setTitle(info.fileName().toStdString());
-    m_sheet.setTitle(info.fileName().toStdString());
+    m_sheet->setTitle(info.fileName().toStdString());
     return writeWorksheetFile(info.absoluteFilePath().toStdString());
 }
 
@@ -447,7 +480,7 @@ QPrinter &WorksheetView::printer() {
 }
 
 void WorksheetView::printSheet(QPrinter &target) {
-    SheetPrinter(m_sheet).print(target);
+    SheetPrinter(*m_sheet).print(target);
 }
 
 bool WorksheetView::exportPdf(const QString &path) {
@@ -455,7 +488,7 @@ bool WorksheetView::exportPdf(const QString &path) {
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setOutputFileName(path);
     pdf.setPageLayout(printer().pageLayout());
-    return SheetPrinter(m_sheet).print(pdf);
+    return SheetPrinter(*m_sheet).print(pdf);
 }
 
 void WorksheetView::printWithDialog() {

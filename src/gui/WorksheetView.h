@@ -26,7 +26,7 @@ class SheetGridView;
 class SheetTableModel;
 class WorksheetDocumentHost;
 
-// The window of one worksheet: a spreadsheet grid over the view's own sheet. It prepares a
+// The window of one worksheet: a spreadsheet grid over the worksheet's sheet. It prepares a
 // new worksheet (standard headings and widths, or a worksheet file), names it, and carries
 // out the editing, format, printing, file and date-column commands. Editing and format
 // commands go through the document to every view of the worksheet.
@@ -38,8 +38,9 @@ public:
                   WorksheetOpening opening, QWidget *parent = nullptr);
     ~WorksheetView() override;
 
-    Sheet &sheet() { return m_sheet; }
-    const Sheet &sheet() const { return m_sheet; }
+    // The worksheet's sheet, shared by every view of it.
+    Sheet &sheet() { return *m_sheet; }
+    const Sheet &sheet() const { return *m_sheet; }
     RowOperationDriver &driver() { return *m_driver; }
     WorksheetDocumentHost &document() const { return m_document; }
     ProgramContext &context() const { return m_context; }
@@ -63,8 +64,11 @@ public:
     QAction *commandAction(int commandId) const;
     QList<QAction *> graphActions() const;
 
-    // Called by the document for every view of it.
-    std::string applySheetCommand(SheetCommand command, const SheetCommandArguments &arguments);
+    // Called by the document after it applied a command this view issued.
+    void commandApplied(SheetCommand command, const SheetCommandArguments &arguments);
+    // Called by the document for every view of it after an undo or redo; the view that gave
+    // the command also shows the sheet's selection.
+    void showSheetChanges(bool showSelection);
     void applyViewOptions();
     void updateWindowTitle();
 
@@ -81,9 +85,11 @@ public:
     void openAddIssues();
     void openSelectIndexRow();
 
-    // Shows the whole sheet again (cells, headings, widths). Changes of the sheet reach the
-    // screen by themselves; this is for what the sheet does not count as a change.
-    void refreshFromSheet();
+    // Shows the whole sheet again (cells, headings, widths), and records what changed in it
+    // since the last undo step as a step named label. Changes of the sheet reach the screen
+    // by themselves; this is for what the sheet does not count as a change, and for the
+    // commands that know the name of their change.
+    void refreshFromSheet(const std::string &label = "Change");
 
 signals:
     void titleChanged();
@@ -105,7 +111,7 @@ private:
 
     ProgramContext &m_context;
     WorksheetDocumentHost &m_document;
-    Sheet m_sheet;
+    std::shared_ptr<Sheet> m_sheet;
     SheetTableModel *m_model = nullptr;
     SheetGridView *m_grid = nullptr;
     std::unique_ptr<RowOperationDriver> m_driver;

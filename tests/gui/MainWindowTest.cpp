@@ -101,7 +101,10 @@ void MainWindowTest::menusHoldTheirItemsInOrder_data() {
                                          "E&xit 208"};
     QTest::newRow("Edit") << "&Edit"
                           << ""
-                          << QStringList{"Cu&t\tCtrl+X 57635",
+                          << QStringList{"&Undo\tCtrl+Z 57643",
+                                         "&Redo\tCtrl+Y 57644",
+                                         "-",
+                                         "Cu&t\tCtrl+X 57635",
                                          "&Copy\tCtrl+C 57634",
                                          "&Paste\tCtrl+V 57637",
                                          "-",
@@ -304,6 +307,9 @@ void MainWindowTest::keyTableBindsOnlyItsOwnKeys() {
         {Id::Cut, {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)}},
         {Id::Copy, {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
         {Id::Paste, {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)}},
+        {Id::Undo, {QKeySequence(Qt::CTRL | Qt::Key_Z)}},
+        {Id::Redo,
+         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)}},
     };
     int boundActions = 0;
     for (QAction *action : window.findChildren<QAction *>()) {
@@ -445,19 +451,20 @@ void MainWindowTest::titlesFollowTheActiveWorksheet() {
     QCOMPARE(second->document().title(), std::string("winnow2"));
     QCOMPARE(window.windowTitle(), QStringLiteral("Winnow2 - winnow2"));
 
-    // A second window onto a worksheet starts as any new view does and renames it; both
-    // windows carry their numbers.
+    // A second window onto a worksheet keeps its name; both windows carry their numbers.
     WorksheetView *third = window.newWindow();
     QCOMPARE(&third->document(), &second->document());
-    QCOMPARE(second->document().title(), std::string("winnow3"));
-    QCOMPARE(second->parentWidget()->windowTitle(), QStringLiteral("winnow3:1"));
-    QCOMPARE(third->parentWidget()->windowTitle(), QStringLiteral("winnow3:2"));
-    QCOMPARE(window.windowTitle(), QStringLiteral("Winnow2 - winnow3:2"));
+    QCOMPARE(second->document().title(), std::string("winnow2"));
+    QCOMPARE(second->parentWidget()->windowTitle(), QStringLiteral("winnow2:1"));
+    QCOMPARE(third->parentWidget()->windowTitle(), QStringLiteral("winnow2:2"));
+    QCOMPARE(window.windowTitle(), QStringLiteral("Winnow2 - winnow2:2"));
+    // The next new worksheet still takes the next number.
+    QCOMPARE(window.fileNew()->document().title(), std::string("winnow3"));
 
     // Closing one leaves the other with the plain title.
     third->parentWidget()->close();
     QCoreApplication::processEvents();
-    QCOMPARE(second->parentWidget()->windowTitle(), QStringLiteral("winnow3"));
+    QCOMPARE(second->parentWidget()->windowTitle(), QStringLiteral("winnow2"));
 
     closeAllWorksheets(window);
     QCOMPARE(window.windowTitle(), QStringLiteral("Winnow2"));

@@ -8,6 +8,7 @@
 #include "engine/RowOperationDriver.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -70,6 +71,7 @@ private slots:
     void printingAndPdfExport();
     void dateColumnCommandsRunTheDriver();
     void sheetChangesReachTheGridWithoutATimer();
+    void undoAndRedoByKeys();
 };
 
 void WorksheetViewTest::newWorksheetStartsWithTheStandardLayout() {
@@ -233,28 +235,36 @@ void WorksheetViewTest::editingCommandsReachEveryViewOfTheDocument() {
     ProgramRun run;
     MainWindow &window = run.window();
     WorksheetView *first = window.activeWorksheetView();
-    WorksheetView *second = window.newWindow();
     fillThreeByThree(*first);
-    fillThreeByThree(*second);
-    // Each view applies the command to its own selection.
-    select(*first, 1, 1, 1, 1);
-    select(*second, 2, 2, 2, 2);
-    run.window().mdiArea()->setActiveSubWindow(
-        qobject_cast<QMdiSubWindow *>(first->parentWidget()));
-    trigger(window, CommandId::Clear);
-    QCOMPARE(first->sheet().cellText(1, 1), std::string());
-    QCOMPARE(first->sheet().cellText(2, 2), std::string("r2c2"));
-    QCOMPARE(second->sheet().cellText(2, 2), std::string());
-    QCOMPARE(second->sheet().cellText(1, 1), std::string("r1c1"));
+    first->refreshFromSheet();
+    // View > Window > New Window: a second view of the same cells, not an empty grid.
+    trigger(window, CommandId::WindowNew);
+    WorksheetView *second = window.activeWorksheetView();
+    QVERIFY(second != first);
+    QCOMPARE(&second->sheet(), &first->sheet());
+    QCOMPARE(second->model()->data(second->model()->index(1, 1)).toString(),
+             QStringLiteral("r2c2"));
+    QCOMPARE(first->parentWidget()->windowTitle(), QStringLiteral("winnow1:1"));
+    QCOMPARE(second->parentWidget()->windowTitle(), QStringLiteral("winnow1:2"));
 
-    // The clipboard gets the cut of the view the command came from.
-    select(*first, 3, 3, 3, 3);
-    select(*second, 3, 1, 3, 1);
+    // A command in one window shows in both, on the selection of the window it came from.
+    select(*second, 2, 2, 2, 2);
+    trigger(window, CommandId::Clear);
+    QCOMPARE(first->model()->data(first->model()->index(1, 1)).toString(), QString());
+    QCOMPARE(first->sheet().cellText(1, 1), std::string("r1c1"));
+
+    // Typing into one window shows in the other.
+    QVERIFY(first->model()->setData(first->model()->index(2, 0), QStringLiteral("typed")));
+    QCOMPARE(second->model()->data(second->model()->index(2, 0)).toString(),
+             QStringLiteral("typed"));
+
+    // The clipboard gets the cut of the window the command came from.
     run.window().mdiArea()->setActiveSubWindow(
         qobject_cast<QMdiSubWindow *>(first->parentWidget()));
+    select(*first, 3, 3, 3, 3);
     trigger(window, CommandId::Cut);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("r3c3"));
-    QCOMPARE(second->sheet().cellText(3, 1), std::string());
+    QCOMPARE(second->model()->data(second->model()->index(2, 2)).toString(), QString());
 }
 
 void WorksheetViewTest::insertShiftsWholeColumnsOrCells() {
@@ -477,6 +487,70 @@ void WorksheetViewTest::sheetChangesReachTheGridWithoutATimer() {
     view->sheet().setColumnWidth(2, 2, 2880);
     QCOMPARE(view->grid()->horizontalHeader()->sectionSize(1),
              qRound(2880 * view->grid()->dotsPerInch() / 1440.0));
+    QVERIFY(!view->document().isModified());
+}
+
+void WorksheetViewTest::undoAndRedoByKeys() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    WorksheetView *view = window.activeWorksheetView();
+    SheetGridView *grid = view->grid();
+    window.updateCommandStates();
+    QVERIFY(!window.commandAction(CommandId::Undo)->isEnabled());
+
+    // Type into B2 as a user does: select it, type, Enter.
+    select(*view, 2, 2, 2, 2);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_4);
+    QVERIFY(QApplication::focusWidget() != grid);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    // The editor hands its text over once the event loop runs.
+    QCoreApplication::processEvents();
+    QCOMPARE(QString::fromStdString(view->sheet().cellText(2, 2)), QStringLiteral("42"));
+    QVERIFY(view->document().isModified());
+    window.updateCommandStates();
+    QCOMPARE(window.commandAction(CommandId::Undo)->text(), QStringLiteral("&Undo Typing\tCtrl+Z"));
+
+    // A sort moves rows; a clear empties a cell and its format stays.
+    view->sheet().setCellText(1, 2, "7");
+    view->refreshFromSheet();
+    select(*view, 1, 2, 1, 2);
+    trigger(window, CommandId::sheet(SheetCommand::Percent));
+    select(*view, 1, 1, 2, 2);
+    trigger(window, CommandId::Clear);
+    QCOMPARE(view->sheet().cellText(1, 2), std::string());
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(view->sheet().cellText(1, 2), std::string("7"));
+    QCOMPARE(view->model()->data(view->model()->index(0, 1)).toString(), QStringLiteral("700%"));
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(view->sheet().cellFormat(1, 2).number, NumberFormat::General);
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(view->sheet().cellText(2, 2), std::string());
+    // Back at the state of the new worksheet: not modified, nothing more to undo.
+    QVERIFY(!view->document().isModified());
+    window.updateCommandStates();
+    QVERIFY(!window.commandAction(CommandId::Undo)->isEnabled());
+
+    QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(view->sheet().cellText(2, 2), std::string("42"));
+    QVERIFY(view->document().isModified());
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(view->sheet().cellText(1, 2), std::string("7"));
+
+    // Saving makes this state the clean one.
+    run.user().fileToSave = run.path(QStringLiteral("undo.wnw"));
+    QVERIFY(view->saveAs());
+    QVERIFY(!view->document().isModified());
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(view->document().isModified());
+    QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
     QVERIFY(!view->document().isModified());
 }
 

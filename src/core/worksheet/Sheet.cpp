@@ -1079,4 +1079,85 @@ Sheet::ChangeBatch::~ChangeBatch() {
         m_sheet.deliverChanges();
 }
 
+// Row and column state, for the undo history.
+
+std::size_t Sheet::rowStateExtent() const {
+    return std::max(
+        {m_rows.size(), m_rowHeadings.size(), m_rowFormats.size(), m_rowHeights.size()});
+}
+
+Sheet::RowState Sheet::rowState(std::size_t index) const {
+    RowState state;
+    if (index < m_rows.size())
+        state.cells = m_rows[index];
+    if (index < m_rowHeadings.size())
+        state.heading = m_rowHeadings[index];
+    if (index < m_rowFormats.size())
+        state.format = m_rowFormats[index];
+    if (index < m_rowHeights.size())
+        state.height = m_rowHeights[index];
+    return state;
+}
+
+namespace {
+
+// The element of a row-indexed vector, or the value every row past its end has.
+template <typename Value>
+const Value &elementOr(const std::vector<Value> &values, std::size_t index, const Value &fallback) {
+    return index < values.size() ? values[index] : fallback;
+}
+
+} // namespace
+
+bool Sheet::sameRowState(std::size_t index, const Sheet &other, std::size_t otherIndex) const {
+    static const Row noCells;
+    static const std::string noHeading;
+    static const int noFormat = -1;
+    static const int defaultHeight = DefaultRowHeight;
+    return elementOr(m_rowFormats, index, noFormat) ==
+               elementOr(other.m_rowFormats, otherIndex, noFormat) &&
+           elementOr(m_rowHeights, index, defaultHeight) ==
+               elementOr(other.m_rowHeights, otherIndex, defaultHeight) &&
+           elementOr(m_rowHeadings, index, noHeading) ==
+               elementOr(other.m_rowHeadings, otherIndex, noHeading) &&
+           elementOr(m_rows, index, noCells) == elementOr(other.m_rows, otherIndex, noCells);
+}
+
+void Sheet::replaceRowStates(std::size_t first, std::size_t count,
+                             const std::vector<RowState> &rows) {
+    const std::size_t end = first + count;
+    const auto splice = [&](auto &values, const auto &fallback, auto member) {
+        if (values.size() < end)
+            values.resize(end, fallback);
+        values.erase(values.begin() + static_cast<std::ptrdiff_t>(first),
+                     values.begin() + static_cast<std::ptrdiff_t>(end));
+        std::vector<std::decay_t<decltype(fallback)>> incoming;
+        incoming.reserve(rows.size());
+        for (const RowState &row : rows)
+            incoming.push_back(row.*member);
+        values.insert(values.begin() + static_cast<std::ptrdiff_t>(first), incoming.begin(),
+                      incoming.end());
+        // Trailing rows that hold nothing need no storage.
+        while (!values.empty() && values.back() == fallback)
+            values.pop_back();
+    };
+    splice(m_rows, Row{}, &RowState::cells);
+    splice(m_rowHeadings, std::string{}, &RowState::heading);
+    splice(m_rowFormats, -1, &RowState::format);
+    splice(m_rowHeights, int{DefaultRowHeight}, &RowState::height);
+    touch();
+}
+
+Sheet::ColumnState Sheet::columnState() const {
+    return ColumnState{m_columnHeadings, m_formats, m_columnFormats, m_columnWidths};
+}
+
+void Sheet::setColumnState(const ColumnState &state) {
+    m_columnHeadings = state.headings;
+    m_formats = state.formats;
+    m_columnFormats = state.columnFormats;
+    m_columnWidths = state.widths;
+    touch();
+}
+
 } // namespace winnow

@@ -35,6 +35,8 @@ enum class ShiftDirection { Horizontal, Vertical };
 // Cells are stored sparsely by row, so a sheet of 65,536 rows costs only what it holds.
 // Cell text is what the engine, the files and the clipboard see; number formats change only
 // the text shown (displayText).
+class SheetHistory;
+
 class Sheet {
 public:
     static constexpr int MaxRows = 65536;
@@ -217,10 +219,15 @@ public:
     void deliverChanges();
 
 private:
+    // The undo history compares and swaps the row and column state directly.
+    friend class SheetHistory;
+
     struct Cell {
         int column = 0;
         std::string text;
         int formatIndex = 0; // into m_formats; 0 is the default format
+
+        bool operator==(const Cell &) const = default;
     };
     // One row's cells, ordered by column.
     using Row = std::vector<Cell>;
@@ -262,6 +269,33 @@ private:
     void moveFormulas(Row &cells, int fromRow, int toRow);
     // Rewrites the formulas of the sheet after an insert or delete moved cells.
     void shiftFormulas(const CellShift &shift);
+
+    // Everything a sheet keeps about one row: its cells, heading, format and height.
+    struct RowState {
+        Row cells;
+        std::string heading;
+        int format = -1;
+        int height = DefaultRowHeight;
+
+        bool operator==(const RowState &) const = default;
+    };
+    // Everything a sheet keeps about its columns, and the table of formats the cells use.
+    struct ColumnState {
+        std::vector<std::string> headings;
+        std::vector<CellFormat> formats;
+        std::vector<int> columnFormats;
+        std::vector<int> widths;
+
+        bool operator==(const ColumnState &) const = default;
+    };
+    // Rows past this index hold nothing of their own.
+    std::size_t rowStateExtent() const;
+    RowState rowState(std::size_t index) const;
+    bool sameRowState(std::size_t index, const Sheet &other, std::size_t otherIndex) const;
+    // Puts rows in place of count rows from index first, moving the rows below.
+    void replaceRowStates(std::size_t first, std::size_t count, const std::vector<RowState> &rows);
+    ColumnState columnState() const;
+    void setColumnState(const ColumnState &state);
 
     std::vector<Row> m_rows;                   // index row - 1, grown on demand
     std::vector<std::string> m_rowHeadings;    // index row - 1, grown on demand

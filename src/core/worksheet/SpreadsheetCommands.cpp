@@ -161,6 +161,33 @@ ShiftDirection SpreadsheetCommands::shiftFor(const Sheet &sheet) {
     return wholeColumns ? ShiftDirection::Horizontal : ShiftDirection::Vertical;
 }
 
+std::string SpreadsheetCommands::label(SheetCommand command) {
+    switch (command) {
+    case SheetCommand::Clear:
+        return "Clear";
+    case SheetCommand::Cut:
+        return "Cut";
+    case SheetCommand::Paste:
+        return "Paste";
+    case SheetCommand::Insert:
+        return "Insert";
+    case SheetCommand::Delete:
+        return "Delete";
+    case SheetCommand::CopyRight:
+        return "Copy Right";
+    case SheetCommand::CopyDown:
+        return "Copy Down";
+    case SheetCommand::Sort:
+        return "Sort";
+    case SheetCommand::ColumnWidth:
+        return "Column Width";
+    case SheetCommand::RowHeight:
+        return "Row Height";
+    default:
+        return "Format";
+    }
+}
+
 std::optional<NumberFormat> SpreadsheetCommands::numberFormatOf(SheetCommand command) {
     switch (command) {
     case SheetCommand::General:

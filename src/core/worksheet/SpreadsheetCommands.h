@@ -115,6 +115,9 @@ public:
     static std::string apply(SheetCommand command, const SheetCommandArguments &arguments,
                              Sheet &sheet);
 
+    // The name of a command's change in the undo history ("Paste", "Sort").
+    static std::string label(SheetCommand command);
+
     // The number format a format command puts on the selection, if it is one.
     static std::optional<NumberFormat> numberFormatOf(SheetCommand command);
 
