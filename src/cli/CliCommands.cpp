@@ -69,7 +69,7 @@ const std::vector<CliCommand> &cliCommands() {
          "add signal columns for ranking",
          "usage: winnow2-cli signals SHEET --signal NAME[:PERIOD:DATAPOINTS]...\n"
          "                           [--current | --periods-ago N | --difference N]\n"
-         "                           [--index-row N] [--no] [--csv] -o OUT\n"
+         "                           [--index-row N] [--threads N] [--no] [--csv] -o OUT\n"
          "NAME: Alpha, Beta, BuyVol, SellVol, Std, Rating, Volatility, ClosePrice, Volume,\n"
          "      HighPrice, LowPrice, Range (or the dialog's captions, such as \"Buy Volume "
          "Signal\")\n",
@@ -79,6 +79,7 @@ const std::vector<CliCommand> &cliCommands() {
              {{"--periods-ago"}, "N", "the values N periods ago"},
              {{"--difference"}, "N", "the differences from N periods ago"},
              {{"--index-row"}, "N", "the index row for Alpha and Beta"},
+             {{"--threads"}, "N", "compute the rows on N threads (default: every core)"},
              NoOption,
              CsvOption,
              outputOption("the worksheet to write (\"-\": standard output)"),

@@ -67,6 +67,7 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
     int modeCount = 0;
     std::string periodsAgo;
     std::string indexRow;
+    int threads = 0;
 
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
@@ -91,6 +92,11 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
         } else if (argument == "--index-row") {
             if (!reader.value(indexRow) || !wholeNumber(indexRow))
                 return usageError(err, "--index-row needs a row number");
+        } else if (argument == "--threads") {
+            std::string count;
+            if (!reader.value(count) || !wholeNumber(count) || *wholeNumber(count) < 1)
+                return usageError(err, "--threads needs a number from 1");
+            threads = *wholeNumber(count);
         } else if (std::optional<std::string> problem = shared.read(argument, reader)) {
             return usageError(err, *problem);
         }
@@ -105,6 +111,7 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
         return 2;
 
     PipelineSession session(sheet, err, shared);
+    session.driver.setThreadCount(threads);
 
     SignalsController dialog(session.engine, session.screening, session.settings, session.user);
     dialog.open(&session.active);

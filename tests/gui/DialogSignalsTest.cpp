@@ -275,8 +275,11 @@ void DialogSignalsTest::pauseStopsTheRun() {
     QCOMPARE(view->sheet().columnHeading(column), std::string("Beta"));
     QVERIFY(!view->sheet().cellText(1, column).empty());
     QVERIFY(view->sheet().cellText(rows, column).empty());
-    QCOMPARE(view->sheet().lastUsedColumn(), column);
-    // Beta and every later signal stay selected.
+    // Every column of the run is begun in the one pass; the rows done have all of them.
+    QCOMPARE(view->sheet().lastUsedColumn(), column + 10);
+    QVERIFY(!view->sheet().cellText(1, column + 10).empty());
+    QVERIFY(view->sheet().cellText(rows, column + 10).empty());
+    // Every signal of the run stays selected.
     QList<unsigned> expected = allOf(Green);
     expected[0] = Grey;
     QCOMPARE(indicators(dialog), expected);
@@ -313,8 +316,8 @@ void DialogSignalsTest::closeDuringARunStopsItAndGoesAfterwards() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(dialog.isNull());
     QVERIFY(!program.context->screening().SignalsBusy);
-    // Only Alpha was begun, and not finished.
-    QCOMPARE(view->sheet().lastUsedColumn(), column);
+    // The run's columns were begun together, and not finished.
+    QCOMPARE(view->sheet().lastUsedColumn(), column + 11);
     QVERIFY(view->sheet().cellText(view->sheet().lastUsedRow(), column).empty());
 
     SignalsDialog *again = program.dialogs().openSignals();

@@ -23,7 +23,9 @@ constexpr int DefaultDataPoints = 40;
 constexpr int MaximumDataPoints = 400;
 
 // Asks about parameters out of range. Returns false when the user answers No.
-bool checkParameters(EngineState &state, UserInteraction &user) {
+} // namespace
+
+bool CheckParameters(EngineParameters &state, UserInteraction &user) {
     const auto correct = [&user](int &value, const char *question, int replacement) {
         if (!user.askYesNo(question, UserInteraction::Icon::Exclamation))
             return false;
@@ -56,6 +58,8 @@ bool checkParameters(EngineState &state, UserInteraction &user) {
         return false;
     return true;
 }
+
+namespace {
 
 bool isBinaryType(int dataType) {
     return dataType == DataType::MetaStock || dataType == DataType::Computrac;
@@ -103,7 +107,16 @@ private:
     std::unique_ptr<PriceSeries> m_series;
 };
 
-void computeBinaryIssue(EngineState &state, const std::string &operation,
+// Runs the computation on the state's own parameters and results.
+void runOnState(EngineState &state, PriceSeries &series, PriceFileKind kind,
+                const ParsedOperation &operation, const IndexOpener &openIndex) {
+    ComputationOutput output;
+    static_cast<EngineResults &>(output) = state;
+    RunPriceComputation(state, output, series, kind, operation, openIndex);
+    static_cast<EngineResults &>(state) = std::move(output);
+}
+
+void computeBinaryIssue(EngineState &state, const ParsedOperation &operation,
                         const IndexOpener &openIndex) {
     const IssueFile &issue = state.Issue;
     const BinaryIssueFiles files = BinaryIssueFilesOf(issue.Path);
@@ -127,10 +140,10 @@ void computeBinaryIssue(EngineState &state, const std::string &operation,
     if (recordCount <= 0)
         return; // a header that gives no records yields no result
     BinaryPriceSeries series(file, recordCount);
-    RunPriceComputation(state, series, PriceFileKind::Binary, operation, openIndex);
+    runOnState(state, series, PriceFileKind::Binary, operation, openIndex);
 }
 
-void computeTextIssue(EngineState &state, const std::string &operation,
+void computeTextIssue(EngineState &state, const ParsedOperation &operation,
                       const IndexOpener &openIndex) {
     TextPriceFile file;
     std::string errorText;
@@ -139,15 +152,14 @@ void computeTextIssue(EngineState &state, const std::string &operation,
         return;
     }
     TextPriceSeries series(file, file.lineCount());
-    RunPriceComputation(state, series, PriceFileKind::Text, operation, openIndex);
+    runOnState(state, series, PriceFileKind::Text, operation, openIndex);
 }
 
 } // namespace
 
 bool ComputeSignal(EngineState &state, UserInteraction &user, int, const std::string &operation) {
-    const bool isDate = nameBeginsWithExactly(operation, "EndDate") ||
-                        nameBeginsWithExactly(operation, "StartDate");
-    if (!isDate && !checkParameters(state, user))
+    const ParsedOperation parsed = parseOperation(operation);
+    if (!parsed.isDate && !CheckParameters(state, user))
         return false;
     state.PointCount = 0;
 
@@ -161,9 +173,9 @@ bool ComputeSignal(EngineState &state, UserInteraction &user, int, const std::st
         return indexOpener.open(errorText);
     };
     if (isBinaryType(dataType))
-        computeBinaryIssue(state, operation, openIndex);
+        computeBinaryIssue(state, parsed, openIndex);
     else if (isTextType(dataType))
-        computeTextIssue(state, operation, openIndex);
+        computeTextIssue(state, parsed, openIndex);
     return true;
 }
 

@@ -32,30 +32,25 @@ struct IndexFile : IssueFile {
     FieldLayout IndexLayout;
 };
 
-// The one record the signal engine, the row operation driver, the dialogs and the graph views
-// share: the parameters set before an operation, the outputs read after it, the screening
-// settings and the graph data. It is handed to every engine function; nothing is kept
-// elsewhere.
-struct EngineState {
-    // Parameters.
+// The parameters of a computation, set before an operation.
+struct EngineParameters {
     int Period = 0;
     int DataPoints = 40;
     int PeriodsAgo = 0;
     int GraphPoints = 150;
+};
 
-    // The issue being computed and the index issue.
-    IssueFile Issue;
-    IndexFile Index;
-    // The field layout of the issue being computed. A layout file sets only the quantities
-    // it names, so the others keep the positions an earlier reading left.
-    FieldLayout IssueLayout;
-
-    // Outputs.
+// What an operation leaves for its caller: the last row's text, the items the last
+// computation used, the rows a filter passed, and the graph data.
+struct EngineResults {
     std::string ResultText;
     int PointCount = 0;
     int PassCount = 5;
+    GraphData Graph;
+};
 
-    // Screening settings.
+// The settings the screening dialogs share with the row operation driver.
+struct ScreeningSettings {
     bool SortAscending = false;
     bool DeleteFailingRows = false;
     bool KeepFilterColumn = true;
@@ -68,12 +63,24 @@ struct EngineState {
     float GreaterThanValue = 0.0f;
     float LessThanValue = 0.0f;
     float EqualToValue = 0.0f;
+};
 
-    GraphData Graph;
+// The record the signal engine, the row operation driver, the dialogs and the graph views
+// share: the parameters set before an operation, the results read after it and the
+// screening settings, each its own part, plus the files the driver fills in from the rows.
+// A computation over one row sees only plain copies of the parameters and fills a result of
+// its own; the driver merges the results into this record in row order.
+struct EngineState : EngineParameters, EngineResults, ScreeningSettings {
+    // The issue being computed and the index issue.
+    IssueFile Issue;
+    IndexFile Index;
+    // The field layout of the issue being computed. A layout file sets only the quantities
+    // it names, so the others keep the positions an earlier reading left.
+    FieldLayout IssueLayout;
 
-    // What the readers keep between computations so that a run over many issues opens,
-    // counts and parses each file once: vendor file names, field layouts, text line
-    // indices, each checked against the file before it is used.
+    // What the readers keep between computations of single issues (graphs, the layout
+    // pre-pass of a run): vendor file names, field layouts, text line indices, each checked
+    // against the file before it is used. Only the calling thread touches it.
     PriceFileCache FileCache;
 };
 

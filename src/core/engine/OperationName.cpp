@@ -60,4 +60,27 @@ Computation selectComputation(std::string_view name, PriceFileKind kind) {
     return Computation::NotImplemented;
 }
 
+ParsedOperation parseOperation(std::string_view name) {
+    ParsedOperation parsed;
+    parsed.binary = selectComputation(name, PriceFileKind::Binary);
+    parsed.text = selectComputation(name, PriceFileKind::Text);
+    // The regression tests its name in this order: the histograms and the scatter graph
+    // first, then "beta" before "alph" for the value it writes.
+    if (nameBeginsWith(name, "alphahis"))
+        parsed.regression = RegressionOutput::AlphaHistogram;
+    else if (nameBeginsWith(name, "betahist"))
+        parsed.regression = RegressionOutput::BetaHistogram;
+    else if (nameBeginsWith(name, "scatte"))
+        parsed.regression = RegressionOutput::Scatter;
+    else if (nameBeginsWith(name, "beta"))
+        parsed.regression = RegressionOutput::Beta;
+    else if (nameBeginsWith(name, "alph"))
+        parsed.regression = RegressionOutput::Alpha;
+    parsed.isDate =
+        nameBeginsWithExactly(name, "EndDate") || nameBeginsWithExactly(name, "StartDate");
+    parsed.needsIndex = nameBeginsWith(name, "alph") || nameBeginsWith(name, "beta") ||
+                        nameBeginsWith(name, "scatte");
+    return parsed;
+}
+
 } // namespace winnow

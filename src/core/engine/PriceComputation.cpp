@@ -28,9 +28,11 @@ std::vector<float> closesOf(const PriceWindow &window) {
 // the result is written.
 class PriceComputation {
 public:
-    PriceComputation(EngineState &state, PriceSeries &issue, PriceFileKind kind,
-                     const std::string &operation, const IndexOpener &openIndex)
-        : m_state(state)
+    PriceComputation(EngineParameters &parameters, ComputationOutput &output, PriceSeries &issue,
+                     PriceFileKind kind, const ParsedOperation &operation,
+                     const IndexOpener &openIndex)
+        : m_parameters(parameters)
+        , m_state(output)
         , m_issue(issue)
         , m_kind(kind)
         , m_operation(operation)
@@ -55,10 +57,11 @@ private:
     void alphaPlot();
     void priceVolume();
 
-    EngineState &m_state;
+    EngineParameters &m_parameters;
+    ComputationOutput &m_state;
     PriceSeries &m_issue;
     PriceFileKind m_kind;
-    const std::string &m_operation;
+    const ParsedOperation &m_operation;
     const IndexOpener &m_openIndex;
 };
 
@@ -70,7 +73,7 @@ PriceWindow PriceComputation::readWindow(PriceSeries &series, std::int64_t lengt
 }
 
 void PriceComputation::run() {
-    const Computation computation = selectComputation(m_operation, m_kind);
+    const Computation computation = m_operation.computation(m_kind);
     switch (computation) {
     case Computation::PriceVolume:
         priceVolume();
@@ -117,7 +120,7 @@ void PriceComputation::run() {
 }
 
 void PriceComputation::singleValue(Computation computation) {
-    const std::optional<PriceRecord> item = m_issue.itemBack(m_state.PeriodsAgo);
+    const std::optional<PriceRecord> item = m_issue.itemBack(m_parameters.PeriodsAgo);
     if (!item) {
         m_state.ResultText = EngineText::CannotReadRecord;
         return;
@@ -158,8 +161,8 @@ void PriceComputation::date(Computation computation) {
 
 void PriceComputation::volumeSignal(Computation computation) {
     // P is the record PeriodsAgo + 1 back, R the record right after it.
-    const std::int64_t earlierPosition =
-        ItemBack(m_issue.count(), std::int64_t(m_state.PeriodsAgo) + 1, m_issue.firstDataItem());
+    const std::int64_t earlierPosition = ItemBack(
+        m_issue.count(), std::int64_t(m_parameters.PeriodsAgo) + 1, m_issue.firstDataItem());
     PriceWindow window;
     m_issue.read({earlierPosition, 2}, window);
     if (window.empty() || !window[0]) {
@@ -187,7 +190,7 @@ void PriceComputation::closePriceChange() {
     // A binary file compares the record PeriodsAgo back with the record after it; a text file
     // compares the line PeriodsAgo back with the last line.
     const std::int64_t earlierPosition =
-        ItemBack(m_issue.count(), m_state.PeriodsAgo, m_issue.firstDataItem());
+        ItemBack(m_issue.count(), m_parameters.PeriodsAgo, m_issue.firstDataItem());
     const std::optional<PriceRecord> earlier = m_issue.itemAt(earlierPosition);
     if (!earlier) {
         m_state.ResultText = EngineText::CannotReadFirstRequested;
@@ -211,7 +214,7 @@ void PriceComputation::closePriceChange() {
 
 void PriceComputation::deviation() {
     const std::vector<float> closes =
-        closesOf(readWindow(m_issue, m_state.Period, m_state.PeriodsAgo));
+        closesOf(readWindow(m_issue, m_parameters.Period, m_parameters.PeriodsAgo));
     m_state.PointCount = static_cast<int>(closes.size());
     const std::optional<double> deviation = populationDeviation(closes);
     if (!deviation) {
@@ -223,7 +226,7 @@ void PriceComputation::deviation() {
 
 void PriceComputation::filterVolatility() {
     const char *tooFew = isText() ? EngineText::NotEnoughItems : EngineText::FewerThanTwoItems;
-    const std::vector<float> recent = closesOf(readWindow(m_issue, m_state.Period, 0));
+    const std::vector<float> recent = closesOf(readWindow(m_issue, m_parameters.Period, 0));
     m_state.PointCount = static_cast<int>(recent.size());
     const std::optional<double> recentDeviation = populationDeviation(recent);
     if (!recentDeviation) {
@@ -232,7 +235,7 @@ void PriceComputation::filterVolatility() {
     }
     m_state.PointCount = 0;
     const std::vector<float> past =
-        closesOf(readWindow(m_issue, m_state.Period, m_state.PeriodsAgo));
+        closesOf(readWindow(m_issue, m_parameters.Period, m_parameters.PeriodsAgo));
     m_state.PointCount = static_cast<int>(past.size());
     const std::optional<double> pastDeviation = populationDeviation(past);
     if (!pastDeviation) {
@@ -252,15 +255,16 @@ void PriceComputation::filterVolatility() {
 
 void PriceComputation::rating() {
     const std::vector<float> recent =
-        closesOf(readWindow(m_issue, m_state.DataPoints, m_state.PeriodsAgo));
+        closesOf(readWindow(m_issue, m_parameters.DataPoints, m_parameters.PeriodsAgo));
     m_state.PointCount = static_cast<int>(recent.size());
     if (recent.size() < 2) {
         m_state.ResultText = EngineText::RatingInsufficientData;
         return;
     }
     m_state.PointCount = 0;
-    const std::vector<float> earlier = closesOf(
-        readWindow(m_issue, m_state.DataPoints, std::int64_t(m_state.PeriodsAgo) + m_state.Period));
+    const std::vector<float> earlier =
+        closesOf(readWindow(m_issue, m_parameters.DataPoints,
+                            std::int64_t(m_parameters.PeriodsAgo) + m_parameters.Period));
     m_state.PointCount = static_cast<int>(earlier.size());
     const float earlierSum = singleSum(earlier);
     if (earlierSum <= 0.000001f) {
@@ -283,18 +287,19 @@ void PriceComputation::regression() {
         m_state.ResultText = errorText;
         return;
     }
-    const int points = m_state.DataPoints;
-    const PriceWindow issueWindow = readWindow(m_issue, points, m_state.PeriodsAgo);
-    const PriceWindow indexWindow = readWindow(*index, points, m_state.PeriodsAgo);
+    const int points = m_parameters.DataPoints;
+    const PriceWindow issueWindow = readWindow(m_issue, points, m_parameters.PeriodsAgo);
+    const PriceWindow indexWindow = readWindow(*index, points, m_parameters.PeriodsAgo);
     const std::vector<PairedClose> steps = pairInStep(issueWindow, indexWindow, points);
 
-    const bool alphaHistogram = nameBeginsWith(m_operation, "alphahis");
-    const bool betaHistogram = nameBeginsWith(m_operation, "betahist");
-    const bool scatter = nameBeginsWith(m_operation, "scatte");
+    const RegressionOutput output = m_operation.regression;
+    const bool alphaHistogram = output == RegressionOutput::AlphaHistogram;
+    const bool betaHistogram = output == RegressionOutput::BetaHistogram;
+    const bool scatter = output == RegressionOutput::Scatter;
     GraphData &graph = m_state.Graph;
     RegressionSums sums;
     for (std::size_t j = 0; j < steps.size(); ++j) {
-        const std::optional<ReturnPair> pair = stepReturn(steps, j, m_state.Period);
+        const std::optional<ReturnPair> pair = stepReturn(steps, j, m_parameters.Period);
         if (!pair)
             continue;
         sums.add(*pair);
@@ -314,14 +319,17 @@ void PriceComputation::regression() {
     if (!line.defined) {
         graph.AlphaValue = EngineText::UndefinedRegression;
         graph.BetaValue = EngineText::UndefinedRegression;
+        m_state.AlphaAssigned = m_state.BetaAssigned = true;
         m_state.ResultText = EngineText::IndexMayContainError;
     } else {
         graph.BetaValue = static_cast<float>(line.beta);
-        if (nameBeginsWith(m_operation, "beta")) {
+        m_state.BetaAssigned = true;
+        if (output == RegressionOutput::Beta || betaHistogram) {
             m_state.ResultText = formatStatistic(graph.BetaValue);
         } else {
             graph.AlphaValue = static_cast<float>(line.alpha);
-            if (nameBeginsWith(m_operation, "alph"))
+            m_state.AlphaAssigned = true;
+            if (output == RegressionOutput::Alpha || alphaHistogram)
                 m_state.ResultText = formatStatistic(graph.AlphaValue);
         }
     }
@@ -340,11 +348,11 @@ void PriceComputation::alphaPlot() {
         m_state.ResultText = errorText;
         return;
     }
-    const int period = m_state.Period;
+    const int period = m_parameters.Period;
     if (isText())
-        m_state.DataPoints = 8 * period;
-    const int dataPoints = m_state.DataPoints;
-    const int graphPoints = m_state.GraphPoints;
+        m_parameters.DataPoints = 8 * period;
+    const int dataPoints = m_parameters.DataPoints;
+    const int graphPoints = m_parameters.GraphPoints;
     const PriceWindow issueWindow = readWindow(m_issue, graphPoints, 0);
     const PriceWindow indexWindow = readWindow(*index, graphPoints, 0);
     const std::vector<PairedClose> steps = pairInStep(issueWindow, indexWindow, graphPoints);
@@ -401,7 +409,7 @@ void PriceComputation::alphaPlot() {
 
 void PriceComputation::priceVolume() {
     GraphData &graph = m_state.Graph;
-    for (const auto &item : readWindow(m_issue, m_state.GraphPoints, 0)) {
+    for (const auto &item : readWindow(m_issue, m_parameters.GraphPoints, 0)) {
         if (!item)
             continue;
         graph.GraphSeries += formatFixed(item->Date, 0, 6, true) + '\t' +
@@ -417,9 +425,34 @@ void PriceComputation::priceVolume() {
 
 } // namespace
 
-void RunPriceComputation(EngineState &state, PriceSeries &issue, PriceFileKind kind,
-                         const std::string &operation, const IndexOpener &openIndex) {
-    PriceComputation(state, issue, kind, operation, openIndex).run();
+void RunPriceComputation(EngineParameters &parameters, ComputationOutput &output,
+                         PriceSeries &issue, PriceFileKind kind, const ParsedOperation &operation,
+                         const IndexOpener &openIndex) {
+    PriceComputation(parameters, output, issue, kind, operation, openIndex).run();
+}
+
+void MergeComputationOutput(const ComputationOutput &output, EngineResults &results) {
+    results.ResultText = output.ResultText;
+    results.PointCount = output.PointCount;
+    results.PassCount += output.PassCount;
+    GraphData &graph = results.Graph;
+    const GraphData &part = output.Graph;
+    graph.GraphSeries += part.GraphSeries;
+    if (output.AlphaAssigned)
+        graph.AlphaValue = part.AlphaValue;
+    if (output.BetaAssigned)
+        graph.BetaValue = part.BetaValue;
+    const auto widen = [](float partMaximum, float partMinimum, float &maximum, float &minimum) {
+        if (partMaximum > maximum)
+            maximum = partMaximum;
+        if (partMinimum < minimum)
+            minimum = partMinimum;
+    };
+    widen(part.MaxA, part.MinA, graph.MaxA, graph.MinA);
+    widen(part.MaxB, part.MinB, graph.MaxB, graph.MinB);
+    widen(part.MaxAlpha, part.MinAlpha, graph.MaxAlpha, graph.MinAlpha);
+    widen(part.MaxBeta, part.MinBeta, graph.MaxBeta, graph.MinBeta);
+    widen(part.MaxHistogram, part.MinHistogram, graph.MaxHistogram, graph.MinHistogram);
 }
 
 } // namespace winnow

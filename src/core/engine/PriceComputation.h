@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineState.h"
 #include "engine/OperationName.h"
 
 #include <functional>
@@ -7,18 +8,31 @@
 
 namespace winnow {
 
-struct EngineState;
 class PriceSeries;
 
 // Opens the index issue's price file for a computation against the index. Returns nullptr,
 // with errorText set, when it cannot be opened.
 using IndexOpener = std::function<PriceSeries *(std::string &errorText)>;
 
-// Runs the computation that the operation name picks on an issue's opened price file and
-// leaves its result, or its error text, in ResultText (and, for the graph operations, the
-// series and bounds in the graph data). kind is the issue's file kind, which decides some
-// formats and failure texts. The index is opened only by the computations against it.
-void RunPriceComputation(EngineState &state, PriceSeries &issue, PriceFileKind kind,
-                         const std::string &operation, const IndexOpener &openIndex);
+// What one computation leaves: its text, the items it used, the passes it added (PassCount
+// counts from what it held before), the graph series and bounds it added, and whether it set
+// the Alpha and Beta values.
+struct ComputationOutput : EngineResults {
+    bool AlphaAssigned = false;
+    bool BetaAssigned = false;
+};
+
+// Runs the computation that the operation picks on an issue's opened price file and leaves
+// its result, or its error text, in output.ResultText (and, for the graph operations, the
+// series and bounds in output.Graph). kind is the issue's file kind, which decides some
+// formats and failure texts. The index is opened only by the computations against it. The
+// alpha plot of a text issue sets parameters.DataPoints, which the caller keeps.
+void RunPriceComputation(EngineParameters &parameters, ComputationOutput &output,
+                         PriceSeries &issue, PriceFileKind kind, const ParsedOperation &operation,
+                         const IndexOpener &openIndex);
+
+// Adds one computation's output to an operation's results, as if it had been computed on
+// them: the text and item count replace theirs, passes, series and bounds add to theirs.
+void MergeComputationOutput(const ComputationOutput &output, EngineResults &results);
 
 } // namespace winnow

@@ -3,8 +3,10 @@
 #include "app/UserInteraction.h"
 #include "engine/ComputeSignal.h"
 #include "engine/EngineState.h"
+#include "engine/IssueRowComputation.h"
 #include "engine/NumberText.h"
 #include "engine/OperationName.h"
+#include "engine/RowWorkerPool.h"
 #include "marketdata/BinaryIssueFiles.h"
 #include "marketdata/BinaryPriceFile.h"
 #include "marketdata/FieldLayout.h"
@@ -148,10 +150,228 @@ int RowOperationDriver::RunRowOperation(const std::string &name) {
         break;
     case Family::SignalColumn:
     case Family::SingleIssueGraph:
-        runSignalColumn(name);
+        runColumns({SignalColumn{name, std::nullopt, std::nullopt}});
         break;
     }
     return finish();
+}
+
+int RowOperationDriver::RunSignalColumns(const std::vector<SignalColumn> &columns) {
+    if (columns.empty())
+        return 0;
+    if (columns.size() == 1 && !columns.front().period && !columns.front().dataPoints)
+        return RunRowOperation(columns.front().operation);
+    const Sheet::ChangeBatch changes(*m_sheet);
+    EngineState &state = *m_state;
+    state.StopRequested = false;
+    const std::string &first = columns.front().operation;
+    CountIssueRows();
+    const int lastColumn = m_sheet->lastUsedColumn();
+    m_resultColumn = lastColumn + 1;
+    if (RowCount < 1 || lastColumn < 1) {
+        m_user->beep();
+        if (RowCount < 1) {
+            m_user->showMessage(NoEntryFormatStart + first + NoEntryFormatEnd,
+                                UserInteraction::Icon::Exclamation);
+            m_user->openAddIssues();
+        }
+        return 0;
+    }
+    state.Graph.resetSeries();
+    state.PassCount = 0;
+    bool needsIndexRow = false;
+    for (const SignalColumn &column : columns)
+        needsIndexRow = needsIndexRow || needsIndex(column.operation);
+    if (needsIndexRow && (!findIndexRow() || !readIndexRecordCount()))
+        return 0;
+    runColumns(columns);
+    return finish();
+}
+
+int RowOperationDriver::effectiveThreadCount() const {
+    return m_threadCount > 0 ? m_threadCount : RowWorkerPool::allCores();
+}
+
+std::vector<IssueRowInput> RowOperationDriver::readRunRows(std::vector<int> &unknownRows,
+                                                           bool anyPass) {
+    EngineState &state = *m_state;
+    std::vector<IssueRowInput> rows(static_cast<std::size_t>(RowCount));
+    std::vector<FieldLayoutChange> changes(rows.size());
+    std::vector<bool> changed(rows.size(), false);
+    for (int row = 1; row <= RowCount; ++row) {
+        IssueRowInput &input = rows[static_cast<std::size_t>(row - 1)];
+        const int dataType = dataTypeCode(m_sheet->cellText(row, IssueColumn::DataType));
+        if (dataType == DataType::Unknown) {
+            unknownRows.push_back(row);
+            input.issue.DataType = DataType::Unknown;
+            continue;
+        }
+        IssueFile &issue = input.issue;
+        issue.DataType = dataType;
+        issue.Path = dataFilePath(row);
+        issue.RecordLength = leadingInteger(m_sheet->cellText(row, IssueColumn::RecordLength));
+        issue.FieldCount = leadingInteger(m_sheet->cellText(row, IssueColumn::FieldCount));
+        issue.Name = m_sheet->cellText(row, IssueColumn::Name);
+        if (!anyPass || !isBinaryType(dataType))
+            continue;
+        // A layout file is read once per run, here on the calling thread, in row order.
+        std::string errorText;
+        FieldLayoutChange &change = changes[static_cast<std::size_t>(row - 1)];
+        if (!ReadFieldLayoutChange(dataType, BinaryIssueFilesOf(issue.Path).layoutFile,
+                                   issue.RecordLength, issue.FieldCount, change, errorText,
+                                   state.FileCache)) {
+            input.layoutFailed = true;
+            input.layoutError = errorText;
+            continue;
+        }
+        changed[static_cast<std::size_t>(row - 1)] = true;
+    }
+    if (!anyPass)
+        return rows;
+    // The first pass starts from the layout the last reading left; every later pass from the
+    // one a whole pass leaves, which a further pass no longer changes.
+    FieldLayout layout = state.IssueLayout;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (changed[i])
+            changes[i].applyTo(layout);
+        rows[i].firstLayout = layout;
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (changed[i])
+            changes[i].applyTo(layout);
+        rows[i].laterLayout = layout;
+    }
+    state.IssueLayout = layout;
+    return rows;
+}
+
+void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
+    EngineState &state = *m_state;
+    const std::size_t columnCount = columns.size();
+    std::vector<std::string> headings;
+    std::vector<ColumnRequest> requests(columnCount);
+    for (std::size_t k = 0; k < columnCount; ++k) {
+        std::string heading = columns[k].operation;
+        if (state.PeriodsAgo > 0)
+            heading += "P" + std::to_string(state.PeriodsAgo);
+        else if (state.PeriodsAgo < 0)
+            heading += "D" + std::to_string(-static_cast<long long>(state.PeriodsAgo));
+        headings.push_back(heading);
+        requests[k].operation = parseOperation(columns[k].operation);
+    }
+
+    // Which rows are computed at all decides whether any question is asked.
+    bool anyComputedRow = false;
+    for (int row = 1; row <= RowCount && !anyComputedRow; ++row)
+        anyComputedRow =
+            dataTypeCode(m_sheet->cellText(row, IssueColumn::DataType)) != DataType::Unknown;
+
+    // The questions, once per column before any row: each column's parameters as the columns
+    // before it left them, corrected where the user says Yes.
+    EngineParameters running = state;
+    bool anyPass = false;
+    for (std::size_t k = 0; k < columnCount; ++k) {
+        if (columns[k].period)
+            running.Period = *columns[k].period;
+        if (columns[k].dataPoints)
+            running.DataPoints = *columns[k].dataPoints;
+        ColumnRequest &request = requests[k];
+        if (anyComputedRow && !request.operation.isDate)
+            request.computed = CheckParameters(running, *m_user);
+        request.parameters = running;
+        request.firstPass = request.computed && !anyPass;
+        anyPass = anyPass || request.computed;
+    }
+    static_cast<EngineParameters &>(state) = running;
+
+    std::vector<int> unknownRows;
+    const std::vector<IssueRowInput> rows = readRunRows(unknownRows, anyPass && anyComputedRow);
+    bool indexNeeded = false;
+    for (const ColumnRequest &request : requests)
+        indexNeeded = indexNeeded || (request.computed && request.operation.needsIndex);
+    const LoadedIndex index = indexNeeded ? LoadIndex(state.Index) : LoadedIndex{};
+
+    // The last computation's item count and text, as the column-by-column run leaves them;
+    // the passes and graph data of the last column.
+    std::vector<std::optional<int>> lastPointCount(columnCount);
+    std::vector<std::optional<std::string>> lastText(columnCount);
+    std::optional<std::string> lastIssueName;
+    const int firstColumn = m_resultColumn;
+    int rowsDone = 0;
+
+    m_user->setWaitCursor(true);
+    RowWorkerPool::run<std::vector<CellOutcome>>(
+        RowCount, effectiveThreadCount(),
+        [&](int i) {
+            const IssueRowInput &input = rows[static_cast<std::size_t>(i)];
+            if (input.issue.DataType == DataType::Unknown)
+                return std::vector<CellOutcome>();
+            return ComputeIssueRow(input, requests, indexNeeded ? &index : nullptr);
+        },
+        [&](int i, std::vector<CellOutcome> &&cells) {
+            const int row = i + 1;
+            if (cells.empty()) {
+                for (std::size_t k = 0; k < columnCount; ++k)
+                    m_sheet->setCellText(row, firstColumn + static_cast<int>(k),
+                                         UnknownDataTypeCell);
+            } else {
+                lastIssueName = rows[static_cast<std::size_t>(i)].issue.Name;
+                for (std::size_t k = 0; k < columnCount; ++k) {
+                    const CellOutcome &cell = cells[k];
+                    const std::string text = cell.ran ? cell.output.ResultText : std::string();
+                    m_sheet->setCellText(row, firstColumn + static_cast<int>(k), text);
+                    lastText[k] = text;
+                    if (cell.ran)
+                        lastPointCount[k] = cell.output.PointCount;
+                }
+                if (cells.back().ran)
+                    MergeComputationOutput(cells.back().output, state);
+            }
+            ++rowsDone;
+            m_sheet->deliverChanges();
+            m_user->processOneEvent();
+            if (m_progressObserver)
+                m_progressObserver(RunProgress{rowsDone, RowCount});
+            return !state.StopRequested;
+        });
+
+    for (std::size_t k = columnCount; k-- > 0;) {
+        if (lastPointCount[k]) {
+            state.PointCount = *lastPointCount[k];
+            break;
+        }
+    }
+    for (std::size_t k = columnCount; k-- > 0;) {
+        if (lastText[k]) {
+            state.ResultText = *lastText[k];
+            break;
+        }
+    }
+    if (lastIssueName)
+        state.Graph.IssueName = *lastIssueName;
+    placeColumns(firstColumn, headings);
+    m_user->setWaitCursor(false);
+}
+
+void RowOperationDriver::placeColumns(int firstColumn, const std::vector<std::string> &headings) {
+    // A column whose every cell stayed empty is not a used column, so in a run of one column
+    // after another the next column would have taken its place (and its heading).
+    int target = firstColumn;
+    for (std::size_t k = 0; k < headings.size(); ++k) {
+        const int source = firstColumn + static_cast<int>(k);
+        if (source != target) {
+            for (int row = 1; row <= RowCount; ++row) {
+                m_sheet->setCellText(row, target, m_sheet->cellText(row, source));
+                m_sheet->setCellText(row, source, "");
+            }
+        }
+        m_sheet->setColumnHeading(target, headings[k]);
+        bool used = false;
+        for (int row = 1; row <= RowCount && !used; ++row)
+            used = !m_sheet->cellText(row, target).empty();
+        if (used)
+            ++target;
+    }
 }
 
 bool RowOperationDriver::chooseGraphRow(const std::string &name) {
@@ -270,62 +490,6 @@ void RowOperationDriver::computeRow(int row, const std::string &name) {
     EngineState &state = *m_state;
     state.ResultText.clear();
     ComputeSignal(state, *m_user, row, name);
-}
-
-void RowOperationDriver::runSignalColumn(const std::string &name) {
-    EngineState &state = *m_state;
-    std::string heading = name;
-    if (state.PeriodsAgo > 0)
-        heading += "P" + std::to_string(state.PeriodsAgo);
-    else if (state.PeriodsAgo < 0)
-        heading += "D" + std::to_string(-static_cast<long long>(state.PeriodsAgo));
-
-    for (int row = 1; row <= RowCount; ++row) {
-        m_user->setWaitCursor(true);
-        if (!readIssueRow(row, name))
-            continue;
-        if (state.PeriodsAgo >= 0) {
-            computeRow(row, name);
-        } else {
-            computeDifference(row, name);
-        }
-        m_sheet->setCellText(row, m_resultColumn, state.ResultText);
-        m_sheet->deliverChanges();
-        m_user->processOneEvent();
-        if (state.StopRequested)
-            break;
-    }
-    m_sheet->setColumnHeading(m_resultColumn, heading);
-    m_user->setWaitCursor(false);
-}
-
-void RowOperationDriver::computeDifference(int row, const std::string &name) {
-    // The current value less the value N records back. When either computation gives no
-    // number (an error text, or no text at all), that text is the row's result.
-    EngineState &state = *m_state;
-    const int periodsAgo = state.PeriodsAgo;
-    const int back = periodsAgo == std::numeric_limits<int>::min() ? std::numeric_limits<int>::max()
-                                                                   : -periodsAgo;
-    state.PeriodsAgo = 0;
-    computeRow(row, name);
-    const std::string currentText = state.ResultText;
-    state.PeriodsAgo = back;
-    computeRow(row, name);
-    const std::string pastText = state.ResultText;
-    state.PeriodsAgo = periodsAgo;
-
-    const std::optional<double> current = leadingNumber(currentText);
-    const std::optional<double> past = leadingNumber(pastText);
-    if (!current) {
-        state.ResultText = currentText;
-        return;
-    }
-    if (!past) {
-        state.ResultText = pastText;
-        return;
-    }
-    const float difference = static_cast<float>(*current) - static_cast<float>(*past);
-    state.ResultText = formatFixed(difference, 2);
 }
 
 int RowOperationDriver::runFilter(const std::string &name, Family family) {

@@ -1,14 +1,34 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace winnow {
 
+struct ColumnRequest;
 struct EngineState;
+struct IssueRowInput;
 class Sheet;
 class UserInteraction;
+
+// One signal column of a multi-column run: the operation name (also the base of the
+// heading) and, for the statistical signals, the period and data points it is computed
+// with; without them the column takes the engine's parameters as the columns before it
+// left them.
+struct SignalColumn {
+    std::string operation;
+    std::optional<int> period;
+    std::optional<int> dataPoints;
+};
+
+// How far a run has come: rows whose every column is written, of the rows in the run.
+struct RunProgress {
+    int rowsDone = 0;
+    int rowCount = 0;
+};
 
 // Runs one named operation over the issue rows of a worksheet: a signal column, a filter, a
 // histogram or a single-issue graph. There is one driver per worksheet view; it works on that
@@ -26,6 +46,23 @@ public:
     // 1 when it ran to its end, 0 when it was stopped, failed or found nothing to do (a filter
     // nobody passes returns 0).
     int RunRowOperation(const std::string &name);
+
+    // Runs several signal columns in one pass over the rows: each issue's files are opened
+    // once and every column is computed from what was read, the index once per run. The
+    // cells are those that one signal-column operation per column, in the given order, would
+    // write. Parameter questions are asked once per column before the rows. A stop request
+    // is honoured between rows: the rows done keep every column, each column gets its
+    // heading, and 0 is returned. Returns 1 when every row was done.
+    int RunSignalColumns(const std::vector<SignalColumn> &columns);
+
+    // The worker threads that compute rows: 0 (the default) for every core.
+    void setThreadCount(int threads) { m_threadCount = threads; }
+    int threadCount() const { return m_threadCount; }
+
+    // Told after each row a run writes, on the calling thread.
+    void setProgressObserver(std::function<void(const RunProgress &)> observer) {
+        m_progressObserver = std::move(observer);
+    }
 
     // The number of issue rows: the sheet's last used row, less one when column 1 of that row
     // is empty. Stores it in RowCount and returns it.
@@ -57,19 +94,23 @@ private:
     bool findIndexRow();
     bool readIndexRecordCount();
     void computeRow(int row, const std::string &name);
-    void computeDifference(int row, const std::string &name);
-    void runSignalColumn(const std::string &name);
+    void runColumns(const std::vector<SignalColumn> &columns);
+    void placeColumns(int firstColumn, const std::vector<std::string> &headings);
     int runFilter(const std::string &name, Family family);
     void sortKeepingPassingRowsFirst(const std::vector<bool> &passed, bool hasIndexRow,
                                      int filterColumn, int sortKey);
     void moveRowToTop(int row);
     void runHistogram(const std::string &name);
     int finish();
+    int effectiveThreadCount() const;
+    std::vector<IssueRowInput> readRunRows(std::vector<int> &unknownRows, bool anyPass);
 
     Sheet *m_sheet;
     EngineState *m_state;
     UserInteraction *m_user;
     int m_resultColumn = 0;
+    int m_threadCount = 0;
+    std::function<void(const RunProgress &)> m_progressObserver;
 };
 
 } // namespace winnow

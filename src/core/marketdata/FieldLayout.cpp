@@ -74,13 +74,34 @@ const NamedQuantity *quantityOfLine(std::string_view line) {
     return nullptr;
 }
 
-void applyPositions(const std::vector<Position> &named, FieldLayout &layout) {
+void applyPositions(const std::vector<Position> &named, FieldLayoutChange &change) {
+    change.positions.clear();
     for (std::size_t field = 0; field < named.size(); ++field)
-        layout.*named[field] = static_cast<int>(field);
+        change.positions.emplace_back(named[field], static_cast<int>(field));
+}
+
+// The standard layout of fieldCount fields as a change: the quantities that
+// SetStandardFieldLayout sets, found by setting two layouts that differ everywhere.
+bool standardLayoutChange(int fieldCount, FieldLayoutChange &change) {
+    FieldLayout low;
+    FieldLayout high;
+    for (const NamedQuantity &quantity : Quantities) {
+        low.*quantity.position = -1;
+        high.*quantity.position = -2;
+    }
+    if (!SetStandardFieldLayout(fieldCount, low) || !SetStandardFieldLayout(fieldCount, high))
+        return false;
+    change.positions.clear();
+    for (const NamedQuantity &quantity : Quantities) {
+        if (low.*quantity.position == high.*quantity.position)
+            change.positions.emplace_back(quantity.position, low.*quantity.position);
+    }
+    return true;
 }
 
 bool readFieldLayout(int dataType, const std::string &path, int recordLength, int fieldCount,
-                     FieldLayout &layout, std::string &errorText, PriceFileCache *cache) {
+                     FieldLayoutChange &change, std::string &errorText, PriceFileCache *cache) {
+    change.positions.clear();
     if (recordLength == 0 || fieldCount < 1) {
         errorText = ErrorText::ParametersWrong;
         return false;
@@ -94,7 +115,7 @@ bool readFieldLayout(int dataType, const std::string &path, int recordLength, in
         const std::string *found = cache->knownName(path);
         if (found && StampOfRegularFile(*found, stamp, cache->files())) {
             if (const std::vector<Position> *named = cache->findLayout(*found, stamp, fieldCount)) {
-                applyPositions(*named, layout);
+                applyPositions(*named, change);
                 return true;
             }
         }
@@ -105,7 +126,7 @@ bool readFieldLayout(int dataType, const std::string &path, int recordLength, in
     if (!(cache ? cache->open(path, file, exists) : file.open(path, exists))) {
         // Real vendor directories often come without layout files; their records then have
         // the standard field order of their field count.
-        if (!exists && SetStandardFieldLayout(fieldCount, layout))
+        if (!exists && standardLayoutChange(fieldCount, change))
             return true;
         errorText = ErrorText::CannotFindDopFile;
         return false;
@@ -118,7 +139,7 @@ bool readFieldLayout(int dataType, const std::string &path, int recordLength, in
         if (const NamedQuantity *quantity = quantityOfLine(line))
             named.push_back(quantity->position);
     }
-    applyPositions(named, layout);
+    applyPositions(named, change);
     if (cache)
         cache->storeLayout(file.path(), file.stamp(), fieldCount, std::move(named));
     return true;
@@ -128,12 +149,26 @@ bool readFieldLayout(int dataType, const std::string &path, int recordLength, in
 
 bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, int fieldCount,
                      FieldLayout &layout, std::string &errorText) {
-    return readFieldLayout(dataType, path, recordLength, fieldCount, layout, errorText, nullptr);
+    FieldLayoutChange change;
+    if (!readFieldLayout(dataType, path, recordLength, fieldCount, change, errorText, nullptr))
+        return false;
+    change.applyTo(layout);
+    return true;
 }
 
 bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, int fieldCount,
                      FieldLayout &layout, std::string &errorText, PriceFileCache &cache) {
-    return readFieldLayout(dataType, path, recordLength, fieldCount, layout, errorText, &cache);
+    FieldLayoutChange change;
+    if (!readFieldLayout(dataType, path, recordLength, fieldCount, change, errorText, &cache))
+        return false;
+    change.applyTo(layout);
+    return true;
+}
+
+bool ReadFieldLayoutChange(int dataType, const std::string &path, int recordLength, int fieldCount,
+                           FieldLayoutChange &change, std::string &errorText,
+                           PriceFileCache &cache) {
+    return readFieldLayout(dataType, path, recordLength, fieldCount, change, errorText, &cache);
 }
 
 bool SetStandardFieldLayout(int fieldCount, FieldLayout &layout) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace winnow {
 
@@ -11,6 +13,18 @@ struct FieldLayout {
     int Date = 0, Time = 0, Open = 0, High = 0, Low = 0, Close = 0, Vol = 0, Oi = 0;
 
     bool operator==(const FieldLayout &) const = default;
+};
+
+// What one reading of a layout file puts into a layout: the quantities it names with their
+// positions (without a layout file, the standard ones), in the order they are set. The
+// quantities it does not name keep whatever positions the layout held before.
+struct FieldLayoutChange {
+    std::vector<std::pair<int FieldLayout::*, int>> positions;
+
+    void applyTo(FieldLayout &layout) const {
+        for (const auto &[quantity, position] : positions)
+            layout.*quantity = position;
+    }
 };
 
 // Reads an issue's field-layout file (the issue path followed by ".dop") into layout.
@@ -36,6 +50,11 @@ bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, in
 // when it was last read is not read again, and the name it was found under is tried first.
 bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, int fieldCount,
                      FieldLayout &layout, std::string &errorText, PriceFileCache &cache);
+
+// The same reading as the change it makes, for a run that applies it to several layouts.
+bool ReadFieldLayoutChange(int dataType, const std::string &path, int recordLength, int fieldCount,
+                           FieldLayoutChange &change, std::string &errorText,
+                           PriceFileCache &cache);
 
 // Sets the positions of the standard record of fieldCount fields, as vendor directories
 // without layout files hold them:

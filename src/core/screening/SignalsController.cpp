@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <vector>
 
 namespace winnow {
 
@@ -260,14 +261,15 @@ void SignalsController::run(const ActiveWorksheet *active) {
     }
 
     m_screening->SignalsBusy = true;
-    int runCount = 0;
+    // Every selected signal is one column of a single pass over the rows: the fields are read
+    // and the statuses shown in run order before the rows start.
+    std::vector<SignalColumn> columns;
+    std::vector<Signal> signals;
     for (const SignalInfo &entry : signalTable()) {
-        if (m_engine->StopRequested)
-            break;
-        if (!isSelected(entry.signal) || runCount < 0)
+        if (!isSelected(entry.signal))
             continue;
-        m_user->beep();
         setStatus(entry.runningStatus);
+        SignalColumn column{entry.operation, std::nullopt, std::nullopt};
         if (isStatistical(entry.signal)) {
             int i = index(entry.signal);
             int &period = periodSetting(entry.signal);
@@ -278,12 +280,19 @@ void SignalsController::run(const ActiveWorksheet *active) {
                 dataPoints = *value;
             period = std::max(period, 1);
             dataPoints = std::max(dataPoints, 1);
-            m_engine->Period = period;
-            m_engine->DataPoints = dataPoints;
+            column.period = period;
+            column.dataPoints = dataPoints;
         }
-        if (active->driver.RunRowOperation(entry.operation) == 1) {
-            m_screening->SignalSelected[index(entry.signal)] = false;
-            ++runCount;
+        columns.push_back(column);
+        signals.push_back(entry.signal);
+    }
+    int runCount = 0;
+    if (!columns.empty()) {
+        m_user->beep();
+        if (active->driver.RunSignalColumns(columns) == 1) {
+            for (Signal signal : signals)
+                m_screening->SignalSelected[index(signal)] = false;
+            runCount = static_cast<int>(columns.size());
         } else {
             runCount = -1;
         }

@@ -18,7 +18,10 @@ inline std::string runComputation(EngineState &state, PriceSeries &issue, PriceF
             errorText = "no index";
         return index;
     };
-    RunPriceComputation(state, issue, kind, operation, openIndex);
+    ComputationOutput output;
+    static_cast<EngineResults &>(output) = state;
+    RunPriceComputation(state, output, issue, kind, parseOperation(operation), openIndex);
+    static_cast<EngineResults &>(state) = output;
     return state.ResultText;
 }
 

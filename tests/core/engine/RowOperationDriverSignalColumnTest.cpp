@@ -70,7 +70,7 @@ TEST(SignalColumn, AQuestionAnsweredNoLeavesTheRowsEmpty) {
     fixture.user.answerYes = false;
     EXPECT_EQ(fixture.driver.RunRowOperation("Rating"), 1);
     EXPECT_EQ(fixture.column(8, 2), (Strings{"", ""}));
-    EXPECT_EQ(fixture.user.questions.size(), 2u); // asked again for every row
+    EXPECT_EQ(fixture.user.questions.size(), 1u); // asked once, before the rows
     EXPECT_EQ(fixture.state.DataPoints, 401);
 
     // Yes keeps the corrected value for the rows that follow and afterwards.

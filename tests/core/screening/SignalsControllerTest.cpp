@@ -5,9 +5,9 @@
 #include "demodata/DemoDataGenerator.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <system_error>
 #include <unistd.h>
-#include <gtest/gtest.h>
 
 namespace winnow {
 namespace {
@@ -16,7 +16,6 @@ using Signal = SignalsController::Signal;
 using Texts = std::vector<std::string>;
 
 const char *const NoSignalText = "Click to select the signals, or select all.";
-const char *const BetaRunning = "Please wait - Generating Beta for all rows.";
 
 // A small generated MetaStock directory, made once: the index F1 and four issues.
 class SignalsControllerTest : public ::testing::Test, public testing::ScreeningFixture {
@@ -297,37 +296,38 @@ TEST_F(SignalsControllerTest, PriceSignalsLeaveThePeriodAsItStands) {
     EXPECT_EQ(engine.DataPoints, 23);
 }
 
-TEST_F(SignalsControllerTest, PauseDuringBetaLeavesTheRestForTheNextRun) {
+TEST_F(SignalsControllerTest, PauseStopsAtARowWithEveryColumnOfTheRowsDoneFilled) {
     dialog.open(&active);
     select({Signal::Alpha, Signal::Beta, Signal::Rating, Signal::Volume});
-    bool paused = false;
+    int rowsDone = 0;
     user.onEvent = [&] {
-        if (!paused && dialog.status() == BetaRunning) {
-            paused = true;
+        if (++rowsDone == 2)
             dialog.pause();
-        }
     };
     dialog.current(&active);
 
-    EXPECT_EQ(headings(8, 10), (Texts{"Alpha", "Beta", ""}));
-    EXPECT_FALSE(sheet.cellText(1, 9).empty()); // the row computed before the pause
-    EXPECT_EQ(sheet.cellText(5, 9), "");
-    EXPECT_FALSE(dialog.isSelected(Signal::Alpha));
-    EXPECT_TRUE(dialog.isSelected(Signal::Beta));
-    EXPECT_TRUE(dialog.isSelected(Signal::Rating));
-    EXPECT_TRUE(dialog.isSelected(Signal::Volume));
+    EXPECT_EQ(headings(8, 12), (Texts{"Alpha", "Beta", "Rating", "Volume", ""}));
+    for (int column = 8; column <= 11; ++column) {
+        EXPECT_FALSE(sheet.cellText(1, column).empty()) << column;
+        EXPECT_FALSE(sheet.cellText(2, column).empty()) << column;
+        EXPECT_EQ(sheet.cellText(3, column), "") << column;
+        EXPECT_EQ(sheet.cellText(5, column), "") << column;
+    }
+    for (Signal signal : {Signal::Alpha, Signal::Beta, Signal::Rating, Signal::Volume})
+        EXPECT_TRUE(dialog.isSelected(signal));
     EXPECT_EQ(dialog.status(), NoSignalText);
     EXPECT_FALSE(engine.StopRequested);
     EXPECT_FALSE(dialog.isBusy());
 
-    // Pressing Current again computes just the outstanding signals.
+    // Pressing Current again computes the signals that are still outstanding.
     user.onEvent = nullptr;
     dialog.current(&active);
-    EXPECT_EQ(headings(10, 12), (Texts{"Beta", "Rating", "Volume"}));
+    EXPECT_EQ(headings(12, 15), (Texts{"Alpha", "Beta", "Rating", "Volume"}));
+    EXPECT_FALSE(sheet.cellText(5, 15).empty());
     EXPECT_EQ(dialog.status(), "Done. The current index row is 1");
 }
 
-TEST_F(SignalsControllerTest, ButtonsActDuringARun) {
+TEST_F(SignalsControllerTest, ButtonsActDuringARunForTheNextRun) {
     dialog.open(&active);
     select({Signal::ClosePrice, Signal::HighPrice, Signal::LowPrice});
     int beepsOfSecondStart = -1;
@@ -340,14 +340,16 @@ TEST_F(SignalsControllerTest, ButtonsActDuringARun) {
         int before = user.beeps;
         dialog.difference(&active); // a second run does not start: only a beep
         beepsOfSecondStart = user.beeps - before;
-        dialog.toggleSignal(Signal::HighPrice); // takes effect for the signals to come
-        dialog.toggleSignal(Signal::PriceRange);
+        dialog.toggleSignal(Signal::PriceRange); // selected for the next run
         dialog.setDefaults();
     };
     dialog.current(&active);
     EXPECT_EQ(beepsOfSecondStart, 1);
-    EXPECT_EQ(headings(8, 11), (Texts{"ClosePrice", "LowPrice", "Range", ""}));
+    // The run's columns were fixed when it started.
+    EXPECT_EQ(headings(8, 11), (Texts{"ClosePrice", "HighPrice", "LowPrice", ""}));
     EXPECT_EQ(dialog.periodText(Signal::Rating), "30");
+    EXPECT_TRUE(dialog.isSelected(Signal::PriceRange));
+    EXPECT_FALSE(dialog.isSelected(Signal::HighPrice));
 }
 
 TEST_F(SignalsControllerTest, CloseDuringARunStopsItAndShowsNothingMore) {
@@ -360,8 +362,11 @@ TEST_F(SignalsControllerTest, CloseDuringARunStopsItAndShowsNothingMore) {
     };
     dialog.current(&active);
     EXPECT_TRUE(dialog.isClosed());
-    EXPECT_EQ(statuses, Texts{"Please wait - Retrieving Volume for all rows."});
-    EXPECT_EQ(sheet.columnHeading(9), "");
+    EXPECT_EQ(statuses, (Texts{"Please wait - Retrieving Volume for all rows.",
+                               "Please wait - Retrieving High Price for all rows."}));
+    // The first row is done in both columns, the rest are left.
+    EXPECT_FALSE(sheet.cellText(1, 9).empty());
+    EXPECT_EQ(sheet.cellText(2, 9), "");
     EXPECT_FALSE(dialog.isBusy());
 }
 

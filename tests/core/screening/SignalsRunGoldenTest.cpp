@@ -192,7 +192,8 @@ std::vector<Row> mixedRows(const std::string &directory) {
 // and date columns through the driver, and writes every cell the runs produced.
 class UniverseRun : public testing::ScreeningFixture {
 public:
-    explicit UniverseRun(const Universe &universe) {
+    UniverseRun(const Universe &universe, int threads) {
+        driver.setThreadCount(threads);
         int row = 1;
         for (const Row &issue : universe.rows) {
             sheet.setCellText(row, 1, issue.type);
@@ -269,14 +270,14 @@ std::vector<SignalsController::Signal> allSignals() {
     return signals;
 }
 
-std::string runUniverse(const Universe &universe) {
+std::string runUniverse(const Universe &universe, int threads) {
     using Signal = SignalsController::Signal;
     std::ostringstream out;
     out << "== " << universe.name << '\n';
 
     // The three modes in turn on one worksheet and one engine state, as a user would.
     {
-        UniverseRun run(universe);
+        UniverseRun run(universe, threads);
         run.runSignals(0, allSignals());
         run.runSignals(3, allSignals());
         run.runSignals(-3, allSignals());
@@ -294,14 +295,14 @@ std::string runUniverse(const Universe &universe) {
     }
     // A run whose first signal reads the volume, on a fresh engine state.
     {
-        UniverseRun run(universe);
+        UniverseRun run(universe, threads);
         run.runSignals(2, {Signal::BuyVolume, Signal::Volume, Signal::SellVolume});
         run.runSignals(0, {Signal::Volume, Signal::PriceRange});
         out << run.cells();
     }
     // Parameters beyond the limits: No leaves the signal's cells empty, Yes uses the limit.
     {
-        UniverseRun run(universe);
+        UniverseRun run(universe, threads);
         run.user.answerYes = false;
         run.runSignals(0, {Signal::StandardDeviation, Signal::Rating},
                        [](SignalsController &dialog) {
@@ -362,32 +363,39 @@ protected:
 
 TemporaryDirectory *SignalsRunGoldenTest::s_directory = nullptr;
 
+// The cells are the same whatever the number of threads that compute the rows.
 TEST_F(SignalsRunGoldenTest, RunsGiveTheCellsOfTheColumnByColumnRun) {
     ASSERT_FALSE(HasFatalFailure());
-    std::string actual;
-    for (const Universe &universe : universes())
-        actual += runUniverse(universe);
-
     const char *write = std::getenv("WINNOW_WRITE_GOLDEN");
     if (write && std::string(write) == "1") {
+        std::string actual;
+        for (const Universe &universe : universes())
+            actual += runUniverse(universe, 1);
         fs::create_directories(fs::path(GoldenFile).parent_path());
         std::ofstream(GoldenFile, std::ios::binary) << actual;
         GTEST_SKIP() << "wrote " << GoldenFile;
     }
     const std::string expected = TemporaryDirectory::readFile(GoldenFile);
     ASSERT_FALSE(expected.empty()) << "missing " << GoldenFile;
-    // Line by line, so that a difference names its place.
-    std::istringstream expectedLines(expected);
-    std::istringstream actualLines(actual);
-    std::string expectedLine;
-    std::string actualLine;
-    int line = 0;
-    while (std::getline(expectedLines, expectedLine)) {
-        ++line;
-        ASSERT_TRUE(std::getline(actualLines, actualLine)) << "output ends before line " << line;
-        ASSERT_EQ(expectedLine, actualLine) << "line " << line;
+    for (int threads : {1, 2, 16}) {
+        SCOPED_TRACE("threads " + std::to_string(threads));
+        std::string actual;
+        for (const Universe &universe : universes())
+            actual += runUniverse(universe, threads);
+        // Line by line, so that a difference names its place.
+        std::istringstream expectedLines(expected);
+        std::istringstream actualLines(actual);
+        std::string expectedLine;
+        std::string actualLine;
+        int line = 0;
+        while (std::getline(expectedLines, expectedLine)) {
+            ++line;
+            ASSERT_TRUE(std::getline(actualLines, actualLine))
+                << "output ends before line " << line;
+            ASSERT_EQ(expectedLine, actualLine) << "line " << line;
+        }
+        EXPECT_FALSE(std::getline(actualLines, actualLine)) << "more output after line " << line;
     }
-    EXPECT_FALSE(std::getline(actualLines, actualLine)) << "more output after line " << line;
 }
 
 } // namespace

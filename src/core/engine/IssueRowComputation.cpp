@@ -1,0 +1,270 @@
+#include "engine/IssueRowComputation.h"
+
+#include "engine/NumberText.h"
+#include "marketdata/BinaryIssueFiles.h"
+#include "marketdata/BinaryPriceFile.h"
+#include "marketdata/ErrorTexts.h"
+#include "worksheet/DataType.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+namespace winnow {
+
+namespace {
+
+bool isBinaryType(int dataType) {
+    return dataType == DataType::MetaStock || dataType == DataType::Computrac;
+}
+
+bool isTextType(int dataType) {
+    return dataType == DataType::Ascii || dataType == DataType::Excel;
+}
+
+// How many records back from the end the requests read at most: the largest window any of
+// them needs, with a margin. A window that reaches further is still read, from the file.
+std::int64_t lookbackOf(const std::vector<ColumnRequest> &requests) {
+    std::int64_t lookback = 0;
+    for (const ColumnRequest &request : requests) {
+        if (!request.computed)
+            continue;
+        const EngineParameters &p = request.parameters;
+        std::int64_t back = std::abs(std::int64_t(p.PeriodsAgo)) +
+                            std::max<std::int64_t>(p.Period, 0) +
+                            std::max<std::int64_t>(p.DataPoints, 0) + 2;
+        const Computation computation = request.operation.binary;
+        if (computation == Computation::PriceVolume || computation == Computation::AlphaPlot)
+            back += std::max<std::int64_t>(p.GraphPoints, 0);
+        lookback = std::max(lookback, back);
+    }
+    return std::min<std::int64_t>(lookback, std::numeric_limits<std::int32_t>::max());
+}
+
+PriceSeries *openLoadedIndex(const LoadedIndex *index, std::string &errorText) {
+    if (!index || !index->series) {
+        errorText = index ? index->errorText : std::string();
+        return nullptr;
+    }
+    return index->series.get();
+}
+
+// Adds the outputs of the two computations of a difference into one, in their order.
+void mergeInto(ComputationOutput &into, const ComputationOutput &from) {
+    EngineResults merged = into;
+    MergeComputationOutput(from, merged);
+    static_cast<EngineResults &>(into) = std::move(merged);
+    into.AlphaAssigned = into.AlphaAssigned || from.AlphaAssigned;
+    into.BetaAssigned = into.BetaAssigned || from.BetaAssigned;
+    if (from.AlphaAssigned)
+        into.Graph.AlphaValue = from.Graph.AlphaValue;
+    if (from.BetaAssigned)
+        into.Graph.BetaValue = from.Graph.BetaValue;
+}
+
+// Runs one request, computing a difference as its two values. compute(parameters, output)
+// computes one value.
+template <typename Compute>
+ComputationOutput computeRequest(const ColumnRequest &request, Compute &&compute) {
+    ComputationOutput output;
+    output.PassCount = 0;
+    EngineParameters parameters = request.parameters;
+    if (parameters.PeriodsAgo >= 0) {
+        compute(parameters, output);
+        return output;
+    }
+    const int back = parameters.PeriodsAgo == std::numeric_limits<int>::min()
+                         ? std::numeric_limits<int>::max()
+                         : -parameters.PeriodsAgo;
+    parameters.PeriodsAgo = 0;
+    compute(parameters, output);
+    ComputationOutput past;
+    past.PassCount = 0;
+    EngineParameters pastParameters = request.parameters;
+    pastParameters.PeriodsAgo = back;
+    compute(pastParameters, past);
+
+    const std::string currentText = output.ResultText;
+    mergeInto(output, past);
+    const std::optional<double> current = leadingNumber(currentText);
+    const std::optional<double> pastValue = leadingNumber(past.ResultText);
+    if (!current)
+        output.ResultText = currentText;
+    else if (!pastValue)
+        output.ResultText = past.ResultText;
+    else
+        output.ResultText =
+            formatFixed(static_cast<float>(*current) - static_cast<float>(*pastValue), 2);
+    return output;
+}
+
+// The binary file of one row, opened and read at most once whatever the requests.
+class BinaryIssue {
+public:
+    explicit BinaryIssue(const IssueFile &issue, std::int64_t lookback)
+        : m_issue(issue)
+        , m_lookback(lookback) {}
+
+    void compute(const EngineParameters &given, const FieldLayout &layout,
+                 const ParsedOperation &operation, const LoadedIndex *index,
+                 ComputationOutput &output) {
+        const int recordLength = m_issue.RecordLength;
+        if (recordLength < 1) {
+            output.ResultText = ErrorText::ParametersWrong;
+            return;
+        }
+        if (recordLength > BinaryPriceFile::MaxRecordLength) {
+            output.ResultText = ErrorText::RecordLengthAbove64;
+            return;
+        }
+        if (!FieldWithinRecord(layout.Date, recordLength) ||
+            !FieldWithinRecord(layout.Close, recordLength)) {
+            output.ResultText = ErrorText::FieldBeyondRecordLength;
+            return;
+        }
+        if (!load()) {
+            output.ResultText = m_errorText;
+            return;
+        }
+        if (m_recordCount <= 0)
+            return; // a header that gives no records yields no result
+        LoadedBinarySeries series(m_records, m_recordCount, layout);
+        EngineParameters parameters = given;
+        RunPriceComputation(
+            parameters, output, series, PriceFileKind::Binary, operation,
+            [index](std::string &errorText) { return openLoadedIndex(index, errorText); });
+    }
+
+private:
+    bool load() {
+        if (m_tried)
+            return m_errorText.empty();
+        m_tried = true;
+        bool exists = false;
+        if (!m_records.file.open(BinaryIssueFilesOf(m_issue.Path).dataFile, exists)) {
+            m_errorText = ErrorText::CannotFindDataFile;
+            return false;
+        }
+        if (!ReadBinaryRecordCount(m_records.file, m_issue.RecordLength, m_recordCount)) {
+            m_errorText = ErrorText::CannotReadFirstRecord;
+            return false;
+        }
+        if (m_recordCount > 0) {
+            // The windows end at most at the last record and start at most `lookback`
+            // records before it; a window clamped to record 1 reads on to 1 + its length.
+            const std::int64_t count = m_recordCount;
+            const std::int64_t first = std::max<std::int64_t>(count - m_lookback, 1);
+            const std::int64_t end = std::max(count, 1 + m_lookback) + 1;
+            LoadBinaryRecords(m_records, m_issue.RecordLength, first, end - first);
+        }
+        return true;
+    }
+
+    const IssueFile &m_issue;
+    std::int64_t m_lookback;
+    bool m_tried = false;
+    std::string m_errorText;
+    BinaryRecords m_records;
+    std::int32_t m_recordCount = 0;
+};
+
+} // namespace
+
+LoadedIndex LoadIndex(const IndexFile &index) {
+    LoadedIndex loaded;
+    if (isBinaryType(index.DataType)) {
+        if (index.RecordLength < 1) {
+            loaded.errorText = ErrorText::ParametersWrong;
+            return loaded;
+        }
+        if (index.RecordLength > BinaryPriceFile::MaxRecordLength) {
+            loaded.errorText = ErrorText::RecordLengthAbove64;
+            return loaded;
+        }
+        if (!FieldWithinRecord(index.IndexLayout.Date, index.RecordLength) ||
+            !FieldWithinRecord(index.IndexLayout.Close, index.RecordLength)) {
+            loaded.errorText = ErrorText::FieldBeyondRecordLength;
+            return loaded;
+        }
+        auto records = std::make_unique<BinaryRecords>();
+        bool exists = false;
+        if (!records->file.open(BinaryIssueFilesOf(index.Path).dataFile, exists)) {
+            loaded.errorText = ErrorText::CannotFindDataFile;
+            return loaded;
+        }
+        LoadBinaryRecords(*records, index.RecordLength, 0,
+                          records->file.size() / index.RecordLength + 1);
+        loaded.series =
+            std::make_unique<LoadedBinarySeries>(*records, index.RecordCount, index.IndexLayout);
+        loaded.records = std::move(records);
+    } else if (isTextType(index.DataType)) {
+        auto file = std::make_unique<TextPriceFile>();
+        if (!file->load(index.Path)) {
+            loaded.errorText = ErrorText::TextCannotFindDataFile;
+            return loaded;
+        }
+        loaded.lines = std::make_unique<TextLines>(std::move(file));
+        loaded.series = std::make_unique<LoadedTextSeries>(*loaded.lines, index.RecordCount);
+    }
+    return loaded;
+}
+
+std::vector<CellOutcome> ComputeIssueRow(const IssueRowInput &row,
+                                         const std::vector<ColumnRequest> &requests,
+                                         const LoadedIndex *index) {
+    std::vector<CellOutcome> cells(requests.size());
+    const int dataType = row.issue.DataType;
+    const auto each = [&](auto &&compute) {
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            if (!requests[i].computed)
+                continue;
+            cells[i].ran = true;
+            cells[i].output = computeRequest(
+                requests[i], [&](const EngineParameters &parameters, ComputationOutput &output) {
+                    compute(requests[i], parameters, output);
+                });
+        }
+    };
+
+    if (isBinaryType(dataType)) {
+        if (row.layoutFailed) {
+            each([&](const ColumnRequest &, const EngineParameters &, ComputationOutput &output) {
+                output.ResultText = row.layoutError;
+            });
+            return cells;
+        }
+        BinaryIssue issue(row.issue, lookbackOf(requests));
+        each([&](const ColumnRequest &request, const EngineParameters &parameters,
+                 ComputationOutput &output) {
+            issue.compute(parameters, request.firstPass ? row.firstLayout : row.laterLayout,
+                          request.operation, index, output);
+        });
+        return cells;
+    }
+    if (isTextType(dataType)) {
+        auto file = std::make_unique<TextPriceFile>();
+        std::string errorText;
+        if (!file->open(row.issue.Path, errorText)) {
+            each([&](const ColumnRequest &, const EngineParameters &, ComputationOutput &output) {
+                output.ResultText = errorText;
+            });
+            return cells;
+        }
+        const std::int64_t lineCount = file->lineCount();
+        const TextLines lines(std::move(file));
+        each([&](const ColumnRequest &request, const EngineParameters &given,
+                 ComputationOutput &output) {
+            LoadedTextSeries series(lines, lineCount);
+            EngineParameters parameters = given;
+            RunPriceComputation(
+                parameters, output, series, PriceFileKind::Text, request.operation,
+                [index](std::string &text) { return openLoadedIndex(index, text); });
+        });
+        return cells;
+    }
+    // CSI, FutureSource and any other type: nothing is computed.
+    each([](const ColumnRequest &, const EngineParameters &, ComputationOutput &) {});
+    return cells;
+}
+
+} // namespace winnow

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "engine/EngineState.h"
+#include "engine/LoadedBinarySeries.h"
+#include "engine/LoadedTextSeries.h"
+#include "engine/OperationName.h"
+#include "engine/PriceComputation.h"
+#include "marketdata/FieldLayout.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace winnow {
+
+// One column of a run: the operation, read once, and the parameters it is computed with.
+struct ColumnRequest {
+    ParsedOperation operation;
+    EngineParameters parameters;
+    // Cleared when a parameter question was answered No: the column's cells stay empty.
+    bool computed = true;
+    // The first computed column of the run reads binary records through the layouts the rows
+    // give before the run; the later ones through the layouts a whole pass leaves (a layout
+    // file names only some quantities, and the others keep earlier positions).
+    bool firstPass = true;
+};
+
+// One issue row of a run as plain values: its file and, for binary issues, what its layout
+// file gave (an error text, or the layouts of the first and the later passes).
+struct IssueRowInput {
+    IssueFile issue;
+    bool layoutFailed = false;
+    std::string layoutError;
+    FieldLayout firstLayout;
+    FieldLayout laterLayout;
+};
+
+// The index issue's price file, read into memory once for a whole run.
+struct LoadedIndex {
+    // Empty when the file could be read; otherwise what each computation against it gives.
+    std::string errorText;
+    std::unique_ptr<BinaryRecords> records;
+    std::unique_ptr<TextLines> lines;
+    std::unique_ptr<PriceSeries> series;
+};
+
+// Reads the index of a run; index.RecordCount and index.IndexLayout must have been read.
+LoadedIndex LoadIndex(const IndexFile &index);
+
+// One cell of a row: what the computation left, and whether it ran (a cell of a column whose
+// question was answered No did not).
+struct CellOutcome {
+    ComputationOutput output;
+    bool ran = false;
+};
+
+// Computes every requested column of one issue row from one opening of its files: the binary
+// records, or the text lines, that the largest window of any request needs are read once and
+// every request is computed from them. A request with PeriodsAgo = -N gives the current value
+// less the value N records back, formatted "%.2f", or the text of whichever gives no number.
+// Touches nothing but its arguments, so rows may be computed on any thread.
+std::vector<CellOutcome> ComputeIssueRow(const IssueRowInput &row,
+                                         const std::vector<ColumnRequest> &requests,
+                                         const LoadedIndex *index);
+
+} // namespace winnow

@@ -1,0 +1,33 @@
+#include "engine/LoadedTextSeries.h"
+
+#include <algorithm>
+
+namespace winnow {
+
+TextLines::TextLines(std::unique_ptr<TextPriceFile> file)
+    : m_file(std::move(file)) {
+    m_lines.reserve(static_cast<std::size_t>(m_file->lineCount()));
+    // The lines of a file read whole stay in its content, which no longer changes.
+    m_file->forEachLine(0, m_file->lineCount(),
+                        [this](std::int64_t, std::string_view text) { m_lines.push_back(text); });
+}
+
+void LoadedTextSeries::read(const RecordWindow &range, PriceWindow &window) {
+    window.clear();
+    const std::int64_t lines = m_lines->lineCount();
+    const std::int64_t first = std::max<std::int64_t>(range.first, 0);
+    if (range.length <= 0 || first >= lines)
+        return;
+    const std::int64_t end = range.length >= lines - first ? lines : first + range.length;
+    for (std::int64_t k = first; k < end; ++k) {
+        // A text computation starts with all quantities at 0; a line is used only when it
+        // begins with its five numbers.
+        PriceRecord record;
+        if (ParseDataLine(m_lines->line(k), record) == 5)
+            window.emplace_back(record);
+        else
+            window.emplace_back(std::nullopt);
+    }
+}
+
+} // namespace winnow

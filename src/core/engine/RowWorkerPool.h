@@ -1,0 +1,131 @@
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace winnow {
+
+// Computes the rows of a run on worker threads and hands the results to the calling thread
+// in row order. The workers share nothing but the row counter and the result slots; each
+// slot is written by one worker and read once by the caller. Workers run at most a bounded
+// number of rows ahead of the caller, so a stop leaves little work thrown away and a run
+// holds few results at a time.
+class RowWorkerPool {
+public:
+    // All cores the machine offers (at least 1).
+    static int allCores() {
+        return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    }
+
+    // Computes compute(i) for i = 0 .. count - 1 on `threads` threads (the calling thread
+    // alone for 1 or fewer) and calls deliver(i, result) on the calling thread for i in
+    // order. deliver returns false to stop: no later result is delivered. An exception from
+    // compute is thrown again on the calling thread at its row.
+    template <typename Result, typename Compute, typename Deliver>
+    static void run(int count, int threads, Compute &&compute, Deliver &&deliver) {
+        if (count <= 0)
+            return;
+        threads = std::clamp(threads, 1, count);
+        if (threads == 1) {
+            for (int i = 0; i < count; ++i) {
+                if (!deliver(i, compute(i)))
+                    return;
+            }
+            return;
+        }
+        Shared<Result> shared(count, threads);
+        std::vector<std::thread> workers;
+        workers.reserve(static_cast<std::size_t>(threads));
+        for (int t = 0; t < threads; ++t)
+            workers.emplace_back([&shared, &compute] { work(shared, compute); });
+        std::exception_ptr failure;
+        for (int i = 0; i < count; ++i) {
+            Slot<Result> slot;
+            {
+                std::unique_lock lock(shared.mutex);
+                shared.ready.wait(lock, [&] { return shared.slots[i].done; });
+                slot = std::move(shared.slots[i]);
+                shared.slots[i] = {};
+                shared.delivered = i + 1;
+            }
+            shared.advanced.notify_all();
+            if (slot.failure) {
+                failure = slot.failure;
+                break;
+            }
+            if (!deliver(i, std::move(*slot.result)))
+                break;
+        }
+        {
+            std::lock_guard lock(shared.mutex);
+            shared.stopped = true;
+        }
+        shared.advanced.notify_all();
+        for (std::thread &worker : workers)
+            worker.join();
+        if (failure)
+            std::rethrow_exception(failure);
+    }
+
+private:
+    template <typename Result> struct Slot {
+        std::optional<Result> result;
+        std::exception_ptr failure;
+        bool done = false;
+    };
+
+    template <typename Result> struct Shared {
+        Shared(int rows, int threads)
+            : slots(static_cast<std::size_t>(rows))
+            , count(rows)
+            , ahead(std::max(16, 8 * threads)) {}
+
+        std::mutex mutex;
+        std::condition_variable ready;    // a slot was filled
+        std::condition_variable advanced; // the caller took a result, or the run stopped
+        std::vector<Slot<Result>> slots;
+        int count;
+        int ahead;
+        int next = 0;      // the next row to hand to a worker
+        int delivered = 0; // rows taken by the caller
+        bool stopped = false;
+    };
+
+    template <typename Result, typename Compute>
+    static void work(Shared<Result> &shared, Compute &compute) {
+        for (;;) {
+            int row = 0;
+            {
+                std::unique_lock lock(shared.mutex);
+                shared.advanced.wait(lock, [&] {
+                    return shared.stopped || shared.next >= shared.count ||
+                           shared.next < shared.delivered + shared.ahead;
+                });
+                if (shared.stopped || shared.next >= shared.count)
+                    return;
+                row = shared.next++;
+            }
+            Slot<Result> slot;
+            try {
+                slot.result.emplace(compute(row));
+            } catch (...) {
+                slot.failure = std::current_exception();
+            }
+            slot.done = true;
+            {
+                std::lock_guard lock(shared.mutex);
+                shared.slots[static_cast<std::size_t>(row)] = std::move(slot);
+            }
+            shared.ready.notify_all();
+        }
+    }
+};
+
+} // namespace winnow
