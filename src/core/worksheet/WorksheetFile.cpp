@@ -7,6 +7,7 @@
 #include <iterator>
 #include <ostream>
 #include <sstream>
+#include <vector>
 
 namespace winnow {
 
@@ -45,6 +46,40 @@ template <typename Function> void forEachToken(std::string_view line, Function f
         function(number++, line.substr(position, end - position));
         position = end;
     }
+}
+
+// The formula settings of a worksheet ride in lines that begin with a zero byte, which every
+// reader of the format passes over: a file without them is the file older builds wrote, and
+// older builds read the cells of a file with them as before.
+constexpr std::string_view CalculationSetting = "calculation";
+constexpr std::string_view ManualCalculation = "manual";
+constexpr std::string_view NameSetting = "name";
+
+void appendSettings(std::string &text, const Sheet &sheet) {
+    const auto appendLine = [&](std::initializer_list<std::string_view> fields) {
+        text += '\0';
+        for (const std::string_view field : fields)
+            appendField(text, field);
+        text += "\r\n";
+    };
+    if (sheet.calculationMode() == CalculationMode::Manual)
+        appendLine({CalculationSetting, ManualCalculation});
+    for (const DefinedName &name : sheet.definedNames())
+        appendLine({NameSetting, name.name, name.reference});
+}
+
+// Reads one settings line (without its zero byte); lines it does not know are passed over.
+void readSetting(std::string_view line, Sheet &sheet, std::vector<DefinedName> &names) {
+    std::vector<std::string_view> fields;
+    forEachToken(line, [&](int number, std::string_view token) {
+        if (number < 3)
+            fields.push_back(token);
+    });
+    if (fields.size() == 2 && fields[0] == CalculationSetting)
+        sheet.setCalculationMode(fields[1] == ManualCalculation ? CalculationMode::Manual
+                                                                : CalculationMode::Automatic);
+    else if (fields.size() == 3 && fields[0] == NameSetting)
+        names.push_back({std::string(fields[1]), std::string(fields[2])});
 }
 
 } // namespace
@@ -88,6 +123,7 @@ std::string WorksheetFile::toText(const Sheet &sheet) {
         text += line;
         text += "\r\n";
     }
+    appendSettings(text, sheet);
     return text;
 }
 
@@ -108,12 +144,17 @@ std::string WorksheetFile::save(const Sheet &sheet, const std::filesystem::path 
 void WorksheetFile::fromText(std::string_view text, Sheet &sheet) {
     int row = 0; // the line of column headings
     std::size_t position = 0;
-    while (position < text.size() && row <= Sheet::MaxRows) {
+    std::vector<DefinedName> names;
+    while (position < text.size()) {
         const std::size_t lineEnd = text.find('\n', position);
         const std::size_t end = lineEnd == std::string_view::npos ? text.size() : lineEnd;
         std::string_view line = text.substr(position, end - position);
         position = end + 1;
-        if (!line.empty() && line.front() == '\0')
+        if (!line.empty() && line.front() == '\0') {
+            readSetting(line.substr(1), sheet, names);
+            continue;
+        }
+        if (row > Sheet::MaxRows)
             continue;
         line = line.substr(0, line.find('\0'));
         if (row == 0) {
@@ -134,6 +175,8 @@ void WorksheetFile::fromText(std::string_view text, Sheet &sheet) {
         }
         ++row;
     }
+    if (!names.empty())
+        sheet.setDefinedNames(names);
 }
 
 bool WorksheetFile::read(std::istream &in, Sheet &sheet) {

@@ -238,8 +238,8 @@ TEST(SpreadsheetCommandsTest, GotoMovesTheSelectionToACellInsideTheSheet) {
 
 TEST(SpreadsheetCommandsTest, DialogOnlyCommandsLeaveTheCellsAlone) {
     for (SheetCommand command :
-         {SheetCommand::Calculation, SheetCommand::DefineName,
-          SheetCommand::Print, SheetCommand::PageSetup, SheetCommand::Conformation}) {
+         {SheetCommand::Calculation, SheetCommand::DefineName, SheetCommand::Print,
+          SheetCommand::PageSetup, SheetCommand::Conformation}) {
         Sheet sheet = threeByThree();
         const auto revision = sheet.revision();
         EXPECT_EQ(apply(command, sheet), "");

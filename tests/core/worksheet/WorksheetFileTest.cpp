@@ -93,6 +93,77 @@ TEST(WorksheetFileTest, RoundTripKeepsTexts) {
     EXPECT_EQ(loaded.lastUsedColumn(), 7);
 }
 
+// Lines that begin with a zero byte, which every reader of the format passes over.
+std::string withoutSettingLines(const std::string &text) {
+    std::string kept;
+    std::size_t position = 0;
+    while (position < text.size()) {
+        const std::size_t end = text.find('\n', position);
+        const std::size_t next = end == std::string::npos ? text.size() : end + 1;
+        if (text[position] != '\0')
+            kept += text.substr(position, next - position);
+        position = next;
+    }
+    return kept;
+}
+
+TEST(WorksheetFileTest, FormulasNamesAndTheCalculationModeReadBack) {
+    Sheet sheet = threeIssues();
+    sheet.setColumnHeading(8, "Alpha");
+    sheet.setColumnHeading(9, "Beta");
+    sheet.setColumnHeading(10, "Ratio");
+    const std::vector<std::pair<std::string, std::string>> signals = {
+        {"0.5", "2"}, {"Error-No data", "0"}, {"3", "4"}};
+    for (int row = 1; row <= 3; ++row) {
+        sheet.setCellText(row, 8, signals[static_cast<std::size_t>(row - 1)].first);
+        sheet.setCellText(row, 9, signals[static_cast<std::size_t>(row - 1)].second);
+        sheet.setCellText(row, 10,
+                          "=H" + std::to_string(row) + "/I" + std::to_string(row) + "*Scale");
+    }
+    ASSERT_TRUE(sheet.defineName("Scale", "$K$1"));
+    sheet.setCellText(1, 11, "100");
+    sheet.setCalculationMode(CalculationMode::Manual);
+    const std::string text = WorksheetFile::toText(sheet);
+
+    Sheet loaded;
+    WorksheetFile::fromText(text, loaded);
+    EXPECT_EQ(loaded.calculationMode(), CalculationMode::Manual);
+    EXPECT_EQ(loaded.definedNames(), sheet.definedNames());
+    for (int row = 1; row <= 3; ++row) {
+        EXPECT_EQ(loaded.cellText(row, 10), sheet.cellText(row, 10)) << row;
+        EXPECT_EQ(loaded.valueText(row, 10), sheet.valueText(row, 10)) << row;
+    }
+    EXPECT_EQ(loaded.valueText(1, 10), "25");
+    EXPECT_EQ(loaded.valueText(2, 10), "#DIV/0!");
+    EXPECT_EQ(WorksheetFile::toText(loaded), text);
+
+    // A reader that knows nothing of the settings sees the cells as they are, and the file
+    // of the same worksheet without formula settings is the file older builds wrote.
+    Sheet older;
+    WorksheetFile::fromText(withoutSettingLines(text), older);
+    EXPECT_EQ(older.cellText(3, 10), sheet.cellText(3, 10));
+    EXPECT_EQ(older.calculationMode(), CalculationMode::Automatic);
+    EXPECT_TRUE(older.definedNames().empty());
+    EXPECT_EQ(WorksheetFile::toText(older), withoutSettingLines(text));
+}
+
+TEST(WorksheetFileTest, AFileWithoutFormulaSettingsIsWrittenAsBefore) {
+    const std::string text = "LABEL\tType\tDirectory\t\r\n"
+                             "1\tMetaStock\t=not a formula to older builds\t\r\n";
+    Sheet sheet;
+    WorksheetFile::fromText(text, sheet);
+    EXPECT_EQ(WorksheetFile::toText(sheet), text);
+    EXPECT_EQ(sheet.calculationMode(), CalculationMode::Automatic);
+
+    // Settings lines that are damaged or unknown are passed over.
+    Sheet odd;
+    WorksheetFile::fromText(text + std::string("\0name\t1bad\t$A$1\r\n\0colour\tred\r\n", 30) +
+                                std::string("\0name\tonly\r\n", 12),
+                            odd);
+    EXPECT_TRUE(odd.definedNames().empty());
+    EXPECT_EQ(WorksheetFile::toText(odd), text);
+}
+
 TEST(WorksheetFileTest, RowsBelowALeftOutRowMoveUp) {
     Sheet sheet;
     sheet.setCellText(1, 1, "MetaStock");
