@@ -1,7 +1,9 @@
 #include "CommandId.h"
 #include "ScriptedQtUserInteraction.h"
 #include "WorksheetView.h"
+#include "app/Settings.h"
 #include "demodata/DemoDataGenerator.h"
+#include "engine/EngineState.h"
 #include "graphs/ChartCommands.h"
 #include "graphs/ChartWindow.h"
 #include "graphs/GraphView.h"
@@ -56,6 +58,7 @@ private slots:
     void graphCommandsOpenChartsThatCascade();
     void drawCommandsFollowTheOpenCharts();
     void aFailedOperationOpensNoChart();
+    void graphsAfterAFilterUseTheRememberedAlphaAndBeta();
 };
 
 void ChartWindowCommandsTest::graphCommandsOpenChartsThatCascade() {
@@ -159,6 +162,30 @@ void ChartWindowCommandsTest::aFailedOperationOpensNoChart() {
     QCOMPARE(commands->charts().size(), 0);
     QCOMPARE(run.user().selectIndexRowOpened, selectRowDialogs + 1);
     QVERIFY(!run.user().waitCursorShown());
+}
+
+void ChartWindowCommandsTest::graphsAfterAFilterUseTheRememberedAlphaAndBeta() {
+    ProgramRun run;
+    QVERIFY(demoWorksheet(run));
+    ChartCommands *commands = &run.window().chartCommands();
+    // What a volatility filter leaves in the engine, and the Signals dialog's Alpha values.
+    EngineState &engine = run.context().engine();
+    engine.Period = 1;
+    engine.DataPoints = 1;
+    engine.PeriodsAgo = 1;
+    run.context().settings().periods[Settings::Alpha] = 5;
+    run.context().settings().dataPoints[Settings::Alpha] = 30;
+
+    run.window().commandAction(CommandId::ScatterGraph)->trigger();
+    ChartWindow *scatter = commands->latestChart();
+    QVERIFY(scatter);
+    // 30 records make 25 return pairs of 5 records; the alpha and beta are defined.
+    QCOMPARE(scatter->view().chart().PointCount, 25);
+    QVERIFY(scatter->view().chart().Graph.BetaValue != 0.0f);
+    run.window().commandAction(CommandId::AlphaHistogram)->trigger();
+    QVERIFY(commands->latestChart() != scatter);
+    QVERIFY(!commands->latestChart()->view().chart().Graph.GraphSeries.empty());
+    QVERIFY(run.user().messages.empty());
 }
 
 QTEST_MAIN(ChartWindowCommandsTest)

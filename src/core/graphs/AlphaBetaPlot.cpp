@@ -22,6 +22,9 @@ struct RatioPoint {
     int Issue = 0;
     int Alpha = 0;
     int Beta = 0;
+    // Whether the rolling regression had enough returns at this point. Before it does, the
+    // series holds alpha and beta 0, which the bounds leave out and the plot does not draw.
+    bool Regressed = false;
 };
 
 // The legend of the alpha-beta panel: a short line of each pen before its name.
@@ -108,6 +111,7 @@ TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
         drawn.Issue = issue.yOf(tokenValue(values[3]), panels.IssueTop, h);
         drawn.Alpha = alpha.yOf(tokenValue(values[4]), panels.RatioTop, h);
         drawn.Beta = beta.yOf(tokenValue(values[5]), panels.RatioTop, h);
+        drawn.Regressed = tokenValue(values[4]) != 0.0f || tokenValue(values[5]) != 0.0f;
         points.push_back(drawn);
         xs.push_back(x);
         dates.push_back(chartDateText(canvas, values[0]));
@@ -123,11 +127,14 @@ TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
         canvas.drawLine(label.X, panels.IndexFrame, label.X, y21);
     }
 
-    auto drawSeries = [&](CanvasPen pen, int RatioPoint::*member, bool dots) {
+    auto drawSeries = [&](CanvasPen pen, int RatioPoint::*member, bool closes) {
         canvas.setPen(pen);
-        for (std::size_t i = 1; i < points.size(); ++i)
-            canvas.drawLine(points[i - 1].X, points[i - 1].*member, points[i].X, points[i].*member);
-        if (!dots)
+        for (std::size_t i = 1; i < points.size(); ++i) {
+            if (closes || (points[i - 1].Regressed && points[i].Regressed))
+                canvas.drawLine(points[i - 1].X, points[i - 1].*member, points[i].X,
+                                points[i].*member);
+        }
+        if (!closes)
             return;
         canvas.setBrush(CanvasBrush::White);
         for (const RatioPoint &drawn : points)
@@ -168,9 +175,11 @@ TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
     drawRightScale(canvas, xr, alphaScale);
     const int band = GraphLayout::bandTextOffset();
     canvas.drawText(1, layout.headerLine(1),
-                    fittedText(canvas, "Issue File=" + graph.IssueName, layout.Width - 2));
+                    fittedText(canvas, "Issue File=" + std::string(nameText(graph.IssueName)),
+                               layout.Width - 2));
     canvas.drawText(1, y11 + band,
-                    fittedText(canvas, "Index File=" + graph.IndexName, layout.Width - 2));
+                    fittedText(canvas, "Index File=" + std::string(nameText(graph.IndexName)),
+                               layout.Width - 2));
     drawLegend(canvas, y21 + band);
     for (const DateLabel &label : labels)
         canvas.drawText(label.Left, y31 + 6, label.Text);

@@ -54,6 +54,11 @@ int widestText(const Canvas &canvas, const std::vector<std::string> &texts) {
     return width;
 }
 
+std::string_view nameText(std::string_view name) {
+    const std::size_t last = name.find_last_not_of(" \t");
+    return last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
+}
+
 std::string_view trimmedToken(std::string_view token) {
     const std::size_t first = token.find_first_not_of(' ');
     if (first == std::string_view::npos)

@@ -18,6 +18,10 @@ int widestText(const Canvas &canvas, const std::vector<std::string> &texts);
 // otherwise the token without its padding blanks.
 std::string chartDateText(const Canvas &canvas, std::string_view token);
 
+// A file name as a chart writes it, without the blanks that pad names in the vendors'
+// directories.
+std::string_view nameText(std::string_view name);
+
 // A series number token without its padding blanks.
 std::string_view trimmedToken(std::string_view token);
 

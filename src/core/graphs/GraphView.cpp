@@ -216,7 +216,7 @@ void GraphView::writeReadOut(Canvas &canvas, int x) const {
     const auto fitted = [&](std::string_view label, std::string_view name,
                             const std::string &rest) {
         const int room = m_layout.Width - 2 - canvas.textSize(joined({label, rest})).width;
-        return joined({label, fittedText(canvas, name, std::max(room, 0)), rest});
+        return joined({label, fittedText(canvas, nameText(name), std::max(room, 0)), rest});
     };
     if (m_type == GraphType::PriceVolume) {
         auto tokens = pointTokens(graph.GraphSeries, 3, point);

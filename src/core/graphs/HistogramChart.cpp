@@ -92,7 +92,8 @@ HistogramDrawing drawHistogram(Canvas &canvas, const GraphLayout &layout, const 
     drawing.Geometry.RightEdge = xr;
 
     canvas.drawText(2, layout.headerLine(1),
-                    fittedText(canvas, "Index File=" + chart.Graph.IndexName, layout.Width - 4));
+                    fittedText(canvas, "Index File=" + std::string(nameText(chart.Graph.IndexName)),
+                               layout.Width - 4));
     canvas.drawText(2, layout.PlotTop, "Number of Issues");
     const std::string caption =
         type == GraphType::BetaHistogram ? "Beta of Issues" : "Alpha of Issues";

@@ -129,7 +129,8 @@ TimeSeriesDrawing drawPriceVolumeChart(Canvas &canvas, const GraphLayout &layout
     drawRightScale(canvas, xr, priceScale);
     drawRightScale(canvas, xr, volumeScale);
     canvas.drawText(1, layout.headerLine(1),
-                    fittedText(canvas, "Issue File=" + graph.IssueName, layout.Width - 2));
+                    fittedText(canvas, "Issue File=" + std::string(nameText(graph.IssueName)),
+                               layout.Width - 2));
     canvas.drawText(1, yp1 + GraphLayout::bandTextOffset(), "Volume");
     for (const DateLabel &label : labels)
         canvas.drawText(label.Left, yv1 + 6, label.Text);

@@ -43,10 +43,12 @@ PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const C
     const int ch = layout.CharacterHeight;
     const int textWidth = layout.Width - 4;
 
-    canvas.drawText(2, layout.headerLine(1),
-                    fittedText(canvas, "Issue File=" + graph.IssueName, textWidth));
-    canvas.drawText(2, layout.headerLine(2),
-                    fittedText(canvas, "Index File=" + graph.IndexName, textWidth));
+    canvas.drawText(
+        2, layout.headerLine(1),
+        fittedText(canvas, "Issue File=" + std::string(nameText(graph.IssueName)), textWidth));
+    canvas.drawText(
+        2, layout.headerLine(2),
+        fittedText(canvas, "Index File=" + std::string(nameText(graph.IndexName)), textWidth));
     std::string ratios = graph.AlphaValue >= UndefinedRatioText
                              ? std::string("Alpha = undefined")
                              : "Alpha = " + formatFixed(graph.AlphaValue, 3);

@@ -3,6 +3,7 @@
 #include "ChartFixtures.h"
 #include "graphs/PanelScale.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
@@ -120,6 +121,32 @@ TEST(AlphaBetaPlotTest, SeriesHaveTheirOwnPensAndScalesTheirMiddles) {
             EXPECT_EQ(line.y1, p.RatioTop + p.Height);
         }
     }
+}
+
+TEST(AlphaBetaPlotTest, AlphaAndBetaAreDrawnOnlyWhereTheRegressionHadReturns) {
+    // The first two points hold the 0 and 0 of a regression without enough returns, which
+    // lie outside the bounds of the computed ones.
+    const ChartData chart = alphaBetaData({{960101, 100, 20, 0, 0},
+                                           {960102, 101, 21, 0, 0},
+                                           {960103, 102, 22, 0.4f, 1.2f},
+                                           {960104, 101, 21, 0.5f, 1.4f},
+                                           {960105, 103, 23, 0.45f, 1.3f}});
+    const Drawn drawn = draw(chart);
+    const int legendLine = drawn.panels.IndexLine + 5 + 8;
+    int alphaSegments = 0;
+    int closeSegments = 0;
+    for (const CanvasOperation &line : drawn.canvas.operationsOf(Kind::Line)) {
+        if (line.x1 == line.x2 || line.y1 == legendLine)
+            continue;
+        if (line.pen == CanvasPen::Alpha || line.pen == CanvasPen::Beta) {
+            ++alphaSegments;
+            EXPECT_GE(std::min(line.y1, line.y2), drawn.panels.RatioTop);
+            EXPECT_LE(std::max(line.y1, line.y2), drawn.panels.RatioTop + drawn.panels.Height);
+        }
+        closeSegments += line.pen == CanvasPen::Price ? 1 : 0;
+    }
+    EXPECT_EQ(alphaSegments, 2 * 2);
+    EXPECT_EQ(closeSegments, 4);
 }
 
 TEST(AlphaBetaPlotTest, ReadingStopsAtAnIncompletePoint) {

@@ -54,6 +54,8 @@ TEST(ChartTextTest, LongTextsAreCutToTheirRoom) {
     EXPECT_EQ(chartDateText(canvas, "1260817 "), "2026-08-17");
     EXPECT_EQ(chartDateText(canvas, " 1231 "), "1231"); // too short for a date
     EXPECT_EQ(trimmedToken(" 4003000  "), "4003000");
+    EXPECT_EQ(nameText("MARKET INDEX    "), "MARKET INDEX");
+    EXPECT_EQ(nameText("  "), "");
 }
 
 // A canvas that writes dates the way a desktop's short format might.
