@@ -101,9 +101,13 @@ ComputationOutput computeRequest(const ColumnRequest &request, Compute &&compute
 // The binary file of one row, opened and read at most once whatever the requests.
 class BinaryIssue {
 public:
-    explicit BinaryIssue(const IssueFile &issue, std::int64_t lookback)
+    BinaryIssue(const IssueFile &issue, const std::string &dataFile, std::int64_t lookback,
+                FileOperations &files)
         : m_issue(issue)
-        , m_lookback(lookback) {}
+        , m_dataFile(dataFile)
+        , m_lookback(lookback) {
+        m_records.file = ReadOnlyFile(files);
+    }
 
     void compute(const EngineParameters &given, const FieldLayout &layout,
                  const ParsedOperation &operation, const LoadedIndex *index,
@@ -141,7 +145,7 @@ private:
             return m_errorText.empty();
         m_tried = true;
         bool exists = false;
-        if (!m_records.file.open(BinaryIssueFilesOf(m_issue.Path).dataFile, exists)) {
+        if (m_dataFile.empty() || !m_records.file.open(m_dataFile, exists)) {
             m_errorText = ErrorText::CannotFindDataFile;
             return false;
         }
@@ -161,6 +165,7 @@ private:
     }
 
     const IssueFile &m_issue;
+    const std::string &m_dataFile;
     std::int64_t m_lookback;
     bool m_tried = false;
     std::string m_errorText;
@@ -170,9 +175,11 @@ private:
 
 } // namespace
 
-LoadedIndex LoadIndex(const IndexFile &index) {
+LoadedIndex LoadIndex(IndexFile &index, FileOperations &files) {
     LoadedIndex loaded;
+    index.RecordCount = 0;
     if (isBinaryType(index.DataType)) {
+        loaded.found = true;
         if (index.RecordLength < 1) {
             loaded.errorText = ErrorText::ParametersWrong;
             return loaded;
@@ -187,11 +194,15 @@ LoadedIndex LoadIndex(const IndexFile &index) {
             return loaded;
         }
         auto records = std::make_unique<BinaryRecords>();
+        records->file = ReadOnlyFile(files);
         bool exists = false;
         if (!records->file.open(BinaryIssueFilesOf(index.Path).dataFile, exists)) {
             loaded.errorText = ErrorText::CannotFindDataFile;
             return loaded;
         }
+        std::int32_t recordCount = 0;
+        if (ReadBinaryRecordCount(records->file, index.RecordLength, recordCount))
+            index.RecordCount = recordCount;
         LoadBinaryRecords(*records, index.RecordLength, 0,
                           records->file.size() / index.RecordLength + 1);
         loaded.series =
@@ -199,10 +210,13 @@ LoadedIndex LoadIndex(const IndexFile &index) {
         loaded.records = std::move(records);
     } else if (isTextType(index.DataType)) {
         auto file = std::make_unique<TextPriceFile>();
-        if (!file->load(index.Path)) {
+        if (!file->load(index.Path, files)) {
             loaded.errorText = ErrorText::TextCannotFindDataFile;
             return loaded;
         }
+        loaded.found = true;
+        index.RecordCount = static_cast<int>(
+            std::min<std::int64_t>(file->lineCount(), std::numeric_limits<int>::max()));
         loaded.lines = std::make_unique<TextLines>(std::move(file));
         loaded.series = std::make_unique<LoadedTextSeries>(*loaded.lines, index.RecordCount);
     }
@@ -211,7 +225,7 @@ LoadedIndex LoadIndex(const IndexFile &index) {
 
 std::vector<CellOutcome> ComputeIssueRow(const IssueRowInput &row,
                                          const std::vector<ColumnRequest> &requests,
-                                         const LoadedIndex *index) {
+                                         const LoadedIndex *index, FileOperations &files) {
     std::vector<CellOutcome> cells(requests.size());
     const int dataType = row.issue.DataType;
     const auto each = [&](auto &&compute) {
@@ -233,7 +247,7 @@ std::vector<CellOutcome> ComputeIssueRow(const IssueRowInput &row,
             });
             return cells;
         }
-        BinaryIssue issue(row.issue, lookbackOf(requests));
+        BinaryIssue issue(row.issue, row.dataFile, lookbackOf(requests), files);
         each([&](const ColumnRequest &request, const EngineParameters &parameters,
                  ComputationOutput &output) {
             issue.compute(parameters, request.firstPass ? row.firstLayout : row.laterLayout,
@@ -244,7 +258,9 @@ std::vector<CellOutcome> ComputeIssueRow(const IssueRowInput &row,
     if (isTextType(dataType)) {
         auto file = std::make_unique<TextPriceFile>();
         std::string errorText;
-        if (!file->open(row.issue.Path, errorText)) {
+        if (row.dataFile.empty() || !file->open(row.dataFile, errorText, files)) {
+            if (errorText.empty())
+                errorText = ErrorText::TextCannotFindDataFile;
             each([&](const ColumnRequest &, const EngineParameters &, ComputationOutput &output) {
                 output.ResultText = errorText;
             });

@@ -29,6 +29,9 @@ struct ColumnRequest {
 // file gave (an error text, or the layouts of the first and the later passes).
 struct IssueRowInput {
     IssueFile issue;
+    // The data file (the binary ".dat" file or the text file) as the run's directory
+    // listings found it; empty when there is none.
+    std::string dataFile;
     bool layoutFailed = false;
     std::string layoutError;
     FieldLayout firstLayout;
@@ -37,6 +40,8 @@ struct IssueRowInput {
 
 // The index issue's price file, read into memory once for a whole run.
 struct LoadedIndex {
+    // False for a text index that cannot be read.
+    bool found = false;
     // Empty when the file could be read; otherwise what each computation against it gives.
     std::string errorText;
     std::unique_ptr<BinaryRecords> records;
@@ -44,8 +49,10 @@ struct LoadedIndex {
     std::unique_ptr<PriceSeries> series;
 };
 
-// Reads the index of a run; index.RecordCount and index.IndexLayout must have been read.
-LoadedIndex LoadIndex(const IndexFile &index);
+// Reads the index of a run, with one opening of its file, and sets index.RecordCount: the
+// count its binary header gives (0 when it cannot be read), or its number of lines.
+// index.IndexLayout must have been read.
+LoadedIndex LoadIndex(IndexFile &index, FileOperations &files);
 
 // One cell of a row: what the computation left, and whether it ran (a cell of a column whose
 // question was answered No did not).
@@ -59,8 +66,9 @@ struct CellOutcome {
 // every request is computed from them. A request with PeriodsAgo = -N gives the current value
 // less the value N records back, formatted "%.2f", or the text of whichever gives no number.
 // Touches nothing but its arguments, so rows may be computed on any thread.
+// Every file is opened through files, which must be safe to share between threads.
 std::vector<CellOutcome> ComputeIssueRow(const IssueRowInput &row,
                                          const std::vector<ColumnRequest> &requests,
-                                         const LoadedIndex *index);
+                                         const LoadedIndex *index, FileOperations &files);
 
 } // namespace winnow

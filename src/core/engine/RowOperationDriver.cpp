@@ -9,6 +9,7 @@
 #include "engine/RowWorkerPool.h"
 #include "marketdata/BinaryIssueFiles.h"
 #include "marketdata/BinaryPriceFile.h"
+#include "marketdata/DirectoryListings.h"
 #include "marketdata/FieldLayout.h"
 #include "marketdata/TextPriceFile.h"
 #include "worksheet/DataType.h"
@@ -67,6 +68,10 @@ RowOperationDriver::RowOperationDriver(Sheet &sheet, EngineState &state, UserInt
     : m_sheet(&sheet)
     , m_state(&state)
     , m_user(&user) {}
+
+RowOperationDriver::~RowOperationDriver() = default;
+RowOperationDriver::RowOperationDriver(RowOperationDriver &&) noexcept = default;
+RowOperationDriver &RowOperationDriver::operator=(RowOperationDriver &&) noexcept = default;
 
 int RowOperationDriver::CountIssueRows() {
     RowCount = countIssueRows(*m_sheet);
@@ -196,6 +201,9 @@ std::vector<IssueRowInput> RowOperationDriver::readRunRows(std::vector<int> &unk
                                                            bool anyPass) {
     EngineState &state = *m_state;
     std::vector<IssueRowInput> rows(static_cast<std::size_t>(RowCount));
+    // Each data directory is listed once for the run; a missing file is found missing from
+    // the listing without trying its spellings and scanning the directory again.
+    DirectoryListings listings(state.FileCache.files());
     std::vector<FieldLayoutChange> changes(rows.size());
     std::vector<bool> changed(rows.size(), false);
     for (int row = 1; row <= RowCount; ++row) {
@@ -212,14 +220,22 @@ std::vector<IssueRowInput> RowOperationDriver::readRunRows(std::vector<int> &unk
         issue.RecordLength = leadingInteger(m_sheet->cellText(row, IssueColumn::RecordLength));
         issue.FieldCount = leadingInteger(m_sheet->cellText(row, IssueColumn::FieldCount));
         issue.Name = m_sheet->cellText(row, IssueColumn::Name);
-        if (!anyPass || !isBinaryType(dataType))
+        if (!anyPass)
             continue;
+        if (isTextType(dataType))
+            input.dataFile = listings.locate(issue.Path);
+        if (!isBinaryType(dataType))
+            continue;
+        const BinaryIssueFiles files = BinaryIssueFilesOf(issue.Path);
+        input.dataFile = listings.locate(files.dataFile);
         // A layout file is read once per run, here on the calling thread, in row order.
         std::string errorText;
         FieldLayoutChange &change = changes[static_cast<std::size_t>(row - 1)];
-        if (!ReadFieldLayoutChange(dataType, BinaryIssueFilesOf(issue.Path).layoutFile,
-                                   issue.RecordLength, issue.FieldCount, change, errorText,
-                                   state.FileCache)) {
+        const std::string layoutFile = issue.RecordLength == 0 || issue.FieldCount < 1
+                                           ? std::string()
+                                           : listings.locate(files.layoutFile);
+        if (!ReadFoundFieldLayoutChange(dataType, layoutFile, issue.RecordLength, issue.FieldCount,
+                                        change, errorText, state.FileCache)) {
             input.layoutFailed = true;
             input.layoutError = errorText;
             continue;
@@ -289,7 +305,7 @@ void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
     bool indexNeeded = false;
     for (const ColumnRequest &request : requests)
         indexNeeded = indexNeeded || (request.computed && request.operation.needsIndex);
-    const LoadedIndex index = indexNeeded ? LoadIndex(state.Index) : LoadedIndex{};
+    const LoadedIndex *index = indexNeeded ? m_runIndex.get() : nullptr;
 
     // The last computation's item count and text, as the column-by-column run leaves them;
     // the passes and graph data of the last column.
@@ -299,6 +315,7 @@ void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
     const int firstColumn = m_resultColumn;
     int rowsDone = 0;
 
+    FileOperations &files = state.FileCache.files();
     m_user->setWaitCursor(true);
     RowWorkerPool::run<std::vector<CellOutcome>>(
         RowCount, effectiveThreadCount(),
@@ -306,7 +323,7 @@ void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
             const IssueRowInput &input = rows[static_cast<std::size_t>(i)];
             if (input.issue.DataType == DataType::Unknown)
                 return std::vector<CellOutcome>();
-            return ComputeIssueRow(input, requests, indexNeeded ? &index : nullptr);
+            return ComputeIssueRow(input, requests, index, files);
         },
         [&](int i, std::vector<CellOutcome> &&cells) {
             const int row = i + 1;
@@ -453,6 +470,7 @@ bool RowOperationDriver::findIndexRow() {
 bool RowOperationDriver::readIndexRecordCount() {
     IndexFile &index = m_state->Index;
     index.RecordCount = 0;
+    m_runIndex.reset();
     if (isBinaryType(index.DataType)) {
         const BinaryIssueFiles files = BinaryIssueFilesOf(index.Path);
         std::string errorText;
@@ -461,19 +479,14 @@ bool RowOperationDriver::readIndexRecordCount() {
             m_user->showMessage(IndexDopFileMissing, UserInteraction::Icon::Exclamation);
             return false;
         }
-        std::int32_t recordCount = 0;
-        if (ReadRecordCount(files.dataFile, index.RecordLength, index.IndexLayout, recordCount,
-                            errorText, m_state->FileCache))
-            index.RecordCount = recordCount;
-    } else if (isTextType(index.DataType)) {
-        TextPriceFile file;
-        if (!file.load(index.Path, m_state->FileCache)) {
-            m_user->showMessage(IndexFileMissing, UserInteraction::Icon::Exclamation);
-            return false;
-        }
-        index.RecordCount = static_cast<int>(
-            std::min<std::int64_t>(file.lineCount(), std::numeric_limits<int>::max()));
-    } else {
+    } else if (!isTextType(index.DataType)) {
+        return false;
+    }
+    // The index is read once for the whole operation: its count here, its windows by every
+    // row's computation.
+    m_runIndex = std::make_unique<LoadedIndex>(LoadIndex(index, m_state->FileCache.files()));
+    if (!m_runIndex->found) {
+        m_user->showMessage(IndexFileMissing, UserInteraction::Icon::Exclamation);
         return false;
     }
     if (index.RecordCount < 3) {
@@ -636,6 +649,7 @@ void RowOperationDriver::runHistogram(const std::string &name) {
 }
 
 int RowOperationDriver::finish() {
+    m_runIndex.reset();
     m_user->beep();
     if (m_state->StopRequested) {
         m_state->StopRequested = false;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@ namespace winnow {
 struct ColumnRequest;
 struct EngineState;
 struct IssueRowInput;
+struct LoadedIndex;
 class Sheet;
 class UserInteraction;
 
@@ -41,6 +43,9 @@ struct RunProgress {
 class RowOperationDriver {
 public:
     RowOperationDriver(Sheet &sheet, EngineState &state, UserInteraction &user);
+    ~RowOperationDriver();
+    RowOperationDriver(RowOperationDriver &&) noexcept;
+    RowOperationDriver &operator=(RowOperationDriver &&) noexcept;
 
     // Runs the operation named (matched by its leading characters, ignoring case) and returns
     // 1 when it ran to its end, 0 when it was stopped, failed or found nothing to do (a filter
@@ -111,6 +116,8 @@ private:
     int m_resultColumn = 0;
     int m_threadCount = 0;
     std::function<void(const RunProgress &)> m_progressObserver;
+    // The index of the operation in progress, read once when the operation starts.
+    std::unique_ptr<LoadedIndex> m_runIndex;
 };
 
 } // namespace winnow

@@ -99,6 +99,44 @@ bool standardLayoutChange(int fieldCount, FieldLayoutChange &change) {
     return true;
 }
 
+// Reads the layout file found under foundName (empty: there is none).
+bool readFoundFieldLayout(int dataType, const std::string &foundName, int recordLength,
+                          int fieldCount, FieldLayoutChange &change, std::string &errorText,
+                          PriceFileCache &cache) {
+    change.positions.clear();
+    if (recordLength == 0 || fieldCount < 1) {
+        errorText = ErrorText::ParametersWrong;
+        return false;
+    }
+    if (dataType != 4 && dataType != 5)
+        return true;
+    FileStamp stamp;
+    if (!foundName.empty() && StampOfRegularFile(foundName, stamp, cache.files())) {
+        if (const std::vector<Position> *named = cache.findLayout(foundName, stamp, fieldCount)) {
+            applyPositions(*named, change);
+            return true;
+        }
+    }
+    ReadOnlyFile file(cache.files());
+    bool exists = false;
+    if (foundName.empty() || !file.openExactly(foundName, exists)) {
+        if (!exists && standardLayoutChange(fieldCount, change))
+            return true;
+        errorText = ErrorText::CannotFindDopFile;
+        return false;
+    }
+    std::vector<Position> named;
+    TextModeLineReader reader(file);
+    std::string line;
+    while (static_cast<int>(named.size()) < fieldCount && reader.readLine(LayoutLineLength, line)) {
+        if (const NamedQuantity *quantity = quantityOfLine(line))
+            named.push_back(quantity->position);
+    }
+    applyPositions(named, change);
+    cache.storeLayout(file.path(), file.stamp(), fieldCount, std::move(named));
+    return true;
+}
+
 bool readFieldLayout(int dataType, const std::string &path, int recordLength, int fieldCount,
                      FieldLayoutChange &change, std::string &errorText, PriceFileCache *cache) {
     change.positions.clear();
@@ -169,6 +207,13 @@ bool ReadFieldLayoutChange(int dataType, const std::string &path, int recordLeng
                            FieldLayoutChange &change, std::string &errorText,
                            PriceFileCache &cache) {
     return readFieldLayout(dataType, path, recordLength, fieldCount, change, errorText, &cache);
+}
+
+bool ReadFoundFieldLayoutChange(int dataType, const std::string &foundName, int recordLength,
+                                int fieldCount, FieldLayoutChange &change, std::string &errorText,
+                                PriceFileCache &cache) {
+    return readFoundFieldLayout(dataType, foundName, recordLength, fieldCount, change, errorText,
+                                cache);
 }
 
 bool SetStandardFieldLayout(int fieldCount, FieldLayout &layout) {

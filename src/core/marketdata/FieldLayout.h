@@ -56,6 +56,12 @@ bool ReadFieldLayoutChange(int dataType, const std::string &path, int recordLeng
                            FieldLayoutChange &change, std::string &errorText,
                            PriceFileCache &cache);
 
+// The same for a layout file already looked up: foundName is the name it was found under,
+// empty when there is none.
+bool ReadFoundFieldLayoutChange(int dataType, const std::string &foundName, int recordLength,
+                                int fieldCount, FieldLayoutChange &change, std::string &errorText,
+                                PriceFileCache &cache);
+
 // Sets the positions of the standard record of fieldCount fields, as vendor directories
 // without layout files hold them:
 //   5: date, open, high, low, close

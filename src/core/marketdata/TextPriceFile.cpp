@@ -175,8 +175,8 @@ const char *parseNumber(const char *text, float &value) {
 
 } // namespace
 
-bool TextPriceFile::open(const std::string &path, std::string &errorText) {
-    if (!load(path)) {
+bool TextPriceFile::open(const std::string &path, std::string &errorText, FileOperations &files) {
+    if (!load(path, files)) {
         errorText = ErrorText::TextCannotFindDataFile;
         return false;
     }
@@ -203,9 +203,9 @@ bool TextPriceFile::check(std::string &errorText) const {
     return true;
 }
 
-bool TextPriceFile::load(const std::string &path) {
+bool TextPriceFile::load(const std::string &path, FileOperations &files) {
     reset();
-    ReadOnlyFile file;
+    ReadOnlyFile file(files);
     std::string bytes;
     if (!file.open(path) || !file.readAll(bytes))
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FileOperations.h"
 #include "marketdata/PriceRecord.h"
 #include "marketdata/ReadOnlyFile.h"
 
@@ -45,7 +46,8 @@ public:
     //   ErrorText::TextTooFewLines        when it has fewer than 3 lines,
     //   ErrorText::TextWrongSetup         when its first 197 characters hold neither a tab
     //                                     nor a line feed.
-    bool open(const std::string &path, std::string &errorText);
+    bool open(const std::string &path, std::string &errorText,
+              FileOperations &files = SystemFileOperations());
 
     // The same through a cache. A file already indexed at the same size and modification
     // time is not read again: it stays open and only the lines of each window are read from
@@ -54,7 +56,7 @@ public:
 
     // Reads the file without the checks of open (the directory lister's use). Returns false
     // when it cannot be opened or read.
-    bool load(const std::string &path);
+    bool load(const std::string &path, FileOperations &files = SystemFileOperations());
     bool load(const std::string &path, PriceFileCache &cache);
 
     // Uses text already in memory, as if it were the file's content (no checks).

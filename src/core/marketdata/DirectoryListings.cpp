@@ -1,0 +1,75 @@
+#include "marketdata/DirectoryListings.h"
+
+#include "marketdata/VendorFileLocator.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace winnow {
+
+namespace {
+
+std::string lowerAscii(std::string text) {
+    for (char &c : text) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text;
+}
+
+} // namespace
+
+const DirectoryListings::Listing *DirectoryListings::listingOf(const std::string &directory) {
+    FileStamp stamp;
+    if (!StampOfDirectory(directory, stamp, *m_files)) {
+        m_listings.erase(directory);
+        return nullptr;
+    }
+    const auto known = m_listings.find(directory);
+    if (known != m_listings.end() && known->second.stamp == stamp)
+        return &known->second;
+
+    Listing listing;
+    listing.stamp = stamp;
+    std::vector<DirectoryEntry> entries;
+    if (m_files->readDirectory(directory.c_str(), entries) != 0)
+        return nullptr;
+    ++m_listingCount;
+    for (const DirectoryEntry &entry : entries) {
+        if (entry.kind != EntryKind::Regular)
+            continue;
+        const std::string &name = entry.name;
+        listing.names.insert(name);
+        auto [place, inserted] = listing.byLowerCase.try_emplace(lowerAscii(name), name);
+        if (!inserted && name < place->second)
+            place->second = name;
+    }
+    return &(m_listings[directory] = std::move(listing));
+}
+
+std::string DirectoryListings::locate(const std::string &path) {
+    namespace fs = std::filesystem;
+    const fs::path wanted(path);
+    const std::string name = wanted.filename().string();
+    if (name.empty())
+        return {};
+    const std::string directory =
+        wanted.has_parent_path() ? wanted.parent_path().string() : std::string(".");
+    const Listing *listing = listingOf(directory);
+    if (!listing)
+        return LocateVendorFile(path, *m_files);
+    if (listing->names.count(name))
+        return path;
+    for (const std::string &spelling : VendorFileSpellings(path)) {
+        if (listing->names.count(fs::path(spelling).filename().string()))
+            return spelling;
+    }
+    const auto found = listing->byLowerCase.find(lowerAscii(name));
+    if (found == listing->byLowerCase.end())
+        return {};
+    return (wanted.has_parent_path() ? (wanted.parent_path() / found->second)
+                                     : fs::path(found->second))
+        .string();
+}
+
+} // namespace winnow

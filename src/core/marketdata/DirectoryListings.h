@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/FileOperations.h"
+#include "marketdata/FileStamp.h"
+
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace winnow {
+
+// The listings of the data directories one run looks files up in, so that a run over many
+// issues lists each directory once instead of trying every spelling and scanning the
+// directory again for each file that is missing (real vendor directories often have no
+// layout files at all). A listing holds while its directory's stamp (which changes whenever
+// an entry is created, removed or renamed there) is the one seen when it was made.
+class DirectoryListings {
+public:
+    explicit DirectoryListings(FileOperations &files = SystemFileOperations())
+        : m_files(&files) {}
+
+    // The file path names by the rules of LocateVendorFile (exact name, the usual spellings,
+    // then any case, the first in byte order), or an empty string when there is none.
+    std::string locate(const std::string &path);
+
+    // How many times a directory was listed.
+    int listingCount() const { return m_listingCount; }
+
+private:
+    struct Listing {
+        FileStamp stamp;
+        // The names of the regular files (or links to them).
+        std::unordered_set<std::string> names;
+        // For each name in lower case, the first in byte order of the names that match it.
+        std::unordered_map<std::string, std::string> byLowerCase;
+    };
+
+    const Listing *listingOf(const std::string &directory);
+
+    FileOperations *m_files;
+    std::unordered_map<std::string, Listing> m_listings;
+    int m_listingCount = 0;
+};
+
+} // namespace winnow
