@@ -2,6 +2,7 @@
 SHELL := /bin/bash
 BUILD ?= build/release
 SANITIZE_BUILD ?= build/sanitize
+TSAN_BUILD ?= build/tsan
 FUZZ_BUILD ?= build/fuzz
 PACKAGE_BUILD ?= build/package
 PREFIX ?= /usr/local
@@ -15,7 +16,7 @@ PACKAGES := cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev googletest 
             libixion-dev libboost-dev
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test bench sanitize fuzz demo clean format package install
+.PHONY: deps configure build run test bench sanitize tsan fuzz demo clean format package install
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -59,6 +60,15 @@ sanitize: deps
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest --output-on-failure -j $(JOBS)
+
+# The engine and screening tests under ThreadSanitizer: the rows of a run are computed on
+# worker threads. Only those two test programs are built, to keep it cheap.
+tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWINNOW_SANITIZE=thread \
+	  -DWINNOW_BUILD_GUI=OFF
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_core_engine test_core_screening
+	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./tests/test_core_engine && \
+	  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./tests/test_core_screening
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

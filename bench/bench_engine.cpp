@@ -1,446 +1,231 @@
-// The cost of a "Current" run of the twelve signals of the signals dialog over 1,000 issues of
-// 2,500 records (MetaStock) or lines (ASCII), against the way the engine used to read its
-// files: every window reopened and positioned afresh, binary records read one by one, text
-// files counted and skipped line by line from their start. Both ways find files by the same
-// name lookup, run the same computations and must give the same cells; the setup checks that
-// before anything is timed. The two "Only" benchmarks are floors: the bare reads of the bytes
-// the fast run needs, with nothing located, decoded, counted or computed.
+// The cost of a "Current" run of the twelve signals of the Signals dialog over generated
+// universes of 1,000 and 10,000 issues of 2,500 daily records, against its floor:
+//   - text files (ASCII, one directory);
+//   - binary files (MetaStock) in directories of 250 issues with layout files;
+//   - the same binary files without layout files, as real vendor directories often hold them.
+// Each universe reports its floor (every file of the run read whole once, in this process, on
+// one thread), the run on one thread and the run on every core. The goals: one thread within
+// twice the floor, 10,000 issues at most 11 times the cost of 1,000, and every core at least
+// 0.6 x cores faster than one thread (up to 8 cores).
+//
+// The universes are generated once into WINNOW_BENCH_DATA, or a folder under the system's
+// temporary directory when that is not set, and reused while they are complete.
 
 #include "app/SilentUserInteraction.h"
-#include "app/UserInteraction.h"
 #include "demodata/VendorFileWriter.h"
 #include "engine/EngineState.h"
-#include "engine/PriceComputation.h"
-#include "engine/PriceSeries.h"
 #include "engine/RowOperationDriver.h"
-#include "marketdata/BinaryPriceFile.h"
-#include "marketdata/FieldLayout.h"
-#include "marketdata/TextPriceFile.h"
-#include "marketdata/VendorFileLocator.h"
-#include "worksheet/DataType.h"
+#include "engine/RowWorkerPool.h"
+#include "marketdata/ReadOnlyFile.h"
 #include "worksheet/Sheet.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
+#include <cstdlib>
 #include <filesystem>
-#include <memory>
+#include <fstream>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace winnow {
 namespace {
 
-constexpr int IssueCount = 1000;
+namespace fs = std::filesystem;
+
 constexpr int RecordCount = 2500;
+constexpr int IssuesPerDirectory = 250;
 
-// The twelve signals in the dialog's run order, with the dialog's default periods and data
-// points for the seven statistical ones (the others keep what the last one left).
-struct SignalRun {
-    const char *operation;
-    int period;
-    int dataPoints;
-};
-constexpr SignalRun Signals[] = {
-    {"Alpha", 5, 40},      {"Beta", 5, 40},      {"BuyVol", 5, 40},     {"SellVol", 5, 40},
-    {"Rating", 30, 80},    {"Std", 40, 40},      {"Volatility", 5, 40}, {"ClosePrice", -1, -1},
-    {"HighPrice", -1, -1}, {"LowPrice", -1, -1}, {"Range", -1, -1},     {"Volume", -1, -1},
-};
+enum class Kind { Text, BinaryWithLayouts, BinaryWithoutLayouts };
 
-using SilentUser = SilentUserInteraction;
+const char *nameOf(Kind kind) {
+    switch (kind) {
+    case Kind::Text:
+        return "Text";
+    case Kind::BinaryWithLayouts:
+        return "BinaryWithLayoutFiles";
+    case Kind::BinaryWithoutLayouts:
+        return "BinaryWithoutLayoutFiles";
+    }
+    return "";
+}
 
-std::vector<PriceRecord> randomRecords(std::mt19937 &random, int count) {
+fs::path dataRoot() {
+    if (const char *root = std::getenv("WINNOW_BENCH_DATA"))
+        return root;
+    return fs::temp_directory_path() / "winnow-bench-universes";
+}
+
+std::vector<PriceRecord> randomRecords(std::mt19937 &random) {
     std::normal_distribution<double> step(0.0, 0.015);
     std::uniform_real_distribution<double> volume(1e4, 1e6);
-    std::vector<PriceRecord> records;
     double close = std::uniform_real_distribution<double>(5.0, 500.0)(random);
-    for (int i = 0; i < count; ++i) {
-        close *= 1.0 + step(random);
+    std::vector<PriceRecord> records;
+    records.reserve(RecordCount);
+    for (int i = 0; i < RecordCount; ++i) {
+        close *= std::exp(step(random));
         PriceRecord record;
         record.Date = static_cast<float>(1000101 + i);
         record.Open = static_cast<float>(close);
-        record.High = static_cast<float>(std::round(close * 1.01 * 100) / 100);
-        record.Low = static_cast<float>(std::round(close * 0.99 * 100) / 100);
-        record.Close = static_cast<float>(std::round(close * 100) / 100);
-        record.Vol = static_cast<float>(std::round(volume(random)));
+        record.High = static_cast<float>(close * 1.01);
+        record.Low = static_cast<float>(close * 0.99);
+        record.Close = static_cast<float>(close);
+        record.Vol = std::round(static_cast<float>(volume(random)));
         records.push_back(record);
     }
     return records;
 }
 
-// The two worksheets and their files, written once into a temporary directory.
-struct DataSet {
-    std::filesystem::path root;
-    Sheet binarySheet;
-    Sheet textSheet;
-
-    DataSet() {
-        root = std::filesystem::temp_directory_path() /
-               ("winnow-bench-engine-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "MS");
-        std::filesystem::create_directories(root / "ASCII");
-        std::mt19937 random(42);
-        const demodata::FieldNames names = demodata::StandardFieldNames(7);
-        const std::string layout = demodata::EncodeFieldLayoutFile(names);
-        // Row 1 is the index, rows 2 to 1,001 the issues.
-        for (int issue = 0; issue <= IssueCount; ++issue) {
-            const std::vector<PriceRecord> records = randomRecords(random, RecordCount);
-            const std::string base = (root / "MS" / ("F" + std::to_string(issue + 1))).string();
-            writeFile(base + ".DAT", demodata::EncodeBinaryPriceFile(records, names, 28));
-            writeFile(base + ".DOP", layout);
-            const std::string text =
-                (root / "ASCII" / ("ISSUE" + std::to_string(issue) + ".TXT")).string();
-            writeFile(text, demodata::EncodeTextPriceFile(records));
-            const int row = issue + 1;
-            putRow(binarySheet, row, "MetaStock", base, "28", "7");
-            putRow(textSheet, row, "ASCII", text, "", "");
-        }
-        binarySheet.setRowHeading(1, "index");
-        textSheet.setRowHeading(1, "index");
-    }
-    ~DataSet() {
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-    }
-
-    static void writeFile(const std::string &path, const std::string &bytes) {
-        std::FILE *file = std::fopen(path.c_str(), "wb");
-        if (!file)
-            return;
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-    }
-    static void putRow(Sheet &sheet, int row, const char *type, const std::string &path,
-                       const char *byte, const char *field) {
-        sheet.setCellText(row, 1, type);
-        sheet.setCellText(row, 2, path);
-        sheet.setCellText(row, 3, byte);
-        sheet.setCellText(row, 4, field);
-        sheet.setCellText(row, 7, std::filesystem::path(path).filename().string());
-    }
-};
-
-// --- The old way of reading ---
-
-// Binary records, the file opened, positioned and read record by record for every window.
-class ReopenedBinarySeries : public PriceSeries {
-public:
-    ReopenedBinarySeries(std::string path, int recordLength, FieldLayout layout,
-                         std::int64_t recordCount)
-        : m_path(std::move(path))
-        , m_recordLength(recordLength)
-        , m_layout(layout)
-        , m_recordCount(recordCount) {}
-    std::int64_t count() const override { return m_recordCount; }
-    std::int64_t firstDataItem() const override { return 1; }
-    void read(const RecordWindow &range, PriceWindow &window) override {
-        window.clear();
-        std::FILE *file = std::fopen(LocateVendorFile(m_path).c_str(), "rb");
-        if (!file)
-            return;
-        std::fseek(file, static_cast<long>(range.first * m_recordLength), SEEK_SET);
-        unsigned char record[64];
-        for (std::int64_t k = 0; k < range.length; ++k) {
-            if (std::fread(record, 1, static_cast<std::size_t>(m_recordLength), file) !=
-                static_cast<std::size_t>(m_recordLength))
-                break;
-            window.emplace_back(DecodePriceRecord(record, m_recordLength, m_layout));
-        }
-        std::fclose(file);
-    }
-
-private:
-    std::string m_path;
-    int m_recordLength;
-    FieldLayout m_layout;
-    std::int64_t m_recordCount;
-};
-
-// Text lines, the file read from its start for every window: k lines skipped with fgets,
-// then the window's lines read and parsed.
-class RereadTextSeries : public PriceSeries {
-public:
-    RereadTextSeries(std::FILE *file, std::int64_t lineCount)
-        : m_file(file)
-        , m_lineCount(lineCount) {}
-    std::int64_t count() const override { return m_lineCount; }
-    std::int64_t firstDataItem() const override { return 0; }
-    void read(const RecordWindow &range, PriceWindow &window) override {
-        window.clear();
-        std::rewind(m_file);
-        char line[100];
-        for (std::int64_t k = 0; k < range.first; ++k) {
-            if (!std::fgets(line, sizeof line, m_file))
-                return;
-        }
-        for (std::int64_t k = 0; k < range.length; ++k) {
-            if (!std::fgets(line, sizeof line, m_file))
-                return;
-            PriceRecord record;
-            if (ParseDataLine(line, record) == 5)
-                window.emplace_back(record);
-            else
-                window.emplace_back(std::nullopt);
-        }
-    }
-
-private:
-    std::FILE *m_file;
-    std::int64_t m_lineCount;
-};
-
-std::int64_t countLinesWithFgets(std::FILE *file) {
-    std::rewind(file);
-    char line[100];
-    std::int64_t count = 0;
-    while (std::fgets(line, sizeof line, file))
-        ++count;
-    return count;
+void writeFile(const fs::path &path, const std::string &bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// One computation the old way: the same start checks, then the computation over series that
-// read as the old engine did.
-void computeTheOldWay(EngineState &state, const std::string &operation) {
-    const IssueFile &issue = state.Issue;
-    std::unique_ptr<PriceSeries> index;
-    std::FILE *indexText = nullptr;
-    const IndexOpener openIndex = [&](std::string &) -> PriceSeries * {
-        const IndexFile &file = state.Index;
-        if (file.DataType == DataType::MetaStock) {
-            index = std::make_unique<ReopenedBinarySeries>(file.Path + ".dat", file.RecordLength,
-                                                           file.IndexLayout, file.RecordCount);
+// One universe: its worksheet rows (the index first) and the files a run reads.
+struct Universe {
+    Sheet sheet;
+    std::vector<std::string> files;
+};
+
+// Writes the universe's files unless a complete one is there (its marker file is written
+// last), and fills in its rows.
+Universe makeUniverse(Kind kind, int issues) {
+    const fs::path root = dataRoot() / (std::string(nameOf(kind)) + "-" + std::to_string(issues));
+    const bool complete = fs::exists(root / "complete");
+    if (!complete) {
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    // The binary universes without layout files share the records of those with them.
+    const fs::path binarySource =
+        dataRoot() / (std::string(nameOf(Kind::BinaryWithLayouts)) + "-" + std::to_string(issues));
+    if (kind == Kind::BinaryWithoutLayouts && !fs::exists(binarySource / "complete"))
+        makeUniverse(Kind::BinaryWithLayouts, issues);
+
+    Universe universe;
+    std::mt19937 random(20240102u + static_cast<unsigned>(issues));
+    const demodata::FieldNames fields = demodata::StandardFieldNames(7);
+    for (int i = 0; i <= issues; ++i) {
+        const int row = i + 1;
+        std::string path;
+        if (kind == Kind::Text) {
+            path = (root / ("S" + std::to_string(i) + ".TXT")).string();
+            if (!complete)
+                writeFile(path, demodata::EncodeTextPriceFile(randomRecords(random)));
+            universe.files.push_back(path);
+            universe.sheet.setCellText(row, 1, "ASCII");
         } else {
-            indexText = std::fopen(LocateVendorFile(file.Path).c_str(), "r");
-            index = std::make_unique<RereadTextSeries>(indexText, file.RecordCount);
-        }
-        return index.get();
-    };
-    if (issue.DataType == DataType::MetaStock) {
-        std::string errorText;
-        if (!ReadFieldLayout(issue.DataType, issue.Path + ".dop", issue.RecordLength,
-                             issue.FieldCount, state.IssueLayout, errorText))
-            return;
-        std::int32_t recordCount = 0;
-        if (!ReadRecordCount(issue.Path + ".dat", issue.RecordLength, state.IssueLayout,
-                             recordCount, errorText))
-            return;
-        ReopenedBinarySeries series(issue.Path + ".dat", issue.RecordLength, state.IssueLayout,
-                                    recordCount);
-        RunPriceComputation(state, series, PriceFileKind::Binary, operation, openIndex);
-    } else {
-        std::FILE *file = std::fopen(LocateVendorFile(issue.Path).c_str(), "r");
-        if (!file)
-            return;
-        const std::int64_t lines = countLinesWithFgets(file);
-        std::rewind(file);
-        char first[198];
-        if (!std::fgets(first, sizeof first, file)) {
-            std::fclose(file);
-            return;
-        }
-        RereadTextSeries series(file, lines);
-        RunPriceComputation(state, series, PriceFileKind::Text, operation, openIndex);
-        std::fclose(file);
-    }
-    if (indexText)
-        std::fclose(indexText);
-}
-
-// The driver's signal column loop for one signal, the old way.
-void runSignalTheOldWay(Sheet &sheet, EngineState &state, const std::string &operation) {
-    const int column = sheet.lastUsedColumn() + 1;
-    const int rows = sheet.lastUsedRow();
-    // The index, found and counted once per operation as the driver does.
-    IndexFile &index = state.Index;
-    index.DataType = dataTypeCode(sheet.cellText(1, 1));
-    index.Path = sheet.cellText(1, 2);
-    index.RecordLength = index.DataType == DataType::MetaStock ? 28 : 0;
-    index.FieldCount = index.DataType == DataType::MetaStock ? 7 : 0;
-    if (index.DataType == DataType::MetaStock) {
-        std::string errorText;
-        ReadFieldLayout(index.DataType, index.Path + ".dop", 28, 7, index.IndexLayout, errorText);
-        std::int32_t count = 0;
-        ReadRecordCount(index.Path + ".dat", 28, index.IndexLayout, count, errorText);
-        index.RecordCount = count;
-    } else {
-        std::FILE *file = std::fopen(LocateVendorFile(index.Path).c_str(), "r");
-        index.RecordCount = file ? static_cast<int>(countLinesWithFgets(file)) : 0;
-        if (file)
-            std::fclose(file);
-    }
-    for (int row = 1; row <= rows; ++row) {
-        IssueFile &issue = state.Issue;
-        issue.DataType = dataTypeCode(sheet.cellText(row, 1));
-        issue.Path = sheet.cellText(row, 2);
-        issue.RecordLength = std::atoi(sheet.cellText(row, 3).c_str());
-        issue.FieldCount = std::atoi(sheet.cellText(row, 4).c_str());
-        state.ResultText.clear();
-        state.PointCount = 0;
-        computeTheOldWay(state, operation);
-        sheet.setCellText(row, column, state.ResultText);
-    }
-    sheet.setColumnHeading(column, operation);
-}
-
-void setParameters(EngineState &state, const SignalRun &signal) {
-    state.PeriodsAgo = 0;
-    if (signal.period >= 0) {
-        state.Period = signal.period;
-        state.DataPoints = signal.dataPoints;
-    }
-}
-
-void runCurrent(Sheet &sheet, bool theOldWay) {
-    EngineState state;
-    SilentUser user;
-    RowOperationDriver driver(sheet, state, user);
-    for (const SignalRun &signal : Signals) {
-        setParameters(state, signal);
-        if (theOldWay)
-            runSignalTheOldWay(sheet, state, signal.operation);
-        else
-            driver.RunRowOperation(signal.operation);
-    }
-}
-
-DataSet &dataSet() {
-    static DataSet data;
-    return data;
-}
-
-// Both ways must fill the same cells.
-bool sameResults(const Sheet &source) {
-    Sheet fast;
-    fast.copyAllFrom(source);
-    Sheet old;
-    old.copyAllFrom(source);
-    runCurrent(fast, false);
-    runCurrent(old, true);
-    for (int row = 1; row <= source.lastUsedRow(); ++row) {
-        for (int column = 8; column <= fast.lastUsedColumn(); ++column) {
-            if (fast.cellText(row, column) != old.cellText(row, column) ||
-                fast.cellText(row, column).empty()) {
-                std::fprintf(stderr, "row %d column %d: '%s' against '%s'\n", row, column,
-                             fast.cellText(row, column).c_str(), old.cellText(row, column).c_str());
-                return false;
+            const std::string directory = "D" + std::to_string(i / IssuesPerDirectory);
+            const std::string file = "F" + std::to_string(i % IssuesPerDirectory + 1);
+            const fs::path base = root / directory / file;
+            path = base.string();
+            if (!complete) {
+                fs::create_directories(root / directory);
+                if (kind == Kind::BinaryWithLayouts) {
+                    writeFile(path + ".DAT",
+                              demodata::EncodeBinaryPriceFile(randomRecords(random), fields, 28));
+                    writeFile(path + ".DOP", demodata::EncodeFieldLayoutFile(fields));
+                } else {
+                    fs::create_hard_link(binarySource / directory / (file + ".DAT"), path + ".DAT");
+                }
             }
+            universe.files.push_back(path + ".DAT");
+            if (kind == Kind::BinaryWithLayouts)
+                universe.files.push_back(path + ".DOP");
+            universe.sheet.setCellText(row, 1, "MetaStock");
+            universe.sheet.setCellText(row, 3, "28");
+            universe.sheet.setCellText(row, 4, "7");
         }
+        universe.sheet.setCellText(row, 2, path);
+        universe.sheet.setCellText(row, 7, i == 0 ? "INDEX" : "ISSUE " + std::to_string(i));
     }
-    return fast.lastUsedColumn() == old.lastUsedColumn();
+    universe.sheet.setRowHeading(1, "index");
+    if (!complete)
+        writeFile(root / "complete", "");
+    return universe;
 }
 
-void benchmarkCurrentRun(benchmark::State &state, bool text, bool theOldWay) {
-    const Sheet &source = text ? dataSet().textSheet : dataSet().binarySheet;
-    if (!sameResults(source)) {
-        state.SkipWithError("the two ways of reading give different results");
-        return;
+const Universe &universe(Kind kind, int issues) {
+    static std::vector<std::pair<std::pair<Kind, int>, std::unique_ptr<Universe>>> made;
+    for (const auto &[key, value] : made) {
+        if (key == std::make_pair(kind, issues))
+            return *value;
     }
+    made.emplace_back(std::make_pair(kind, issues),
+                      std::make_unique<Universe>(makeUniverse(kind, issues)));
+    return *made.back().second;
+}
+
+// The twelve signals with the dialog's default periods and data points.
+std::vector<SignalColumn> twelveSignals() {
+    return {{"Alpha", 5, 40},      {"Beta", 5, 40},        {"BuyVol", 5, 40},
+            {"SellVol", 5, 40},    {"Std", 40, 40},        {"Rating", 30, 80},
+            {"Volatility", 5, 40}, {"ClosePrice", {}, {}}, {"Volume", {}, {}},
+            {"HighPrice", {}, {}}, {"LowPrice", {}, {}},   {"Range", {}, {}}};
+}
+
+// Every file of the run read whole once, one after the other.
+void floorOf(benchmark::State &state, Kind kind, int issues) {
+    const Universe &data = universe(kind, issues);
+    std::string bytes;
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (const std::string &path : data.files) {
+            ReadOnlyFile file;
+            if (file.open(path) && file.readAll(bytes))
+                total += bytes.size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["issues"] = issues;
+}
+
+// A Current run of the twelve signals on a fresh copy of the worksheet and a fresh engine.
+void runOf(benchmark::State &state, Kind kind, int issues, int threads) {
+    const Universe &data = universe(kind, issues);
+    const int expectedColumn = 8 + 11;
     for (auto _ : state) {
         state.PauseTiming();
         Sheet sheet;
-        sheet.copyAllFrom(source);
+        sheet.copyAllFrom(data.sheet);
+        EngineState engine;
+        SilentUserInteraction user;
+        RowOperationDriver driver(sheet, engine, user);
+        driver.setThreadCount(threads);
         state.ResumeTiming();
-        runCurrent(sheet, theOldWay);
-        benchmark::DoNotOptimize(sheet.lastUsedColumn());
-    }
-    state.counters["computations"] = benchmark::Counter(
-        static_cast<double>(12 * (IssueCount + 1)), benchmark::Counter::kIsIterationInvariantRate);
-}
-
-void BM_CurrentRunMetaStock(benchmark::State &state) {
-    benchmarkCurrentRun(state, false, false);
-}
-void BM_CurrentRunMetaStockReopeningEveryWindow(benchmark::State &state) {
-    benchmarkCurrentRun(state, false, true);
-}
-void BM_CurrentRunAscii(benchmark::State &state) {
-    benchmarkCurrentRun(state, true, false);
-}
-void BM_CurrentRunAsciiRereadingEveryWindow(benchmark::State &state) {
-    benchmarkCurrentRun(state, true, true);
-}
-
-// The floor for the binary run: for every computation, open and read the layout file, open
-// the data file, read its header and the windows' bytes, close; nothing decoded or computed.
-void BM_MetaStockWindowBytesOnly(benchmark::State &state) {
-    const Sheet &source = dataSet().binarySheet;
-    struct Read {
-        int windows;
-        int records;
-        bool index;
-    };
-    // The windows of each signal: Alpha and Beta read D = 40 records of the issue and of the
-    // index, the volume signals 2, Rating two windows of 80, Std 40, Volatility 5, the rest 1.
-    const Read reads[] = {{1, 40, true},  {1, 40, true},  {1, 2, false}, {1, 2, false},
-                          {2, 80, false}, {1, 40, false}, {1, 5, false}, {1, 1, false},
-                          {1, 1, false},  {1, 1, false},  {1, 1, false}, {1, 1, false}};
-    std::vector<std::string> paths;
-    for (int row = 1; row <= source.lastUsedRow(); ++row)
-        paths.push_back(source.cellText(row, 2));
-    std::vector<char> buffer(80 * 28);
-    for (auto _ : state) {
-        for (const Read &read : reads) {
-            for (const std::string &path : paths) {
-                char layout[256];
-                const int layoutFile = ::open((path + ".DOP").c_str(), O_RDONLY);
-                benchmark::DoNotOptimize(::read(layoutFile, layout, sizeof layout));
-                ::close(layoutFile);
-                const int files = read.index ? 2 : 1;
-                for (int f = 0; f < files; ++f) {
-                    const int data =
-                        ::open(((f == 0 ? path : paths[0]) + ".DAT").c_str(), O_RDONLY);
-                    benchmark::DoNotOptimize(::pread(data, buffer.data(), 28, 0));
-                    for (int w = 0; w < read.windows; ++w)
-                        benchmark::DoNotOptimize(::pread(
-                            data, buffer.data(), static_cast<std::size_t>(read.records) * 28,
-                            static_cast<off_t>(RecordCount - read.records) * 28));
-                    ::close(data);
-                }
-            }
+        if (driver.RunSignalColumns(twelveSignals()) != 1 ||
+            sheet.lastUsedColumn() != expectedColumn) {
+            state.SkipWithError("the run did not complete");
+            return;
         }
     }
-    state.counters["computations"] = benchmark::Counter(
-        static_cast<double>(12 * (IssueCount + 1)), benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["issues"] = issues;
+    state.counters["threads"] = threads;
 }
 
-// The floor for the text run while every computation counts its file's lines: open, read
-// the whole file (the index's too for Alpha and Beta) and close; nothing counted or parsed.
-void BM_AsciiWholeFileReadsOnly(benchmark::State &state) {
-    const Sheet &source = dataSet().textSheet;
-    std::vector<std::string> paths;
-    for (int row = 1; row <= source.lastUsedRow(); ++row)
-        paths.push_back(source.cellText(row, 2));
-    std::vector<char> buffer(1 << 20);
-    const auto readWhole = [&buffer](const std::string &path) {
-        const int file = ::open(path.c_str(), O_RDONLY);
-        while (::read(file, buffer.data(), buffer.size()) > 0) {
+void registerAll() {
+    const int cores = RowWorkerPool::allCores();
+    for (Kind kind : {Kind::Text, Kind::BinaryWithLayouts, Kind::BinaryWithoutLayouts}) {
+        for (int issues : {1000, 10000}) {
+            const std::string base = std::string(nameOf(kind)) + "/" + std::to_string(issues);
+            const int iterations = issues >= 10000 ? 2 : 5;
+            benchmark::RegisterBenchmark((base + "/Floor").c_str(), floorOf, kind, issues)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(iterations);
+            benchmark::RegisterBenchmark((base + "/OneThread").c_str(), runOf, kind, issues, 1)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(iterations);
+            benchmark::RegisterBenchmark((base + "/AllCores").c_str(), runOf, kind, issues, cores)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime()
+                ->Iterations(iterations);
         }
-        ::close(file);
-    };
-    for (auto _ : state) {
-        for (int signal = 0; signal < 12; ++signal) {
-            for (const std::string &path : paths) {
-                readWhole(path);
-                if (signal < 2) // Alpha and Beta read the index as well
-                    readWhole(paths[0]);
-            }
-        }
-        benchmark::DoNotOptimize(buffer.data());
     }
-    state.counters["computations"] = benchmark::Counter(
-        static_cast<double>(12 * (IssueCount + 1)), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(BM_CurrentRunMetaStock)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CurrentRunMetaStockReopeningEveryWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MetaStockWindowBytesOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CurrentRunAscii)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CurrentRunAsciiRereadingEveryWindow)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_AsciiWholeFileReadsOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
+[[maybe_unused]] const bool registered = (registerAll(), true);
 
 } // namespace
 } // namespace winnow

@@ -69,7 +69,7 @@ ComputationOutput computeRequest(const ColumnRequest &request, Compute &&compute
     ComputationOutput output;
     output.PassCount = 0;
     EngineParameters parameters = request.parameters;
-    if (parameters.PeriodsAgo >= 0) {
+    if (!request.difference || parameters.PeriodsAgo >= 0) {
         compute(parameters, output);
         return output;
     }

@@ -19,6 +19,9 @@ struct ColumnRequest {
     EngineParameters parameters;
     // Cleared when a parameter question was answered No: the column's cells stay empty.
     bool computed = true;
+    // A signal column with PeriodsAgo = -N is the current value less the value N records
+    // back; the other operations compute with PeriodsAgo as it stands.
+    bool difference = false;
     // The first computed column of the run reads binary records through the layouts the rows
     // give before the run; the later ones through the layouts a whole pass leaves (a layout
     // file names only some quantities, and the others keep earlier positions).
@@ -63,8 +66,9 @@ struct CellOutcome {
 
 // Computes every requested column of one issue row from one opening of its files: the binary
 // records, or the text lines, that the largest window of any request needs are read once and
-// every request is computed from them. A request with PeriodsAgo = -N gives the current value
-// less the value N records back, formatted "%.2f", or the text of whichever gives no number.
+// every request is computed from them. A difference request with PeriodsAgo = -N gives the
+// current value less the value N records back, formatted "%.2f", or the text of whichever
+// gives no number.
 // Touches nothing but its arguments, so rows may be computed on any thread.
 // Every file is opened through files, which must be safe to share between threads.
 std::vector<CellOutcome> ComputeIssueRow(const IssueRowInput &row,

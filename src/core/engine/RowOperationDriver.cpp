@@ -274,6 +274,7 @@ void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
             heading += "D" + std::to_string(-static_cast<long long>(state.PeriodsAgo));
         headings.push_back(heading);
         requests[k].operation = parseOperation(columns[k].operation);
+        requests[k].difference = true;
     }
 
     // Which rows are computed at all decides whether any question is asked.
@@ -512,19 +513,26 @@ int RowOperationDriver::runFilter(const std::string &name, Family family) {
 
     // Compute every row's margin and remember which rows passed.
     std::vector<bool> passed(static_cast<std::size_t>(RowCount) + 1, false);
-    for (int row = 1; row <= RowCount; ++row) {
+    if (family == Family::SignalFilter) {
+        computeEveryRow(name, [&](int row, const CellOutcome *cell) {
+            if (!cell) {
+                m_sheet->setCellText(row, filterColumn, UnknownDataTypeCell);
+                return;
+            }
+            state.ResultText = cell->ran ? cell->output.ResultText : std::string();
+            if (cell->ran)
+                MergeComputationOutput(cell->output, state);
+            m_sheet->setCellText(row, filterColumn, state.ResultText);
+            passed[static_cast<std::size_t>(row)] = cell->ran && cell->output.PassCount > 0;
+        });
+    }
+    for (int row = 1; row <= RowCount && family == Family::ComparisonFilter; ++row) {
         const int passesBefore = state.PassCount;
-        if (family == Family::SignalFilter) {
-            if (!readIssueRow(row, name))
-                continue;
-            computeRow(row, name);
-        } else {
-            // A formula column is compared by its values.
-            state.ResultText = m_sheet->valueText(row, state.CompareColumn);
-            state.Issue.DataType = CellComparisonDataType;
-            if (!ComputeSignal(state, *m_user, row, name))
-                state.ResultText.clear();
-        }
+        // A formula column is compared by its values.
+        state.ResultText = m_sheet->valueText(row, state.CompareColumn);
+        state.Issue.DataType = CellComparisonDataType;
+        if (!ComputeSignal(state, *m_user, row, name))
+            state.ResultText.clear();
         m_sheet->setCellText(row, filterColumn, state.ResultText);
         passed[static_cast<std::size_t>(row)] = state.PassCount > passesBefore;
     }
@@ -642,10 +650,52 @@ void RowOperationDriver::moveRowToTop(int row) {
 }
 
 void RowOperationDriver::runHistogram(const std::string &name) {
-    for (int row = 1; row <= RowCount; ++row) {
-        if (readIssueRow(row, name))
-            computeRow(row, name);
-    }
+    EngineState &state = *m_state;
+    computeEveryRow(name, [&](int, const CellOutcome *cell) {
+        if (!cell) {
+            m_user->beep();
+            m_user->showMessage(UnknownDataTypeMessage, UserInteraction::Icon::Exclamation);
+            return;
+        }
+        state.ResultText = cell->ran ? cell->output.ResultText : std::string();
+        if (cell->ran)
+            MergeComputationOutput(cell->output, state);
+    });
+}
+
+void RowOperationDriver::computeEveryRow(
+    const std::string &name, const std::function<void(int, const CellOutcome *)> &deliver) {
+    EngineState &state = *m_state;
+    ColumnRequest request;
+    request.operation = parseOperation(name);
+    bool anyComputedRow = false;
+    for (int row = 1; row <= RowCount && !anyComputedRow; ++row)
+        anyComputedRow =
+            dataTypeCode(m_sheet->cellText(row, IssueColumn::DataType)) != DataType::Unknown;
+    // The questions once, before the rows.
+    if (anyComputedRow && !request.operation.isDate)
+        request.computed = CheckParameters(state, *m_user);
+    request.parameters = state;
+    const std::vector<ColumnRequest> requests{request};
+    std::vector<int> unknownRows;
+    const std::vector<IssueRowInput> rows =
+        readRunRows(unknownRows, request.computed && anyComputedRow);
+    const LoadedIndex *index = request.operation.needsIndex ? m_runIndex.get() : nullptr;
+    FileOperations &files = state.FileCache.files();
+    RowWorkerPool::run<std::vector<CellOutcome>>(
+        RowCount, effectiveThreadCount(),
+        [&](int i) {
+            const IssueRowInput &input = rows[static_cast<std::size_t>(i)];
+            if (input.issue.DataType == DataType::Unknown)
+                return std::vector<CellOutcome>();
+            return ComputeIssueRow(input, requests, index, files);
+        },
+        [&](int i, std::vector<CellOutcome> &&cells) {
+            if (!cells.empty())
+                state.Graph.IssueName = rows[static_cast<std::size_t>(i)].issue.Name;
+            deliver(i + 1, cells.empty() ? nullptr : &cells.front());
+            return true;
+        });
 }
 
 int RowOperationDriver::finish() {

@@ -9,6 +9,7 @@
 
 namespace winnow {
 
+struct CellOutcome;
 struct ColumnRequest;
 struct EngineState;
 struct IssueRowInput;
@@ -106,6 +107,10 @@ private:
                                      int filterColumn, int sortKey);
     void moveRowToTop(int row);
     void runHistogram(const std::string &name);
+    // Computes one operation for every row through the one-pass reader and gives each row's
+    // outcome to deliver in row order (nullptr for a row of unknown data type).
+    void computeEveryRow(const std::string &name,
+                         const std::function<void(int, const CellOutcome *)> &deliver);
     int finish();
     int effectiveThreadCount() const;
     std::vector<IssueRowInput> readRunRows(std::vector<int> &unknownRows, bool anyPass);
