@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -114,6 +115,15 @@ MainWindow::MainWindow(ProgramContext &context, QWidget *parent)
         if (WorksheetView *view = activeWorksheetView())
             view->openSelectIndexRow();
     };
+    // Paste is offered whenever the clipboard holds text, whichever program put it there.
+    QClipboard *clipboard = QApplication::clipboard();
+    m_context.commands().clipboardHasText =
+        clipboard->mimeData() && clipboard->mimeData()->hasText();
+    connect(clipboard, &QClipboard::dataChanged, this, [this, clipboard] {
+        const QMimeData *offered = clipboard->mimeData();
+        m_context.commands().clipboardHasText = offered && offered->hasText();
+        updateCommandStates();
+    });
 
     updateRecentFileActions();
     updateCommandStates();

@@ -24,7 +24,9 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QKeyEvent>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -49,6 +51,22 @@ unsigned rgbOf(const QColor &color) {
     return (static_cast<unsigned>(color.red()) << 16) |
            (static_cast<unsigned>(color.green()) << 8) | static_cast<unsigned>(color.blue());
 }
+
+// The keys the Edit menu shows beside its commands that the grid carries out itself (the
+// clipboard, undo and file keys belong to the main window's actions).
+struct GridKey {
+    QKeyCombination key;
+    int commandId;
+};
+const GridKey GridKeys[] = {
+    {QKeyCombination(Qt::Key_Delete), CommandId::Clear},
+    {QKeyCombination(Qt::ControlModifier, Qt::Key_I), CommandId::Insert},
+    {QKeyCombination(Qt::ControlModifier, Qt::Key_L), CommandId::Delete},
+    {QKeyCombination(Qt::ControlModifier, Qt::Key_R), CommandId::CopyRight},
+    {QKeyCombination(Qt::ControlModifier, Qt::Key_D), CommandId::CopyDown},
+    {QKeyCombination(Qt::Key_F5), CommandId::Goto},
+    {QKeyCombination(Qt::Key_F9), CommandId::Recalc},
+};
 
 } // namespace
 
@@ -84,7 +102,29 @@ WorksheetView::WorksheetView(ProgramContext &context, WorksheetDocumentHost &doc
             [this](unsigned parts) { sheetChanged(parts); });
     connect(m_model, &SheetTableModel::edited, this, [this] { refreshFromSheet("Typing"); });
 
+    m_grid->installEventFilter(this);
     m_document.addView(this);
+}
+
+bool WorksheetView::eventFilter(QObject *watched, QEvent *event) {
+    if (watched != m_grid || event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    // The keypad's modifier does not make another key.
+    const QKeyCombination pressed(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key()));
+    for (const GridKey &each : GridKeys) {
+        if (each.key != pressed)
+            continue;
+        // Through the menu's action, so the key does what the menu entry does, when it does.
+        if (QAction *action = commandAction(each.commandId)) {
+            if (action->isEnabled())
+                action->trigger();
+        } else {
+            handleCommand(each.commandId);
+        }
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 WorksheetView::~WorksheetView() {
@@ -280,8 +320,14 @@ void WorksheetView::issueSheetCommand(SheetCommand command) {
     if (!gatherArguments(command, arguments))
         return;
     const std::string clipboardText = m_document.broadcast(command, arguments, this);
-    if (command == SheetCommand::Cut || command == SheetCommand::Copy)
-        QApplication::clipboard()->setText(QString::fromStdString(clipboardText));
+    if (command != SheetCommand::Cut && command != SheetCommand::Copy)
+        return;
+    // Plain text for editors and this program, an HTML table for spreadsheet and word
+    // processing programs.
+    auto *offered = new QMimeData;
+    offered->setText(QString::fromStdString(clipboardText));
+    offered->setHtml(QString::fromStdString(SpreadsheetCommands::htmlTable(clipboardText)));
+    QApplication::clipboard()->setMimeData(offered);
 }
 
 bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments &arguments) {

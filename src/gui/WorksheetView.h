@@ -96,6 +96,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // The Edit menu's keys pressed in the grid.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     MainWindow *mainWindow() const;

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -70,7 +72,7 @@ private slots:
     void menusHoldTheirItemsInOrder();
     void commandStatesWithAndWithoutAWorksheet();
     void keyTableBindsOnlyItsOwnKeys();
-    void unboundShortcutTextsRunNothing();
+    void editMenuKeysWorkFromTheGrid();
     void toolbarButtonsInOrderWithGaps();
     void promptsOfTheProgramsOwnCommands();
     void statusBarPanes();
@@ -344,33 +346,74 @@ void MainWindowTest::keyTableBindsOnlyItsOwnKeys() {
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb"));
 }
 
-void MainWindowTest::unboundShortcutTextsRunNothing() {
+void MainWindowTest::editMenuKeysWorkFromTheGrid() {
+    namespace Id = CommandId;
     ProgramRun run;
     MainWindow &window = run.window();
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     WorksheetView *view = window.activeWorksheetView();
     QVERIFY(view);
-    view->sheet().setCellText(1, 1, "kept");
-    view->refreshFromSheet();
-    int triggered = 0;
-    for (QAction *action : window.findChildren<QAction *>())
-        connect(action, &QAction::triggered, &window, [&triggered] { ++triggered; });
-    const auto revision = view->sheet().revision();
-
-    const QList<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys{
-        {Qt::Key_F5, Qt::NoModifier},     {Qt::Key_I, Qt::ControlModifier},
-        {Qt::Key_L, Qt::ControlModifier}, {Qt::Key_R, Qt::ControlModifier},
-        {Qt::Key_D, Qt::ControlModifier}, {Qt::Key_F9, Qt::NoModifier},
-        {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Z, Qt::ControlModifier},
-        {Qt::Key_F6, Qt::NoModifier},
+    Sheet &sheet = view->sheet();
+    const auto fill = [&] {
+        for (int row = 1; row <= 3; ++row) {
+            for (int column = 1; column <= 3; ++column)
+                sheet.setCellText(row, column, std::to_string(row * 10 + column));
+        }
     };
-    for (const auto &[key, modifiers] : keys) {
-        QTest::keyClick(view->grid(), key, modifiers);
-        QCOMPARE(triggered, 0);
-        QVERIFY(!QApplication::activeModalWidget());
+    const auto select = [&](int firstRow, int firstColumn, int lastRow, int lastColumn) {
+        sheet.setSelection(firstRow, firstColumn, lastRow, lastColumn);
+        view->grid()->showSheetSelection();
+        view->grid()->setFocus();
+        window.updateCommandStates();
+    };
+    QMap<int, int> triggered;
+    for (QAction *action : window.findChildren<QAction *>()) {
+        const int id = action->data().toInt();
+        connect(action, &QAction::triggered, &window, [&triggered, id] { ++triggered[id]; });
     }
-    QCOMPARE(view->sheet().revision(), revision);
-    QCOMPARE(view->sheet().cellText(1, 1), std::string("kept"));
-    QCOMPARE(window.worksheetViews().size(), 1);
+    fill();
+
+    // Every key the Edit menu shows does its command from the grid.
+    select(1, 1, 1, 1);
+    QTest::keyClick(view->grid(), Qt::Key_Delete);
+    QCOMPARE(sheet.cellText(1, 1), std::string());
+    select(1, 1, 3, 3);
+    QTest::keyClick(view->grid(), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(sheet.cellText(3, 1), std::string());
+    QCOMPARE(sheet.cellText(3, 2), std::string("12"));
+    fill();
+    select(1, 1, 3, 3);
+    QTest::keyClick(view->grid(), Qt::Key_R, Qt::ControlModifier);
+    QCOMPARE(sheet.cellText(2, 3), std::string("21"));
+    fill();
+    select(2, -1, 2, -1);
+    QTest::keyClick(view->grid(), Qt::Key_I, Qt::ControlModifier);
+    QCOMPARE(sheet.cellText(2, 1), std::string());
+    QCOMPARE(sheet.cellText(3, 1), std::string("21"));
+    select(2, -1, 2, -1);
+    QTest::keyClick(view->grid(), Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(sheet.cellText(2, 1), std::string("21"));
+    QTest::keyClick(view->grid(), Qt::Key_F9);
+    QCOMPARE(triggered.value(Id::Recalc), 1);
+
+    // F5 asks for a cell and goes there.
+    QTimer::singleShot(0, &window, [] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setTextValue(QStringLiteral("C12"));
+        dialog->accept();
+    });
+    QTest::keyClick(view->grid(), Qt::Key_F5);
+    QCOMPARE(sheet.activeCell(), (CellPosition{12, 3}));
+
+    // Each went through its menu action; a key the menu does not show does nothing.
+    for (int id : {Id::Clear, Id::CopyDown, Id::CopyRight, Id::Insert, Id::Delete, Id::Goto})
+        QCOMPARE(triggered.value(id), 1);
+    const auto revision = sheet.revision();
+    QTest::keyClick(view->grid(), Qt::Key_F6);
+    QCOMPARE(sheet.revision(), revision);
 }
 
 void MainWindowTest::toolbarButtonsInOrderWithGaps() {

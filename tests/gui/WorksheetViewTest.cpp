@@ -57,7 +57,7 @@ private slots:
     void newWorksheetStartsWithTheStandardLayout();
     void optionTogglesReachEveryViewOfTheDocument();
     void protectionToggleRenamesItsEntryAndLeavesTheMark();
-    void pasteIsOfferedOnlyAfterACut();
+    void pasteIsOfferedAfterACopy();
     void modifiedMarkFollowsEditing_data();
     void modifiedMarkFollowsEditing();
     void editingCommandsReachEveryViewOfTheDocument();
@@ -173,21 +173,17 @@ void WorksheetViewTest::protectionToggleRenamesItsEntryAndLeavesTheMark() {
     QCOMPARE(view->sheet().cellText(1, 1), std::string("x"));
 }
 
-void WorksheetViewTest::pasteIsOfferedOnlyAfterACut() {
+void WorksheetViewTest::pasteIsOfferedAfterACopy() {
     ProgramRun run;
     MainWindow &window = run.window();
     WorksheetView *view = window.activeWorksheetView();
     fillThreeByThree(*view);
     select(*view, 1, 1, 1, 1);
+    QGuiApplication::clipboard()->clear();
     window.updateCommandStates();
     QVERIFY(!window.commandAction(CommandId::Paste)->isEnabled());
 
     trigger(window, CommandId::Copy);
-    window.updateCommandStates();
-    QVERIFY(!window.commandAction(CommandId::Paste)->isEnabled());
-
-    trigger(window, CommandId::Cut);
-    window.updateCommandStates();
     QVERIFY(window.commandAction(CommandId::Paste)->isEnabled());
     // The toolbar's button follows at once; so does every other worksheet.
     window.fileNew();

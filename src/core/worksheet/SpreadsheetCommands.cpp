@@ -128,7 +128,7 @@ bool SpreadsheetCommands::needsDocument(SheetCommand command) {
 
 bool SpreadsheetCommands::isEnabled(SheetCommand command, const SpreadsheetCommandState &state) {
     if (command == SheetCommand::Paste)
-        return state.pasteAllowed;
+        return state.pasteAllowed || state.clipboardHasText;
     return true;
 }
 
@@ -159,6 +159,61 @@ ShiftDirection SpreadsheetCommands::shiftFor(const Sheet &sheet) {
         std::swap(range.firstRow, range.lastRow);
     const bool wholeColumns = range.firstRow <= 1 && range.lastRow >= sheet.lastPossibleRow();
     return wholeColumns ? ShiftDirection::Horizontal : ShiftDirection::Vertical;
+}
+
+std::string SpreadsheetCommands::htmlTable(std::string_view selectionText) {
+    std::string html = "<table>";
+    const auto appendEscaped = [&html](std::string_view text) {
+        for (const char character : text) {
+            switch (character) {
+            case '<':
+                html += "&lt;";
+                break;
+            case '>':
+                html += "&gt;";
+                break;
+            case '&':
+                html += "&amp;";
+                break;
+            case '"':
+                html += "&quot;";
+                break;
+            default:
+                html += character;
+            }
+        }
+    };
+    std::size_t position = 0;
+    while (position <= selectionText.size()) {
+        std::size_t lineEnd = selectionText.find('\n', position);
+        std::string_view line = selectionText.substr(position, lineEnd == std::string_view::npos
+                                                                   ? std::string_view::npos
+                                                                   : lineEnd - position);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        // A line end that closes the text starts no further row.
+        if (line.empty() && lineEnd == std::string_view::npos && position > 0)
+            break;
+        html += "<tr>";
+        std::size_t fieldStart = 0;
+        for (;;) {
+            const std::size_t tab = line.find('\t', fieldStart);
+            html += "<td>";
+            appendEscaped(line.substr(fieldStart, tab == std::string_view::npos
+                                                      ? std::string_view::npos
+                                                      : tab - fieldStart));
+            html += "</td>";
+            if (tab == std::string_view::npos)
+                break;
+            fieldStart = tab + 1;
+        }
+        html += "</tr>";
+        if (lineEnd == std::string_view::npos)
+            break;
+        position = lineEnd + 1;
+    }
+    html += "</table>";
+    return html;
 }
 
 std::string SpreadsheetCommands::label(SheetCommand command) {

@@ -78,7 +78,8 @@ struct SheetCommandArguments {
 
 // The state the worksheet commands share across every worksheet of the program.
 struct SpreadsheetCommandState {
-    bool pasteAllowed = false; // switched on by the first Cut anywhere, never off again
+    bool pasteAllowed = false;     // switched on by the first Cut anywhere, never off again
+    bool clipboardHasText = false; // the system clipboard holds text, from any program
 };
 
 // What a command does to the document's modified mark.
@@ -93,7 +94,8 @@ public:
     // Commands that change cell text, so they are ignored by a view without a document.
     static bool needsDocument(SheetCommand command);
 
-    // Whether the command is offered now. Only Paste depends on the state.
+    // Whether the command is offered now. Only Paste depends on the state: it is offered
+    // while the clipboard holds text (this program's or another's) and after a Cut.
     static bool isEnabled(SheetCommand command, const SpreadsheetCommandState &state);
 
     // The commands that change cell text set the document's modified mark. Cut sets it
@@ -114,6 +116,11 @@ public:
     // view options, which the document applies, leave the sheet unchanged.
     static std::string apply(SheetCommand command, const SheetCommandArguments &arguments,
                              Sheet &sheet);
+
+    // The clipboard's HTML form of selection text (tab-separated fields, rows ended by CR LF
+    // or LF): a table of one row per line, the texts escaped. Other programs paste it as
+    // cells.
+    static std::string htmlTable(std::string_view selectionText);
 
     // The name of a command's change in the undo history ("Paste", "Sort").
     static std::string label(SheetCommand command);

@@ -33,7 +33,7 @@ TEST(SpreadsheetCommandsTest, IdentifiersNameTheWorksheetCommandsOnly) {
     EXPECT_EQ(sheetCommandFromId(0), std::nullopt);
 }
 
-TEST(SpreadsheetCommandsTest, PasteIsOfferedOnlyAfterACut) {
+TEST(SpreadsheetCommandsTest, PasteIsOfferedWhileTheClipboardHoldsTextOrAfterACut) {
     SpreadsheetCommandState state;
     EXPECT_FALSE(SpreadsheetCommands::isEnabled(SheetCommand::Paste, state));
     EXPECT_TRUE(SpreadsheetCommands::isEnabled(SheetCommand::Copy, state));
@@ -46,6 +46,29 @@ TEST(SpreadsheetCommandsTest, PasteIsOfferedOnlyAfterACut) {
     EXPECT_TRUE(SpreadsheetCommands::isEnabled(SheetCommand::Paste, state));
     SpreadsheetCommands::noteGiven(SheetCommand::Paste, state);
     EXPECT_TRUE(SpreadsheetCommands::isEnabled(SheetCommand::Paste, state));
+
+    // Text on the clipboard, from this program's Copy or from another program.
+    SpreadsheetCommandState fresh;
+    fresh.clipboardHasText = true;
+    EXPECT_TRUE(SpreadsheetCommands::isEnabled(SheetCommand::Paste, fresh));
+}
+
+TEST(SpreadsheetCommandsTest, HtmlTableOfSelectionText) {
+    struct Case {
+        std::string text;
+        std::string html;
+    };
+    const Case cases[] = {
+        {"a", "<table><tr><td>a</td></tr></table>"},
+        {"a\tb\r\nc\td",
+         "<table><tr><td>a</td><td>b</td></tr><tr><td>c</td><td>d</td></tr></table>"},
+        // A closing line end starts no row; a bare LF ends a row too; empty fields stay.
+        {"a\t\nb\n", "<table><tr><td>a</td><td></td></tr><tr><td>b</td></tr></table>"},
+        {"<b>&\"x\"", "<table><tr><td>&lt;b&gt;&amp;&quot;x&quot;</td></tr></table>"},
+        {"", "<table><tr><td></td></tr></table>"},
+    };
+    for (const Case &each : cases)
+        EXPECT_EQ(SpreadsheetCommands::htmlTable(each.text), each.html) << each.text;
 }
 
 TEST(SpreadsheetCommandsTest, CommandsThatChangeCellTextSetTheModifiedMark) {
