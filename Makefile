@@ -13,7 +13,7 @@ DEMO_DIR ?= demo
 PACKAGES := cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev googletest libgtest-dev libgmock-dev \
             libbenchmark-dev clang libclang-rt-14-dev xvfb xauth \
             dpkg-dev lintian desktop-file-utils appstream clang-format clang-tidy \
-            libixion-dev libboost-dev
+            libixion-dev libboost-dev libxlsxwriter-dev python3-openpyxl
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps configure build run test bench sanitize tsan fuzz demo clean format package install

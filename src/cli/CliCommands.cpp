@@ -2,6 +2,7 @@
 #include "BuildVersion.h"
 #include "CliCommand.h"
 #include "DemoCommand.h"
+#include "ExportCommand.h"
 #include "FilterCommand.h"
 #include "GraphCommand.h"
 #include "ListCommand.h"
@@ -155,6 +156,16 @@ const std::vector<CliCommand> &cliCommands() {
              outputOption("the worksheet or graph data to write (default \"-\")"),
          },
          runOpCommand},
+        {"export",
+         "write a worksheet as an XLSX workbook or as CSV",
+         "usage: winnow2-cli export SHEET -o OUT.xlsx|OUT.csv [--format xlsx|csv]\n"
+         "XLSX keeps numbers, texts and formulas (with their values), the bold and frozen\n"
+         "heading row, column widths and number formats; CSV holds the values as shown.\n",
+         {
+             {{"--format"}, "FORMAT", "xlsx or csv (default: from OUT's extension)"},
+             outputOption("the file to write"),
+         },
+         runExportCommand},
         {"graph",
          "draw a chart as SVG",
          "usage: winnow2-cli graph SHEET --type TYPE [--row R] [--width W --height H] -o "

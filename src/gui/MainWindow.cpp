@@ -179,6 +179,8 @@ void MainWindow::createActions() {
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     addCommand(Id::FileSaveAs, tr("Save &As..."), tr("Save the active worksheet under a new name"),
                tr("Save As"), "saveas");
+    addCommand(Id::FileExport, tr("&Export..."),
+               tr("Write the active worksheet as an XLSX workbook or as CSV"), tr("Export"));
     addCommand(Id::FilePrint, tr("&Print...\tCtrl+P"), tr("Print the active worksheet"),
                tr("Print"), "print")
         ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
@@ -344,7 +346,8 @@ void MainWindow::createMenus() {
     auto add = [this](QMenu *menu, int id) { menu->addAction(commandAction(id)); };
 
     QMenu *file = menuBar()->addMenu(tr("&File"));
-    for (int id : {Id::FileNew, Id::FileOpen, Id::FileClose, Id::FileSave, Id::FileSaveAs})
+    for (int id :
+         {Id::FileNew, Id::FileOpen, Id::FileClose, Id::FileSave, Id::FileSaveAs, Id::FileExport})
         add(file, id);
     file->addSeparator();
     for (int id : {Id::FilePrint, Id::FilePrintPreview, Id::PageSetup, Id::PrintSetup})

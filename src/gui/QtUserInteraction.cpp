@@ -127,4 +127,21 @@ QString QtUserInteraction::chooseFileToSave(const QString &directory, const QStr
     return dialog.selectedFiles().constFirst();
 }
 
+QString QtUserInteraction::chooseFileToExport(const QString &directory, const QString &proposal) {
+    const QString workbook = QStringLiteral("Excel workbook (*.xlsx)");
+    const QString csv = QStringLiteral("CSV, comma-separated values (*.csv)");
+    QFileDialog dialog(m_parentWindow, QStringLiteral("Export"), directory);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({workbook, csv});
+    dialog.selectFile(proposal);
+    dialog.setDefaultSuffix(QStringLiteral("xlsx"));
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString &filter) {
+        dialog.setDefaultSuffix(filter == csv ? QStringLiteral("csv") : QStringLiteral("xlsx"));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 } // namespace winnow::gui

@@ -40,6 +40,9 @@ public:
     virtual QString chooseFileToOpen(const QString &directory, const QStringList &filters);
     virtual QString chooseFileToSave(const QString &directory, const QString &proposal,
                                      const QStringList &filters);
+    // The file dialog of File Export: an XLSX or a CSV file. A name typed without either
+    // extension gets the one of the chosen file type.
+    virtual QString chooseFileToExport(const QString &directory, const QString &proposal);
 
     // Whether the wait cursor is shown now.
     bool waitCursorShown() const { return m_waitCursor; }

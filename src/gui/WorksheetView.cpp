@@ -1,11 +1,12 @@
 #include "WorksheetView.h"
 
+#include "CalculationDialog.h"
 #include "CellAlignmentDialog.h"
 #include "CellBorderDialog.h"
 #include "CellProtectionDialog.h"
 #include "CommandId.h"
+#include "DefineNameDialog.h"
 #include "MainWindow.h"
-#include "NoFormulasDialog.h"
 #include "ProgramContext.h"
 #include "SheetGridView.h"
 #include "SheetPrinter.h"
@@ -16,6 +17,7 @@
 #include "engine/RowOperationDriver.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/WorksheetFile.h"
+#include "worksheet/export/WorksheetExport.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -242,6 +244,9 @@ void WorksheetView::handleCommand(int commandId) {
     case Id::FileSaveAs:
         saveAs();
         return;
+    case Id::FileExport:
+        exportWorksheet();
+        return;
     case Id::FilePrint:
         printWithDialog();
         return;
@@ -294,12 +299,6 @@ void WorksheetView::handleCommand(int commandId) {
         setIssueColumnWidths(*m_sheet, ExpandedColumnWidths);
         refreshFromSheet("Column Width");
         return;
-    case Id::Calculation:
-        NoFormulasDialog(tr("Calculation"), this).exec();
-        return;
-    case Id::DefineName:
-        NoFormulasDialog(tr("Define Name"), this).exec();
-        return;
     default:
         break;
     }
@@ -337,6 +336,23 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
     case SheetCommand::Paste:
         arguments.clipboardText = QApplication::clipboard()->text().toStdString();
         return true;
+    case SheetCommand::Calculation: {
+        CalculationDialog dialog(m_sheet->calculationMode(), this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        arguments.calculationMode = dialog.mode();
+        return true;
+    }
+    case SheetCommand::DefineName: {
+        DefineNameDialog dialog(
+            m_sheet->definedNames(),
+            QString::fromStdString(SpreadsheetCommands::absoluteReference(m_sheet->selection())),
+            this);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        arguments.names = dialog.names();
+        return true;
+    }
     case SheetCommand::Alignment: {
         CellAlignmentDialog dialog(format.alignment, this);
         if (dialog.exec() != QDialog::Accepted)
@@ -517,6 +533,27 @@ bool WorksheetView::saveAs() {
     m_document.setTitle(info.fileName().toStdString());
     m_sheet->setTitle(info.fileName().toStdString());
     return writeWorksheetFile(info.absoluteFilePath().toStdString());
+}
+
+bool WorksheetView::exportWorksheet() {
+    std::string proposal = m_document.title();
+    proposal = proposal.substr(0, proposal.find('.'));
+    const QString chosen = m_context.user().chooseFileToExport(
+        QString::fromStdString(m_context.application().programDirectory.string()),
+        QString::fromStdString((proposal.empty() ? std::string("Winnow") : proposal) + ".xlsx"));
+    if (chosen.isEmpty())
+        return false;
+    const std::filesystem::path path = chosen.toStdString();
+    const ExportFormat format = WorksheetExport::formatOfPath(path).value_or(ExportFormat::Xlsx);
+    m_context.user().setWaitCursor(true);
+    const std::string error = WorksheetExport::write(*m_sheet, format, path);
+    m_context.user().setWaitCursor(false);
+    if (!error.empty()) {
+        m_context.user().showMessage(error);
+        return false;
+    }
+    m_context.user().showStatus("Exported to " + path.string());
+    return true;
 }
 
 QPrinter &WorksheetView::printer() {

@@ -76,6 +76,8 @@ public:
     // name first. Both return whether the file was written.
     bool save();
     bool saveAs();
+    // Writes the worksheet as an XLSX workbook or as CSV, to a file the user chooses.
+    bool exportWorksheet();
 
     // Prints the sheet's used cells as a table; the PDF form writes a file.
     void printSheet(QPrinter &printer);

@@ -92,6 +92,7 @@ void MainWindowTest::menusHoldTheirItemsInOrder_data() {
                                          "&Close 57602",
                                          "&Save\tCtrl+S 57603",
                                          "Save &As... 57604",
+                                         "&Export... 32870",
                                          "-",
                                          "&Print...\tCtrl+P 57607",
                                          "Print Pre&view 57609",

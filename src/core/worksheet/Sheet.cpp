@@ -221,14 +221,18 @@ bool Sheet::setCellText(int row, int column, std::string_view text) {
 }
 
 std::string Sheet::displayText(int row, int column) const {
+    if (m_show.formulas && isFormula(row, column))
+        return cellText(row, column);
+    return displayValue(row, column);
+}
+
+std::string Sheet::displayValue(int row, int column) const {
     if (!isValidRow(row) || !isValidColumn(column))
         return {};
     std::string text = cellText(row, column);
     if (text.empty())
         return text;
     if (FormulaEngine::isFormula(text)) {
-        if (m_show.formulas)
-            return text;
         const FormulaValue value = m_formulas.value(*this, row, column);
         if (!value.isNumber())
             return value.text;
@@ -306,6 +310,17 @@ std::string Sheet::movedText(const std::string &text, int fromRow, int fromColum
     if (!FormulaEngine::isFormula(text) || (fromRow == toRow && fromColumn == toColumn))
         return text;
     return m_formulas.translate(text, fromRow, fromColumn, toRow, toColumn);
+}
+
+std::optional<std::string> Sheet::shiftedFormula(const std::string &text, int row, int column,
+                                                 const CellShift &shift) const {
+    if (!FormulaEngine::isFormula(text))
+        return std::nullopt;
+    const std::optional<FormulaCell> target =
+        shiftedPosition({row, column}, shift, MaxRows, MaxColumns);
+    if (!target)
+        return std::nullopt;
+    return m_formulas.shifted(text, row, column, target->row, target->column, shift);
 }
 
 void Sheet::shiftFormulas(const CellShift &shift) {

@@ -5,6 +5,7 @@
 #include "worksheet/formula/SheetFormulas.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,8 +64,10 @@ public:
     bool setCellText(int row, int column, std::string_view text);
 
     // The text as shown, with the cell's number format applied; empty for a zero while zero
-    // values are not shown.
+    // values are not shown. While formulas are shown, a formula cell shows its text.
     std::string displayText(int row, int column) const;
+    // The same, but a formula always as its value.
+    std::string displayValue(int row, int column) const;
 
     // Formulas. A cell text that begins with "=" is a formula over the other cells (A1
     // references, ranges, names); its value is what the grid shows, what a sort compares and
@@ -81,6 +84,11 @@ public:
     // references keep their distance; other texts stay as they are.
     std::string movedText(const std::string &text, int fromRow, int fromColumn, int toRow,
                           int toColumn) const;
+    // A formula as it reads at the cell a shift (an insert or delete, see CellShift) moves
+    // (row, column) to, with its references following the cells they name; nothing when
+    // nothing changes.
+    std::optional<std::string> shiftedFormula(const std::string &text, int row, int column,
+                                              const CellShift &shift) const;
     // Names for cells and ranges, usable in formulas.
     const std::vector<DefinedName> &definedNames() const { return m_formulas.names(); }
     bool defineName(std::string_view name, std::string_view reference);

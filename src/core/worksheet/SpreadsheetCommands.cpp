@@ -142,6 +142,8 @@ ModifiedMarkEffect SpreadsheetCommands::modifiedMarkEffect(SheetCommand command)
     case SheetCommand::CopyRight:
     case SheetCommand::CopyDown:
     case SheetCommand::Sort:
+    case SheetCommand::Calculation:
+    case SheetCommand::DefineName:
         return ModifiedMarkEffect::Set;
     default:
         return ModifiedMarkEffect::Keep;
@@ -340,9 +342,15 @@ std::string SpreadsheetCommands::apply(SheetCommand command, const SheetCommandA
     case SheetCommand::Recalc:
         sheet.recalculate();
         break;
+    case SheetCommand::Calculation:
+        sheet.setCalculationMode(arguments.calculationMode);
+        break;
+    case SheetCommand::DefineName:
+        if (arguments.names != sheet.definedNames())
+            sheet.setDefinedNames(arguments.names);
+        break;
     default:
-        // Calculation, Define Name, the printing commands and the view options
-        // change nothing in the cells.
+        // The printing commands and the view options change nothing in the cells.
         break;
     }
     return {};
@@ -411,6 +419,30 @@ std::optional<CellPosition> SpreadsheetCommands::parseCellReference(std::string_
     if (position != text.size())
         return std::nullopt;
     return inside(row, column);
+}
+
+std::string SpreadsheetCommands::absoluteReference(const CellRange &range) {
+    const auto columnName = [](int column) {
+        std::string letters;
+        for (; column > 0; column = (column - 1) / 26)
+            letters.insert(letters.begin(), static_cast<char>('A' + (column - 1) % 26));
+        return "$" + letters;
+    };
+    const auto rowName = [](int row) { return "$" + std::to_string(row); };
+    const int firstRow = std::min(range.firstRow, range.lastRow);
+    const int lastRow = std::max(range.firstRow, range.lastRow);
+    const int firstColumn = std::min(range.firstColumn, range.lastColumn);
+    const int lastColumn = std::max(range.firstColumn, range.lastColumn);
+    const bool wholeColumns = firstRow <= 1 && lastRow >= Sheet::MaxRows;
+    const bool wholeRows = firstColumn <= 1 && lastColumn >= Sheet::MaxColumns;
+    if (wholeColumns && !wholeRows)
+        return columnName(firstColumn) + ":" + columnName(lastColumn);
+    if (wholeRows && !wholeColumns)
+        return rowName(firstRow) + ":" + rowName(lastRow);
+    const std::string first = columnName(firstColumn) + rowName(firstRow);
+    if (firstRow == lastRow && firstColumn == lastColumn)
+        return first;
+    return first + ":" + columnName(lastColumn) + rowName(lastRow);
 }
 
 int SpreadsheetCommands::twipsToPixels(int twips, double dotsPerInch) {

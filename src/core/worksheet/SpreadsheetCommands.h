@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace winnow {
 
@@ -74,6 +75,8 @@ struct SheetCommandArguments {
     CellPosition target;           // the cell Goto moves to
     std::array<int, 3> sortKeys{}; // column numbers, negative for descending, 0 for none
     std::string clipboardText;     // what Paste puts in
+    CalculationMode calculationMode = CalculationMode::Automatic; // what Calculation chose
+    std::vector<DefinedName> names;                               // Define Name's whole list
 };
 
 // The state the worksheet commands share across every worksheet of the program.
@@ -132,6 +135,10 @@ public:
     // column). Blanks around the parts are allowed. Nothing for a reference outside the
     // sheet or one that is not a reference.
     static std::optional<CellPosition> parseCellReference(std::string_view text);
+
+    // A range as an absolute reference for formulas: "$B$3" for one cell, "$C$2:$C$500", and
+    // "$M:$M" or "$2:$2" for whole columns or rows.
+    static std::string absoluteReference(const CellRange &range);
 
     // Twips are 1/1440 inch; the grid converts them for a screen of the given density.
     static int twipsToPixels(int twips, double dotsPerInch);

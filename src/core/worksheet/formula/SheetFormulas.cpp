@@ -68,6 +68,28 @@ bool SheetFormulas::defineName(std::string_view name, std::string_view reference
     return true;
 }
 
+bool SheetFormulas::defineIn(std::vector<DefinedName> &names, std::string_view name,
+                             std::string_view reference) {
+    const auto found = std::find_if(names.begin(), names.end(), [&](const DefinedName &entry) {
+        return sameName(entry.name, name);
+    });
+    const std::string spelling = found != names.end() ? found->name : std::string(name);
+    // A small engine of its own tells whether formulas could use the name.
+    FormulaEngine engine(1, 1);
+    if (!engine.defineName(spelling, reference))
+        return false;
+    if (found != names.end())
+        found->reference = reference;
+    else
+        names.push_back({spelling, std::string(reference)});
+    return true;
+}
+
+bool SheetFormulas::removeFrom(std::vector<DefinedName> &names, std::string_view name) {
+    return std::erase_if(names,
+                         [&](const DefinedName &entry) { return sameName(entry.name, name); }) > 0;
+}
+
 bool SheetFormulas::removeName(std::string_view name) {
     const auto removed = std::erase_if(
         m_names, [&](const DefinedName &entry) { return sameName(entry.name, name); });

@@ -47,6 +47,12 @@ public:
     // False for a name or reference that formulas could not use.
     bool defineName(std::string_view name, std::string_view reference);
     bool removeName(std::string_view name);
+    // The same on a list of names: adds the name, or gives the one spelt alike (without
+    // regard to case) the new reference; false, with the list unchanged, when formulas
+    // could not use the name or the reference.
+    static bool defineIn(std::vector<DefinedName> &names, std::string_view name,
+                         std::string_view reference);
+    static bool removeFrom(std::vector<DefinedName> &names, std::string_view name);
     // Replaces every name at once, as loading does; invalid entries are left out.
     void setNames(const std::vector<DefinedName> &names);
 

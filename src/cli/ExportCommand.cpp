@@ -1,0 +1,61 @@
+#include "ExportCommand.h"
+
+#include "ArgumentReader.h"
+#include "PipelineSupport.h"
+#include "SharedOptions.h"
+#include "worksheet/Sheet.h"
+#include "worksheet/export/WorksheetExport.h"
+
+#include <filesystem>
+#include <ostream>
+
+namespace winnow::cli {
+
+int runExportCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
+                     std::ostream &err) {
+    SharedOptions options(SharedOptions::Sheet | SharedOptions::Output);
+    std::string formatName;
+    ArgumentReader reader(arguments);
+    while (!reader.atEnd()) {
+        const std::string &argument = reader.next();
+        if (argument == "--format") {
+            if (!reader.value(formatName))
+                return reportUsageError(err, "export", "--format needs xlsx or csv");
+            continue;
+        }
+        if (const std::optional<std::string> problem = options.read(argument, reader))
+            return reportUsageError(err, "export", *problem);
+    }
+    if (options.sheetPath.empty())
+        return reportUsageError(err, "export", "SHEET is needed");
+    if (options.output.empty() || options.output == "-")
+        return reportUsageError(err, "export", "-o OUT (a file) is needed");
+
+    std::optional<ExportFormat> format;
+    if (!formatName.empty()) {
+        format = WorksheetExport::formatOfName(formatName);
+        if (!format)
+            return reportUsageError(err, "export",
+                                    "unknown format '" + formatName + "' (xlsx or csv)");
+    } else {
+        format = WorksheetExport::formatOfPath(options.output);
+        if (!format)
+            return reportUsageError(err, "export",
+                                    "OUT ends neither in .xlsx nor in .csv; give --format");
+    }
+
+    Sheet sheet;
+    if (!loadWorksheet(options.sheetPath, in, sheet, "export", err))
+        return 1;
+    sheet.setTitle(std::filesystem::path(options.sheetPath).filename().string());
+    const std::string error = WorksheetExport::write(sheet, *format, options.output);
+    if (!error.empty()) {
+        err << "winnow2-cli export: " << error << '\n';
+        return 1;
+    }
+    if (!options.quiet)
+        out << "Exported " << sheet.lastUsedRow() << " rows to " << options.output << '\n';
+    return 0;
+}
+
+} // namespace winnow::cli

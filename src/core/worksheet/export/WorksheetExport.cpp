@@ -1,0 +1,374 @@
+#include "worksheet/export/WorksheetExport.h"
+
+#include "app/AtomicFileWriter.h"
+#include "app/RegularFile.h"
+#include "worksheet/CellFormat.h"
+#include "worksheet/Sheet.h"
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <system_error>
+#include <unistd.h>
+#include <utility>
+#include <xlsxwriter.h>
+
+namespace winnow {
+
+namespace {
+
+constexpr std::size_t MaximumExportBytes = std::size_t(1) << 30;
+
+char lower(char character) {
+    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a')
+                                                : character;
+}
+
+bool equalsLowerCase(std::string_view text, std::string_view lowerCaseWord) {
+    if (text.size() != lowerCaseWord.size())
+        return false;
+    for (std::size_t index = 0; index < text.size(); ++index) {
+        if (lower(text[index]) != lowerCaseWord[index])
+            return false;
+    }
+    return true;
+}
+
+// Whether a text is well-formed UTF-8.
+bool isUtf8(std::string_view text) {
+    std::size_t index = 0;
+    while (index < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[index]);
+        std::size_t length = 1;
+        if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0x80)
+            return false;
+        if (length > 1 && lead >= 0xF5)
+            return false;
+        if (index + length > text.size())
+            return false;
+        for (std::size_t next = 1; next < length; ++next) {
+            if ((static_cast<unsigned char>(text[index + next]) & 0xC0) != 0x80)
+                return false;
+        }
+        index += length;
+    }
+    return true;
+}
+
+// Cell texts from vendor files may be Latin-1; the export formats want UTF-8.
+std::string utf8Of(std::string_view text) {
+    if (isUtf8(text))
+        return std::string(text);
+    std::string converted;
+    converted.reserve(text.size() * 2);
+    for (const char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (byte < 0x80) {
+            converted += character;
+        } else {
+            converted += static_cast<char>(0xC0 | (byte >> 6));
+            converted += static_cast<char>(0x80 | (byte & 0x3F));
+        }
+    }
+    return converted;
+}
+
+bool isPlaceholder(std::string_view text) {
+    return text == "?";
+}
+
+void appendCsvField(std::string &line, std::string_view field) {
+    const bool quoted = field.find_first_of(",\"\r\n") != std::string_view::npos ||
+                        (!field.empty() && (field.front() == ' ' || field.back() == ' '));
+    if (!quoted) {
+        line += field;
+        return;
+    }
+    line += '"';
+    for (const char character : field) {
+        if (character == '"')
+            line += '"';
+        line += character;
+    }
+    line += '"';
+}
+
+// A worksheet name Excel accepts: at most 31 characters, none of []:*?/\ and no apostrophe
+// at either end.
+std::string worksheetNameOf(std::string_view title) {
+    std::string name;
+    for (const char character : utf8Of(title)) {
+        if (std::string_view("[]:*?/\\").find(character) != std::string_view::npos)
+            name += '_';
+        else
+            name += character;
+    }
+    while (!name.empty() && name.front() == '\'')
+        name.erase(0, 1);
+    while (!name.empty() && name.back() == '\'')
+        name.pop_back();
+    // Cut at 31 characters, not inside a UTF-8 sequence.
+    std::size_t characters = 0;
+    for (std::size_t index = 0; index < name.size(); ++index) {
+        if ((static_cast<unsigned char>(name[index]) & 0xC0) == 0x80)
+            continue;
+        if (++characters > 31) {
+            name.resize(index);
+            break;
+        }
+    }
+    return name.empty() ? std::string("Sheet1") : name;
+}
+
+// The sheet's rows go one row down in the export, below the heading row.
+const CellShift BelowTheHeadings{true, 1, 1, 1, Sheet::MaxColumns};
+
+// A scratch directory of its own for libxlsxwriter, which writes to a path; removed with
+// what is in it when done.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        std::error_code error;
+        std::string pattern =
+            (std::filesystem::temp_directory_path(error) / "winnow2-export-XXXXXX").string();
+        if (error)
+            pattern = "/tmp/winnow2-export-XXXXXX";
+        if (::mkdtemp(pattern.data()))
+            m_path = pattern;
+    }
+    ~ScratchDirectory() {
+        std::error_code error;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, error);
+    }
+    ScratchDirectory(const ScratchDirectory &) = delete;
+    ScratchDirectory &operator=(const ScratchDirectory &) = delete;
+
+    bool valid() const { return !m_path.empty(); }
+    std::filesystem::path file(std::string_view name) const { return m_path / name; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+struct WorkbookCloser {
+    void operator()(lxw_workbook *workbook) const { workbook_close(workbook); }
+};
+
+// Formats of one workbook, made once for each cell format the sheet uses.
+class WorkbookFormats {
+public:
+    explicit WorkbookFormats(lxw_workbook *workbook)
+        : m_workbook(workbook) {}
+
+    lxw_format *heading() {
+        if (!m_heading) {
+            m_heading = workbook_add_format(m_workbook);
+            format_set_bold(m_heading);
+        }
+        return m_heading;
+    }
+
+    lxw_format *number(const CellFormat &format) {
+        const std::string pattern = WorksheetExport::excelNumberFormat(
+            static_cast<int>(format.number), format.customPattern);
+        if (pattern.empty())
+            return nullptr;
+        auto found = m_numbers.find(pattern);
+        if (found == m_numbers.end()) {
+            lxw_format *added = workbook_add_format(m_workbook);
+            format_set_num_format(added, pattern.c_str());
+            found = m_numbers.emplace(pattern, added).first;
+        }
+        return found->second;
+    }
+
+private:
+    lxw_workbook *m_workbook;
+    lxw_format *m_heading = nullptr;
+    std::map<std::string, lxw_format *> m_numbers;
+};
+
+bool writeCell(lxw_worksheet *worksheet, Sheet &sheet, int row, int column, lxw_format *format) {
+    const std::string text = sheet.cellText(row, column);
+    const auto targetRow = static_cast<lxw_row_t>(row);
+    const auto targetColumn = static_cast<lxw_col_t>(column - 1);
+    if (!sheet.isFormula(row, column)) {
+        if (const std::optional<double> number = parseCellNumber(text))
+            return worksheet_write_number(worksheet, targetRow, targetColumn, *number, format) ==
+                   LXW_NO_ERROR;
+        return worksheet_write_string(worksheet, targetRow, targetColumn, utf8Of(text).c_str(),
+                                      format) == LXW_NO_ERROR;
+    }
+    const std::string formula =
+        utf8Of(sheet.shiftedFormula(text, row, column, BelowTheHeadings).value_or(text));
+    const FormulaValue value = sheet.cellValue(row, column);
+    if (value.isNumber())
+        return worksheet_write_formula_num(worksheet, targetRow, targetColumn, formula.c_str(),
+                                           format, value.number) == LXW_NO_ERROR;
+    return worksheet_write_formula_str(worksheet, targetRow, targetColumn, formula.c_str(), format,
+                                       utf8Of(value.toText()).c_str()) == LXW_NO_ERROR;
+}
+
+} // namespace
+
+std::optional<ExportFormat> WorksheetExport::formatOfName(std::string_view name) {
+    if (equalsLowerCase(name, "xlsx"))
+        return ExportFormat::Xlsx;
+    if (equalsLowerCase(name, "csv"))
+        return ExportFormat::Csv;
+    return std::nullopt;
+}
+
+std::optional<ExportFormat> WorksheetExport::formatOfPath(const std::filesystem::path &path) {
+    std::string extension = path.extension().string();
+    if (extension.empty())
+        return std::nullopt;
+    return formatOfName(std::string_view(extension).substr(1));
+}
+
+std::string WorksheetExport::excelNumberFormat(int numberFormat, std::string_view customPattern) {
+    switch (static_cast<NumberFormat>(numberFormat)) {
+    case NumberFormat::General:
+        return {};
+    case NumberFormat::Currency0:
+        return "$#,##0";
+    case NumberFormat::Currency2:
+        return "$#,##0.00";
+    case NumberFormat::Fixed:
+        return "0.00";
+    case NumberFormat::Percent:
+        return "0%";
+    case NumberFormat::Fraction:
+        return "# ?/?";
+    case NumberFormat::Scientific:
+        return "0.00E+00";
+    case NumberFormat::Date:
+        return "m/d/yy";
+    case NumberFormat::Time:
+        return "h:mm AM/PM";
+    case NumberFormat::Custom:
+        return std::string(customPattern);
+    }
+    return {};
+}
+
+std::string WorksheetExport::toCsv(const Sheet &sheet) {
+    const int lastRow = sheet.lastUsedRow();
+    const int lastColumn = sheet.lastUsedColumn();
+    std::string text;
+    std::string line;
+    for (int column = 1; column <= lastColumn; ++column) {
+        if (column > 1)
+            line += ',';
+        appendCsvField(line, utf8Of(sheet.columnHeading(column)));
+    }
+    text += line;
+    text += "\r\n";
+    for (int row = 1; row <= lastRow; ++row) {
+        line.clear();
+        for (int column = 1; column <= lastColumn; ++column) {
+            if (column > 1)
+                line += ',';
+            if (isPlaceholder(sheet.cellTextView(row, column)))
+                continue;
+            appendCsvField(line, utf8Of(sheet.displayValue(row, column)));
+        }
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::string WorksheetExport::writeCsv(const Sheet &sheet, const std::filesystem::path &path,
+                                      FileOperations &files) {
+    std::string errorText;
+    if (!AtomicFileWriter::write(path, toCsv(sheet), &errorText, files))
+        return errorText.empty() ? "Error - Cannot write " + path.string() + "." : errorText;
+    return {};
+}
+
+std::string WorksheetExport::writeXlsx(const Sheet &sheet, const std::filesystem::path &path,
+                                       FileOperations &files) {
+    const std::string failure = "Error - Cannot write " + path.string() + ".";
+    ScratchDirectory scratch;
+    if (!scratch.valid())
+        return failure;
+    const std::filesystem::path scratchFile = scratch.file("export.xlsx");
+    // The values of formulas are read through a copy, which computes them as needed.
+    Sheet copy;
+    copy.copyAllFrom(sheet);
+    {
+        std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
+            workbook_new(scratchFile.string().c_str()));
+        if (!workbook)
+            return failure;
+        const std::string name = worksheetNameOf(sheet.title());
+        lxw_worksheet *worksheet = workbook_add_worksheet(workbook.get(), name.c_str());
+        if (!worksheet)
+            return failure;
+        WorkbookFormats formats(workbook.get());
+
+        const int lastRow = copy.lastUsedRow();
+        const int lastColumn = copy.lastUsedColumn();
+        bool written = true;
+        for (int column = 1; column <= lastColumn; ++column) {
+            // Twips to Excel's width in characters of its default font (about 7 pixels at
+            // 96 dots per inch).
+            const double width = copy.columnWidth(column) / 15.0 / 7.0;
+            worksheet_set_column(worksheet, static_cast<lxw_col_t>(column - 1),
+                                 static_cast<lxw_col_t>(column - 1), width, nullptr);
+            const std::string heading = utf8Of(copy.columnHeading(column));
+            if (!heading.empty())
+                written &=
+                    worksheet_write_string(worksheet, 0, static_cast<lxw_col_t>(column - 1),
+                                           heading.c_str(), formats.heading()) == LXW_NO_ERROR;
+        }
+        worksheet_set_row(worksheet, 0, LXW_DEF_ROW_HEIGHT, formats.heading());
+        worksheet_freeze_panes(worksheet, 1, 0);
+        for (int row = 1; row <= lastRow; ++row) {
+            copy.forEachTextInRow(row, [&](int column, std::string_view text) {
+                if (column > lastColumn || isPlaceholder(text))
+                    return;
+                written &= writeCell(worksheet, copy, row, column,
+                                     formats.number(copy.cellFormat(row, column)));
+            });
+        }
+        const std::string quotedName = "'" + name + "'!";
+        for (const DefinedName &definedName : copy.definedNames()) {
+            const std::string reference = "=" + definedName.reference;
+            const std::string shifted =
+                copy.shiftedFormula(reference, 1, 1, BelowTheHeadings).value_or(reference);
+            const std::string formula = "=" + quotedName + shifted.substr(1);
+            // A name the workbook refuses is left out; the cells are what matters.
+            workbook_define_name(workbook.get(), definedName.name.c_str(), formula.c_str());
+        }
+        if (!written)
+            return failure;
+        lxw_workbook *closing = workbook.release();
+        if (workbook_close(closing) != LXW_NO_ERROR)
+            return failure;
+    }
+    std::string bytes;
+    if (ReadRegularFile(files, scratchFile.string(), MaximumExportBytes, bytes) !=
+        FileReadResult::Read)
+        return failure;
+    std::string errorText;
+    if (!AtomicFileWriter::write(path, bytes, &errorText, files))
+        return errorText.empty() ? failure : errorText;
+    return {};
+}
+
+std::string WorksheetExport::write(const Sheet &sheet, ExportFormat format,
+                                   const std::filesystem::path &path, FileOperations &files) {
+    return format == ExportFormat::Xlsx ? writeXlsx(sheet, path, files)
+                                        : writeCsv(sheet, path, files);
+}
+
+} // namespace winnow

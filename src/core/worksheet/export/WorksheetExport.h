@@ -1,0 +1,55 @@
+#pragma once
+
+#include "app/FileOperations.h"
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace winnow {
+
+class Sheet;
+
+// The formats a worksheet can be exported to, for other programs to read.
+enum class ExportFormat { Xlsx, Csv };
+
+// Writes a worksheet in a format other programs read. Both formats start with a row of the
+// column headings and then hold the sheet's rows in place, from column A, so that formulas
+// keep reading the cells they read here; row headings are not exported. Cells holding "?"
+// (the worksheet file's mark for an empty cell) are left empty. Texts that are not UTF-8 are
+// taken as Latin-1.
+//
+// Files are written whole or not at all: to a temporary file first, then renamed over the
+// target.
+class WorksheetExport {
+public:
+    // The format a file name's extension asks for (".xlsx", ".csv", without regard to case),
+    // or a format name ("xlsx", "csv").
+    static std::optional<ExportFormat> formatOfPath(const std::filesystem::path &path);
+    static std::optional<ExportFormat> formatOfName(std::string_view name);
+
+    // CSV: UTF-8, fields separated by commas, lines ended by CR LF, a field quoted when it
+    // holds a comma, a quote, a line break or blanks at either end. Each cell is written as
+    // the grid shows it, with its number format, and a formula as its value.
+    static std::string toCsv(const Sheet &sheet);
+
+    // XLSX: numbers as numbers, texts as texts, formulas as formulas with their computed
+    // values, the heading row bold and frozen, the column widths and number formats of the
+    // sheet, and the sheet's names as workbook names. The worksheet is named after the
+    // title.
+    //
+    // Both return an empty text on success, else what went wrong.
+    static std::string writeXlsx(const Sheet &sheet, const std::filesystem::path &path,
+                                 FileOperations &files = SystemFileOperations());
+    static std::string writeCsv(const Sheet &sheet, const std::filesystem::path &path,
+                                FileOperations &files = SystemFileOperations());
+    static std::string write(const Sheet &sheet, ExportFormat format,
+                             const std::filesystem::path &path,
+                             FileOperations &files = SystemFileOperations());
+
+    // The Excel number format that stands for a cell's number format; empty for General.
+    static std::string excelNumberFormat(int numberFormat, std::string_view customPattern);
+};
+
+} // namespace winnow

@@ -1,0 +1,59 @@
+#include "support/CliRun.h"
+#include "support/TemporaryDirectory.h"
+
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+using winnow::testing::runCliIn;
+using winnow::testing::TemporaryDirectory;
+
+const std::string Sheet = "LABEL\tSymbol\tAlpha\tBeta\tRatio\t\r\n"
+                          "1\tIBM\t0.5\t2\t=B1/C1\t\r\n"
+                          "2\tT\t3\t4\t=B2/C2\t\r\n";
+
+TEST(ExportCommandTest, WritesCsvWithTheFormulasComputed) {
+    const TemporaryDirectory scratch;
+    TemporaryDirectory::writeFile(scratch / "tech.wnw", Sheet);
+    const auto run = runCliIn(scratch, {"export", "tech.wnw", "-o", "tech.csv"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(TemporaryDirectory::readFile(scratch / "tech.csv"),
+              "Symbol,Alpha,Beta,Ratio\r\nIBM,0.5,2,0.25\r\nT,3,4,0.75\r\n");
+
+    const auto named = runCliIn(scratch, {"export", "tech.wnw", "--format", "csv", "-o", "out"});
+    EXPECT_EQ(named.status, 0) << named.err;
+    EXPECT_EQ(TemporaryDirectory::readFile(scratch / "out"),
+              TemporaryDirectory::readFile(scratch / "tech.csv"));
+}
+
+TEST(ExportCommandTest, WritesAWorkbook) {
+    const TemporaryDirectory scratch;
+    TemporaryDirectory::writeFile(scratch / "tech.wnw", Sheet);
+    const auto run = runCliIn(scratch, {"export", "tech.wnw", "-o", "tech.xlsx", "-q"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    // An XLSX workbook is a zip archive.
+    EXPECT_EQ(TemporaryDirectory::readFile(scratch / "tech.xlsx").substr(0, 2), "PK");
+}
+
+TEST(ExportCommandTest, UsageErrorsAndFailures) {
+    const TemporaryDirectory scratch;
+    TemporaryDirectory::writeFile(scratch / "tech.wnw", Sheet);
+    for (const std::vector<std::string> &arguments :
+         {std::vector<std::string>{"export", "tech.wnw"},
+          {"export", "-o", "out.csv"},
+          {"export", "tech.wnw", "-o", "out.txt"},
+          {"export", "tech.wnw", "--format", "ods", "-o", "out.ods"}}) {
+        const auto run = runCliIn(scratch, arguments);
+        EXPECT_EQ(run.status, 2) << arguments.back();
+        EXPECT_NE(run.err.find("winnow2-cli export:"), std::string::npos) << run.err;
+    }
+    const auto missing = runCliIn(scratch, {"export", "none.wnw", "-o", "out.csv"});
+    EXPECT_EQ(missing.status, 1);
+    const auto unwritable = runCliIn(scratch, {"export", "tech.wnw", "-o", "no/dir/out.csv"});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_NE(unwritable.err.find("no/dir/out.csv"), std::string::npos) << unwritable.err;
+}
+
+} // namespace
