@@ -14,18 +14,15 @@ class ScriptedUserInteraction : public UserInteraction {
 public:
     void beep() override { ++beeps; }
     void showMessage(const std::string &text, Icon) override { messages.push_back(text); }
-    bool askYesNo(const std::string &text, Icon) override
-    {
+    bool askYesNo(const std::string &text, Icon) override {
         questions.push_back(text);
         return nextAnswer(answerYes);
     }
-    bool askOkCancel(const std::string &text, Icon) override
-    {
+    bool askOkCancel(const std::string &text, Icon) override {
         questions.push_back(text);
         return nextAnswer(answerYes);
     }
-    void processOneEvent() override
-    {
+    void processOneEvent() override {
         ++eventsProcessed;
         if (onEvent)
             onEvent();
@@ -48,12 +45,11 @@ public:
     bool waitCursor = false;
     int addIssuesOpened = 0;
     int selectIndexRowOpened = 0;
-    std::function<void()> onEvent;          // runs as the "one waiting event"
-    std::function<Sheet *()> createSheet;   // makes the new worksheet for ranking and filtering
+    std::function<void()> onEvent;        // runs as the "one waiting event"
+    std::function<Sheet *()> createSheet; // makes the new worksheet for ranking and filtering
 
 private:
-    bool nextAnswer(bool fallback)
-    {
+    bool nextAnswer(bool fallback) {
         if (answers.empty())
             return fallback;
         bool answer = answers.front();
