@@ -25,6 +25,12 @@ int usageError(std::ostream &err, const std::string &problem) {
     return reportUsageError(err, "op", problem);
 }
 
+// "--period needs a whole number, not 'x'".
+std::string invalidValue(const std::string &option, const char *expected,
+                         const std::string &value) {
+    return option + " needs " + expected + ", not '" + value + "'";
+}
+
 // Operations that leave graph data rather than a changed worksheet.
 bool isGraphOperation(const std::string &name) {
     for (const char *prefix : {"PriceVol", "alphaplo", "betaplot", "alphahis", "betahist"}) {
@@ -140,7 +146,7 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
                 return 2;
             const std::optional<int> number = integerOption(value);
             if (!number)
-                return usageError(err, argument + " needs a whole number, not '" + value + "'");
+                return usageError(err, invalidValue(argument, "a whole number", value));
             if (argument == "--period")
                 state.Period = *number;
             else if (argument == "--datapoints")
@@ -156,7 +162,7 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
                 return 2;
             const std::optional<float> number = floatOption(value);
             if (!number)
-                return usageError(err, argument + " needs a number, not '" + value + "'");
+                return usageError(err, invalidValue(argument, "a number", value));
             if (argument == "--greater")
                 state.GreaterThanValue = *number;
             else if (argument == "--less")

@@ -159,6 +159,7 @@ bool GenerateDemoData(const std::string &directory, const DemoDataOptions &optio
     SplitMix64 random(options.seed);
     const std::vector<float> dates = tradingDates(options.firstDate, recordCount);
     std::vector<double> marketReturns;
+    marketReturns.reserve(static_cast<std::size_t>(recordCount));
     for (int t = 0; t < recordCount; ++t)
         marketReturns.push_back(0.0003 + 0.01 * random.normal());
 

@@ -71,7 +71,7 @@ const QString &SheetTableModel::displayText(int row, int column) const {
         // Trailing empty cells need no entries.
         while (!texts.texts.empty() && texts.texts.back().isEmpty())
             texts.texts.pop_back();
-        found = m_rowTexts.insert(row, std::move(texts));
+        found = m_rowTexts.insert(row, texts);
     }
     const auto &texts = found->texts;
     if (column < 1 || column > static_cast<int>(texts.size()))

@@ -55,7 +55,7 @@ int WorksheetDocumentHost::windowNumber(const WorksheetView *view) const {
 }
 
 QString WorksheetDocumentHost::windowTitle(const WorksheetView *view) const {
-    const QString title = QString::fromStdString(m_document.title());
+    QString title = QString::fromStdString(m_document.title());
     if (views().size() < 2)
         return title;
     return title + QStringLiteral(":%1").arg(windowNumber(view));

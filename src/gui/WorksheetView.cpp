@@ -34,6 +34,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace winnow::gui {
 
@@ -422,7 +423,7 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
             m_sheet->columnWidth(active.column) / double(TwipsPerPoint), 0.5, 1000.0, 1, &accepted);
         if (!accepted)
             return false;
-        arguments.size = static_cast<int>(points * TwipsPerPoint + 0.5);
+        arguments.size = static_cast<int>(std::lround(points * TwipsPerPoint));
         return true;
     }
     case SheetCommand::RowHeight: {
@@ -432,7 +433,7 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
             m_sheet->rowHeight(active.row) / double(TwipsPerPoint), 0.5, 500.0, 1, &accepted);
         if (!accepted)
             return false;
-        arguments.size = static_cast<int>(points * TwipsPerPoint + 0.5);
+        arguments.size = static_cast<int>(std::lround(points * TwipsPerPoint));
         return true;
     }
     case SheetCommand::Goto: {

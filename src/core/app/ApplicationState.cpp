@@ -11,7 +11,7 @@ namespace winnow {
 namespace {
 
 // A recent-file list larger than this is damaged beyond use and is not read.
-constexpr std::size_t MaximumRecentFileBytes = 1024 * 1024;
+constexpr std::size_t MaximumRecentFileBytes = std::size_t{1024} * 1024;
 
 // A path longer than this in the list file is not one the program wrote.
 constexpr std::size_t MaximumPathLength = 4096;

@@ -95,7 +95,7 @@ public:
     std::string toText(const std::filesystem::path &programDirectory) const;
 
     // The most a settings file may hold; a larger one is not read.
-    static constexpr std::size_t MaximumFileBytes = 64 * 1024;
+    static constexpr std::size_t MaximumFileBytes = std::size_t{64} * 1024;
 
     // Reads the program directory's settings file; false when it is missing, unreadable, no
     // regular file or larger than MaximumFileBytes.

@@ -38,11 +38,12 @@ RoundedDigits roundDigits(double magnitude, int decimals) {
         digits.insert(0, static_cast<std::size_t>(-pointPosition), '0');
         pointPosition = 0;
     }
-    const std::size_t needed = static_cast<std::size_t>(pointPosition + decimals + 1);
+    const std::size_t keep =
+        static_cast<std::size_t>(pointPosition) + static_cast<std::size_t>(decimals);
+    const std::size_t needed = keep + 1;
     if (digits.size() < needed)
         digits.append(needed - digits.size(), '0');
 
-    const std::size_t keep = static_cast<std::size_t>(pointPosition + decimals);
     const bool roundUp = digits[keep] >= '5';
     digits.resize(keep);
     if (roundUp) {

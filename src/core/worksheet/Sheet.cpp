@@ -568,7 +568,8 @@ void Sheet::sortRange(int firstRow, int firstColumn, int lastRow, int lastColumn
     if (m_protection && anyLocked(range))
         return;
 
-    const std::size_t rowCount = static_cast<std::size_t>(range.lastRow - range.firstRow + 1);
+    const std::size_t rowCount =
+        static_cast<std::size_t>(range.lastRow) - static_cast<std::size_t>(range.firstRow) + 1;
     const std::size_t keyCount = keys.size();
     std::vector<SortKey> sortKeys(rowCount * keyCount);
     for (std::size_t index = 0; index < rowCount; ++index) {
