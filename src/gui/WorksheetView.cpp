@@ -133,6 +133,12 @@ bool WorksheetView::eventFilter(QObject *watched, QEvent *event) {
 WorksheetView::~WorksheetView() {
     if (!m_detached)
         m_document.removeView(this);
+    // The model watches m_sheet, which is gone before QWidget deletes the children: the grid
+    // and its model go first.
+    delete m_grid;
+    m_grid = nullptr;
+    delete m_model;
+    m_model = nullptr;
 }
 
 MainWindow *WorksheetView::mainWindow() const {

@@ -39,6 +39,15 @@ AddIssuesFileDialog::AddIssuesFileDialog(DialogEnvironment environment, QWidget 
     updateFromController();
 }
 
+AddIssuesFileDialog::~AddIssuesFileDialog() {
+    // The model watches the controller's issue list, which is gone before QWidget deletes the
+    // children: the grid and its model go first.
+    delete m_grid;
+    m_grid = nullptr;
+    delete m_model;
+    m_model = nullptr;
+}
+
 void AddIssuesFileDialog::createWidgets() {
     m_directory = makePanel(QString(), this);
     m_directory->setObjectName(QStringLiteral("directory"));

@@ -26,6 +26,7 @@ class AddIssuesFileDialog : public QDialog {
 
 public:
     explicit AddIssuesFileDialog(DialogEnvironment environment, QWidget *parent = nullptr);
+    ~AddIssuesFileDialog() override;
 
     AddIssuesFileController &controller() { return m_controller; }
     SheetGridView *issueGrid() const { return m_grid; }
