@@ -5,6 +5,7 @@ SANITIZE_BUILD ?= build/sanitize
 TSAN_BUILD ?= build/tsan
 FUZZ_BUILD ?= build/fuzz
 PACKAGE_BUILD ?= build/package
+BENCH_BUILD ?= build/bench
 PREFIX ?= /usr/local
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
@@ -16,7 +17,8 @@ PACKAGES := cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev googletest 
             libixion-dev libboost-dev libxlsxwriter-dev python3-openpyxl
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test bench sanitize tsan fuzz demo clean format package install
+.PHONY: deps configure build run test bench bench-build sanitize tsan fuzz demo clean format \
+        format-check tidy check-paths package install
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -29,7 +31,7 @@ deps:
 	fi
 
 $(BUILD)/build.ninja: | deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWINNOW_WERROR=ON
 
 configure: $(BUILD)/build.ninja
 
@@ -50,35 +52,42 @@ run: build demo
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-bench: deps
-	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DWINNOW_BUILD_BENCH=ON -DWINNOW_BUILD_TESTS=OFF -DWINNOW_BUILD_GUI=OFF
-	cmake --build build/bench -j $(JOBS)
-	@for b in build/bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+# Builds the benchmarks without running them (CI keeps them building).
+bench-build: deps
+	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DWINNOW_WERROR=ON \
+	  -DWINNOW_BUILD_BENCH=ON -DWINNOW_BUILD_TESTS=OFF -DWINNOW_BUILD_GUI=OFF
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+
+bench: bench-build
+	@for b in $(BENCH_BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 sanitize: deps
-	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWINNOW_SANITIZE=address,undefined
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWINNOW_WERROR=ON \
+	  -DWINNOW_SANITIZE=address,undefined
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
-	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ctest --output-on-failure -j $(JOBS)
+	cd $(SANITIZE_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan-suppressions.txt:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # The engine and screening tests under ThreadSanitizer: the rows of a run are computed on
 # worker threads. Only those two test programs are built, to keep it cheap.
 tsan: deps
-	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWINNOW_SANITIZE=thread \
-	  -DWINNOW_BUILD_GUI=OFF
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWINNOW_WERROR=ON \
+	  -DWINNOW_SANITIZE=thread -DWINNOW_BUILD_GUI=OFF
 	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_core_engine test_core_screening
 	cd $(TSAN_BUILD) && TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./tests/test_core_engine && \
 	  TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" ./tests/test_core_screening
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	  -DWINNOW_BUILD_FUZZ=ON -DWINNOW_BUILD_TESTS=OFF -DWINNOW_BUILD_GUI=OFF
+	  -DWINNOW_WERROR=ON -DWINNOW_BUILD_FUZZ=ON -DWINNOW_BUILD_TESTS=OFF -DWINNOW_BUILD_GUI=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	./scripts/run-fuzzers.sh $(FUZZ_BUILD)/fuzz $(FUZZ_SECONDS)
 
 # The Debian package winnow2_<version>_amd64.deb, from a release build of its own.
 package: deps
-	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DWINNOW_BUILD_TESTS=OFF
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DWINNOW_WERROR=OFF \
+	  -DWINNOW_BUILD_TESTS=OFF
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
 	@ls $(PACKAGE_BUILD)/winnow2_*_amd64.deb
 
@@ -92,8 +101,27 @@ install: build
 	  gtk-update-icon-cache -q -t $(PREFIX)/share/icons/hicolor 2>/dev/null || true; \
 	fi
 
-format:
+format: deps
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails, naming the files, when a C++ file is not as clang-format would write it.
+format-check: deps
+	@if ! out=$$(clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h') 2>&1); then \
+	  grep -oE '^[^:]+:[0-9]+:[0-9]+: error:' <<<"$$out" | cut -d: -f1 | sort -u | sed 's/^/not formatted: /'; \
+	  echo "Run make format."; exit 1; \
+	fi; echo "Every C++ file is formatted."
+
+# clang-tidy with the project's .clang-tidy over every source file of src/, in parallel, on
+# the compile commands of the release build. Any finding fails.
+tidy: build
+	@git ls-files -z 'src/*.cpp' | xargs -0 -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet \
+	  --warnings-as-errors='*' --extra-arg=-Wno-unknown-warning-option 2>&1 | \
+	  grep -vE '^[0-9]+ (warnings?|errors?)( and [0-9]+ errors?)? generated\.$$'; \
+	  status=$${PIPESTATUS[1]}; [ "$$status" = 0 ] && echo "clang-tidy finds nothing."; exit $$status
+
+# Fails when a file of the repository refers to a path outside it.
+check-paths:
+	@./scripts/check-paths.sh
 
 clean:
 	rm -rf build
