@@ -10,8 +10,6 @@ GraphLayout GraphLayout::compute(GraphType type, int width, int height, TextSize
     layout.Height = height;
     layout.CharacterWidth = zero.width;
     layout.CharacterHeight = zero.height;
-    layout.Divisions = divisionsOf(type);
-    layout.ColumnUnit = width / layout.Divisions;
     // The scatter graph has three header lines (issue, index, alpha and beta), every other
     // graph one.
     const int headerLines = type == GraphType::ScatterGraph ? 3 : 1;

@@ -5,17 +5,14 @@
 
 namespace winnow {
 
-// The values every paint starts from: the client area, the size of the text "0", the number
-// of divisions and the top of the plot area, below the notice and the text lines of the
-// graph's header.
+// The values every paint starts from: the client area, the size of the text "0" and the top
+// of the plot area, below the notice and the text lines of the graph's header.
 struct GraphLayout {
     int Width = 0;           // W
     int Height = 0;          // H
     int CharacterWidth = 0;  // cw
     int CharacterHeight = 0; // ch
-    int Divisions = 1;       // n
     int PlotTop = 0;         // T
-    int ColumnUnit = 0;      // dx = W / n
 
     static GraphLayout compute(GraphType type, int width, int height, TextSize zero);
 

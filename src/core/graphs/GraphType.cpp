@@ -32,12 +32,4 @@ std::string chartTitleOf(GraphType type) {
     return "Scatter Graph";
 }
 
-int divisionsOf(GraphType type) {
-    if (isTimeSeries(type))
-        return 15;
-    if (isHistogram(type))
-        return 12;
-    return 6;
-}
-
 } // namespace winnow

@@ -16,10 +16,6 @@ GraphType graphTypeOf(std::string_view operationName);
 // "Beta Histogram" or "Scatter Graph".
 std::string chartTitleOf(GraphType type);
 
-// The number of divisions of the plot area: 15 for the time series, 12 for the histograms,
-// 6 for the scatter graph.
-int divisionsOf(GraphType type);
-
 inline bool isTimeSeries(GraphType type) {
     return type == GraphType::PriceVolume || type == GraphType::AlphaBetaPlot;
 }
