@@ -9,6 +9,7 @@
 #include "engine/TextPriceSeries.h"
 #include "marketdata/BinaryIssueFiles.h"
 #include "marketdata/ErrorTexts.h"
+#include "worksheet/DataType.h"
 
 #include <memory>
 #include <optional>
@@ -61,14 +62,6 @@ bool CheckParameters(EngineParameters &state, UserInteraction &user) {
 
 namespace {
 
-bool isBinaryType(int dataType) {
-    return dataType == DataType::MetaStock || dataType == DataType::Computrac;
-}
-
-bool isTextType(int dataType) {
-    return dataType == DataType::Ascii || dataType == DataType::Excel;
-}
-
 // Opens the index issue's file when a computation first asks for it, and keeps it open until
 // the computation ends. Positions in it are counted from the index's RecordCount, which the
 // driver read at the start of the operation.
@@ -81,12 +74,12 @@ public:
     PriceSeries *open(std::string &errorText) {
         if (m_series)
             return m_series.get();
-        if (isBinaryType(m_index.DataType)) {
+        if (isBinaryDataType(m_index.DataType)) {
             if (!m_binaryFile.open(BinaryIssueFilesOf(m_index.Path).dataFile, m_index.RecordLength,
                                    m_index.IndexLayout, errorText, m_cache))
                 return nullptr;
             m_series = std::make_unique<BinaryPriceSeries>(m_binaryFile, m_index.RecordCount);
-        } else if (isTextType(m_index.DataType)) {
+        } else if (isTextDataType(m_index.DataType)) {
             if (!m_textFile.load(m_index.Path, m_cache)) {
                 errorText = ErrorText::TextCannotFindDataFile;
                 return nullptr;
@@ -172,9 +165,9 @@ bool ComputeSignal(EngineState &state, UserInteraction &user, int, const std::st
     const IndexOpener openIndex = [&indexOpener](std::string &errorText) {
         return indexOpener.open(errorText);
     };
-    if (isBinaryType(dataType))
+    if (isBinaryDataType(dataType))
         computeBinaryIssue(state, parsed, openIndex);
-    else if (isTextType(dataType))
+    else if (isTextDataType(dataType))
         computeTextIssue(state, parsed, openIndex);
     return true;
 }

@@ -45,14 +45,6 @@ constexpr char DescendingSentinel[] = "zzzzzz";
 // The saved index cell text is kept to the length of a result text.
 constexpr std::size_t SavedTextLength = 200;
 
-bool isBinaryType(int dataType) {
-    return dataType == DataType::MetaStock || dataType == DataType::Computrac;
-}
-
-bool isTextType(int dataType) {
-    return dataType == DataType::Ascii || dataType == DataType::Excel;
-}
-
 // Operations that report an unknown data type with a message rather than in a cell.
 bool isGraphOperation(const std::string &name) {
     for (const char *prefix : {"alphaplo", "betaplot", "PriceVol", "alphahis", "betahist"}) {
@@ -222,9 +214,9 @@ std::vector<IssueRowInput> RowOperationDriver::readRunRows(std::vector<int> &unk
         issue.Name = m_sheet->cellText(row, IssueColumn::Name);
         if (!anyPass)
             continue;
-        if (isTextType(dataType))
+        if (isTextDataType(dataType))
             input.dataFile = listings.locate(issue.Path);
-        if (!isBinaryType(dataType))
+        if (!isBinaryDataType(dataType))
             continue;
         const BinaryIssueFiles files = BinaryIssueFilesOf(issue.Path);
         input.dataFile = listings.locate(files.dataFile);
@@ -441,14 +433,9 @@ std::string RowOperationDriver::dataFilePath(int row) const {
 }
 
 bool RowOperationDriver::findIndexRow() {
-    IndexRow = -1;
-    for (int row = 1; row <= RowCount; ++row) {
-        if (isIndexLabel(m_sheet->rowHeading(row))) {
-            IndexRow = row;
-            break;
-        }
-    }
+    IndexRow = winnow::findIndexRow(*m_sheet, RowCount);
     if (IndexRow < 1) {
+        IndexRow = -1;
         m_user->openSelectIndexRow();
         return false;
     }
@@ -472,7 +459,7 @@ bool RowOperationDriver::readIndexRecordCount() {
     IndexFile &index = m_state->Index;
     index.RecordCount = 0;
     m_runIndex.reset();
-    if (isBinaryType(index.DataType)) {
+    if (isBinaryDataType(index.DataType)) {
         const BinaryIssueFiles files = BinaryIssueFilesOf(index.Path);
         std::string errorText;
         if (!ReadFieldLayout(index.DataType, files.layoutFile, index.RecordLength, index.FieldCount,
@@ -480,7 +467,7 @@ bool RowOperationDriver::readIndexRecordCount() {
             m_user->showMessage(IndexDopFileMissing, UserInteraction::Icon::Exclamation);
             return false;
         }
-    } else if (!isTextType(index.DataType)) {
+    } else if (!isTextDataType(index.DataType)) {
         return false;
     }
     // The index is read once for the whole operation: its count here, its windows by every

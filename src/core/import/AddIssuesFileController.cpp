@@ -21,10 +21,6 @@ const char *const EmptyText = "Empty directory.  Change to another directory.";
 const char *const NoDocumentText = "Error - no active document.";
 constexpr int ListSelectionColumns = 12;
 
-bool isTextType(int dataType) {
-    return dataType == DataType::Ascii || dataType == DataType::Excel;
-}
-
 // Passes everything on to the real user, except that status texts go to the dialog's own
 // status line: the lister reports its faults that way.
 class StatusCapture : public UserInteraction {
@@ -123,7 +119,7 @@ void AddIssuesFileController::formatList() {
             if (*columns[i].heading)
                 m_list.setColumnHeading(i + 1, columns[i].heading);
         }
-    } else if (isTextType(dataType)) {
+    } else if (isTextDataType(dataType)) {
         m_title =
             dataType == DataType::Ascii ? "Add Issues - ASCII Type" : "Add Issues - Excel Type";
         const std::array<Column, 5> columns = {
@@ -189,7 +185,7 @@ bool AddIssuesFileController::writeIssueRow(int listRow, Sheet &worksheet, int r
     cells[0] = dataTypeName(dataType);
     int startSource = 7;
     int endSource = 8;
-    if (isTextType(dataType)) {
+    if (isTextDataType(dataType)) {
         std::string fileName = m_list.cellText(listRow, 1);
         if (fileName.empty())
             return false;

@@ -7,6 +7,7 @@
 #include "screening/FieldText.h"
 #include "screening/IndexLabel.h"
 #include "screening/ScreeningState.h"
+#include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 
 #include <algorithm>
@@ -245,7 +246,8 @@ void FilterController::filter(const ActiveWorksheet *active) {
     if (std::optional<int> column = readFieldInteger(field(Field::Column)))
         m_engine->CompareColumn = *column;
     const int compareColumn = m_engine->CompareColumn;
-    driver->IndexRow = findIndexLabel(*sheet, rowCount);
+    const int indexRow = findIndexRow(*sheet, rowCount);
+    driver->IndexRow = indexRow > 0 ? indexRow : -1;
 
     m_engine->DeleteFailingRows = true;
     int tally = 0;

@@ -4,10 +4,6 @@ namespace winnow {
 
 class Sheet;
 
-// The first of rows 1 to lastRow whose row heading begins with "index" or "Index"; -1 when
-// there is none. With lowerCaseOnly, only "index" counts (the signals dialog's own search).
-int findIndexLabel(const Sheet &sheet, int lastRow, bool lowerCaseOnly = false);
-
 // Labels a row "index". Any other of rows 1 to lastRow that is labelled as an index gets its
 // row number instead, because the first labelled row from the top is the index row that
 // every operation uses, and the row chosen here must be that row.

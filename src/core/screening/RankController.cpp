@@ -6,6 +6,7 @@
 #include "screening/FieldText.h"
 #include "screening/IndexLabel.h"
 #include "screening/ScreeningState.h"
+#include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 
 #include <cstdint>
@@ -199,8 +200,8 @@ void RankController::rank(const ActiveWorksheet *active) {
     setStatus("Plesae wait - Ranking selected column.");
     m_user->setWaitCursor(true);
 
-    int indexRow = findIndexLabel(*sheet, rowCount);
-    active->driver.IndexRow = indexRow;
+    const int indexRow = findIndexRow(*sheet, rowCount);
+    active->driver.IndexRow = indexRow > 0 ? indexRow : -1;
 
     RowOperationDriver *driver = &active->driver;
     if (!m_engine->OutputToSame) {

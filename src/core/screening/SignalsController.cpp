@@ -7,6 +7,7 @@
 #include "screening/FieldText.h"
 #include "screening/IndexLabel.h"
 #include "screening/ScreeningState.h"
+#include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 
 #include <algorithm>
@@ -118,7 +119,7 @@ void SignalsController::open(const ActiveWorksheet *active) {
     }
     int rowCount = active->sheet.lastUsedRow();
     active->driver.RowCount = rowCount;
-    int indexRow = findIndexLabel(active->sheet, rowCount);
+    const int indexRow = findIndexRow(active->sheet, rowCount);
     if (indexRow >= 1) {
         active->driver.IndexRow = indexRow;
         m_indexRowText = std::to_string(indexRow);
@@ -233,7 +234,7 @@ int SignalsController::chooseIndexRow(const ActiveWorksheet &active) {
     active.driver.RowCount = rowCount;
     int candidate = readFieldInteger(m_indexRowText).value_or(0);
     if (candidate < 1 || candidate > rowCount)
-        candidate = std::max(findIndexLabel(sheet, rowCount, true), 0);
+        candidate = findIndexRow(sheet, rowCount, IndexLabelCase::LowerCaseOnly);
     m_indexRowText = std::to_string(candidate);
     if (candidate < 1 || candidate > rowCount) {
         m_user->beep();

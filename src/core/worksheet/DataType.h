@@ -18,6 +18,15 @@ constexpr int FutureSource = 9;
 constexpr int Excel = 10;
 } // namespace DataType
 
+// The types whose issues are binary price records with a field-layout file, and those whose
+// issues are text price files.
+constexpr bool isBinaryDataType(int code) {
+    return code == DataType::MetaStock || code == DataType::Computrac;
+}
+constexpr bool isTextDataType(int code) {
+    return code == DataType::Ascii || code == DataType::Excel;
+}
+
 // The code of a column 1 text: the first name of "MetaStock", "Computrac", "ASCII", "EXCEL",
 // "CSI", "FutureSource" that the text begins with, compared with case. Unknown otherwise.
 int dataTypeCode(std::string_view text);

@@ -3,6 +3,7 @@
 #include "worksheet/DataType.h"
 #include "worksheet/Sheet.h"
 
+#include <algorithm>
 #include <string>
 
 namespace winnow {
@@ -19,17 +20,23 @@ void setIssueColumnWidths(Sheet &sheet, const std::array<int, 7> &widths) {
     }
 }
 
-bool isIndexLabel(std::string_view heading) {
-    return heading.starts_with("index") || heading.starts_with("Index");
+bool isIndexLabel(std::string_view heading, IndexLabelCase labelCase) {
+    return heading.starts_with("index") ||
+           (labelCase == IndexLabelCase::Either && heading.starts_with("Index"));
 }
 
-int findIndexRow(const Sheet &sheet) {
-    const int rows = sheet.rowHeadingExtent();
-    for (int row = 1; row <= rows; ++row) {
-        if (isIndexLabel(sheet.rowHeading(row)))
+int findIndexRow(const Sheet &sheet, int lastRow, IndexLabelCase labelCase) {
+    // Rows below the last heading have none.
+    lastRow = std::min(lastRow, sheet.rowHeadingExtent());
+    for (int row = 1; row <= lastRow; ++row) {
+        if (isIndexLabel(sheet.rowHeading(row), labelCase))
             return row;
     }
     return 0;
+}
+
+int findIndexRow(const Sheet &sheet) {
+    return findIndexRow(sheet, sheet.rowHeadingExtent());
 }
 
 int countIssueRows(const Sheet &sheet) {

@@ -34,11 +34,16 @@ void putStandardHeadings(Sheet &sheet);
 // Gives columns 1 to 7 the widths of one of the width sets.
 void setIssueColumnWidths(Sheet &sheet, const std::array<int, 7> &widths);
 
-// Whether a row heading marks the index row: its first five characters are "index" or
-// "Index".
-bool isIndexLabel(std::string_view heading);
+// Which row headings mark the index row: "index" or "Index" as their first five characters,
+// or only "index" (the Signals dialog's own search).
+enum class IndexLabelCase { Either, LowerCaseOnly };
 
-// The first row, counting from row 1, whose heading marks the index row; 0 when none does.
+bool isIndexLabel(std::string_view heading, IndexLabelCase labelCase = IndexLabelCase::Either);
+
+// The first of rows 1 to lastRow whose heading marks the index row; 0 when none does.
+int findIndexRow(const Sheet &sheet, int lastRow,
+                 IndexLabelCase labelCase = IndexLabelCase::Either);
+// The same over every row that has a heading.
 int findIndexRow(const Sheet &sheet);
 
 // The number of issue rows: the last used row, less one when column 1 of that row is empty.

@@ -60,6 +60,17 @@ TEST(IssueRowsTest, IndexRowIsTheFirstLabelledRow) {
     }
 }
 
+TEST(IssueRowsTest, IndexRowSearchesCanStopEarlyAndTakeOnlyLowerCase) {
+    Sheet sheet;
+    sheet.setRowHeading(2, "Index");
+    sheet.setRowHeading(5, "index");
+    EXPECT_EQ(findIndexRow(sheet, 1), 0);
+    EXPECT_EQ(findIndexRow(sheet, 4), 2);
+    EXPECT_EQ(findIndexRow(sheet, 4, IndexLabelCase::LowerCaseOnly), 0);
+    EXPECT_EQ(findIndexRow(sheet, 5, IndexLabelCase::LowerCaseOnly), 5);
+    EXPECT_EQ(findIndexRow(sheet, Sheet::MaxRows, IndexLabelCase::LowerCaseOnly), 5);
+}
+
 TEST(IssueRowsTest, RowCountAndNextRow) {
     struct Case {
         const char *what;
