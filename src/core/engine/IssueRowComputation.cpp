@@ -14,14 +14,6 @@ namespace winnow {
 
 namespace {
 
-bool isBinaryType(int dataType) {
-    return dataType == DataType::MetaStock || dataType == DataType::Computrac;
-}
-
-bool isTextType(int dataType) {
-    return dataType == DataType::Ascii || dataType == DataType::Excel;
-}
-
 // How many records back from the end the requests read at most: the largest window any of
 // them needs, with a margin. A window that reaches further is still read, from the file.
 std::int64_t lookbackOf(const std::vector<ColumnRequest> &requests) {
@@ -178,7 +170,7 @@ private:
 LoadedIndex LoadIndex(IndexFile &index, FileOperations &files) {
     LoadedIndex loaded;
     index.RecordCount = 0;
-    if (isBinaryType(index.DataType)) {
+    if (isBinaryDataType(index.DataType)) {
         loaded.found = true;
         if (index.RecordLength < 1) {
             loaded.errorText = ErrorText::ParametersWrong;
@@ -208,7 +200,7 @@ LoadedIndex LoadIndex(IndexFile &index, FileOperations &files) {
         loaded.series =
             std::make_unique<LoadedBinarySeries>(*records, index.RecordCount, index.IndexLayout);
         loaded.records = std::move(records);
-    } else if (isTextType(index.DataType)) {
+    } else if (isTextDataType(index.DataType)) {
         auto file = std::make_unique<TextPriceFile>();
         if (!file->load(index.Path, files)) {
             loaded.errorText = ErrorText::TextCannotFindDataFile;
@@ -240,7 +232,7 @@ std::vector<CellOutcome> ComputeIssueRow(const IssueRowInput &row,
         }
     };
 
-    if (isBinaryType(dataType)) {
+    if (isBinaryDataType(dataType)) {
         if (row.layoutFailed) {
             each([&](const ColumnRequest &, const EngineParameters &, ComputationOutput &output) {
                 output.ResultText = row.layoutError;
@@ -255,7 +247,7 @@ std::vector<CellOutcome> ComputeIssueRow(const IssueRowInput &row,
         });
         return cells;
     }
-    if (isTextType(dataType)) {
+    if (isTextDataType(dataType)) {
         auto file = std::make_unique<TextPriceFile>();
         std::string errorText;
         if (row.dataFile.empty() || !file->open(row.dataFile, errorText, files)) {
