@@ -458,7 +458,10 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
                 m_model->ensureRows(target->row + SheetTableModel::SpareRows);
                 return true;
             }
-            m_context.user().beep();
+            m_context.user().showMessage(
+                "\"" + reference.trimmed().toStdString() +
+                "\" is not a cell of the worksheet. Enter a reference such as B12, R12C2 or "
+                "12,2, within 65536 rows and 256 columns.");
         }
     }
     case SheetCommand::Sort: {

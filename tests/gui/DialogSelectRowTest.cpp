@@ -61,7 +61,8 @@ void DialogSelectRowTest::checksTheEntry_data() {
     QTest::newRow("first row") << "1" << true << 1;
     QTest::newRow("past the last row") << "13" << false << 2;
     QTest::newRow("zero") << "0" << false << 2;
-    QTest::newRow("negative") << "-3" << false << 2;
+    QTest::newRow("far past the last row") << "999" << false << 2;
+    // The field takes digits only, so letters typed leave it empty.
     QTest::newRow("no number") << "abc" << false << 2;
     QTest::newRow("empty") << "" << false << 2;
 }

@@ -66,6 +66,8 @@ private slots:
     void runsAddOneColumnPerSignal();
     void progressShowsDuringTheRun();
     void refusesAnInvalidN();
+    void fieldsTakeNumbersOnlyAndNameWhatIsMissing();
+    void tabGoesDownTheFieldsInOrder();
     void pauseStopsTheRun();
     void closeDuringARunStopsItAndGoesAfterwards();
     void aSecondOutputButtonOnlyBeeps();
@@ -255,6 +257,60 @@ void DialogSignalsTest::refusesAnInvalidN() {
         QCOMPARE(text(dialog, "status"), QStringLiteral("Wrong entry for N Periods Ago."));
     }
     QCOMPARE(view->sheet().lastUsedColumn(), columns);
+}
+
+void DialogSignalsTest::fieldsTakeNumbersOnlyAndNameWhatIsMissing() {
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program);
+    const int columns = view->sheet().lastUsedColumn();
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    click(dialog, "clearAll");
+    click(dialog, "signalVolatility");
+
+    // Letters do not go into a number field.
+    type(dialog, "periodVolatility", QStringLiteral("abc"));
+    QCOMPARE(text(dialog, "periodVolatility"), QString());
+    click(dialog, "current");
+    QCOMPARE(text(dialog, "status"),
+             QStringLiteral("Period of Volatility is empty: enter a whole number."));
+    QCOMPARE(view->sheet().lastUsedColumn(), columns);
+
+    // A period over the engine's limit, let through with Yes, shows as the engine took it.
+    type(dialog, "periodVolatility", QStringLiteral("300"));
+    program.user->answerYes = true;
+    click(dialog, "current");
+    QTRY_COMPARE(text(dialog, "periodVolatility"), QStringLiteral("280"));
+    QCOMPARE(view->sheet().lastUsedColumn(), columns + 1);
+
+    // An index row the worksheet does not have says so.
+    click(dialog, "signalAlpha");
+    type(dialog, "indexRowField", QStringLiteral("999"));
+    click(dialog, "current");
+    QVERIFY2(text(dialog, "status").startsWith(QStringLiteral("Index row 999 is outside")),
+             qPrintable(text(dialog, "status")));
+    QCOMPARE(view->sheet().lastUsedColumn(), columns + 1);
+}
+
+void DialogSignalsTest::tabGoesDownTheFieldsInOrder() {
+    TestProgram program;
+    demoWorksheet(program);
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    // Tab goes down the output column as it is shown: Default, Index Row, Pause, Close.
+    const auto nextTabStop = [](QWidget *widget) {
+        QWidget *next = widget->nextInFocusChain();
+        while (next != widget && !(next->focusPolicy() & Qt::TabFocus))
+            next = next->nextInFocusChain();
+        return next;
+    };
+    QWidget *widget = child<QPushButton>(dialog, "default");
+    QStringList names;
+    for (int step = 0; step < 3; ++step) {
+        widget = nextTabStop(widget);
+        names << widget->objectName();
+    }
+    QCOMPARE(names, (QStringList{"indexRowField", "pause", "close"}));
 }
 
 void DialogSignalsTest::pauseStopsTheRun() {

@@ -409,9 +409,29 @@ void MainWindowTest::editMenuKeysWorkFromTheGrid() {
     QTest::keyClick(view->grid(), Qt::Key_F5);
     QCOMPARE(sheet.activeCell(), (CellPosition{12, 3}));
 
+    // A reference that names no cell says so and asks again.
+    QTimer::singleShot(0, &window, [&window] {
+        auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setTextValue(QStringLiteral("B99999"));
+        dialog->accept();
+        QTimer::singleShot(0, &window, [] {
+            auto *again = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
+            QVERIFY(again);
+            again->reject();
+        });
+    });
+    run.user().messages.clear();
+    QTest::keyClick(view->grid(), Qt::Key_F5);
+    QCOMPARE(run.user().messages.size(), size_t(1));
+    QVERIFY(QString::fromStdString(run.user().messages.front())
+                .startsWith(QStringLiteral("\"B99999\" is not a cell of the worksheet.")));
+    QCOMPARE(sheet.activeCell(), (CellPosition{12, 3}));
+
     // Each went through its menu action; a key the menu does not show does nothing.
-    for (int id : {Id::Clear, Id::CopyDown, Id::CopyRight, Id::Insert, Id::Delete, Id::Goto})
+    for (int id : {Id::Clear, Id::CopyDown, Id::CopyRight, Id::Insert, Id::Delete})
         QCOMPARE(triggered.value(id), 1);
+    QCOMPARE(triggered.value(Id::Goto), 2);
     const auto revision = sheet.revision();
     QTest::keyClick(view->grid(), Qt::Key_F6);
     QCOMPARE(sheet.revision(), revision);

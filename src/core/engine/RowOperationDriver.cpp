@@ -292,6 +292,13 @@ void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
         anyPass = anyPass || request.computed;
     }
     static_cast<EngineParameters &>(state) = running;
+    m_lastRunColumns = columns;
+    for (std::size_t k = 0; k < columnCount; ++k) {
+        if (m_lastRunColumns[k].period)
+            m_lastRunColumns[k].period = requests[k].parameters.Period;
+        if (m_lastRunColumns[k].dataPoints)
+            m_lastRunColumns[k].dataPoints = requests[k].parameters.DataPoints;
+    }
 
     std::vector<int> unknownRows;
     const std::vector<IssueRowInput> rows = readRunRows(unknownRows, anyPass && anyComputedRow);

@@ -60,6 +60,10 @@ public:
     // is honoured between rows: the rows done keep every column, each column gets its
     // heading, and 0 is returned. Returns 1 when every row was done.
     int RunSignalColumns(const std::vector<SignalColumn> &columns);
+    // The columns of the last RunSignalColumns with the period and number of data points each
+    // ran with: a value the user let the engine correct (a period above 280 taken as 280)
+    // is the corrected one, so the dialog can show it.
+    const std::vector<SignalColumn> &lastRunColumns() const { return m_lastRunColumns; }
 
     // The worker threads that compute rows: 0 (the default) for every core.
     void setThreadCount(int threads) { m_threadCount = threads; }
@@ -121,6 +125,7 @@ private:
     int m_resultColumn = 0;
     int m_threadCount = 0;
     std::function<void(const RunProgress &)> m_progressObserver;
+    std::vector<SignalColumn> m_lastRunColumns;
     // The index of the operation in progress, read once when the operation starts.
     std::unique_ptr<LoadedIndex> m_runIndex;
 };

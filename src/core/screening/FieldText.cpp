@@ -60,4 +60,62 @@ std::optional<float> readFieldFloat(std::string_view text) {
     return value;
 }
 
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
+        text.remove_suffix(1);
+    return text;
+}
+
+} // namespace
+
+std::optional<std::string> checkIntegerField(std::string_view text, std::string_view name,
+                                             int minimum, int maximum) {
+    const std::string range =
+        "a whole number from " + std::to_string(minimum) + " to " + std::to_string(maximum) + ".";
+    const std::string_view value = trimmed(text);
+    if (value.empty())
+        return std::string(name) + " is empty: enter " + range;
+    long long number = 0;
+    const char *begin = value.data() + (value.front() == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(begin, value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size() || begin == end ||
+        number < minimum || number > maximum)
+        return std::string(name) + " \"" + std::string(value) + "\" is not " + range;
+    return std::nullopt;
+}
+
+std::optional<std::string> checkIntegerField(std::string_view text, std::string_view name) {
+    const std::string_view value = trimmed(text);
+    if (value.empty())
+        return std::string(name) + " is empty: enter a whole number.";
+    int number = 0;
+    const char *begin = value.data() + (value.front() == '+' ? 1 : 0);
+    const auto [end, error] = std::from_chars(begin, value.data() + value.size(), number);
+    if (error != std::errc() || end != value.data() + value.size() || begin == end)
+        return std::string(name) + " \"" + std::string(value) + "\" is not a whole number.";
+    return std::nullopt;
+}
+
+std::optional<std::string> checkNumberField(std::string_view text, std::string_view name) {
+    const std::string_view value = trimmed(text);
+    if (value.empty())
+        return std::string(name) + " is empty: enter a number.";
+    // Only decimal numbers, as readFieldFloat takes them: no "inf" or "nan".
+    const std::size_t sign = value.front() == '+' || value.front() == '-' ? 1 : 0;
+    const bool decimal =
+        sign < value.size() && (value[sign] == '.' || (value[sign] >= '0' && value[sign] <= '9'));
+    float parsed = 0.0f;
+    const char *begin = value.data() + (value.front() == '+' ? 1 : 0);
+    const auto [end, error] =
+        std::from_chars(begin, value.data() + value.size(), parsed, std::chars_format::general);
+    if (!decimal || error != std::errc() || end != value.data() + value.size() ||
+        !std::isfinite(parsed))
+        return std::string(name) + " \"" + std::string(value) + "\" is not a number.";
+    return std::nullopt;
+}
+
 } // namespace winnow

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace winnow {
@@ -11,5 +12,16 @@ namespace winnow {
 // nothing, so the caller can keep the value it had.
 std::optional<int> readFieldInteger(std::string_view text);
 std::optional<float> readFieldFloat(std::string_view text);
+
+// Checks a field that must hold a whole number from minimum to maximum (blanks around it
+// allowed) before anything runs. Returns the status-line message that names the field when
+// it is empty or holds anything else, or nothing when it is valid.
+std::optional<std::string> checkIntegerField(std::string_view text, std::string_view name,
+                                             int minimum, int maximum);
+// The same for a field that must hold a whole number of up to nine characters, of any size
+// (the caller raises or questions it).
+std::optional<std::string> checkIntegerField(std::string_view text, std::string_view name);
+// The same for a field that must hold a decimal number.
+std::optional<std::string> checkNumberField(std::string_view text, std::string_view name);
 
 } // namespace winnow

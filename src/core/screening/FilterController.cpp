@@ -212,11 +212,54 @@ void FilterController::prepareCondition(Condition condition, int compareColumn) 
     engine.SortAscending = info(condition).ascending;
 }
 
+std::optional<std::string> FilterController::invalidField() const {
+    struct FieldCheck {
+        Condition condition;
+        Field field;
+        const char *name;
+        bool decimal;
+    };
+    static const FieldCheck checks[] = {
+        {Condition::Volatility, Field::VolatilityPeriod, "Volatility period", false},
+        {Condition::Volatility, Field::VolatilityPeriodsAgo, "Volatility periods ago", false},
+        {Condition::ClosePrice, Field::ClosePricePeriodsAgo, "Closing Price periods ago", false},
+        {Condition::BuyVolume, Field::BuyVolumePeriod, "Buy Volume period", false},
+        {Condition::BuyVolume, Field::BuyVolumeValue, "Buy Volume value", true},
+        {Condition::SellVolume, Field::SellVolumePeriod, "Sell Volume period", false},
+        {Condition::SellVolume, Field::SellVolumeValue, "Sell Volume value", true},
+        {Condition::GreaterThan, Field::GreaterThanValue, "Greater Than value", true},
+        {Condition::LessThan, Field::LessThanValue, "Less Than value", true},
+        {Condition::EqualTo, Field::EqualToValue, "Equal To value", true},
+    };
+    bool comparing = false;
+    for (const FieldCheck &check : checks) {
+        if (!m_screening->FilterSelected[index(check.condition)])
+            continue;
+        const std::string &text = fieldText(check.field);
+        std::optional<std::string> message = check.decimal ? checkNumberField(text, check.name)
+                                                           : checkIntegerField(text, check.name);
+        if (message)
+            return message;
+        comparing = comparing || check.condition == Condition::GreaterThan ||
+                    check.condition == Condition::LessThan || check.condition == Condition::EqualTo;
+    }
+    const std::string &column = fieldText(Field::Column);
+    if (comparing && column.find_first_not_of(" \t") != std::string::npos)
+        return checkIntegerField(column, "Column", 1, Sheet::MaxColumns);
+    return std::nullopt;
+}
+
 void FilterController::filter(const ActiveWorksheet *active) {
     m_engine->StopRequested = false;
     m_engine->LastFilterName.clear();
     if (!active) {
         m_user->beep();
+        return;
+    }
+    // A field without a number stops the filtering before anything changes, naming the field.
+    if (std::optional<std::string> message = invalidField()) {
+        m_user->beep();
+        setStatus(*message);
         return;
     }
     Sheet *sheet = &active->sheet;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace winnow {
@@ -101,6 +102,10 @@ public:
     }
 
     bool isClosed() const { return m_closed; }
+
+    // The first field the selected conditions read that is empty or holds no valid number,
+    // as the status-line message naming it; nothing when every one is valid.
+    std::optional<std::string> invalidField() const;
 
 private:
     static int index(Condition condition) { return static_cast<int>(condition); }

@@ -161,6 +161,19 @@ void RankController::rank(const ActiveWorksheet *active) {
         return;
 
     const Keep choice = keep();
+    // A field without a number stops the ranking before anything changes, naming the field.
+    std::optional<std::string> invalid;
+    if (choice == Keep::TopRows)
+        invalid = checkIntegerField(m_topRowsText, "Top Rows");
+    else if (choice == Keep::TopPercent)
+        invalid = checkIntegerField(m_topPercentText, "Top Percent");
+    if (!invalid && m_columnText.find_first_not_of(" \t") != std::string::npos)
+        invalid = checkIntegerField(m_columnText, "Column", 1, Sheet::MaxColumns);
+    if (invalid) {
+        m_user->beep();
+        setStatus(*invalid);
+        return;
+    }
     int keptRows = rowCount;
     if (choice == Keep::TopRows) {
         if (std::optional<int> count = readFieldInteger(m_topRowsText))

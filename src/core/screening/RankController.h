@@ -4,6 +4,7 @@
 #include "screening/IndicatorColor.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace winnow {

@@ -205,6 +205,11 @@ void SignalsController::startPeriodsRun(const ActiveWorksheet *active, int sign)
         m_user->beep();
         return;
     }
+    if (std::optional<std::string> message = invalidField(true)) {
+        m_user->beep();
+        setStatus(*message);
+        return;
+    }
     if (std::optional<int> count = readFieldInteger(m_periodsAgoText))
         m_screening->PeriodsAgoCount = *count;
     if (m_screening->PeriodsAgoCount <= 0) {
@@ -233,6 +238,15 @@ int SignalsController::chooseIndexRow(const ActiveWorksheet &active) {
     int rowCount = sheet.lastUsedRow();
     active.driver.RowCount = rowCount;
     int candidate = readFieldInteger(m_indexRowText).value_or(0);
+    // A row typed in that the worksheet does not have is a mistake to point out, not a
+    // reason to take another row.
+    if (candidate > rowCount) {
+        m_user->beep();
+        setStatus("Index row " + std::to_string(candidate) +
+                  " is outside the worksheet, which has " + std::to_string(rowCount) +
+                  (rowCount == 1 ? " row." : " rows."));
+        return 0;
+    }
     if (candidate < 1 || candidate > rowCount)
         candidate = findIndexRow(sheet, rowCount, IndexLabelCase::LowerCaseOnly);
     m_indexRowText = std::to_string(candidate);
@@ -247,11 +261,62 @@ int SignalsController::chooseIndexRow(const ActiveWorksheet &active) {
     return candidate;
 }
 
+std::optional<std::string> SignalsController::invalidField(bool periodsAgo) const {
+    if (periodsAgo) {
+        if (auto message = checkIntegerField(m_periodsAgoText, "N of Periods Ago"))
+            return message;
+    }
+    for (const SignalInfo &entry : signalTable()) {
+        const Signal signal = entry.signal;
+        if (!isSelected(signal) || !isStatistical(signal))
+            continue;
+        const std::string caption = info(signal).caption;
+        const int i = index(signal);
+        // A number below 1 is raised to 1, and one above the engine's limits is questioned
+        // by the engine; a field without a number stops the run here.
+        if (auto message = checkIntegerField(m_periodTexts[i], "Period of " + caption))
+            return message;
+        if (auto message = checkIntegerField(m_dataPointsTexts[i], "DataPoints of " + caption))
+            return message;
+    }
+    // An empty Index Row field lets the run look for the row labelled "index".
+    if ((isSelected(Signal::Alpha) || isSelected(Signal::Beta)) &&
+        m_indexRowText.find_first_not_of(" \t") != std::string::npos)
+        return checkIntegerField(m_indexRowText, "Index Row", 1, Sheet::MaxRows);
+    return std::nullopt;
+}
+
+// The engine may have corrected a period or a number of data points with the user's leave
+// (a period above 280 taken as 280): the settings and the fields take the values the run
+// used.
+void SignalsController::showCorrectedParameters(const std::vector<Signal> &order,
+                                                const std::vector<SignalColumn> &ran) {
+    for (std::size_t k = 0; k < order.size() && k < ran.size(); ++k) {
+        if (!isStatistical(order[k]))
+            continue;
+        const int i = index(order[k]);
+        if (ran[k].period && *ran[k].period != periodSetting(order[k])) {
+            periodSetting(order[k]) = *ran[k].period;
+            m_periodTexts[i] = std::to_string(*ran[k].period);
+        }
+        if (ran[k].dataPoints && *ran[k].dataPoints != dataPointsSetting(order[k])) {
+            dataPointsSetting(order[k]) = *ran[k].dataPoints;
+            m_dataPointsTexts[i] = std::to_string(*ran[k].dataPoints);
+        }
+    }
+}
+
 void SignalsController::run(const ActiveWorksheet *active) {
     m_engine->StopRequested = false;
     if (!active) {
         m_user->beep();
         setStatus(NoDocumentText);
+        return;
+    }
+    // Nothing runs on a field that holds no valid number; the status line names it.
+    if (std::optional<std::string> message = invalidField(m_engine->PeriodsAgo != 0)) {
+        m_user->beep();
+        setStatus(*message);
         return;
     }
     int indexRow = 0; // stays 0 when neither Alpha nor Beta is selected
@@ -290,7 +355,9 @@ void SignalsController::run(const ActiveWorksheet *active) {
     int runCount = 0;
     if (!columns.empty()) {
         m_user->beep();
-        if (active->driver.RunSignalColumns(columns) == 1) {
+        const int result = active->driver.RunSignalColumns(columns);
+        showCorrectedParameters(signals, active->driver.lastRunColumns());
+        if (result == 1) {
             for (Signal signal : signals)
                 m_screening->SignalSelected[index(signal)] = false;
             runCount = static_cast<int>(columns.size());

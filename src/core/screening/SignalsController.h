@@ -8,8 +8,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace winnow {
+
+struct SignalColumn;
 
 struct EngineState;
 struct ScreeningState;
@@ -101,10 +104,17 @@ public:
 
     bool isClosed() const { return m_closed; }
 
+    // The first field a run would read that is empty or holds no valid number, as the
+    // status-line message naming it; nothing when every field is valid. periodsAgo says
+    // whether the run reads the N field.
+    std::optional<std::string> invalidField(bool periodsAgo) const;
+
 private:
     static int index(Signal signal) { return static_cast<int>(signal); }
 
     void startPeriodsRun(const ActiveWorksheet *active, int sign);
+    void showCorrectedParameters(const std::vector<Signal> &order,
+                                 const std::vector<SignalColumn> &ran);
     void run(const ActiveWorksheet *active);
     int chooseIndexRow(const ActiveWorksheet &active);
     int &periodSetting(Signal signal);

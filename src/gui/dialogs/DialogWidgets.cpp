@@ -1,10 +1,13 @@
 #include "DialogWidgets.h"
 
+#include <QDoubleValidator>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 
 namespace winnow::gui {
 
@@ -46,6 +49,18 @@ QLineEdit *makeNumberField(int characters, QWidget *parent) {
     field->setFixedWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters +
                          12);
     return field;
+}
+
+void acceptWholeNumbers(QLineEdit *field, int minimum, int maximum) {
+    field->setValidator(new QIntValidator(minimum, maximum, field));
+    field->setToolTip(QStringLiteral("A whole number from %1 to %2").arg(minimum).arg(maximum));
+}
+
+void acceptDecimalNumbers(QLineEdit *field) {
+    auto *validator = new QDoubleValidator(field);
+    validator->setLocale(QLocale::c());
+    validator->setNotation(QDoubleValidator::StandardNotation);
+    field->setValidator(validator);
 }
 
 void showFieldText(QLineEdit *field, const std::string &text) {

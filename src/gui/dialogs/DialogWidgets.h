@@ -31,6 +31,10 @@ QLabel *makeStatusLine(int lines, QWidget *parent = nullptr);
 QGroupBox *makeFrame(const QString &title, QWidget *parent = nullptr);
 // A short edit field for a number.
 QLineEdit *makeNumberField(int characters, QWidget *parent = nullptr);
+// Lets a field take only a whole number up to maximum (a minus sign too when minimum is
+// below 0), or a decimal number. What is typed is checked again when a run reads it.
+void acceptWholeNumbers(QLineEdit *field, int minimum, int maximum);
+void acceptDecimalNumbers(QLineEdit *field);
 
 // Shows a text in a field, leaving the field (and its cursor) alone when it already holds it.
 void showFieldText(QLineEdit *field, const std::string &text);

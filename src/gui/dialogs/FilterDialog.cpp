@@ -4,6 +4,7 @@
 #include "DialogIcons.h"
 #include "DialogWidgets.h"
 #include "ProgramContext.h"
+#include "worksheet/Sheet.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -220,6 +221,21 @@ DialogButton *FilterDialog::addButton(const QString &caption, const QString &nam
 QLineEdit *FilterDialog::addField(Field field, const QString &name, int characters) {
     QLineEdit *edit = makeNumberField(characters, this);
     edit->setObjectName(name);
+    switch (field) {
+    case Field::BuyVolumeValue:
+    case Field::SellVolumeValue:
+    case Field::GreaterThanValue:
+    case Field::LessThanValue:
+    case Field::EqualToValue:
+        acceptDecimalNumbers(edit);
+        break;
+    case Field::Column:
+        acceptWholeNumbers(edit, 1, Sheet::MaxColumns);
+        break;
+    default:
+        acceptWholeNumbers(edit, 0, 99999);
+        break;
+    }
     m_fields[static_cast<int>(field)] = edit;
     connect(edit, &QLineEdit::textChanged, this, [this, field](const QString &text) {
         m_controller.setFieldText(field, toStdString(text));

@@ -5,6 +5,7 @@
 #include "DialogWidgets.h"
 #include "IndicatorPanel.h"
 #include "ProgramContext.h"
+#include "worksheet/Sheet.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -40,6 +41,7 @@ void RankDialog::createWidgets() {
 
     m_columnFrame = makeFrame(QStringLiteral(" Column Selected:"), this);
     m_columnField = makeNumberField(4, m_columnFrame);
+    acceptWholeNumbers(m_columnField, 1, Sheet::MaxColumns);
     m_columnField->setObjectName(QStringLiteral("columnField"));
     m_label = makePanel(QString(), m_columnFrame);
     m_label->setObjectName(QStringLiteral("label"));
@@ -53,12 +55,14 @@ void RankDialog::createWidgets() {
     m_allRows = addButton(QStringLiteral("All Rows"), QStringLiteral("allRows"), true);
     m_topRows =
         addButton(QStringLiteral("Top                Rows"), QStringLiteral("topRows"), true);
-    m_topRows->addField(DialogButton::FieldPlace::Gap, 4)
-        ->setObjectName(QStringLiteral("topRowsField"));
+    QLineEdit *topRowsField = m_topRows->addField(DialogButton::FieldPlace::Gap, 4);
+    topRowsField->setObjectName(QStringLiteral("topRowsField"));
+    acceptWholeNumbers(topRowsField, 0, Sheet::MaxRows);
     m_topPercent = addButton(QStringLiteral("  Top                Percent"),
                              QStringLiteral("topPercent"), true);
-    m_topPercent->addField(DialogButton::FieldPlace::Gap, 3)
-        ->setObjectName(QStringLiteral("topPercentField"));
+    QLineEdit *topPercentField = m_topPercent->addField(DialogButton::FieldPlace::Gap, 3);
+    topPercentField->setObjectName(QStringLiteral("topPercentField"));
+    acceptWholeNumbers(topPercentField, 0, 100);
 
     m_outputFrame = makeFrame(QStringLiteral(" Output To:"), this);
     m_same = addButton(QStringLiteral("Same"), QStringLiteral("same"), true);

@@ -3,6 +3,7 @@
 #include "DialogButton.h"
 #include "DialogWidgets.h"
 #include "ProgramContext.h"
+#include "worksheet/Sheet.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -23,6 +24,7 @@ SelectRowDialog::SelectRowDialog(DialogEnvironment environment, QWidget *parent)
     m_status->setMinimumWidth(320);
     auto *caption = makeCaption(QStringLiteral("Row Selected :"), this);
     m_rowField = makeNumberField(6, this);
+    acceptWholeNumbers(m_rowField, 1, Sheet::MaxRows);
     m_rowField->setObjectName(QStringLiteral("rowField"));
     m_okButton = new DialogButton(QStringLiteral("OK"), this);
     m_okButton->setObjectName(QStringLiteral("ok"));

@@ -5,6 +5,7 @@
 #include "DialogWidgets.h"
 #include "ProgramContext.h"
 #include "RunInputGuard.h"
+#include "worksheet/Sheet.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -78,6 +79,9 @@ SignalsDialog::SignalsDialog(DialogEnvironment environment, QWidget *parent)
             QLineEdit *period = makeNumberField(4, this);
             period->setObjectName(QStringLiteral("period%1").arg(info.operation));
             QLineEdit *dataPoints = makeNumberField(4, this);
+            // The engine questions a period above 280 and more than 400 data points.
+            acceptWholeNumbers(period, 0, 99999);
+            acceptWholeNumbers(dataPoints, 0, 99999);
             dataPoints->setObjectName(QStringLiteral("dataPoints%1").arg(info.operation));
             m_periodFields[index] = period;
             m_dataPointsFields[index] = dataPoints;
@@ -102,6 +106,7 @@ SignalsDialog::SignalsDialog(DialogEnvironment environment, QWidget *parent)
     periodsAgo->setIcon(dialogIcon(DialogIcon::PeriodsAgo));
     m_periodsAgoField = periodsAgo->addField(DialogButton::FieldPlace::Left, 3);
     m_periodsAgoField->setObjectName(QStringLiteral("periodsAgoField"));
+    acceptWholeNumbers(m_periodsAgoField, 0, 9999);
     DialogButton *difference =
         addButton(QStringLiteral("Difference"), QStringLiteral("difference"));
     difference->setIcon(dialogIcon(DialogIcon::Difference));
@@ -119,6 +124,7 @@ SignalsDialog::SignalsDialog(DialogEnvironment environment, QWidget *parent)
     indexRow->addWidget(makeCaption(QStringLiteral("Index Row:"), this), 1);
     m_indexRowField = makeNumberField(5, this);
     m_indexRowField->setObjectName(QStringLiteral("indexRowField"));
+    acceptWholeNumbers(m_indexRowField, 1, Sheet::MaxRows);
     indexRow->addWidget(m_indexRowField);
 
     const int top = FirstSignalRow;
@@ -131,6 +137,10 @@ SignalsDialog::SignalsDialog(DialogEnvironment environment, QWidget *parent)
     grid->addLayout(indexRow, top + 9, 4);
     grid->addWidget(pause, top + 10, 4);
     grid->addWidget(close, top + 11, 4);
+    // Tab follows the column as it is shown, the Index Row field before Pause and Close.
+    setTabOrder(defaults, m_indexRowField);
+    setTabOrder(m_indexRowField, pause);
+    setTabOrder(pause, close);
 
     m_status = makeStatusLine(3, this);
     m_progressBar = new QProgressBar(this);

@@ -53,3 +53,48 @@ TEST(FieldTextTest, ReadsTheDecimalNumberAtTheStartOfTheFirstNineCharacters) {
 
 } // namespace
 } // namespace winnow
+
+namespace winnow {
+namespace {
+
+TEST(FieldTextTest, ChecksNameAFieldWithoutAValidNumber) {
+    struct Case {
+        std::string_view text;
+        std::optional<std::string> integer; // checkIntegerField(text, "N")
+        std::optional<std::string> ranged;  // checkIntegerField(text, "N", 1, 100)
+        std::optional<std::string> number;  // checkNumberField(text, "N")
+    };
+    const std::string range = "a whole number from 1 to 100.";
+    const Case cases[] = {
+        {"12", {}, {}, {}},
+        {" +7 ", {}, {}, {}},
+        {"0", {}, "N \"0\" is not " + range, {}},
+        {"-3", {}, "N \"-3\" is not " + range, {}},
+        {"101", {}, "N \"101\" is not " + range, {}},
+        {"", "N is empty: enter a whole number.", "N is empty: enter " + range,
+         "N is empty: enter a number."},
+        {"abc", "N \"abc\" is not a whole number.", "N \"abc\" is not " + range,
+         "N \"abc\" is not a number."},
+        {"2.5", "N \"2.5\" is not a whole number.", "N \"2.5\" is not " + range, {}},
+        {"116.905306",
+         "N \"116.905306\" is not a whole number.",
+         "N \"116.905306\" is not " + range,
+         {}},
+        {"9x", "N \"9x\" is not a whole number.", "N \"9x\" is not " + range,
+         "N \"9x\" is not a number."},
+        {"inf", "N \"inf\" is not a whole number.", "N \"inf\" is not " + range,
+         "N \"inf\" is not a number."},
+        {"99999999999",
+         "N \"99999999999\" is not a whole number.",
+         "N \"99999999999\" is not " + range,
+         {}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(checkIntegerField(c.text, "N"), c.integer) << c.text;
+        EXPECT_EQ(checkIntegerField(c.text, "N", 1, 100), c.ranged) << c.text;
+        EXPECT_EQ(checkNumberField(c.text, "N"), c.number) << c.text;
+    }
+}
+
+} // namespace
+} // namespace winnow

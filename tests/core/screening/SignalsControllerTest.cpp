@@ -266,9 +266,7 @@ TEST_F(SignalsControllerTest, PeriodFieldsAreReadAtTheRun) {
         int dataPoints;
     };
     const Case cases[] = {
-        {"12", "30", 12, 30},
-        {"abc", "", 7, 44}, // no number: the previous values stay
-        {"0", "-4", 1, 1},  // below 1: raised to 1
+        {"12", "30", 12, 30}, {" 9 ", "+40", 9, 40}, {"0", "-4", 1, 1}, // below 1: raised to 1
     };
     for (const Case &c : cases) {
         settings.periods[6] = 7; // Volatility is the seventh in the settings
@@ -283,6 +281,70 @@ TEST_F(SignalsControllerTest, PeriodFieldsAreReadAtTheRun) {
         EXPECT_EQ(engine.DataPoints, c.dataPoints) << c.dataPointsText;
         EXPECT_EQ(settings.periods[6], c.period) << c.periodText;
         EXPECT_EQ(settings.dataPoints[6], c.dataPoints) << c.dataPointsText;
+    }
+}
+
+TEST_F(SignalsControllerTest, AFieldWithoutAValidNumberIsNamedAndNothingRuns) {
+    struct Case {
+        Signal signal;
+        const char *period;
+        const char *dataPoints;
+        const char *periodsAgo;
+        const char *indexRow;
+        bool periodsAgoRun;
+        const char *status;
+    };
+    const Case cases[] = {
+        {Signal::Volatility, "abc", "40", "1", "", false,
+         "Period of Volatility \"abc\" is not a whole number."},
+        {Signal::Rating, "30", "", "1", "", false,
+         "DataPoints of Rating is empty: enter a whole number."},
+        {Signal::Rating, "30", "8x", "1", "", false,
+         "DataPoints of Rating \"8x\" is not a whole number."},
+        {Signal::Volume, "5", "40", "", "", true,
+         "N of Periods Ago is empty: enter a whole number."},
+        {Signal::Alpha, "5", "40", "1", "abc", false,
+         "Index Row \"abc\" is not a whole number from 1 to 65536."},
+        // A row the worksheet does not have is not silently replaced by the labelled one.
+        {Signal::Alpha, "5", "40", "1", "999", false,
+         "Index row 999 is outside the worksheet, which has 5 rows."},
+    };
+    for (const Case &c : cases) {
+        SetUp();
+        dialog.open(&active);
+        select({c.signal});
+        if (SignalsController::isStatistical(c.signal)) {
+            dialog.setPeriodText(c.signal, c.period);
+            dialog.setDataPointsText(c.signal, c.dataPoints);
+        }
+        dialog.setPeriodsAgoText(c.periodsAgo);
+        dialog.setIndexRowText(c.indexRow);
+        if (c.periodsAgoRun)
+            dialog.periodsAgo(&active);
+        else
+            dialog.current(&active);
+        EXPECT_EQ(dialog.status(), c.status);
+        EXPECT_EQ(sheet.lastUsedColumn(), 7) << c.status; // nothing computed
+        EXPECT_TRUE(dialog.isSelected(c.signal));
+    }
+}
+
+TEST_F(SignalsControllerTest, AValueTheEngineCorrectsWithTheUsersLeaveShowsInItsField) {
+    for (bool yes : {true, false}) {
+        SetUp();
+        dialog.open(&active);
+        select({Signal::Volatility});
+        dialog.setPeriodText(Signal::Volatility, "300");
+        dialog.setDataPointsText(Signal::Volatility, "500");
+        user.answerYes = yes;
+        user.questions.clear();
+        dialog.current(&active);
+        // No to the first question ends the run without the second.
+        ASSERT_EQ(user.questions.size(), yes ? 2u : 1u);
+        EXPECT_NE(user.questions[0].find("larger then 280"), std::string::npos);
+        EXPECT_EQ(dialog.periodText(Signal::Volatility), yes ? "280" : "300");
+        EXPECT_EQ(dialog.dataPointsText(Signal::Volatility), yes ? "400" : "500");
+        EXPECT_EQ(settings.periods[6], yes ? 280 : 300);
     }
 }
 
