@@ -48,8 +48,12 @@ while IFS=: read -r file line variable climb; do
 done < <(matches '\$\{\K(PROJECT_SOURCE_DIR|CMAKE_SOURCE_DIR|CMAKE_CURRENT_SOURCE_DIR|CMAKE_CURRENT_LIST_DIR|WINNOW_SOURCE_DIR)\}(/\.\.)+' |
     sed 's/}/:/')
 
+# An absolute path into the folder that holds the repository counts when it names something
+# there: scratch names such as /tmp/winnow2-export-XXXXXX are no reference, even when the
+# repository itself happens to sit in /tmp.
 while IFS=: read -r file line path; do
-    report "$file:$line" "$path"
+    [ -e "$path" ] && [[ $(realpath -m "$path") != "$root" && $(realpath -m "$path") != "$root"/* ]] &&
+        report "$file:$line" "$path"
 done < <(matches "\\Q$parent/\\E[^\\s\"'<>()]*")
 
 while read -r mode _ _ file; do
