@@ -75,7 +75,7 @@ TEST_F(GraphCommandTest, EveryTypeDrawsItsChart) {
     };
     const Case cases[] = {
         {"price-volume", {"Issue File=MARKET", ">Volume<", ">1996-"}}, // the selected row 1
-        {"alpha-beta", {"Issue File=SECOND", "Index File=MARKET", ">Alpha<", ">Beta<", ">1996-"}},
+        {"alpha-beta", {"Issue File=SECOND", "Index File=MARKET", ">Alpha<", ">Beta ", ">1996-"}},
         {"scatter", {"Issue File=SECOND", "Index File=MARKET", "Alpha = "}},
         {"alpha-histogram", {"Index File=MARKET", ">Number of Issues<", ">Alpha of Issues<"}},
         {"beta-histogram", {">Beta of Issues<", "%</text>"}},

@@ -1,5 +1,6 @@
 #include "graphs/AlphaBetaPlot.h"
 
+#include "engine/NumberText.h"
 #include "graphs/ChartText.h"
 #include "graphs/DateLabels.h"
 #include "graphs/PanelScale.h"
@@ -27,13 +28,17 @@ struct RatioPoint {
     bool Regressed = false;
 };
 
-// The legend of the alpha-beta panel: a short line of each pen before its name.
-void drawLegend(Canvas &canvas, int y) {
+// The legend of the alpha-beta panel: a short line of each pen before its name. Beta has no
+// scale of its own, so its entry gives the range its line is drawn over.
+void drawLegend(Canvas &canvas, int y, const PanelBounds &beta) {
     const TextSize zero = canvas.textSize("0");
     const int swatch = 2 * zero.width;
+    std::string betaName = "Beta";
+    if (beta.Minimum < beta.Maximum && beta.Minimum > -1.0e7f && beta.Maximum < 1.0e7f)
+        betaName += " " + formatFixed(beta.Minimum, 4) + " to " + formatFixed(beta.Maximum, 4);
     int x = 1;
-    for (const auto &[pen, name] :
-         {std::pair{CanvasPen::Alpha, "Alpha"}, std::pair{CanvasPen::Beta, "Beta"}}) {
+    for (const auto &[pen, name] : {std::pair{CanvasPen::Alpha, std::string("Alpha")},
+                                    std::pair{CanvasPen::Beta, betaName}}) {
         canvas.setPen(pen);
         canvas.drawLine(x, y + zero.height / 2, x + swatch, y + zero.height / 2);
         x += swatch + 4;
@@ -180,7 +185,7 @@ TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
     canvas.drawText(1, y11 + band,
                     fittedText(canvas, "Index File=" + std::string(nameText(graph.IndexName)),
                                layout.Width - 2));
-    drawLegend(canvas, y21 + band);
+    drawLegend(canvas, y21 + band, beta);
     for (const DateLabel &label : labels)
         canvas.drawText(label.Left, y31 + 6, label.Text);
 

@@ -24,7 +24,8 @@ struct AlphaBetaPanels {
     static AlphaBetaPanels compute(const GraphLayout &layout);
 };
 
-// Draws the alpha-beta plot, with a legend of the alpha and beta lines. Tokens per point:
+// Draws the alpha-beta plot, with a legend of the alpha and beta lines that gives the range of
+// beta, which has no scale of its own. Tokens per point:
 // index date, index close, issue date, issue close, alpha, beta.
 TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
                                     const ChartData &chart, int scrollPosition);

@@ -95,6 +95,8 @@ HistogramDrawing drawHistogram(Canvas &canvas, const GraphLayout &layout, const 
                     fittedText(canvas, "Index File=" + std::string(nameText(chart.Graph.IndexName)),
                                layout.Width - 4));
     canvas.drawText(2, layout.PlotTop, "Number of Issues");
+    const std::string share = "Per Cent of Issues";
+    canvas.drawText(layout.Width - 2 - canvas.textSize(share).width, layout.PlotTop, share);
     const std::string caption =
         type == GraphType::BetaHistogram ? "Beta of Issues" : "Alpha of Issues";
     canvas.drawText(frame.Centre - canvas.textSize(caption).width / 2, yb + ch + 8, caption);

@@ -53,8 +53,9 @@ TEST(AlphaBetaPlotTest, ThreePanelsShareOneMappingHeightWithBandsBetween) {
     EXPECT_NE(drawn.canvas.findText("Issue File=ACME"), nullptr);
 }
 
-TEST(AlphaBetaPlotTest, ALegendNamesTheAlphaAndBetaLines) {
-    const Drawn drawn = draw(alphaBetaData(testing::ratioSteps(10)));
+TEST(AlphaBetaPlotTest, ALegendNamesTheAlphaAndBetaLinesAndGivesBetasRange) {
+    // Betas 0.6 to 1.8 in the steps of the fixture.
+    const Drawn drawn = draw(alphaBetaData(testing::ratioSteps(13)));
     const int band = drawn.panels.IndexLine + 5;
     std::map<std::string, int> legend; // name and where it starts
     for (const CanvasOperation &text : drawn.canvas.operationsOf(Kind::Text)) {
@@ -64,7 +65,7 @@ TEST(AlphaBetaPlotTest, ALegendNamesTheAlphaAndBetaLines) {
     ASSERT_EQ(legend.size(), 2u);
     // Each name follows a short line of its series' pen.
     for (const auto &[name, pen] : {std::pair{std::string("Alpha"), CanvasPen::Alpha},
-                                    {std::string("Beta"), CanvasPen::Beta}}) {
+                                    {std::string("Beta 0.6000 to 1.8000"), CanvasPen::Beta}}) {
         ASSERT_TRUE(legend.count(name)) << name;
         bool swatch = false;
         for (const CanvasOperation &line : drawn.canvas.operationsOf(Kind::Line)) {
@@ -73,6 +74,15 @@ TEST(AlphaBetaPlotTest, ALegendNamesTheAlphaAndBetaLines) {
         }
         EXPECT_TRUE(swatch) << name;
     }
+
+    // Without any regression there is no range to give.
+    ChartData early = alphaBetaData({{960101, 100, 20, 0, 0}, {960102, 101, 21, 0, 0}});
+    early.Graph.MaxBeta = -1e8f;
+    early.Graph.MinBeta = 1e8f;
+    const Drawn without = draw(early);
+    const CanvasOperation *beta = without.canvas.findText("Beta");
+    ASSERT_NE(beta, nullptr);
+    EXPECT_EQ(beta->text, "Beta");
 }
 
 TEST(AlphaBetaPlotTest, SeriesHaveTheirOwnPensAndScalesTheirMiddles) {

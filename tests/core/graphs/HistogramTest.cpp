@@ -130,6 +130,10 @@ TEST(HistogramChartTest, TextsPolygonAndBinEdges) {
     const CanvasOperation *count = drawn.canvas.findText("Number of Issues");
     ASSERT_NE(count, nullptr);
     EXPECT_LT(count->y1 + 16, frame.Top - 8 + 1); // above the highest label
+    const CanvasOperation *share = drawn.canvas.findText("Per Cent of Issues");
+    ASSERT_NE(share, nullptr);
+    EXPECT_EQ(share->y1, count->y1);
+    EXPECT_GT(share->x1, frame.Right - 18 * 8);
     const CanvasOperation *caption = drawn.canvas.findText("Beta of Issues");
     ASSERT_NE(caption, nullptr);
     EXPECT_GT(caption->y1, frame.Baseline + 16);
@@ -171,7 +175,7 @@ TEST(HistogramChartTest, WithoutValuesOnlyTheFrameIsDrawn) {
     const Drawn drawn = draw(histogramData({"Error-Index file may contain error", "100000000.00"}));
     EXPECT_FALSE(drawn.drawing.HasValues);
     EXPECT_TRUE(drawn.canvas.operationsOf(Kind::Rectangle).empty());
-    EXPECT_EQ(drawn.canvas.texts().size(), 3u);
+    EXPECT_EQ(drawn.canvas.texts().size(), 4u); // the index, the two scales' captions, the axis
     // Grid: 11 vertical lines and 10 horizontal ones over the baseline; then the two axes.
     EXPECT_EQ(drawn.canvas.operationsOf(Kind::Line).size(), 11u + 10u + 2u);
 }
