@@ -355,7 +355,9 @@ void SignalsController::run(const ActiveWorksheet *active) {
     int runCount = 0;
     if (!columns.empty()) {
         m_user->beep();
+        active->driver.setProgressObserver(m_progressListener);
         const int result = active->driver.RunSignalColumns(columns);
+        active->driver.setProgressObserver(nullptr);
         showCorrectedParameters(signals, active->driver.lastRunColumns());
         if (result == 1) {
             for (Signal signal : signals)

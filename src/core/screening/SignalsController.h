@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/RowOperationDriver.h"
 #include "screening/ActiveWorksheet.h"
 #include "screening/IndicatorColor.h"
 
@@ -101,6 +102,11 @@ public:
     void setStatusListener(std::function<void(const std::string &)> listener) {
         m_statusListener = std::move(listener);
     }
+    // Told after each row a run writes, with the rows done of the run's rows, on the thread
+    // that started the run.
+    void setProgressListener(std::function<void(const RunProgress &)> listener) {
+        m_progressListener = std::move(listener);
+    }
 
     bool isClosed() const { return m_closed; }
 
@@ -131,6 +137,7 @@ private:
     std::string m_indexRowText;
     std::string m_status;
     std::function<void(const std::string &)> m_statusListener;
+    std::function<void(const RunProgress &)> m_progressListener;
     bool m_closed = false;
 };
 

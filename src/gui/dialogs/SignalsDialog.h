@@ -1,11 +1,9 @@
 #pragma once
 
 #include "DialogEnvironment.h"
-#include "SignalRunProgress.h"
 #include "screening/SignalsController.h"
 
 #include <QDialog>
-#include <QTimer>
 #include <array>
 #include <optional>
 
@@ -45,17 +43,18 @@ public:
     void reject() override;
 
 signals:
-    // One more row of the running signal has its result.
+    // One more row of the run has every column written.
     void progressed(int rowsDone, int rowsToDo);
 
 private:
     using Start = void (SignalsController::*)(const ActiveWorksheet *);
 
-    DialogButton *addButton(const QString &caption, const QString &name);
+    void createWidgets();
+    void createLayout();
+    void createConnections();
     void run(Start start);
     void statusChanged(const std::string &text);
-    void countProgress();
-    void showProgress();
+    void showProgress(const RunProgress &progress);
 
     DialogEnvironment m_environment;
     SignalsController m_controller;
@@ -66,13 +65,18 @@ private:
     std::array<QLineEdit *, SignalsController::SignalCount> m_dataPointsFields{};
     QLineEdit *m_periodsAgoField = nullptr;
     QLineEdit *m_indexRowField = nullptr;
+    DialogButton *m_current = nullptr;
+    DialogButton *m_periodsAgo = nullptr;
+    DialogButton *m_difference = nullptr;
+    DialogButton *m_selectAll = nullptr;
+    DialogButton *m_clearAll = nullptr;
+    DialogButton *m_defaults = nullptr;
+    DialogButton *m_pause = nullptr;
+    DialogButton *m_close = nullptr;
 
-    // The run in progress: the worksheet it fills and how far the current signal is.
+    // A run is in progress; the dialog was closed during it.
     bool m_running = false;
     bool m_closeAfterRun = false;
-    std::optional<ActiveWorksheet> m_runWorksheet;
-    SignalRunProgress m_progress;
-    QTimer m_progressTimer;
 };
 
 } // namespace winnow::gui

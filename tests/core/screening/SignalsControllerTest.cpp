@@ -348,6 +348,23 @@ TEST_F(SignalsControllerTest, AValueTheEngineCorrectsWithTheUsersLeaveShowsInIts
     }
 }
 
+TEST_F(SignalsControllerTest, ProgressIsToldAfterEachRowOfTheRun) {
+    addIssues("");
+    dialog.open(&active);
+    select({Signal::ClosePrice, Signal::Volume});
+    std::vector<std::pair<int, int>> told;
+    dialog.setProgressListener([&told](const RunProgress &progress) {
+        told.emplace_back(progress.rowsDone, progress.rowCount);
+    });
+    dialog.current(&active);
+    // One pass over the five rows fills both columns: one report per row.
+    EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
+    // Only the run is followed: the driver is left without a listener.
+    told.clear();
+    active.driver.RunRowOperation("ClosePrice");
+    EXPECT_TRUE(told.empty());
+}
+
 TEST_F(SignalsControllerTest, PriceSignalsLeaveThePeriodAsItStands) {
     dialog.open(&active);
     select({Signal::ClosePrice});
