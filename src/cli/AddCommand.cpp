@@ -73,8 +73,9 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
         return usageError(err, "--as-index needs --issue");
 
     Sheet worksheet;
+    WorksheetFile::Cut cut;
     if (!target.empty()) {
-        if (!loadWorksheet(target, in, worksheet, "add", err))
+        if (!loadWorksheet(target, in, worksheet, "add", err, &cut))
             return 2;
     } else {
         putStandardHeadings(worksheet);
@@ -123,7 +124,7 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
 
     if (!writeWorksheet(worksheet, shared.output, shared.csv, out, "add", err))
         return 2;
-    return added >= 1 ? 0 : 1;
+    return cut.any() || dialog.refusedNames() > 0 ? 1 : added >= 1 ? 0 : 1;
 }
 
 } // namespace winnow::cli

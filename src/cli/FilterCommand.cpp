@@ -99,7 +99,8 @@ int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in
         return usageError(err, "--greater, --less and --equal need --column");
 
     Sheet sheet;
-    if (!loadWorksheet(shared.sheetPath, in, sheet, "filter", err))
+    WorksheetFile::Cut cut;
+    if (!loadWorksheet(shared.sheetPath, in, sheet, "filter", err, &cut))
         return 2;
     std::optional<int> columnNumber;
     if (!column.empty()) {
@@ -132,7 +133,7 @@ int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in
     const bool passed = dialog.status() == "Filtering Done.";
     if (!writeWorksheet(sheet, shared.output, shared.csv, out, "filter", err))
         return 2;
-    return passed ? 0 : 1;
+    return cut.any() ? 1 : passed ? 0 : 1;
 }
 
 } // namespace winnow::cli

@@ -87,7 +87,8 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
         return usageError(err, "SHEET, --type and -o are needed");
 
     Sheet sheet;
-    if (!loadWorksheet(shared.sheetPath, in, sheet, "graph", err))
+    WorksheetFile::Cut cut;
+    if (!loadWorksheet(shared.sheetPath, in, sheet, "graph", err, &cut))
         return 2;
     sheet.setSelection(row, 1, row, 1);
 
@@ -124,7 +125,7 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
             return 2;
         }
     }
-    return view.reportedNothingToPlot() ? 1 : 0;
+    return cut.any() ? 1 : view.reportedNothingToPlot() ? 1 : 0;
 }
 
 } // namespace winnow::cli

@@ -50,6 +50,33 @@ private:
     bool m_quiet;
 };
 
+// A cell as one field of a line: tabs, line breaks and other control characters, which
+// would split the line or the field, are written as C escapes (\t, \n, \r, \xNN), and so
+// is a backslash (\\), so each listed line stands for one issue.
+std::string escapedForLine(const std::string &text) {
+    std::string escaped;
+    for (const char character : text) {
+        const auto byte = static_cast<unsigned char>(character);
+        if (character == '\t') {
+            escaped += "\\t";
+        } else if (character == '\n') {
+            escaped += "\\n";
+        } else if (character == '\r') {
+            escaped += "\\r";
+        } else if (character == '\\') {
+            escaped += "\\\\";
+        } else if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char Hex[] = "0123456789abcdef";
+            escaped += "\\x";
+            escaped += Hex[byte >> 4];
+            escaped += Hex[byte & 15];
+        } else {
+            escaped += character;
+        }
+    }
+    return escaped;
+}
+
 } // namespace
 
 int runListCommand(const std::vector<std::string> &arguments, std::istream &, std::ostream &out,
@@ -91,10 +118,12 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
             if (!list.cellText(row, column).empty())
                 lastColumn = column;
         }
+        if (lastColumn == 0)
+            continue; // an empty list row is no issue
         for (int column = 1; column <= lastColumn; ++column) {
             if (column > 1)
                 out << '\t';
-            out << list.cellText(row, column);
+            out << escapedForLine(list.cellText(row, column));
         }
         out << '\n';
     }

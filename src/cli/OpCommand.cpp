@@ -187,7 +187,8 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
         return usageError(err, "SHEET and --op NAME are needed");
 
     Sheet sheet;
-    if (!loadWorksheet(shared.sheetPath, in, sheet, "op", err))
+    WorksheetFile::Cut cut;
+    if (!loadWorksheet(shared.sheetPath, in, sheet, "op", err, &cut))
         return 2;
     if (!compareColumn.empty()) {
         const std::optional<int> column = columnNamed(sheet, compareColumn);
@@ -217,7 +218,7 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
     } else if (!writeWorksheet(sheet, shared.output, false, out, "op", err)) {
         return 2;
     }
-    return result == 1 ? 0 : 1;
+    return cut.any() ? 1 : result == 1 ? 0 : 1;
 }
 
 } // namespace winnow::cli

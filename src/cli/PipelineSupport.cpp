@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstdio>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <sstream>
@@ -39,19 +41,31 @@ std::string lowerCase(std::string_view text) {
 
 } // namespace
 
+bool standardInputFailed(const std::istream &in) {
+    return &in == &std::cin && std::ferror(stdin) != 0;
+}
+
 bool loadWorksheet(const std::string &path, std::istream &in, Sheet &sheet,
-                   const std::string &command, std::ostream &err) {
+                   const std::string &command, std::ostream &err, WorksheetFile::Cut *cut) {
+    WorksheetFile::Cut found;
     if (path == "-") {
-        if (WorksheetFile::read(in, sheet))
-            return true;
-        err << "winnow2-cli " << command << ": cannot read the worksheet from standard input\n";
-        return false;
+        if (!WorksheetFile::read(in, sheet, &found) || standardInputFailed(in)) {
+            err << "winnow2-cli " << command
+                << ": standard input: " << WorksheetFile::CannotOpenText << '\n';
+            return false;
+        }
+    } else {
+        const std::string error = WorksheetFile::load(path, sheet, &found);
+        if (!error.empty()) {
+            err << "winnow2-cli " << command << ": " << path << ": " << error << '\n';
+            return false;
+        }
     }
-    std::string error = WorksheetFile::load(path, sheet);
-    if (error.empty())
-        return true;
-    err << "winnow2-cli " << command << ": " << path << ": " << error << '\n';
-    return false;
+    if (found.any())
+        err << "winnow2-cli " << command << ": " << path << ": " << found.text() << '\n';
+    if (cut)
+        *cut = found;
+    return true;
 }
 
 bool writeWorksheet(const Sheet &sheet, const std::string &path, bool csv, std::ostream &out,

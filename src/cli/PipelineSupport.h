@@ -1,5 +1,7 @@
 #pragma once
 
+#include "worksheet/WorksheetFile.h"
+
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -13,9 +15,15 @@ class Sheet;
 namespace winnow::cli {
 
 // Loads a worksheet file, or standard input for "-". Reports a failure on err (prefixed by
-// the command's name) and returns false.
+// the command's name) and returns false. Rows or columns beyond the sheet's are reported on
+// err too, and told in cut (the command then exits with 1).
 bool loadWorksheet(const std::string &path, std::istream &in, Sheet &sheet,
-                   const std::string &command, std::ostream &err);
+                   const std::string &command, std::ostream &err,
+                   WorksheetFile::Cut *cut = nullptr);
+
+// Whether reading the process's standard input failed (it is a directory, say), which the
+// stream alone does not tell from its end.
+bool standardInputFailed(const std::istream &in);
 
 // Writes a worksheet file, or CSV with csv, to a file (through a temporary file and a
 // rename, so a failure keeps the old file) or to standard output for "-".

@@ -55,7 +55,8 @@ int runRankCommand(const std::vector<std::string> &arguments, std::istream &in, 
         return usageError(err, "--top and --top-percent exclude each other");
 
     Sheet sheet;
-    if (!loadWorksheet(shared.sheetPath, in, sheet, "rank", err))
+    WorksheetFile::Cut cut;
+    if (!loadWorksheet(shared.sheetPath, in, sheet, "rank", err, &cut))
         return 2;
     std::optional<int> columnNumber = columnNamed(sheet, column);
     if (!columnNumber || *columnNumber < 1 || *columnNumber > Sheet::MaxColumns)
@@ -88,7 +89,7 @@ int runRankCommand(const std::vector<std::string> &arguments, std::istream &in, 
         err << "winnow2-cli rank: the worksheet has no rows to rank\n";
     if (!writeWorksheet(sheet, shared.output, shared.csv, out, "rank", err))
         return 2;
-    return done ? 0 : 1;
+    return cut.any() ? 1 : done ? 0 : 1;
 }
 
 } // namespace winnow::cli

@@ -1,5 +1,6 @@
 #include "ShowCommand.h"
 
+#include "PipelineSupport.h"
 #include "SharedOptions.h"
 #include "worksheet/Sheet.h"
 #include "worksheet/WorksheetFile.h"
@@ -141,19 +142,9 @@ int runShowCommand(const std::vector<std::string> &arguments, std::istream &in, 
                                               : "more than one worksheet file given");
 
     Sheet sheet;
-    const std::string &file = files.front();
-    if (file == "-") {
-        if (!WorksheetFile::read(in, sheet)) {
-            err << "winnow2-cli show: standard input: " << WorksheetFile::CannotOpenText << '\n';
-            return 2;
-        }
-    } else {
-        const std::string error = WorksheetFile::load(file, sheet);
-        if (!error.empty()) {
-            err << "winnow2-cli show: " << file << ": " << error << '\n';
-            return 2;
-        }
-    }
+    WorksheetFile::Cut cut;
+    if (!loadWorksheet(files.front(), in, sheet, "show", err, &cut))
+        return 2;
 
     const std::vector<std::vector<std::string>> rows = tableOf(sheet);
     if (csv)
@@ -161,7 +152,7 @@ int runShowCommand(const std::vector<std::string> &arguments, std::istream &in, 
     else
         printTable(rows, out);
     out.flush();
-    return out ? 0 : 1;
+    return out && !cut.any() ? 0 : 1;
 }
 
 } // namespace winnow::cli

@@ -107,7 +107,8 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
         return usageError(err, "--current, --periods-ago and --difference exclude each other");
 
     Sheet sheet;
-    if (!loadWorksheet(shared.sheetPath, in, sheet, "signals", err))
+    WorksheetFile::Cut cut;
+    if (!loadWorksheet(shared.sheetPath, in, sheet, "signals", err, &cut))
         return 2;
 
     PipelineSession session(sheet, err, shared);
@@ -149,7 +150,7 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
 
     if (!writeWorksheet(sheet, shared.output, shared.csv, out, "signals", err))
         return 2;
-    return allDone ? 0 : 1;
+    return cut.any() ? 1 : allDone ? 0 : 1;
 }
 
 } // namespace winnow::cli

@@ -172,10 +172,13 @@ void WorksheetView::initialUpdate() {
         sheet.setDefaultFont(CellFont{});
         setIssueColumnWidths(sheet, RestoredColumnWidths);
         if (m_opening.loadsFile()) {
-            const std::string error = WorksheetFile::load(m_opening.file, sheet);
+            WorksheetFile::Cut cut;
+            const std::string error = WorksheetFile::load(m_opening.file, sheet, &cut);
             m_loadSucceeded = error.empty();
             if (!m_loadSucceeded)
                 m_context.user().showMessage(error);
+            else if (cut.any())
+                m_context.user().showMessage(cut.text());
         } else {
             putStandardHeadings(sheet);
         }

@@ -21,6 +21,18 @@ const char *const EmptyText = "Empty directory.  Change to another directory.";
 const char *const NoDocumentText = "Error - no active document.";
 constexpr int ListSelectionColumns = 12;
 
+// A worksheet file keeps a cell on one line between tabs, so a path holding a tab or a line
+// break would come back from the file as another path.
+bool worksheetCannotKeep(const std::string &path) {
+    return path.find_first_of("\t\r\n") != std::string::npos;
+}
+
+std::string refusedNamesText(int count) {
+    return std::to_string(count) + (count == 1 ? " issue was" : " issues were") +
+           " not added: its file name holds a tab or a line break, which a worksheet cannot "
+           "keep. Rename the file to add it.";
+}
+
 // Passes everything on to the real user, except that status texts go to the dialog's own
 // status line: the lister reports its faults that way.
 class StatusCapture : public UserInteraction {
@@ -176,10 +188,12 @@ AddIssuesFileController::prepareDateColumns(Sheet &worksheet, bool start, bool e
 }
 
 // Writes list row listRow as the issue row `row` of the worksheet; false, writing nothing,
-// when the list row is empty. The cells are written one by one, so a tab or a line break in
-// a name from a hostile file cannot spill into other cells.
+// when the list row is empty or its path holds a tab or a line break (refused is then set).
+// The cells are written one by one, so a tab or a line break in a name from a hostile file
+// cannot spill into other cells.
 bool AddIssuesFileController::writeIssueRow(int listRow, Sheet &worksheet, int row,
-                                            const DateColumns &dates) const {
+                                            const DateColumns &dates, bool &refused) const {
+    refused = false;
     int dataType = m_application->currentDataType;
     std::array<std::string, 7> cells;
     cells[0] = dataTypeName(dataType);
@@ -203,6 +217,10 @@ bool AddIssuesFileController::writeIssueRow(int listRow, Sheet &worksheet, int r
         for (int column = 2; column <= 6; ++column)
             cells[column] = m_list.cellText(listRow, column);
     }
+    if (worksheetCannotKeep(cells[1])) {
+        refused = true;
+        return false;
+    }
     for (int column = 1; column <= 7; ++column)
         worksheet.setCellText(row, column, cells[column - 1]);
     if (dates.start)
@@ -223,11 +241,18 @@ void AddIssuesFileController::addAll(Sheet *worksheet) {
         prepareDateColumns(*worksheet, m_import->IncludeStartDate, m_import->IncludeEndDate);
     m_user->setWaitCursor(true);
     int lastListRow = m_list.lastUsedRow();
-    for (int listRow = 1; listRow <= lastListRow; ++listRow)
-        writeIssueRow(listRow, *worksheet, firstRow + listRow - 1, dates);
+    // Refused rows leave no gap.
+    m_refusedNames = 0;
+    for (int listRow = 1; listRow <= lastListRow; ++listRow) {
+        bool refused = false;
+        writeIssueRow(listRow, *worksheet, firstRow + listRow - 1 - m_refusedNames, dates, refused);
+        m_refusedNames += refused ? 1 : 0;
+    }
     m_list.setSelection(1, -1, 1, -1);
     worksheet->setSelection(1, -1, 1, -1);
     m_user->setWaitCursor(false);
+    if (m_refusedNames > 0)
+        m_user->showMessage(refusedNamesText(m_refusedNames), UserInteraction::Icon::Exclamation);
     m_closed = true;
 }
 
@@ -250,8 +275,14 @@ void AddIssuesFileController::addSelectedIssueOnly(Sheet *worksheet) {
     DateColumns dates =
         prepareDateColumns(*worksheet, m_import->IncludeStartDate, m_import->IncludeEndDate);
     int listRow = m_list.selection().firstRow;
-    if (!writeIssueRow(listRow, *worksheet, row, dates)) {
+    bool refused = false;
+    m_refusedNames = 0;
+    if (!writeIssueRow(listRow, *worksheet, row, dates, refused)) {
         m_user->beep();
+        if (refused) {
+            m_refusedNames = 1;
+            m_user->showMessage(refusedNamesText(1), UserInteraction::Icon::Exclamation);
+        }
         return;
     }
     m_user->beep();

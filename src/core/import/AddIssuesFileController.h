@@ -47,6 +47,10 @@ public:
     void addSelectedIssueOnly(Sheet *worksheet);
     void addSelectedIssueAsIndex(Sheet *worksheet);
 
+    // Issues the last add left out because their paths hold a tab or a line break, which a
+    // worksheet file cannot keep (they are reported in a message).
+    int refusedNames() const { return m_refusedNames; }
+
     // The two check marks; each click flips one.
     bool includeStartDate() const;
     bool includeEndDate() const;
@@ -70,7 +74,8 @@ private:
 
     void listDirectory(const std::string &directory);
     void formatList();
-    bool writeIssueRow(int listRow, Sheet &worksheet, int row, const DateColumns &dates) const;
+    bool writeIssueRow(int listRow, Sheet &worksheet, int row, const DateColumns &dates,
+                       bool &refused) const;
     static DateColumns prepareDateColumns(Sheet &worksheet, bool start, bool end);
     void setStatus(const std::string &text);
 
@@ -86,6 +91,7 @@ private:
     std::function<void(const std::string &)> m_statusListener;
     bool m_asIndex = false;
     bool m_closed = false;
+    int m_refusedNames = 0;
 };
 
 } // namespace winnow

@@ -2,6 +2,7 @@
 
 #include "app/UserInteraction.h"
 #include "marketdata/EMasterFile.h"
+#include "marketdata/ErrorTexts.h"
 #include "marketdata/Mbf.h"
 #include "marketdata/ReadOnlyFile.h"
 #include "marketdata/TextModeLineReader.h"
@@ -181,9 +182,12 @@ IssueListing listMaster(int dataType, const std::string &directory, Sheet &list,
         addNotice(listing, ListingStatus::EMasterDamaged, user);
     std::vector<int> masterNumbers;
     int written = 0;
+    bool cutShort = false;
     for (int i = 1; i <= count; ++i) {
         if (file.read(record.data(), MasterRecordSize) < MasterRecordSize) {
-            user.beep();
+            // The header names more issues than the file holds.
+            addNotice(listing, format(ListingStatus::MasterCutShort, i, count), user);
+            cutShort = true;
             break;
         }
         std::string name = zeroEndedText(record.data() + 7, 15);
@@ -205,9 +209,15 @@ IssueListing listMaster(int dataType, const std::string &directory, Sheet &list,
     }
     if (xmaster.found)
         written = listXMaster(xmaster, masterNumbers, written, list, listing, user);
-    listing.completed = true;
+    listing.completed = !cutShort;
     listing.issueCount = written;
     return listing;
+}
+
+// A listing that reached the last row of the list says so: the rest is left out.
+void reportListCut(UserInteraction &user) {
+    user.showStatus(format(ListingStatus::ListCut, Sheet::MaxRows));
+    user.beep();
 }
 
 IssueListing listQMaster(const std::string &directory, Sheet &list, UserInteraction &user,
@@ -235,6 +245,11 @@ IssueListing listQMaster(const std::string &directory, Sheet &list, UserInteract
         };
         if (field(4, 5) == "99999")
             break;
+        if (position == Sheet::MaxRows) {
+            reportListCut(user);
+            listing.issueCount = position;
+            return listing;
+        }
         const char *word = periodicityWord(record[24]);
         ++position;
         const std::string entry = format("F%03d.dta\t", position) + (word ? word : field(24, 26)) +
@@ -274,7 +289,8 @@ bool isReadme(const std::string &name) {
     return true;
 }
 
-IssueListing listTextDirectory(const std::string &directory, Sheet &list, FileOperations &files) {
+IssueListing listTextDirectory(const std::string &directory, Sheet &list, UserInteraction &user,
+                               FileOperations &files) {
     std::vector<std::string> names;
     std::vector<DirectoryEntry> entries;
     if (files.readDirectory(directory.empty() ? "." : directory.c_str(), entries) == 0) {
@@ -292,12 +308,22 @@ IssueListing listTextDirectory(const std::string &directory, Sheet &list, FileOp
     for (const std::string &name : names) {
         if (isReadme(name))
             continue;
+        if (listing.issueCount == Sheet::MaxRows) {
+            reportListCut(user);
+            listing.completed = false;
+            break;
+        }
+        const int row = listing.issueCount + 1;
         // Read line by line, so a large file that is no price file costs no memory.
         ReadOnlyFile file(files);
-        if (!file.open(joinPath(directory, name)))
+        if (!file.open(joinPath(directory, name))) {
+            // Listed with the reason it cannot be used rather than left out without a word.
+            list.setCellText(row, 1, name);
+            list.setCellText(row, 2, ErrorText::TextCannotFindDataFile);
+            ++listing.issueCount;
             continue;
+        }
         TextModeLineReader reader(file);
-        const int row = listing.issueCount + 1;
         list.setCellText(row, 1, name);
         PriceRecord first;
         if (!reader.readLine(TextPriceFile::LineReadLength, firstLine)) {
@@ -340,7 +366,7 @@ IssueListing ListDirectoryIssues(int dataType, const std::string &directory, She
         break;
     case Ascii:
     case Excel:
-        listing = listTextDirectory(directory, issueList, files);
+        listing = listTextDirectory(directory, issueList, user, files);
         break;
     default:
         listing.completed = true;

@@ -25,12 +25,19 @@ inline constexpr char XMasterCorrupted[] =
 // With the number of issues skipped.
 inline constexpr char XMasterSkippedFormat[] =
     "The 'xmaster' file may contain errors; %d of its issues were skipped.";
+// printf patterns: a MASTER whose header names more issues than it holds (the record that
+// could not be read, the count named), and a listing longer than the list's rows.
+inline constexpr char MasterCutShort[] =
+    "Error-Cannot read record %d of the %d in the 'master' file";
+inline constexpr char ListCut[] = "Only the first %d issues are listed: the rest were left out.";
 } // namespace ListingStatus
 
 // The outcome of listing a data directory.
 struct IssueListing {
-    bool completed = false; // false when the index file is missing or the QMASTER is faulty
-    int issueCount = 0;     // number of entries written into the issue list
+    // false when the index file is missing, cut short or faulty, or the list was cut off at
+    // its last row (the status text then tells which)
+    bool completed = false;
+    int issueCount = 0; // number of entries written into the issue list
     // What a completed listing left out or took from elsewhere (a damaged EMASTER or
     // XMASTER), for the status line beside the count; empty when nothing was.
     std::string notice;
@@ -44,17 +51,21 @@ struct IssueListing {
 //       "EMASTER" file replace the MASTER's where it has them, and the issues of the
 //       "XMASTER" file follow in file-number order, named "F<n>.MWD" (a directory with an
 //       XMASTER and no MASTER lists those alone);
+//       a MASTER that holds fewer records than its header names lists those it holds and
+//       reports MasterCutShort;
 //   CSI (3): the directory's "QMASTER" file, 6 cells: price file name ("F001.dta"),
 //       periodicity word, code, "start", "end", issue name;
 //   ASCII (6), EXCEL (10): every regular file of the directory in ascending order of name
 //       ignoring case, readme files left out, 4 cells: file name, first date, last date,
 //       number of lines after the first ("xxxxxx" for an empty file, "000000" when its first
-//       line does not hold five numbers);
+//       line does not hold five numbers; a file that cannot be opened gets
+//       ErrorText::TextCannotFindDataFile in place of its first date);
 //   any other code: nothing.
 // The index files are found by exact name first, then ignoring case. The caller has cleared
-// the list. Failures and faults are reported through user.showStatus and user.beep with the
-// status texts the Add Issues dialog shows. After a completed listing, row 1, columns 1 to
-// 12, is selected. Every file operation goes through files.
+// the list. No more entries than the list's rows are listed: a longer listing stops there
+// and reports ListCut. Failures and faults are reported through user.showStatus and user.beep with
+// the status texts the Add Issues dialog shows. After a completed listing, row 1, columns 1 to 12,
+// is selected. Every file operation goes through files.
 IssueListing ListDirectoryIssues(int dataType, const std::string &directory, Sheet &issueList,
                                  UserInteraction &user,
                                  FileOperations &files = SystemFileOperations());

@@ -21,5 +21,7 @@ inline constexpr char FieldBeyondRecordLength[] = "Error-Field beyond the record
 inline constexpr char TextCannotFindDataFile[] = "Error - cannot find data file.";
 inline constexpr char TextTooFewLines[] = "Error - Empty file or not more than 5 rows.";
 inline constexpr char TextWrongSetup[] = "Error - wrong data file setup.";
+// A text price file above the most one may hold, or one there is no memory to read.
+inline constexpr char TextFileTooLarge[] = "Error - data file too large.";
 
 } // namespace winnow::ErrorText

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
-#include <new>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -140,7 +139,7 @@ bool ReadOnlyFile::readAll(std::string &bytes, std::size_t maximumBytes) {
     const std::int64_t rest = m_stamp.size - m_position;
     if (rest > 0 && static_cast<std::uint64_t>(rest) > maximumBytes)
         return false;
-    try {
+    {
         // Sized by the length measured at opening; a file that grew since is read on.
         std::size_t filled = 0;
         bytes.resize(
@@ -170,9 +169,6 @@ bool ReadOnlyFile::readAll(std::string &bytes, std::size_t maximumBytes) {
                                       bytes.size() * 2));
         }
         bytes.resize(filled);
-    } catch (const std::bad_alloc &) {
-        bytes = std::string();
-        return false;
     }
     return true;
 }

@@ -58,8 +58,8 @@ public:
     std::size_t readAt(std::int64_t offset, void *buffer, std::size_t count) const;
 
     // Reads the rest of the file, from the current position on (the whole file right after
-    // open), into bytes. Returns false on a read error, when memory runs out, or when the
-    // rest holds more than maximumBytes (bytes then empty).
+    // open), into bytes. Returns false on a read error or when the rest holds more than
+    // maximumBytes (bytes then empty); throws std::bad_alloc when memory runs out.
     bool readAll(std::string &bytes, std::size_t maximumBytes = SIZE_MAX);
 
     FileOperations &files() const { return *m_files; }

@@ -15,7 +15,8 @@ void ConvertToTextMode(std::string &bytes) {
     for (std::size_t in = firstReturn; in < bytes.size(); ++in) {
         if (bytes[in] == '\r' && in + 1 < bytes.size() && bytes[in + 1] == '\n')
             continue;
-        bytes[out++] = bytes[in];
+        // A carriage return on its own ends a line, as on machines that wrote only that.
+        bytes[out++] = bytes[in] == '\r' ? '\n' : bytes[in];
     }
     bytes.resize(out);
 }
@@ -30,12 +31,11 @@ bool ReadTextModeLine(std::FILE *file, std::size_t maxCharacters, std::string &l
             break;
         }
         if (c == '\r') {
+            // CR LF, and a CR on its own, end the line.
             const int next = std::getc(file);
-            if (next == '\n') {
-                c = '\n';
-            } else if (next != EOF) {
+            if (next != '\n' && next != EOF)
                 std::ungetc(next, file);
-            }
+            c = '\n';
         }
         line += static_cast<char>(c);
         if (c == '\n')

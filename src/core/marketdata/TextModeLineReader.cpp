@@ -56,8 +56,12 @@ bool TextModeLineReader::readLine(std::size_t maxCharacters, std::string &line) 
         int c = next();
         if (c < 0)
             break;
-        if (c == '\r' && peek() == '\n')
-            c = next();
+        if (c == '\r') {
+            // CR LF, and a CR on its own, end the line.
+            if (peek() == '\n')
+                next();
+            c = '\n';
+        }
         line += static_cast<char>(c);
         if (c == '\n')
             break;

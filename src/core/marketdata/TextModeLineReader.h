@@ -9,8 +9,8 @@ namespace winnow {
 
 // Reads an open file line by line as fgets does in text mode (see TextModeInput.h): at most
 // a given number of characters per read, stopping after a line feed, a carriage return before
-// a line feed dropped, a Ctrl-Z ending the file. Reads the file in blocks, so a long file
-// never sits in memory as a whole.
+// a line feed dropped and one on its own read as a line feed, a Ctrl-Z ending the file. Reads the
+// file in blocks, so a long file never sits in memory as a whole.
 class TextModeLineReader {
 public:
     explicit TextModeLineReader(ReadOnlyFile &file)

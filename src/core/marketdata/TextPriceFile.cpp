@@ -6,10 +6,12 @@
 #include "marketdata/TextModeInput.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <locale.h>
+#include <new>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -121,74 +123,119 @@ bool firstLineDelimited(std::string_view content) {
     return false;
 }
 
+// Whether the start of a file already shows that it fails the set-up check and holds at
+// least 3 lines, so that the rest need not be read: its first three reads' worth of bytes
+// hold no line end (nor a Ctrl-Z), and its first 197 neither a tab nor a line feed.
+bool startFailsSetup(const ReadOnlyFile &file) {
+    char start[3 * ReadLength];
+    if (file.readAt(0, start, sizeof start) < sizeof start)
+        return false;
+    for (const char c : start) {
+        if (c == '\n' || c == '\r' || c == TextModeEndOfFile)
+            return false;
+    }
+    return !firstLineDelimited(std::string_view(start, sizeof start));
+}
+
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// Reads one number at text as strtof does in the "C" locale and returns the end of it, or
-// text itself when there is none. Plain decimals of up to 2^24 in their digits and at most
-// ten decimals, the form of price files, are read directly: the quotient of two exact
-// singles is correctly rounded, as strtof's result is. Everything else goes to strtof.
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// Reads one number at text and returns the end of it, or text itself when there is none.
+// A number is a decimal: white space, an optional sign, digits with an optional point (at
+// least one digit), an optional exponent, then white space or the end of the line. Its value
+// is strtof's in the "C" locale, and it must be finite: "nan", "inf", hexadecimal numbers,
+// numbers beyond the single-precision range and numbers run together with other characters
+// ("12.5abc") are no numbers. Plain decimals of up to 2^24 in their digits and at most ten
+// decimals, the form of price files, are converted directly: the quotient of two exact
+// singles is correctly rounded, as strtof's result is.
 const char *parseNumber(const char *text, float &value) {
     static constexpr float PowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                             1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    constexpr std::uint32_t ExactLimit = 1u << 24;
+    constexpr std::uint64_t ExactLimit = 1u << 24;
     const char *p = text;
-    while (*p == ' ' || *p == '\t' || *p == '\n' || *p == '\v' || *p == '\f' || *p == '\r')
+    while (isBlank(*p))
         ++p;
+    const char *const start = p;
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+')
         ++p;
-    std::uint32_t digits = 0;
+    std::uint64_t digits = 0;
     int decimals = 0;
-    bool anyDigit = false;
+    int digitCount = 0;
     bool exact = true;
-    for (; isDigit(*p); ++p) {
-        anyDigit = true;
-        digits = digits * 10 + static_cast<std::uint32_t>(*p - '0');
-        if (digits > ExactLimit) {
-            exact = false;
-            break;
+    for (; isDigit(*p); ++p, ++digitCount) {
+        if (exact) {
+            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+            exact = digits <= ExactLimit;
         }
     }
-    if (exact && *p == '.') {
-        for (++p; isDigit(*p); ++p) {
-            anyDigit = true;
-            digits = digits * 10 + static_cast<std::uint32_t>(*p - '0');
-            if (digits > ExactLimit || ++decimals > 10) {
-                exact = false;
-                break;
+    if (*p == '.') {
+        for (++p; isDigit(*p); ++p, ++digitCount) {
+            if (exact) {
+                digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
+                exact = digits <= ExactLimit && ++decimals <= 10;
             }
         }
     }
-    if (anyDigit && exact && *p != 'e' && *p != 'E' && *p != 'x' && *p != 'X') {
+    if (digitCount == 0)
+        return text;
+    if (*p == 'e' || *p == 'E') {
+        const char *exponent = p + 1;
+        if (*exponent == '-' || *exponent == '+')
+            ++exponent;
+        if (isDigit(*exponent)) {
+            while (isDigit(*exponent))
+                ++exponent;
+            p = exponent;
+            exact = false;
+        }
+    }
+    if (*p != '\0' && !isBlank(*p))
+        return text;
+    if (exact) {
         const float magnitude = static_cast<float>(digits) / PowersOfTen[decimals];
         value = negative ? -magnitude : magnitude;
         return p;
     }
+    // strtof reads exactly the span checked above: it holds no "nan", "inf" or "0x".
     char *end = nullptr;
-    const float parsed = strtof_l(text, &end, classicLocale());
-    if (end != text)
-        value = parsed;
-    return end;
+    const float parsed = strtof_l(start, &end, classicLocale());
+    if (end != p || !std::isfinite(parsed))
+        return text;
+    value = parsed;
+    return p;
 }
 
 } // namespace
 
 bool TextPriceFile::open(const std::string &path, std::string &errorText, FileOperations &files) {
-    if (!load(path, files)) {
-        errorText = ErrorText::TextCannotFindDataFile;
-        return false;
-    }
-    return check(errorText);
+    return openChecked(loadFile(path, nullptr, files, true), errorText);
 }
 
 bool TextPriceFile::open(const std::string &path, std::string &errorText, PriceFileCache &cache) {
-    if (!load(path, cache)) {
+    return openChecked(loadFile(path, &cache, cache.files(), true), errorText);
+}
+
+bool TextPriceFile::openChecked(Loading loading, std::string &errorText) const {
+    switch (loading) {
+    case Loading::Loaded:
+        return check(errorText);
+    case Loading::Failed:
         errorText = ErrorText::TextCannotFindDataFile;
         return false;
+    case Loading::WrongSetup:
+        errorText = ErrorText::TextWrongSetup;
+        return false;
+    case Loading::TooLarge:
+        errorText = ErrorText::TextFileTooLarge;
+        return false;
     }
-    return check(errorText);
+    return false;
 }
 
 bool TextPriceFile::check(std::string &errorText) const {
@@ -204,48 +251,62 @@ bool TextPriceFile::check(std::string &errorText) const {
 }
 
 bool TextPriceFile::load(const std::string &path, FileOperations &files) {
-    reset();
-    ReadOnlyFile file(files);
-    std::string bytes;
-    if (!file.open(path) || !file.readAll(bytes))
-        return false;
-    takeContent(std::move(bytes));
-    return true;
+    return loadFile(path, nullptr, files, false) == Loading::Loaded;
 }
 
 bool TextPriceFile::load(const std::string &path, PriceFileCache &cache) {
+    return loadFile(path, &cache, cache.files(), false) == Loading::Loaded;
+}
+
+TextPriceFile::Loading TextPriceFile::loadFile(const std::string &path, PriceFileCache *cache,
+                                               FileOperations &files, bool checkStart) {
     reset();
     bool exists = false;
-    if (!cache.open(path, m_file, exists))
-        return false;
-    if (std::shared_ptr<const TextLineIndex> index =
-            cache.findLineIndex(m_file.path(), m_file.stamp())) {
-        // Read before at this size and modification time: only the windows' lines are read.
+    if (!cache)
+        m_file = ReadOnlyFile(files);
+    if (!(cache ? cache->open(path, m_file, exists) : m_file.open(path, exists)))
+        return Loading::Failed;
+    if (cache) {
+        if (std::shared_ptr<const TextLineIndex> index =
+                cache->findLineIndex(m_file.path(), m_file.stamp())) {
+            // Read before at this size and modification time: only the windows' lines are
+            // read.
+            m_lineCount = index->lineCount();
+            m_delimited = index->delimited;
+            m_index = std::move(index);
+            return Loading::Loaded;
+        }
+    }
+    const auto give = [this](Loading loading) {
+        m_file.close();
+        if (loading != Loading::Loaded)
+            reset();
+        return loading;
+    };
+    if (m_file.size() > MaximumFileBytes)
+        return give(Loading::TooLarge);
+    if (checkStart && startFailsSetup(m_file))
+        return give(Loading::WrongSetup);
+    try {
+        std::string bytes;
+        if (!m_file.readAll(bytes, static_cast<std::size_t>(MaximumFileBytes)))
+            return give(Loading::Failed);
+        auto index = cache ? std::make_shared<TextLineIndex>() : nullptr;
+        if (!index || !indexLines(bytes, index->starts)) {
+            takeContent(std::move(bytes));
+            return give(Loading::Loaded);
+        }
+        // This computation reads its windows from the bytes at hand.
+        index->delimited = firstLineDelimited(bytes);
+        m_content = std::move(bytes);
+        m_cursor = {};
         m_lineCount = index->lineCount();
         m_delimited = index->delimited;
-        m_index = std::move(index);
-        return true;
+        cache->storeLineIndex(m_file.path(), m_file.stamp(), std::move(index));
+    } catch (const std::bad_alloc &) {
+        return give(Loading::TooLarge);
     }
-    std::string bytes;
-    if (!m_file.readAll(bytes)) {
-        m_file.close();
-        return false;
-    }
-    // This computation reads its windows from the bytes at hand.
-    auto index = std::make_shared<TextLineIndex>();
-    if (!indexLines(bytes, index->starts)) {
-        m_file.close();
-        takeContent(std::move(bytes));
-        return true;
-    }
-    index->delimited = firstLineDelimited(bytes);
-    m_content = std::move(bytes);
-    m_cursor = {};
-    m_lineCount = index->lineCount();
-    m_delimited = index->delimited;
-    cache.storeLineIndex(m_file.path(), m_file.stamp(), std::move(index));
-    m_file.close();
-    return true;
+    return give(Loading::Loaded);
 }
 
 void TextPriceFile::reset() {

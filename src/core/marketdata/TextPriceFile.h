@@ -21,8 +21,12 @@ struct TextLineIndex;
 // A line is what one read of at most 99 characters gives, the line feed included: a physical
 // line of up to 98 characters and its line feed is one line, a longer one counts as several
 // (a 150-character physical line is two). The file is read as the vendors' programs wrote
-// it, in text mode: a carriage return before a line feed is dropped, and a Ctrl-Z byte ends
-// the file.
+// it, in text mode: a carriage return before a line feed is dropped, one on its own ends a
+// line, and a Ctrl-Z byte ends the file.
+//
+// A file is read only when it is a regular file of at most MaximumFileBytes; the set-up
+// check looks at its start before the rest is read, so a large file that is no price file
+// costs one small read.
 //
 // Without a cache the whole file is read into memory; lines are counted at memchr speed and reached
 // by walking from the nearer end of the file, so a window near the end costs only its own lines.
@@ -39,13 +43,18 @@ public:
     // check looks at.
     static constexpr int LineReadLength = 99;
     static constexpr int SetupCheckLength = 197;
+    // The most one text price file may hold.
+    static constexpr std::int64_t MaximumFileBytes = std::int64_t(256) << 20;
 
     // Opens the file (exact name, then a case-insensitive match in its directory), counts its
     // lines and checks them. Fails with
-    //   ErrorText::TextCannotFindDataFile when the file cannot be opened or read,
+    //   ErrorText::TextCannotFindDataFile when the file cannot be opened or read, or is no
+    //                                     regular file,
     //   ErrorText::TextTooFewLines        when it has fewer than 3 lines,
     //   ErrorText::TextWrongSetup         when its first 197 characters hold neither a tab
-    //                                     nor a line feed.
+    //                                     nor a line feed,
+    //   ErrorText::TextFileTooLarge       when it holds more than MaximumFileBytes or there
+    //                                     is no memory to read it.
     bool open(const std::string &path, std::string &errorText,
               FileOperations &files = SystemFileOperations());
 
@@ -84,6 +93,10 @@ public:
                      const std::function<void(std::int64_t, std::string_view)> &onLine) const;
 
 private:
+    enum class Loading { Loaded, Failed, WrongSetup, TooLarge };
+    Loading loadFile(const std::string &path, PriceFileCache *cache, FileOperations &files,
+                     bool checkStart);
+    bool openChecked(Loading loading, std::string &errorText) const;
     struct Cursor {
         std::int64_t line = 0;  // line number
         std::size_t offset = 0; // byte offset of its start in m_content
@@ -115,10 +128,13 @@ bool OpenTextPriceFile(const std::string &path, TextPriceFile &file, std::string
 std::int64_t CountTextLines(std::string_view text);
 
 // Parses the leading numbers of a data line: Date, High, Low, Close and Vol, in this order,
-// each a decimal floating-point number as strtof reads it in the "C" locale (white space
-// before it skipped), anything after the fifth ignored. Stores the numbers it could read
-// into record and returns how many (5 for a data line, fewer when the line does not begin
-// with five numbers). The other quantities of record are left alone.
+// each a finite decimal number within the single-precision range, read as strtof reads it
+// in the "C" locale (white space before it skipped) and ended by white space or the end of
+// the line; anything after the fifth is ignored. "nan", "inf", hexadecimal numbers, numbers
+// that overflow a single and numbers run together with other characters are no numbers.
+// Stores the numbers it could read into record and returns how many (5 for a data line,
+// fewer when the line does not begin with five numbers). The other quantities of record are
+// left alone.
 int ParseDataLine(std::string_view line, PriceRecord &record);
 
 } // namespace winnow

@@ -4,7 +4,9 @@
 #include "app/RegularFile.h"
 #include "worksheet/Sheet.h"
 
-#include <iterator>
+#include <algorithm>
+#include <istream>
+#include <new>
 #include <ostream>
 #include <sstream>
 #include <vector>
@@ -28,7 +30,7 @@ void appendField(std::string &line, std::string_view text) {
 }
 
 bool isSeparator(char character) {
-    return character == '\t' || character == '\r';
+    return character == '\t';
 }
 
 // Calls back for each token of a line, with its number from 0.
@@ -141,31 +143,45 @@ std::string WorksheetFile::save(const Sheet &sheet, const std::filesystem::path 
     return {};
 }
 
-void WorksheetFile::fromText(std::string_view text, Sheet &sheet) {
+WorksheetFile::Cut WorksheetFile::fromText(std::string_view text, Sheet &sheet) {
+    Cut cut;
     int row = 0; // the line of column headings
     std::size_t position = 0;
     std::vector<DefinedName> names;
     while (position < text.size()) {
-        const std::size_t lineEnd = text.find('\n', position);
-        const std::size_t end = lineEnd == std::string_view::npos ? text.size() : lineEnd;
+        // A line ends at LF, CR LF, or a CR on its own.
+        std::size_t end = text.find_first_of("\r\n", position);
+        std::size_t next = end;
+        if (end == std::string_view::npos) {
+            end = next = text.size();
+        } else {
+            next = end + 1;
+            if (text[end] == '\r' && next < text.size() && text[next] == '\n')
+                ++next;
+        }
         std::string_view line = text.substr(position, end - position);
-        position = end + 1;
+        position = next;
         if (!line.empty() && line.front() == '\0') {
             readSetting(line.substr(1), sheet, names);
             continue;
         }
-        if (row > Sheet::MaxRows)
-            continue;
         line = line.substr(0, line.find('\0'));
+        if (row > Sheet::MaxRows) {
+            // Rows past the sheet's last are counted when they hold text, and dropped.
+            if (line.find_first_not_of('\t') != std::string_view::npos)
+                ++cut.rows;
+            continue;
+        }
+        int tokens = 0;
+        forEachToken(line, [&](int, std::string_view) { ++tokens; });
+        cut.columns = std::max(cut.columns, tokens - 1 - Sheet::MaxColumns);
         if (row == 0) {
             forEachToken(line, [&](int number, std::string_view token) {
                 if (number <= Sheet::MaxColumns)
                     sheet.setColumnHeading(number, token);
             });
         } else {
-            int tokens = 0;
-            forEachToken(line, [&](int, std::string_view) { ++tokens; });
-            sheet.reserveCells(row, tokens - 1);
+            sheet.reserveCells(row, std::min(tokens - 1, Sheet::MaxColumns));
             forEachToken(line, [&](int number, std::string_view token) {
                 if (number == 0)
                     sheet.setRowHeading(row, token);
@@ -177,24 +193,61 @@ void WorksheetFile::fromText(std::string_view text, Sheet &sheet) {
     }
     if (!names.empty())
         sheet.setDefinedNames(names);
+    return cut;
 }
 
-bool WorksheetFile::read(std::istream &in, Sheet &sheet) {
+std::string WorksheetFile::Cut::text() const {
+    std::string text;
+    if (rows > 0)
+        text = "The worksheet holds more rows than the sheet's " + std::to_string(Sheet::MaxRows) +
+               ": " + std::to_string(rows) + " rows after the last were left out.";
+    if (columns > 0) {
+        if (!text.empty())
+            text += ' ';
+        text += "The worksheet holds more columns than the sheet's " +
+                std::to_string(Sheet::MaxColumns) + ": " + std::to_string(columns) +
+                " columns after the last were left out.";
+    }
+    return text;
+}
+
+bool WorksheetFile::read(std::istream &in, Sheet &sheet, Cut *cut) {
     if (!in)
         return false;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
+    std::string text;
+    try {
+        char block[65536];
+        while (in) {
+            in.read(block, sizeof block);
+            text.append(block, static_cast<std::size_t>(in.gcount()));
+            if (text.size() > MaximumFileBytes)
+                return false;
+        }
+        if (in.bad())
+            return false;
+        const Cut found = fromText(text, sheet);
+        if (cut)
+            *cut = found;
+    } catch (const std::bad_alloc &) {
+        sheet = Sheet();
         return false;
-    fromText(text, sheet);
+    }
     return true;
 }
 
-std::string WorksheetFile::load(const std::filesystem::path &path, Sheet &sheet,
+std::string WorksheetFile::load(const std::filesystem::path &path, Sheet &sheet, Cut *cut,
                                 FileOperations &files) {
-    std::string text;
-    if (ReadRegularFile(files, path, MaximumFileBytes, text) != FileReadResult::Read)
+    try {
+        std::string text;
+        if (ReadRegularFile(files, path, MaximumFileBytes, text) != FileReadResult::Read)
+            return std::string(CannotOpenText);
+        const Cut found = fromText(text, sheet);
+        if (cut)
+            *cut = found;
+    } catch (const std::bad_alloc &) {
+        sheet = Sheet();
         return std::string(CannotOpenText);
-    fromText(text, sheet);
+    }
     return {};
 }
 

@@ -38,21 +38,36 @@ public:
     static std::string save(const Sheet &sheet, const std::filesystem::path &path,
                             FileOperations &files = SystemFileOperations());
 
+    // What a load left out because it fell outside the sheet: rows holding text past its
+    // last row, and columns past its last column (the most any line had).
+    struct Cut {
+        int rows = 0;
+        int columns = 0;
+
+        bool any() const { return rows > 0 || columns > 0; }
+        // A sentence for the user saying what was left out; empty when nothing was.
+        std::string text() const;
+    };
+
     // Loads a file's text into a sheet, which should be empty. The first line gives the
     // column headings (its first token, "LABEL", goes to column 0); each further line is the
-    // next row: its first token the row heading, token k the text of column k. Lines are
-    // split at tabs and CR, runs of them counting as one, and may be of any length. A line
-    // is read up to its first zero byte, and a line that begins with one is passed over.
-    // What falls outside the sheet's rows or columns is dropped.
-    static void fromText(std::string_view text, Sheet &sheet);
+    // next row: its first token the row heading, token k the text of column k. Lines end at
+    // LF, CR LF or a CR on its own; they are split at tabs, runs of them counting as one,
+    // and may be of any length. A line is read up to its first zero byte, and a line that
+    // begins with one is passed over. What falls outside the sheet's rows or columns is
+    // dropped and counted in the result.
+    static Cut fromText(std::string_view text, Sheet &sheet);
 
-    // Loads from a stream; false when it cannot be read.
-    static bool read(std::istream &in, Sheet &sheet);
+    // Loads from a stream; false when it cannot be read, holds more than MaximumFileBytes
+    // or does not fit in memory (the sheet is then empty). cut, when given, tells what fell
+    // outside the sheet.
+    static bool read(std::istream &in, Sheet &sheet, Cut *cut = nullptr);
 
-    // Loads a file. Returns an empty text on success, else CannotOpenText with the sheet
-    // left as it was: also for a file that is no regular file (a FIFO or a device is never
-    // opened for a read that could block) or holds more than MaximumFileBytes.
-    static std::string load(const std::filesystem::path &path, Sheet &sheet,
+    // Loads a file, telling in cut (when given) what fell outside the sheet. Returns an
+    // empty text on success, else CannotOpenText with the sheet left as it was (empty when
+    // memory ran out on the way): also for a file that is no regular file (a FIFO or a device is
+    // never opened for a read that could block) or holds more than MaximumFileBytes.
+    static std::string load(const std::filesystem::path &path, Sheet &sheet, Cut *cut = nullptr,
                             FileOperations &files = SystemFileOperations());
 
     // The name Save As proposes for a worksheet title: its first eight characters that are

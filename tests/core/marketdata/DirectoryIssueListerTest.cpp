@@ -117,6 +117,7 @@ TEST_F(DirectoryIssueListerTest, MasterFaults) {
         int count;
         std::vector<std::string> statuses;
         int beeps;
+        bool completed = true;
     } cases[] = {
         {"header counting 3 of 5 records lists 3",
          EncodeMasterFile({entry(1, "A", "A"), entry(2, "B", "B"), entry(3, "C", "C"),
@@ -138,23 +139,37 @@ TEST_F(DirectoryIssueListerTest, MasterFaults) {
         {"header cut short keeps its count; no record can be read",
          five.substr(0, 20),
          0,
-         {"The 'master' file is corrupted."},
-         2},
-        {"last record cut short", five.substr(0, 53 * 5 + 52), 4, {}, 1},
+         {"The 'master' file is corrupted.",
+          "Error-Cannot read record 1 of the 5 in the 'master' file"},
+         2,
+         false},
+        {"last record cut short",
+         five.substr(0, 53 * 5 + 52),
+         4,
+         {"Error-Cannot read record 5 of the 5 in the 'master' file"},
+         1,
+         false},
         {"header counting 255 over 5 records",
          EncodeMasterFile({entry(1, "A", "A"), entry(2, "B", "B"), entry(3, "C", "C"),
                            entry(4, "D", "D"), entry(5, "E", "E")},
                           255),
          5,
-         {},
-         1},
+         {"Error-Cannot read record 6 of the 255 in the 'master' file"},
+         1,
+         false},
+        {"header counting 255 in 60 bytes",
+         EncodeMasterFile({entry(1, "A", "A")}, 255).substr(0, 60),
+         0,
+         {"Error-Cannot read record 1 of the 255 in the 'master' file"},
+         1,
+         false},
     };
     for (const auto &c : cases) {
         writeFile("MASTER", c.content);
         m_sheet = Sheet();
         m_user = {};
         const IssueListing listing = list(MetaStock);
-        EXPECT_TRUE(listing.completed) << c.why;
+        EXPECT_EQ(listing.completed, c.completed) << c.why;
         EXPECT_EQ(listing.issueCount, c.count) << c.why;
         EXPECT_EQ(m_sheet.lastUsedRow(), c.count) << c.why;
         EXPECT_EQ(m_user.statuses, c.statuses) << c.why;

@@ -60,7 +60,17 @@ TEST(ParseDataLineTest, ReadsTheFiveLeadingNumbers) {
         {"Date High Low Close Vol\n", 0, {}},
         {"1 2 x 4 5\n", 2, {1, 0, 0, 2, 0, 0, 0, 0}},
         {"", 0, {}},
-        {"1,5 2 3 4 5", 1, {1, 0, 0, 0, 0, 0, 0, 0}},
+        {"1,5 2 3 4 5", 0, {}},
+        // Prices are finite decimals in the single-precision range; anything else makes
+        // the line no data line.
+        {"1240102 nan 10 10.25 1500\n", 1, {1240102, 0, 0, 0, 0, 0, 0, 0}},
+        {"1240102 10.5 inf 10.25 1500\n", 2, {1240102, 0, 0, 10.5f, 0, 0, 0, 0}},
+        {"1240102 10.5 10 1e308 1500\n", 3, {1240102, 0, 0, 10.5f, 10, 0, 0, 0}},
+        {"1240102 10.5 10 10.25 0x5DC\n", 4, {1240102, 0, 0, 10.5f, 10, 10.25f, 0, 0}},
+        {"1240102 10.5 10 10.25 -Infinity\n", 4, {1240102, 0, 0, 10.5f, 10, 10.25f, 0, 0}},
+        {"1240102 10.5x 10 10.25 1500\n", 1, {1240102, 0, 0, 0, 0, 0, 0, 0}},
+        {"1240102 10.5 10 10.25 1500x\n", 4, {1240102, 0, 0, 10.5f, 10, 10.25f, 0, 0}},
+        {"1240102 10.5 10 10.25 3.4e38\n", 5, {1240102, 0, 0, 10.5f, 10, 10.25f, 3.4e38f, 0}},
     };
     for (const auto &c : cases) {
         PriceRecord record;
@@ -69,9 +79,18 @@ TEST(ParseDataLineTest, ReadsTheFiveLeadingNumbers) {
     }
 }
 
+// Whether strtof's reading of a whole token makes it a price: a finite decimal.
+bool isPriceToken(const std::string &token, float &value) {
+    if (token.find_first_of("xXnNiI") != std::string::npos)
+        return false;
+    char *end = nullptr;
+    value = std::strtof(token.c_str(), &end);
+    return !token.empty() && end == token.c_str() + token.size() && std::isfinite(value);
+}
+
 TEST(ParseDataLineTest, NumbersAreThoseOfStrtof) {
-    // Forms the reader reads on its own and forms it leaves to strtof; every one must give
-    // strtof's value and stop where strtof stops.
+    // Forms the reader reads on its own and forms it leaves to strtof; every price must give
+    // strtof's value, every other token must make the line no data line.
     std::vector<std::string> numbers = {"0",
                                         "-0",
                                         "+0",
@@ -122,18 +141,10 @@ TEST(ParseDataLineTest, NumbersAreThoseOfStrtof) {
     }
     for (const std::string &number : numbers) {
         const std::string line = " " + number + "\t7 " + number + " 7 7\n";
-        // The five numbers as strtof reads them, one after the other.
-        float expected[5] = {};
-        int expectedCount = 0;
-        const char *text = line.c_str();
-        for (; expectedCount < 5; ++expectedCount) {
-            char *end = nullptr;
-            const float value = std::strtof(text, &end);
-            if (end == text)
-                break;
-            expected[expectedCount] = value;
-            text = end;
-        }
+        float value = 0;
+        const bool price = isPriceToken(number, value);
+        const float expected[5] = {value, 7, value, 7, 7};
+        const int expectedCount = price ? 5 : 0;
         PriceRecord record;
         const int parsed = ParseDataLine(line, record);
         EXPECT_EQ(parsed, expectedCount) << number;
@@ -179,14 +190,14 @@ TEST(CountTextLinesTest, CountsReadsOfAtMost99Characters) {
         EXPECT_EQ(CountTextLines(c.text), c.lines) << c.why;
 }
 
-TEST(TextModeTest, DropsReturnsBeforeFeedsAndEndsAtCtrlZ) {
+TEST(TextModeTest, DropsReturnsBeforeFeedsEndsLinesAtLoneReturnsAndEndsAtCtrlZ) {
     const struct {
         std::string raw;
         std::string text;
     } cases[] = {
         {"a\r\nb\r\n", "a\nb\n"},
-        {"a\rb\r", "a\rb\r"},
-        {"a\r\r\n", "a\r\n"},
+        {"a\rb\r", "a\nb\n"},
+        {"a\r\r\n", "a\n\n"},
         {"a\nb\n\x1A", "a\nb\n"},
         {"a\n\x1A"
          "b\n",
