@@ -40,6 +40,10 @@ bool isGraphOperation(const std::string &name) {
     return nameBeginsWith(name, "scatte");
 }
 
+bool isHistogramOperation(const std::string &name) {
+    return nameBeginsWith(name, "alphahis") || nameBeginsWith(name, "betahist");
+}
+
 std::string formatFloat(float value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(value));
@@ -215,6 +219,12 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
     if (graph) {
         if (!writeGraphOutput(state, shared.output, out, err))
             return 2;
+        // No points and a result text: the row's data could not be read.
+        if (state.PointCount == 0 && !state.ResultText.empty() &&
+            !isHistogramOperation(operation)) {
+            err << "winnow2-cli op: " << state.ResultText << '\n';
+            return 1;
+        }
     } else if (!writeWorksheet(sheet, shared.output, false, out, "op", err)) {
         return 2;
     }

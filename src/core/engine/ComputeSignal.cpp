@@ -12,6 +12,7 @@
 #include "worksheet/DataType.h"
 
 #include <memory>
+#include <new>
 #include <optional>
 
 namespace winnow {
@@ -148,6 +149,18 @@ void computeTextIssue(EngineState &state, const ParsedOperation &operation,
     runOnState(state, series, PriceFileKind::Text, operation, openIndex);
 }
 
+// Runs one computation with the cache watching the files it opens. Memory that runs out on
+// the way (a huge file, a huge window) gives the row an error text, not an abort.
+template <typename Compute> void computeWithinMemory(EngineState &state, Compute &compute) {
+    state.FileCache.watchOpenedFiles();
+    try {
+        compute();
+    } catch (const std::bad_alloc &) {
+        state.ResultText = ErrorText::OutOfMemory;
+        state.PointCount = 0;
+    }
+}
+
 } // namespace
 
 bool ComputeSignal(EngineState &state, UserInteraction &user, int, const std::string &operation) {
@@ -161,14 +174,28 @@ bool ComputeSignal(EngineState &state, UserInteraction &user, int, const std::st
         CompareCellValue(state, operation);
         return true;
     }
-    IndexFileOpener indexOpener(state.Index, state.FileCache);
-    const IndexOpener openIndex = [&indexOpener](std::string &errorText) {
-        return indexOpener.open(errorText);
+    const auto compute = [&] {
+        IndexFileOpener indexOpener(state.Index, state.FileCache);
+        const IndexOpener openIndex = [&indexOpener](std::string &errorText) {
+            return indexOpener.open(errorText);
+        };
+        if (isBinaryDataType(dataType))
+            computeBinaryIssue(state, parsed, openIndex);
+        else if (isTextDataType(dataType))
+            computeTextIssue(state, parsed, openIndex);
     };
-    if (isBinaryDataType(dataType))
-        computeBinaryIssue(state, parsed, openIndex);
-    else if (isTextDataType(dataType))
-        computeTextIssue(state, parsed, openIndex);
+    // A file rewritten while it was read may have given a mix of two versions: it is read
+    // once more, and when it changes again the row gets an error text instead of a result.
+    computeWithinMemory(state, compute);
+    if (!state.FileCache.openedFilesChanged())
+        return true;
+    state.ResultText.clear();
+    state.PointCount = 0;
+    computeWithinMemory(state, compute);
+    if (state.FileCache.openedFilesChanged()) {
+        state.ResultText = ErrorText::FileChangedWhileRead;
+        state.PointCount = 0;
+    }
     return true;
 }
 

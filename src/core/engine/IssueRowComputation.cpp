@@ -201,9 +201,12 @@ LoadedIndex LoadIndex(IndexFile &index, FileOperations &files) {
             std::make_unique<LoadedBinarySeries>(*records, index.RecordCount, index.IndexLayout);
         loaded.records = std::move(records);
     } else if (isTextDataType(index.DataType)) {
+        // The index file gets the checks of every issue's file: one they refuse (a wrong
+        // set-up, say) is not found; one of too few lines is found, and empty.
         auto file = std::make_unique<TextPriceFile>();
-        if (!file->load(index.Path, files)) {
-            loaded.errorText = ErrorText::TextCannotFindDataFile;
+        std::string errorText;
+        if (!file->open(index.Path, errorText, files) && errorText != ErrorText::TextTooFewLines) {
+            loaded.errorText = errorText;
             return loaded;
         }
         loaded.found = true;

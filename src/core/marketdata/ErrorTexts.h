@@ -24,4 +24,9 @@ inline constexpr char TextWrongSetup[] = "Error - wrong data file setup.";
 // A text price file above the most one may hold, or one there is no memory to read.
 inline constexpr char TextFileTooLarge[] = "Error - data file too large.";
 
+// Any price file: one rewritten again while it was read a second time, and an issue there was
+// not memory enough to compute.
+inline constexpr char FileChangedWhileRead[] = "Error - data file changed while it was read.";
+inline constexpr char OutOfMemory[] = "Error - not enough memory for this issue.";
+
 } // namespace winnow::ErrorText

@@ -46,14 +46,17 @@ bool PriceFileCache::open(const std::string &path, ReadOnlyFile &file, bool &exi
     exists = false;
     file = ReadOnlyFile(*m_files);
     if (const std::string *found = knownName(path)) {
-        if (file.openExactly(*found, exists))
+        if (file.openExactly(*found, exists)) {
+            m_opened.emplace_back(file.path(), file.stamp());
             return true;
+        }
         m_names.erase(path);
     }
     KnownName known;
     const bool haveDirectory = StampOfDirectory(directoryOf(path), known.directory, *m_files);
     if (!file.open(path, exists))
         return false;
+    m_opened.emplace_back(file.path(), file.stamp());
     known.found = file.path();
     known.byOtherSpelling = known.found != path;
     if (!known.byOtherSpelling || haveDirectory)
@@ -90,7 +93,17 @@ void PriceFileCache::storeLineIndex(const std::string &foundName, const FileStam
     m_lineIndices.insert(foundName, KnownLineIndex{stamp, std::move(index)}, bytes);
 }
 
+bool PriceFileCache::openedFilesChanged() const {
+    for (const auto &[name, stamp] : m_opened) {
+        FileStamp now;
+        if (!StampOfRegularFile(name, now, *m_files) || !(now == stamp))
+            return true;
+    }
+    return false;
+}
+
 void PriceFileCache::clear() {
+    m_opened.clear();
     m_names.clear();
     m_layouts.clear();
     m_lineIndices.clear();

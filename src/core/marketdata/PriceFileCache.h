@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace winnow {
@@ -77,6 +78,13 @@ public:
     void storeLineIndex(const std::string &foundName, const FileStamp &stamp,
                         std::shared_ptr<const TextLineIndex> index);
 
+    // Files opened through the cache since the last call of watchOpenedFiles, each with the
+    // size and modification time it had when opened. A computation calls watchOpenedFiles
+    // first and openedFilesChanged after it: a file rewritten while it was read has another
+    // stamp by then, and the result may mix its old and new contents.
+    void watchOpenedFiles() { m_opened.clear(); }
+    bool openedFilesChanged() const;
+
     std::size_t nameCount() const { return m_names.size(); }
     std::size_t layoutCount() const { return m_layouts.size(); }
     std::size_t lineIndexCount() const { return m_lineIndices.size(); }
@@ -106,6 +114,7 @@ private:
     };
 
     FileOperations *m_files;
+    std::vector<std::pair<std::string, FileStamp>> m_opened;
     LeastRecentlyUsedTable<KnownName> m_names;
     LeastRecentlyUsedTable<KnownLayout> m_layouts;
     LeastRecentlyUsedTable<KnownLineIndex> m_lineIndices;

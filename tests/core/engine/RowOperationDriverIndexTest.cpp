@@ -84,12 +84,18 @@ TEST(IndexOperations, IndexRowFailures) {
          "Error - Cannot find or open the Index file.", 0, 0},
         {"text index of two lines", "ASCII", "two.txt", "", "index",
          "Error - Empty Index file or no more issue for processing.", 0, 0},
+        {"text index its own row reports as of a wrong set-up", "ASCII", "setup.txt", "", "index",
+         "Error - Cannot find or open the Index file.", 0, 0},
         {"CSI index", "CSI", "", "", "index", nullptr, 0, 0},
     };
     for (const Case &c : cases) {
         IndexWorksheet fixture;
         testing::TemporaryDirectory::writeFile(fixture.directory / "two.txt",
                                                "1\t2\t1\t2\t100\n2\t3\t2\t3\t100\n");
+        // Five lines, but its first 197 characters hold neither a tab nor a line feed.
+        testing::TemporaryDirectory::writeFile(fixture.directory / "setup.txt",
+                                               "1 2 1 2 100" + std::string(200, ' ') +
+                                                   "\n2 3 2 3 100\n3 4 3 4 100\n");
         fixture.sheet.setCellText(2, 1, c.type);
         if (!c.path.empty())
             fixture.sheet.setCellText(2, 2, (fixture.directory / c.path).string());
