@@ -631,14 +631,19 @@ void RowOperationDriver::moveRowToTop(int row) {
         texts.push_back(sheet.cellText(row, column));
         formats.push_back(sheet.cellFormat(row, column));
     }
+    // Formulas that move keep their relative references pointing into their own rows.
     for (int target = row; target > 1; --target) {
         for (int column = 1; column <= columns; ++column) {
-            sheet.setCellText(target, column, sheet.cellText(target - 1, column));
+            sheet.setCellText(target, column,
+                              sheet.movedText(sheet.cellText(target - 1, column), target - 1,
+                                              column, target, column));
             sheet.setCellFormat(target, column, sheet.cellFormat(target - 1, column));
         }
     }
     for (int column = 1; column <= columns; ++column) {
-        sheet.setCellText(1, column, texts[static_cast<std::size_t>(column - 1)]);
+        sheet.setCellText(
+            1, column,
+            sheet.movedText(texts[static_cast<std::size_t>(column - 1)], row, column, 1, column));
         sheet.setCellFormat(1, column, formats[static_cast<std::size_t>(column - 1)]);
     }
 }

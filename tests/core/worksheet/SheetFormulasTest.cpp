@@ -66,6 +66,15 @@ TEST(SheetFormulasTest, FormulasComputeOverTheCells) {
         {"=IF(1,2)", "#VALUE!"},
         {"=#REF!+1", "#REF!"},
         {"=" + std::string(100'000, '1'), "#VALUE!"},
+        // Texts the engine's parser would misread are refused before it sees them.
+        {"=$", "#VALUE!"},
+        {"=A1+$", "#VALUE!"},
+        {"=(1+2", "#VALUE!"},
+        {"=1+2)", "#VALUE!"},
+        {"=A1\xff\xfe", "#VALUE!"},
+        {std::string("=A1+\0", 5), "#VALUE!"},
+        {"=LEN(\"\xc3\x9c\")", "2"},
+        {"=AN:211", "#REF!"},
         {"=" + std::string(100'000, '(') + "1" + std::string(100'000, ')'), "#VALUE!"},
     };
     for (const FormulaCase &formulaCase : cases) {

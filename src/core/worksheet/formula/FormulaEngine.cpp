@@ -3,6 +3,7 @@
 #include "worksheet/CellFormat.h"
 
 #include <algorithm>
+#include <cctype>
 #include <ixion/cell.hpp>
 #include <ixion/exceptions.hpp>
 #include <ixion/formula.hpp>
@@ -42,7 +43,7 @@ std::string errorName(ixion::formula_error_t error) {
     }
 }
 
-// The deepest nesting of parentheses outside string literals.
+// The deepest nesting of parentheses outside string literals, or -1 when they do not pair.
 int nestingDepth(std::string_view formula) {
     int depth = 0;
     int deepest = 0;
@@ -52,10 +53,10 @@ int nestingDepth(std::string_view formula) {
             inString = !inString;
         else if (!inString && character == '(')
             deepest = std::max(deepest, ++depth);
-        else if (!inString && character == ')')
-            --depth;
+        else if (!inString && character == ')' && --depth < 0)
+            return -1;
     }
-    return deepest;
+    return depth == 0 ? deepest : -1;
 }
 
 bool isNameStart(char character) {
@@ -89,11 +90,26 @@ struct FormulaEngine::Impl {
         std::string error; // set when the formula is refused
     };
     Parsed parse(std::string_view body, const ixion::abs_address_t &position);
+    // Whether a reference, seen from a cell, names a cell of the sheet (a whole column or row
+    // leaves its row or column unset).
+    bool insideSheet(const ixion::address_t &address, const ixion::abs_address_t &from) const {
+        const ixion::abs_address_t target = address.to_abs(from);
+        const bool rowInside =
+            address.row == ixion::row_unset || (target.row >= 0 && target.row < rows);
+        const bool columnInside = address.column == ixion::column_unset ||
+                                  (target.column >= 0 && target.column < columns);
+        return rowInside && columnInside;
+    }
 
     std::optional<std::string> leftAssociated(const ixion::formula_tokens_t &tokens,
                                               const ixion::abs_address_t &position) const;
     void setFormula(const ixion::abs_address_t &position, std::string_view body);
-    void calculate(const std::vector<ixion::abs_range_t> &cells);
+    struct Entry {
+        ixion::formula_cell *cell;
+        ixion::abs_address_t position;
+    };
+    std::vector<Entry> entriesOf(const std::vector<ixion::abs_range_t> &cells);
+    void calculate(const std::vector<Entry> &entries);
     std::string print(const ixion::formula_tokens_t &tokens,
                       const ixion::abs_address_t &position) const {
         return ixion::print_formula_tokens(context, position, *resolver, tokens);
@@ -109,6 +125,10 @@ struct FormulaEngine::Impl {
     // Every formula cell, and the ones refused with an error of their own.
     std::set<std::pair<int, int>> formulaCells;
     std::map<std::pair<int, int>, std::string> refusedCells;
+    // Every formula cell in dependency order, kept until a formula is set or removed: the
+    // engine's sort costs more than the calculation itself.
+    std::vector<Entry> allInOrder;
+    bool allInOrderValid = false;
     // The last formula translate() parsed, kept for copying one formula into many cells.
     std::string lastBody;
     ixion::abs_address_t lastOrigin;
@@ -118,7 +138,25 @@ struct FormulaEngine::Impl {
 FormulaEngine::Impl::Parsed FormulaEngine::Impl::parse(std::string_view body,
                                                        const ixion::abs_address_t &position) {
     Parsed parsed;
-    if (body.size() > MaxFormulaLength || nestingDepth(body) > MaxNestingDepth) {
+    // Control characters (a zero byte, say) belong in no formula, nor do bytes past ASCII
+    // outside a text; and unpaired parentheses
+    // make no formula either; the engine's parser does not clean up after every malformed
+    // formula, so these are refused before it sees them.
+    bool hasControlCharacter = false;
+    bool inString = false;
+    for (std::size_t index = 0; index < body.size(); ++index) {
+        const auto code = static_cast<unsigned char>(body[index]);
+        if (code == '"')
+            inString = !inString;
+        // The parser reads bytes past ASCII outside texts wrongly (in a text they are letters),
+        // and reads past the end after a "$" that no column or row follows.
+        const bool strayDollar = code == '$' && !inString &&
+                                 (index + 1 >= body.size() ||
+                                  !std::isalnum(static_cast<unsigned char>(body[index + 1])));
+        hasControlCharacter |= code < 0x20 || (code >= 0x80 && !inString) || strayDollar;
+    }
+    const int depth = body.size() > MaxFormulaLength ? -1 : nestingDepth(body);
+    if (depth < 0 || depth > MaxNestingDepth || hasControlCharacter) {
         parsed.error = "#VALUE!";
         return parsed;
     }
@@ -140,6 +178,21 @@ FormulaEngine::Impl::Parsed FormulaEngine::Impl::parse(std::string_view body,
             if (token->get_name() == "#REF!")
                 parsed.error = "#REF!";
             break;
+        case ixion::fop_single_ref:
+            if (!insideSheet(token->get_single_ref(), position))
+                parsed.error = "#REF!";
+            break;
+        case ixion::fop_range_ref: {
+            const ixion::range_t range = token->get_range_ref();
+            // A range from a whole column to a whole row (AN:211) names no cells.
+            const bool mixed =
+                (range.first.row == ixion::row_unset) != (range.last.row == ixion::row_unset) ||
+                (range.first.column == ixion::column_unset) !=
+                    (range.last.column == ixion::column_unset);
+            if (mixed || !insideSheet(range.first, position) || !insideSheet(range.last, position))
+                parsed.error = "#REF!";
+            break;
+        }
         case ixion::fop_function:
             // WAIT only sleeps, and is no spreadsheet function.
             if (static_cast<ixion::formula_function_t>(token->get_uint32()) ==
@@ -260,24 +313,31 @@ void FormulaEngine::Impl::setFormula(const ixion::abs_address_t &position, std::
     const std::pair<int, int> key(position.row, position.column);
     Parsed parsed = parse(body, position);
     formulaCells.insert(key);
+    allInOrderValid = false;
     if (!parsed.error.empty()) {
         // The cell still is a formula for its dependents, one that fails.
         refusedCells[key] = parsed.error;
         parsed.tokens = ixion::create_formula_error_tokens(context, body, parsed.error);
     }
     context.set_formula_cell(position, std::move(parsed.tokens));
-    ixion::register_formula_cell(context, position);
+    try {
+        ixion::register_formula_cell(context, position);
+    } catch (const std::exception &) {
+        // A reference the dependency tracker cannot take: the cell fails on its own.
+        try {
+            ixion::unregister_formula_cell(context, position);
+        } catch (const std::exception &) {
+        }
+        refusedCells[key] = "#REF!";
+        context.set_formula_cell(position,
+                                 ixion::create_formula_error_tokens(context, body, "#REF!"));
+    }
     setFormulas.insert(ixion::abs_range_t(position));
 }
 
-// Computes formula cells in the order given, as the engine's own calculation does, but one
-// cell at a time, so that a cell the engine cannot compute gets an error value and the
-// others are still computed.
-void FormulaEngine::Impl::calculate(const std::vector<ixion::abs_range_t> &cells) {
-    struct Entry {
-        ixion::formula_cell *cell;
-        ixion::abs_address_t position;
-    };
+// The formula cells of ranges in the order given, for calculate().
+std::vector<FormulaEngine::Impl::Entry>
+FormulaEngine::Impl::entriesOf(const std::vector<ixion::abs_range_t> &cells) {
     std::vector<Entry> entries;
     for (const ixion::abs_range_t &range : cells) {
         for (ixion::row_t row = range.first.row; row <= range.last.row; ++row) {
@@ -288,6 +348,13 @@ void FormulaEngine::Impl::calculate(const std::vector<ixion::abs_range_t> &cells
             }
         }
     }
+    return entries;
+}
+
+// Computes formula cells in the order given, as the engine's own calculation does, but one
+// cell at a time, so that a cell the engine cannot compute gets an error value and the
+// others are still computed.
+void FormulaEngine::Impl::calculate(const std::vector<Entry> &entries) {
     context.notify(ixion::formula_event_t::calculation_begins);
     for (const Entry &entry : entries)
         entry.cell->reset();
@@ -341,6 +408,7 @@ void FormulaEngine::setCell(FormulaCell cell, std::string_view text) {
     const ixion::abs_address_t position = addressOf(cell);
     const std::pair<int, int> key(position.row, position.column);
     if (impl.formulaCells.erase(key) > 0) {
+        impl.allInOrderValid = false;
         ixion::unregister_formula_cell(impl.context, position);
         impl.refusedCells.erase(key);
     }
@@ -399,17 +467,21 @@ void FormulaEngine::calculateChanged(bool dependents) {
         cells = ixion::query_and_sort_dirty_cells(impl.context, {}, &impl.setFormulas);
     }
     impl.setFormulas.clear();
-    impl.calculate(cells);
+    impl.calculate(impl.entriesOf(cells));
 }
 
 void FormulaEngine::calculateAll() {
     Impl &impl = *m_impl;
-    ixion::abs_range_set_t all;
-    for (const auto &[row, column] : impl.formulaCells)
-        all.insert(ixion::abs_range_t(TheSheet, row, column));
+    if (!impl.allInOrderValid) {
+        ixion::abs_range_set_t all;
+        for (const auto &[row, column] : impl.formulaCells)
+            all.insert(ixion::abs_range_t(TheSheet, row, column));
+        impl.allInOrder = impl.entriesOf(ixion::query_and_sort_dirty_cells(impl.context, {}, &all));
+        impl.allInOrderValid = true;
+    }
     impl.modified.clear();
     impl.setFormulas.clear();
-    impl.calculate(ixion::query_and_sort_dirty_cells(impl.context, {}, &all));
+    impl.calculate(impl.allInOrder);
 }
 
 bool FormulaEngine::hasPendingChanges() const {

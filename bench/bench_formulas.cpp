@@ -1,0 +1,224 @@
+// Formulas over a screened worksheet of 10,000 issues: the full recalculation of five formula
+// columns over the twelve signal columns, and the cost formulas add to a signal run of the
+// twelve signals in Automatic mode, against the same run into a worksheet without formulas.
+// The price files are a few hundred random MetaStock issues, each listed in many rows, written
+// once into a temporary directory.
+
+#include "app/SilentUserInteraction.h"
+#include "demodata/VendorFileWriter.h"
+#include "engine/EngineState.h"
+#include "engine/RowOperationDriver.h"
+#include "worksheet/Sheet.h"
+
+#include <benchmark/benchmark.h>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace winnow {
+namespace {
+
+constexpr int Rows = 10000;
+constexpr int IssueFiles = 200;
+constexpr int RecordCount = 300;
+constexpr int FirstSignalColumn = 8;
+constexpr int SignalColumns = 12;
+
+struct SignalRun {
+    const char *operation;
+    int period;
+    int dataPoints;
+};
+constexpr SignalRun Signals[] = {
+    {"Alpha", 5, 40},      {"Beta", 5, 40},      {"BuyVol", 5, 40},     {"SellVol", 5, 40},
+    {"Rating", 30, 80},    {"Std", 40, 40},      {"Volatility", 5, 40}, {"ClosePrice", -1, -1},
+    {"HighPrice", -1, -1}, {"LowPrice", -1, -1}, {"Range", -1, -1},     {"Volume", -1, -1},
+};
+
+std::string columnName(int column) {
+    std::string letters;
+    for (; column > 0; column = (column - 1) / 26)
+        letters.insert(letters.begin(), static_cast<char>('A' + (column - 1) % 26));
+    return letters;
+}
+
+// Five formula columns of a row over the twelve signal columns from `first` on: a ratio, a
+// scaled difference, a choice, a sum and an average.
+std::vector<std::string> formulasOfRow(int row, int first) {
+    const auto cell = [&](int offset) { return columnName(first + offset) + std::to_string(row); };
+    return {
+        "=" + cell(0) + "/" + cell(1),
+        "=(" + cell(7) + "-" + cell(9) + ")*100/" + cell(8),
+        "=IF(" + cell(6) + ">0," + cell(4) + "," + cell(5) + ")",
+        "=SUM(" + cell(7) + ":" + cell(10) + ")",
+        "=AVERAGE(" + cell(0) + ":" + cell(11) + ")",
+    };
+}
+
+void putFormulas(Sheet &sheet, int formulaColumn, int signalColumn) {
+    for (int row = 1; row <= Rows; ++row) {
+        const std::vector<std::string> formulas = formulasOfRow(row, signalColumn);
+        for (std::size_t index = 0; index < formulas.size(); ++index)
+            sheet.setCellText(row, formulaColumn + static_cast<int>(index), formulas[index]);
+    }
+}
+
+std::vector<PriceRecord> randomRecords(std::mt19937 &random) {
+    std::normal_distribution<double> step(0.0, 0.015);
+    std::uniform_real_distribution<double> volume(1e4, 1e6);
+    std::vector<PriceRecord> records;
+    double close = std::uniform_real_distribution<double>(5.0, 500.0)(random);
+    for (int i = 0; i < RecordCount; ++i) {
+        close *= 1.0 + step(random);
+        PriceRecord record;
+        record.Date = static_cast<float>(1000101 + i);
+        record.Open = static_cast<float>(close);
+        record.High = static_cast<float>(std::round(close * 1.01 * 100) / 100);
+        record.Low = static_cast<float>(std::round(close * 0.99 * 100) / 100);
+        record.Close = static_cast<float>(std::round(close * 100) / 100);
+        record.Vol = static_cast<float>(std::round(volume(random)));
+        records.push_back(record);
+    }
+    return records;
+}
+
+void writeFile(const std::string &path, const std::string &bytes) {
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return;
+    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+}
+
+void runSignals(Sheet &sheet) {
+    EngineState state;
+    SilentUserInteraction user;
+    RowOperationDriver driver(sheet, state, user);
+    for (const SignalRun &signal : Signals) {
+        state.PeriodsAgo = 0;
+        if (signal.period >= 0) {
+            state.Period = signal.period;
+            state.DataPoints = signal.dataPoints;
+        }
+        driver.RunRowOperation(signal.operation);
+    }
+}
+
+// The issue rows (row 1 the index) and their files.
+struct DataSet {
+    std::filesystem::path root;
+    Sheet issues;
+    Sheet screened; // the issues with the twelve signal columns and five formula columns
+
+    DataSet() {
+        root = std::filesystem::temp_directory_path() /
+               ("winnow-bench-formulas-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(root);
+        std::mt19937 random(7);
+        const demodata::FieldNames names = demodata::StandardFieldNames(7);
+        const std::string layout = demodata::EncodeFieldLayoutFile(names);
+        for (int issue = 1; issue <= IssueFiles; ++issue) {
+            const std::string base = (root / ("F" + std::to_string(issue))).string();
+            writeFile(base + ".DAT",
+                      demodata::EncodeBinaryPriceFile(randomRecords(random), names, 28));
+            writeFile(base + ".DOP", layout);
+        }
+        for (int row = 1; row <= Rows; ++row) {
+            const std::string base =
+                (root / ("F" + std::to_string((row - 1) % IssueFiles + 1))).string();
+            issues.setCellText(row, 1, "MetaStock");
+            issues.setCellText(row, 2, base);
+            issues.setCellText(row, 3, "28");
+            issues.setCellText(row, 4, "7");
+            issues.setCellText(row, 7, "F" + std::to_string(row));
+        }
+        issues.setRowHeading(1, "index");
+        screened.copyAllFrom(issues);
+        runSignals(screened);
+        putFormulas(screened, FirstSignalColumn + SignalColumns, FirstSignalColumn);
+    }
+    ~DataSet() {
+        std::error_code error;
+        std::filesystem::remove_all(root, error);
+    }
+};
+
+DataSet &dataSet() {
+    static DataSet data;
+    return data;
+}
+
+void BM_RecalculateFiveFormulaColumns(benchmark::State &state) {
+    Sheet sheet;
+    sheet.copyAllFrom(dataSet().screened);
+    if (sheet.valueText(2, 20).empty()) {
+        state.SkipWithError("the formulas computed nothing");
+        return;
+    }
+    for (auto _ : state) {
+        sheet.recalculate();
+        benchmark::DoNotOptimize(sheet.valueText(Rows, 24));
+    }
+    state.counters["formulas"] =
+        benchmark::Counter(5.0 * Rows, benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_RecalculateFiveFormulaColumns)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The run of the twelve signals into a worksheet of issue rows. With formulas, five formula
+// columns wait for the twelve columns the run writes (20 to 24 over 25 to 36), so in
+// Automatic mode every write reaches them, and their values are read when the run ends.
+void benchmarkSignalRun(benchmark::State &state, bool withFormulas) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        Sheet sheet;
+        sheet.copyAllFrom(dataSet().issues);
+        if (withFormulas) {
+            // The run writes after the last used column, the formulas' 24.
+            putFormulas(sheet, FirstSignalColumn + SignalColumns, 25);
+            benchmark::DoNotOptimize(sheet.valueText(2, 20));
+        }
+        state.ResumeTiming();
+        runSignals(sheet);
+        benchmark::DoNotOptimize(sheet.valueText(Rows, 24));
+    }
+}
+
+void BM_SignalRunWithoutFormulas(benchmark::State &state) {
+    benchmarkSignalRun(state, false);
+}
+void BM_SignalRunIntoFormulasAutomatic(benchmark::State &state) {
+    benchmarkSignalRun(state, true);
+}
+BENCHMARK(BM_SignalRunWithoutFormulas)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SignalRunIntoFormulasAutomatic)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CopyFormulaDownTenThousandRows(benchmark::State &state) {
+    Sheet sheet;
+    sheet.copyAllFrom(dataSet().screened);
+    sheet.setCellText(1, 25, "=H1/I1*100");
+    for (auto _ : state) {
+        sheet.setSelection(1, 25, Rows, 25);
+        sheet.fillDown();
+        benchmark::DoNotOptimize(sheet.valueText(Rows, 25));
+    }
+}
+BENCHMARK(BM_CopyFormulaDownTenThousandRows)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_SortByAFormulaColumn(benchmark::State &state) {
+    Sheet sheet;
+    sheet.copyAllFrom(dataSet().screened);
+    int key = 20;
+    for (auto _ : state) {
+        key = -key;
+        sheet.sortRange(2, 1, Rows, 24, key);
+        benchmark::DoNotOptimize(sheet.valueText(2, 20));
+    }
+}
+BENCHMARK(BM_SortByAFormulaColumn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+} // namespace winnow
