@@ -282,13 +282,26 @@ void DialogSignalsTest::fieldsTakeNumbersOnlyAndNameWhatIsMissing() {
     QTRY_COMPARE(text(dialog, "periodVolatility"), QStringLiteral("280"));
     QCOMPARE(view->sheet().lastUsedColumn(), columns + 1);
 
+    // Run again as it is: the values are replaced, no twin column. With another period the
+    // new column says so in its heading.
+    click(dialog, "signalVolatility");
+    click(dialog, "current");
+    QCOMPARE(view->sheet().lastUsedColumn(), columns + 1);
+    QCOMPARE(view->sheet().columnHeading(columns + 1), std::string("Volatility"));
+    click(dialog, "signalVolatility");
+    type(dialog, "periodVolatility", QStringLiteral("7"));
+    click(dialog, "current");
+    QCOMPARE(view->sheet().lastUsedColumn(), columns + 2);
+    QCOMPARE(view->sheet().columnHeading(columns + 2),
+             "Volatility 7/" + text(dialog, "dataPointsVolatility").toStdString());
+
     // An index row the worksheet does not have says so.
     click(dialog, "signalAlpha");
     type(dialog, "indexRowField", QStringLiteral("999"));
     click(dialog, "current");
     QVERIFY2(text(dialog, "status").startsWith(QStringLiteral("Index row 999 is outside")),
              qPrintable(text(dialog, "status")));
-    QCOMPARE(view->sheet().lastUsedColumn(), columns + 1);
+    QCOMPARE(view->sheet().lastUsedColumn(), columns + 2);
 }
 
 void DialogSignalsTest::tabGoesDownTheFieldsInOrder() {

@@ -366,11 +366,24 @@ void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
     }
     if (lastIssueName)
         state.Graph.IssueName = *lastIssueName;
-    placeColumns(firstColumn, headings);
+    const std::vector<std::size_t> placed = placeColumns(firstColumn, headings);
+    // A rerun of a signal replaces its earlier column, or says its other parameters.
+    std::vector<std::string> placedHeadings;
+    std::vector<std::string> placedParameters;
+    for (std::size_t k : placed) {
+        placedHeadings.push_back(headings[k]);
+        placedParameters.push_back(parameterText(columns[k].period.has_value(),
+                                                 requests[k].parameters.Period,
+                                                 requests[k].parameters.DataPoints));
+    }
+    settleRerunColumns(*m_sheet, firstColumn, RowCount, placedHeadings, placedParameters,
+                       m_columnParameters);
     m_user->setWaitCursor(false);
 }
 
-void RowOperationDriver::placeColumns(int firstColumn, const std::vector<std::string> &headings) {
+std::vector<std::size_t>
+RowOperationDriver::placeColumns(int firstColumn, const std::vector<std::string> &headings) {
+    std::vector<std::size_t> placed;
     // A column whose every cell stayed empty is not a used column, so in a run of one column
     // after another the next column would have taken its place (and its heading).
     int target = firstColumn;
@@ -386,9 +399,12 @@ void RowOperationDriver::placeColumns(int firstColumn, const std::vector<std::st
         bool used = false;
         for (int row = 1; row <= RowCount && !used; ++row)
             used = !m_sheet->cellText(row, target).empty();
-        if (used)
+        if (used) {
+            placed.push_back(k);
             ++target;
+        }
     }
+    return placed;
 }
 
 bool RowOperationDriver::chooseGraphRow(const std::string &name) {

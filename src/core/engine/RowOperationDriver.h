@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/RerunColumns.h"
+
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -105,7 +107,9 @@ private:
     bool readIndexRecordCount();
     void computeRow(int row, const std::string &name);
     void runColumns(const std::vector<SignalColumn> &columns);
-    void placeColumns(int firstColumn, const std::vector<std::string> &headings);
+    // Returns the indices of the columns that were placed (those holding any value).
+    std::vector<std::size_t> placeColumns(int firstColumn,
+                                          const std::vector<std::string> &headings);
     int runFilter(const std::string &name, Family family);
     void sortKeepingPassingRowsFirst(const std::vector<bool> &passed, bool hasIndexRow,
                                      int filterColumn, int sortKey);
@@ -126,6 +130,8 @@ private:
     int m_threadCount = 0;
     std::function<void(const RunProgress &)> m_progressObserver;
     std::vector<SignalColumn> m_lastRunColumns;
+    // The parameters of the signal columns this driver made, so a rerun can tell its column.
+    ColumnParameters m_columnParameters;
     // The index of the operation in progress, read once when the operation starts.
     std::unique_ptr<LoadedIndex> m_runIndex;
 };

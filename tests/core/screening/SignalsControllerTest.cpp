@@ -398,11 +398,12 @@ TEST_F(SignalsControllerTest, PauseStopsAtARowWithEveryColumnOfTheRowsDoneFilled
     EXPECT_FALSE(engine.StopRequested);
     EXPECT_FALSE(dialog.isBusy());
 
-    // Pressing Current again computes the signals that are still outstanding.
+    // Pressing Current again computes the signals that are still outstanding, into the
+    // columns they had.
     user.onEvent = nullptr;
     dialog.current(&active);
-    EXPECT_EQ(headings(12, 15), (Texts{"Alpha", "Beta", "Rating", "Volume"}));
-    EXPECT_FALSE(sheet.cellText(5, 15).empty());
+    EXPECT_EQ(headings(8, 12), (Texts{"Alpha", "Beta", "Rating", "Volume", ""}));
+    EXPECT_FALSE(sheet.cellText(5, 11).empty());
     EXPECT_EQ(dialog.status(), "Done. The current index row is 1");
 }
 
