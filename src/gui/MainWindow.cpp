@@ -29,6 +29,7 @@
 #include <QStatusBar>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 
 namespace winnow::gui {
 
@@ -41,32 +42,6 @@ const QStringList OpenFilters{QStringLiteral("Winnow(*.wnw)"), QStringLiteral("t
                               QStringLiteral("All(*.*)")};
 
 constexpr int RecentFileCount = 4;
-
-// The commands that stay available without a worksheet: the frame's and the program's own.
-bool worksOnItsOwn(int commandId) {
-    switch (commandId) {
-    case CommandId::FileNew:
-    case CommandId::FileOpen:
-    case CommandId::Exit:
-    case CommandId::HelpIndex:
-    case CommandId::About:
-    case CommandId::WindowCascade:
-    case CommandId::WindowTile:
-    case CommandId::WindowArrange:
-    case CommandId::ViewToolbar:
-    case CommandId::ViewStatusBar:
-    case CommandId::RecentFile:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The chart commands of the main frame: the chart windows decide their state.
-bool belongsToCharts(int commandId) {
-    return commandId == CommandId::VerticalCursor || commandId == CommandId::DrawLine ||
-           commandId == CommandId::ResetGraph;
-}
 
 QLabel *makeIndicator(const QString &text) {
     auto *label = new QLabel(text);
@@ -146,176 +121,43 @@ MainWindow::~MainWindow() {
     user.setParentWindow(nullptr);
 }
 
-QAction *MainWindow::addCommand(int commandId, const QString &text, const QString &statusTip,
-                                const QString &toolTip, const QString &icon) {
-    auto *action = new QAction(text, this);
-    action->setData(commandId);
-    action->setObjectName(QStringLiteral("command%1").arg(commandId));
-    if (!statusTip.isEmpty())
-        action->setStatusTip(statusTip);
-    if (!toolTip.isEmpty())
-        action->setToolTip(toolTip);
-    if (!icon.isEmpty())
-        action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(icon)));
+QAction *MainWindow::addCommand(const CommandEntry &entry) {
+    auto *action = new QAction(tr(entry.text), this);
+    action->setData(entry.id);
+    action->setObjectName(QStringLiteral("command%1").arg(entry.id));
+    if (entry.statusTip)
+        action->setStatusTip(tr(entry.statusTip));
+    if (entry.toolTip)
+        action->setToolTip(tr(entry.toolTip));
+    if (entry.icon)
+        action->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(entry.icon))));
     // Only the program's key table binds keys; the shortcut text of a menu item is shown
     // after its tab whether or not a key is bound to it.
+    action->setShortcuts(entry.keys);
     action->setShortcutContext(Qt::WindowShortcut);
-    connect(action, &QAction::triggered, this, [this, commandId] { runCommand(commandId); });
+    action->setCheckable(entry.checkable);
+    // Enabled by the chart windows while one is open.
+    if (entry.availability == CommandEntry::Availability::Charts)
+        action->setEnabled(false);
+    const int id = entry.id;
+    connect(action, &QAction::triggered, this, [this, id, run = entry.run] {
+        if (run)
+            run(*this);
+        else if (WorksheetView *view = activeWorksheetView())
+            view->handleCommand(id);
+        updateCommandStates();
+    });
     m_actions.append(action);
-    m_actionsById[commandId].append(action);
+    m_actionsById[id].append(action);
+    m_availability.insert(id, entry.availability);
     return action;
 }
 
 void MainWindow::createActions() {
-    namespace Id = CommandId;
-    // File
-    addCommand(Id::FileNew, tr("&New\tCtrl+N"), tr("Create a new worksheet"), tr("New"), "new")
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_N));
-    addCommand(Id::FileOpen, tr("&Open...\tCtrl+O"), tr("Open a worksheet file"), tr("Open"),
-               "open")
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
-    addCommand(Id::FileClose, tr("&Close"), tr("Close the active worksheet"), tr("Close"));
-    addCommand(Id::FileSave, tr("&Save\tCtrl+S"), tr("Save the active worksheet"), tr("Save"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    addCommand(Id::FileSaveAs, tr("Save &As..."), tr("Save the active worksheet under a new name"),
-               tr("Save As"), "saveas");
-    addCommand(Id::FileExport, tr("&Export..."),
-               tr("Write the active worksheet as an XLSX workbook or as CSV"), tr("Export"));
-    addCommand(Id::FilePrint, tr("&Print...\tCtrl+P"), tr("Print the active worksheet"),
-               tr("Print"), "print")
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    addCommand(Id::FilePrintPreview, tr("Print Pre&view"), tr("Show the printed pages"),
-               tr("Print Preview"));
-    addCommand(Id::PageSetup, tr("Pa&ge Setup..."), tr("Set the paper, margins and orientation"),
-               tr("Page Setup"));
-    addCommand(Id::PrintSetup, tr("P&rint Setup..."), tr("Choose the printer"), tr("Print Setup"));
-    addCommand(Id::RecentFile, tr("Recent File"), tr("Open a recently used worksheet file"));
-    addCommand(Id::Exit, tr("E&xit"), tr("Quit the program; modified worksheets are asked about"),
-               tr("Exit"));
-
-    // Edit
-    addCommand(Id::Undo, tr("&Undo\tCtrl+Z"), tr("Take back the last change of the worksheet"),
-               tr("Undo"))
-        ->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    addCommand(Id::Redo, tr("&Redo\tCtrl+Y"), tr("Do the last undone change again"), tr("Redo"))
-        ->setShortcuts(
-            {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    addCommand(Id::Cut, tr("Cu&t\tCtrl+X"), tr("Cut the selection to the clipboard"), tr("Cut"),
-               "cut")
-        ->setShortcuts(
-            {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::SHIFT | Qt::Key_Delete)});
-    addCommand(Id::Copy, tr("&Copy\tCtrl+C"), tr("Copy the selection to the clipboard"), tr("Copy"),
-               "copy")
-        ->setShortcuts(
-            {QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_Insert)});
-    addCommand(Id::Paste, tr("&Paste\tCtrl+V"), tr("Paste the clipboard into the selection"),
-               tr("Paste"), "paste")
-        ->setShortcuts(
-            {QKeySequence(Qt::CTRL | Qt::Key_V), QKeySequence(Qt::SHIFT | Qt::Key_Insert)});
-    addCommand(Id::Clear, tr("Clear\tDel"));
-    addCommand(Id::Insert, tr("&Insert\tCtrl+I"));
-    addCommand(Id::Delete, tr("Del&ete\tCtrl+L"));
-    addCommand(Id::CopyRight, tr("Copy &Right\tCtrl+R"));
-    addCommand(Id::CopyDown, tr("Copy &Down\tCtrl+D"));
-    addCommand(Id::Goto, tr("&Goto...\tF5"));
-    addCommand(Id::Recalc, tr("R&ecalc\tF9"));
-    addCommand(Id::Calculation, tr("C&alculation..."));
-    addCommand(Id::DefineName, tr("Define &Name..."));
-    addCommand(Id::Sort, tr("&Sort..."));
-
-    // Format
-    addCommand(Id::sheet(SheetCommand::Alignment), tr("&Alignment..."));
-    addCommand(Id::sheet(SheetCommand::Font), tr("&Font..."));
-    addCommand(Id::sheet(SheetCommand::Border), tr("&Border..."));
-    addCommand(Id::sheet(SheetCommand::Pattern), tr("&Pattern..."));
-    addCommand(Id::sheet(SheetCommand::CellProtection), tr("&Cell Protection..."));
-    addCommand(Id::sheet(SheetCommand::EnableProtection), tr("Ena&ble Protection"));
-    addCommand(Id::sheet(SheetCommand::General), tr("&General"));
-    addCommand(Id::sheet(SheetCommand::Currency0), tr("Currency (&0)"));
-    addCommand(Id::sheet(SheetCommand::Currency2), tr("Currency (&2)"));
-    addCommand(Id::sheet(SheetCommand::Fixed), tr("Fi&xed"));
-    addCommand(Id::sheet(SheetCommand::Percent), tr("P&ercent"));
-    addCommand(Id::sheet(SheetCommand::Fraction), tr("F&raction"));
-    addCommand(Id::sheet(SheetCommand::Scientific), tr("&Scientific"));
-    addCommand(Id::sheet(SheetCommand::Date), tr("&M/D/YY"));
-    addCommand(Id::sheet(SheetCommand::Time), tr("&H:MM AM/PM"));
-    addCommand(Id::sheet(SheetCommand::CustomNumber), tr("Custom &Number..."));
-    addCommand(Id::sheet(SheetCommand::ColumnWidth), tr("Column &Width..."));
-    addCommand(Id::sheet(SheetCommand::RowHeight), tr("Row &Height..."));
-
-    // Input and Output
-    addCommand(Id::AddIssues, tr("&Add Issues to Document..."), tr("Add issues to document"),
-               tr("Add issues to document"), "addissues");
-    addCommand(Id::RestoreColumnWidth, tr("Restore column width"), tr("Restore column width"),
-               tr("Restore column width"), "restorewidth");
-    addCommand(Id::ExpandColumnWidth, tr("Expand column width"), tr("Expand column width"),
-               tr("Expand column width"), "expandwidth");
-    addCommand(Id::GenerateSignals, tr("   Generate Output Signals For Ranking..."));
-    addCommand(Id::RankColumn, tr("   &Rank Selected Column..."));
-    addCommand(Id::FilterRows, tr("   &Filter All Rows..."));
-    addCommand(Id::AddEndingDate, tr("   Add Ending Date to Column"));
-    addCommand(Id::AddStartingDate, tr("   Add Startng Date to Column"));
-
-    // Graphs
-    addCommand(Id::PriceVolumeChart, tr("   Price  Volume Chart"), tr("Plot price/volume graph"),
-               tr("Plot price/volume graph"), "pricevolume");
-    addCommand(Id::AlphaBetaPlot, tr("   Alpha-Beta Plot"), tr("Plot aplha/beta graph"),
-               tr("Plot alpha/beta graph"), "alphabetaplot");
-    addCommand(Id::ScatterGraph, tr("   Alpha-Beta Scatter Graph"), tr("Plot scatter graph"),
-               tr("Plot scatter graph"), "scattergraph");
-    addCommand(Id::AlphaHistogram, tr("   Alpha Histogram"), tr("Plot alpha histogram"),
-               tr("Plot alpha histogram"), "alphahistogram");
-    addCommand(Id::BetaHistogram, tr("   Beta Histogram"), tr("Plot beta histogram"),
-               tr("Plot beta histogram"), "betahistogram");
-    for (int id : {Id::VerticalCursor, Id::DrawLine, Id::ResetGraph}) {
-        const bool toggles = id != Id::ResetGraph;
-        QAction *action =
-            id == Id::VerticalCursor
-                ? addCommand(id, tr("   Vertical Cursor Line"), tr("Show/Hide vertical cursor"),
-                             tr("Show/Hide vertical cursor"), "verticalcursor")
-            : id == Id::DrawLine
-                ? addCommand(id, tr("   Draw Line"), tr("Enable/disable line drawing"),
-                             tr("Enable/disable line drawing"), "drawline")
-                : addCommand(id, tr("   Reset Graph - Clear All Lines"), tr("Reset graph"),
-                             tr("Reset graph"), "resetgraph");
-        action->setCheckable(toggles);
-        // Enabled by the chart windows while one is open.
-        action->setEnabled(false);
+    for (const CommandEntry &entry : commandTable()) {
+        if (!entry.isSeparator())
+            addCommand(entry);
     }
-
-    // View
-    addCommand(Id::WindowNew, tr("&New Window"), tr("Open another window onto the worksheet"),
-               tr("New Window"));
-    addCommand(Id::WindowCascade, tr("&Cascade"), tr("Arrange the windows overlapping"),
-               tr("Cascade"));
-    addCommand(Id::WindowTile, tr("&Tile"), tr("Arrange the windows side by side"), tr("Tile"));
-    addCommand(Id::WindowArrange, tr("&Arrange Icons"),
-               tr("Line up the minimised windows at the bottom"), tr("Arrange Icons"));
-    for (SheetCommand option :
-         {SheetCommand::Conformation, SheetCommand::Formulas, SheetCommand::Gridlines,
-          SheetCommand::RowHeading, SheetCommand::ColumnHeading, SheetCommand::Zeros}) {
-        static const QHash<int, QString> texts{
-            {Id::sheet(SheetCommand::Conformation), QStringLiteral("C&onformation")},
-            {Id::sheet(SheetCommand::Formulas), QStringLiteral("&Formulas")},
-            {Id::sheet(SheetCommand::Gridlines), QStringLiteral("&Gridlines")},
-            {Id::sheet(SheetCommand::RowHeading), QStringLiteral("&Row Heading")},
-            {Id::sheet(SheetCommand::ColumnHeading), QStringLiteral("&Column Heading")},
-            {Id::sheet(SheetCommand::Zeros), QStringLiteral("&Zeros")},
-        };
-        addCommand(Id::sheet(option), texts.value(Id::sheet(option)))->setCheckable(true);
-    }
-    commandAction(Id::sheet(SheetCommand::EnableProtection))->setCheckable(false);
-    addCommand(Id::ViewToolbar, tr("&Toolbar"), tr("Show or hide the toolbar"), tr("Toolbar"))
-        ->setCheckable(true);
-    addCommand(Id::ViewStatusBar, tr("&Status Bar"), tr("Show or hide the status bar"),
-               tr("Status Bar"))
-        ->setCheckable(true);
-
-    // Help
-    addCommand(Id::HelpIndex, tr("Help on Winnow!"), tr("Show the user guide"), tr("Help"), "help");
-    addCommand(Id::About, tr("&About Winnow!"),
-               tr("Show the program's name, version and agreements"), tr("About"), "about");
-
     for (int i = 0; i < RecentFileCount; ++i) {
         auto *action = new QAction(this);
         action->setVisible(false);
@@ -332,148 +174,63 @@ void MainWindow::createActions() {
 }
 
 void MainWindow::createMenus() {
-    namespace Id = CommandId;
-    auto section = [this](QMenu *menu, const QString &title) {
-        // A section title carries the shared identifier and does nothing.
-        auto *action = new QAction(title, this);
-        action->setData(Id::SectionTitle);
-        action->setObjectName(QStringLiteral("command%1").arg(Id::SectionTitle));
-        connect(action, &QAction::triggered, this, [this] { runCommand(Id::SectionTitle); });
-        m_actions.append(action);
-        m_actionsById[Id::SectionTitle].append(action);
-        menu->addAction(action);
-    };
-    auto add = [this](QMenu *menu, int id) { menu->addAction(commandAction(id)); };
-
-    QMenu *file = menuBar()->addMenu(tr("&File"));
-    for (int id :
-         {Id::FileNew, Id::FileOpen, Id::FileClose, Id::FileSave, Id::FileSaveAs, Id::FileExport})
-        add(file, id);
-    file->addSeparator();
-    for (int id : {Id::FilePrint, Id::FilePrintPreview, Id::PageSetup, Id::PrintSetup})
-        add(file, id);
-    file->addSeparator();
-    add(file, Id::RecentFile);
-    for (QAction *action : m_recentFileActions)
-        file->addAction(action);
-    m_recentFileSeparator = file->addSeparator();
-    add(file, Id::Exit);
-
-    QMenu *edit = menuBar()->addMenu(tr("&Edit"));
-    add(edit, Id::Undo);
-    add(edit, Id::Redo);
-    edit->addSeparator();
-    for (int id : {Id::Cut, Id::Copy, Id::Paste})
-        add(edit, id);
-    edit->addSeparator();
-    add(edit, Id::Clear);
-    edit->addSeparator();
-    add(edit, Id::Insert);
-    add(edit, Id::Delete);
-    edit->addSeparator();
-    add(edit, Id::CopyRight);
-    add(edit, Id::CopyDown);
-    edit->addSeparator();
-    add(edit, Id::Goto);
-    edit->addSeparator();
-    for (int id : {Id::Recalc, Id::Calculation, Id::DefineName})
-        add(edit, id);
-    edit->addSeparator();
-    add(edit, Id::Sort);
-
-    m_formatMenu = menuBar()->addMenu(tr("&Format"));
-    m_formatMenu->setSeparatorsCollapsible(false);
-    for (SheetCommand command :
-         {SheetCommand::Alignment, SheetCommand::Font, SheetCommand::Border, SheetCommand::Pattern,
-          SheetCommand::CellProtection, SheetCommand::EnableProtection})
-        add(m_formatMenu, Id::sheet(command));
-    m_formatMenu->addSeparator();
-    for (int id = Id::sheet(SheetCommand::General); id <= Id::sheet(SheetCommand::CustomNumber);
-         ++id)
-        add(m_formatMenu, id);
-    m_formatMenu->addSeparator();
-    add(m_formatMenu, Id::sheet(SheetCommand::ColumnWidth));
-    add(m_formatMenu, Id::sheet(SheetCommand::RowHeight));
-    m_formatMenu->addSeparator();
-
-    QMenu *input = menuBar()->addMenu(tr("&Input"));
-    add(input, Id::AddIssues);
-
-    QMenu *output = menuBar()->addMenu(tr("&Output"));
-    section(output, tr("Ranking"));
-    add(output, Id::GenerateSignals);
-    add(output, Id::RankColumn);
-    output->addSeparator();
-    section(output, tr("Filtering"));
-    add(output, Id::FilterRows);
-    output->addSeparator();
-    section(output, tr("Date"));
-    add(output, Id::AddEndingDate);
-    add(output, Id::AddStartingDate);
-
-    QMenu *graphs = menuBar()->addMenu(tr("&Graphs"));
-    section(graphs, tr("Plot Selected Row"));
-    add(graphs, Id::PriceVolumeChart);
-    graphs->addSeparator();
-    section(graphs, tr("Plot Selected Row vs Index Row"));
-    add(graphs, Id::AlphaBetaPlot);
-    add(graphs, Id::ScatterGraph);
-    graphs->addSeparator();
-    section(graphs, tr("Plot All Rows vs Index Row"));
-    add(graphs, Id::AlphaHistogram);
-    add(graphs, Id::BetaHistogram);
-    graphs->addSeparator();
-    section(graphs, tr("Draw on Active Graph"));
-    add(graphs, Id::VerticalCursor);
-    add(graphs, Id::DrawLine);
-    add(graphs, Id::ResetGraph);
-
-    QMenu *view = menuBar()->addMenu(tr("View"));
-    m_windowMenu = view->addMenu(tr("&Window"));
-    for (int id : {Id::WindowNew, Id::WindowCascade, Id::WindowTile, Id::WindowArrange})
-        add(m_windowMenu, id);
-    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { updateWindowMenu(); });
-    QMenu *spreadsheet = view->addMenu(tr("Spreadsheet.."));
-    for (SheetCommand option :
-         {SheetCommand::Conformation, SheetCommand::Formulas, SheetCommand::Gridlines,
-          SheetCommand::RowHeading, SheetCommand::ColumnHeading, SheetCommand::Zeros})
-        add(spreadsheet, Id::sheet(option));
-    add(view, Id::ViewToolbar);
-    add(view, Id::ViewStatusBar);
-
-    QMenu *help = menuBar()->addMenu(tr("&Help"));
-    help->setSeparatorsCollapsible(false);
-    help->addSeparator();
-    add(help, Id::HelpIndex);
-    help->addSeparator();
-    add(help, Id::About);
-
-    for (QMenu *menu : menuBar()->findChildren<QMenu *>())
+    // The menus in the order the table first names them; "View/&Window" is a submenu.
+    QHash<QString, QMenu *> menus;
+    auto menuOf = [this, &menus](const QString &path) {
+        if (QMenu *menu = menus.value(path))
+            return menu;
+        const qsizetype slash = path.lastIndexOf(u'/');
+        QMenu *menu =
+            slash < 0 ? menuBar()->addMenu(tr(qPrintable(path)))
+                      : menus.value(path.left(slash))->addMenu(tr(qPrintable(path.mid(slash + 1))));
+        // Leading and trailing separators stay, as the Format and Help menus show them.
+        menu->setSeparatorsCollapsible(false);
         connect(menu, &QMenu::aboutToShow, this, [this] { updateCommandStates(); });
+        menus.insert(path, menu);
+        return menu;
+    };
+    QHash<int, qsizetype> usedActions;
+    for (const CommandEntry &entry : commandTable()) {
+        if (!entry.menu)
+            continue;
+        const QString path = QString::fromLatin1(entry.menu);
+        for (qsizetype slash = path.indexOf(u'/'); slash >= 0;
+             slash = path.indexOf(u'/', slash + 1))
+            menuOf(path.left(slash));
+        QMenu *menu = menuOf(path);
+        if (entry.isSeparator()) {
+            menu->addSeparator();
+            continue;
+        }
+        // An identifier that several entries share (the section titles) has an action each.
+        const qsizetype use = usedActions[entry.id]++;
+        menu->addAction(m_actionsById.value(entry.id).at(use));
+        if (entry.id == CommandId::RecentFile)
+            menu->addActions(m_recentFileActions);
+    }
+    m_windowMenu = menus.value(QStringLiteral("View/&Window"));
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { updateWindowMenu(); });
 }
 
 void MainWindow::createToolBars() {
-    namespace Id = CommandId;
     m_toolBar = new QToolBar(tr("Toolbar"), this);
     m_toolBar->setObjectName(QStringLiteral("toolBar"));
     m_toolBar->setIconSize(QSize(16, 15));
     m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
     m_toolBar->setFloatable(true);
     m_toolBar->setMovable(true);
-    const QList<QList<int>> groups{
-        {Id::FileNew, Id::FileOpen, Id::FileSaveAs},
-        {Id::Cut, Id::Copy, Id::Paste},
-        {Id::FilePrint, Id::About, Id::HelpIndex},
-        {Id::AddIssues, Id::RestoreColumnWidth, Id::ExpandColumnWidth},
-        {Id::PriceVolumeChart},
-        {Id::AlphaHistogram, Id::BetaHistogram, Id::AlphaBetaPlot, Id::ScatterGraph},
-        {Id::VerticalCursor, Id::DrawLine, Id::ResetGraph},
-    };
-    for (qsizetype group = 0; group < groups.size(); ++group) {
-        if (group > 0)
+    std::vector<const CommandEntry *> buttons;
+    for (const CommandEntry &entry : commandTable()) {
+        if (entry.toolBarPlace > 0)
+            buttons.push_back(&entry);
+    }
+    std::sort(buttons.begin(), buttons.end(), [](const CommandEntry *a, const CommandEntry *b) {
+        return a->toolBarPlace < b->toolBarPlace;
+    });
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (i > 0 && buttons[i]->toolBarPlace / 10 != buttons[i - 1]->toolBarPlace / 10)
             m_toolBar->addSeparator();
-        for (int id : groups[group])
-            m_toolBar->addAction(commandAction(id));
+        m_toolBar->addAction(commandAction(buttons[i]->id));
     }
     addToolBar(Qt::TopToolBarArea, m_toolBar);
 }
@@ -532,75 +289,6 @@ QList<WorksheetView *> MainWindow::worksheetViews() const {
             views.append(view);
     }
     return views;
-}
-
-void MainWindow::runCommand(int commandId) {
-    namespace Id = CommandId;
-    switch (commandId) {
-    case Id::FileNew:
-        fileNew();
-        break;
-    case Id::FileOpen:
-        fileOpen();
-        break;
-    case Id::FileClose:
-        if (QMdiSubWindow *window = m_mdiArea->activeSubWindow())
-            window->close();
-        break;
-    case Id::Exit:
-        close();
-        break;
-    case Id::HelpIndex:
-        showHelp();
-        break;
-    case Id::About:
-        showAbout();
-        break;
-    case Id::WindowNew:
-        newWindow();
-        break;
-    case Id::WindowCascade:
-        m_mdiArea->cascadeSubWindows();
-        break;
-    case Id::WindowTile:
-        m_mdiArea->tileSubWindows();
-        break;
-    case Id::WindowArrange: {
-        int x = 0;
-        for (QMdiSubWindow *window : m_mdiArea->subWindowList(QMdiArea::CreationOrder)) {
-            if (!window->isMinimized())
-                continue;
-            const QSize size = window->size();
-            window->move(x, m_mdiArea->viewport()->height() - size.height());
-            x += size.width();
-        }
-        break;
-    }
-    case Id::ViewToolbar:
-        m_toolBar->setVisible(!m_toolBar->isVisible());
-        break;
-    case Id::ViewStatusBar:
-        statusBar()->setVisible(!statusBar()->isVisible());
-        break;
-    case Id::SectionTitle:
-    case Id::RecentFile:
-    case Id::PriceVolumeChart:
-    case Id::AlphaBetaPlot:
-    case Id::ScatterGraph:
-    case Id::AlphaHistogram:
-    case Id::BetaHistogram:
-    case Id::VerticalCursor:
-    case Id::DrawLine:
-    case Id::ResetGraph:
-        // Section titles do nothing; the graph and chart commands are carried out by the
-        // chart windows, which connect to these actions.
-        break;
-    default:
-        if (WorksheetView *view = activeWorksheetView())
-            view->handleCommand(commandId);
-        break;
-    }
-    updateCommandStates();
 }
 
 WorksheetView *MainWindow::createWorksheetWindow(WorksheetDocumentHost *document,
@@ -733,14 +421,20 @@ void MainWindow::updateCommandStates() {
     if (m_destroying)
         return;
     WorksheetView *view = activeWorksheetView();
+    using Availability = CommandEntry::Availability;
     for (QAction *action : std::as_const(m_actions)) {
         const int id = action->data().toInt();
-        if (belongsToCharts(id) || id == CommandId::RecentFile)
-            continue;
-        if (worksOnItsOwn(id))
+        switch (m_availability.value(id, Availability::Worksheet)) {
+        case Availability::Always:
             action->setEnabled(true);
-        else
+            break;
+        case Availability::Worksheet:
             action->setEnabled(view && view->isCommandEnabled(id));
+            break;
+        case Availability::Charts:
+        case Availability::RecentFiles:
+            break;
+        }
     }
     commandAction(CommandId::ViewToolbar)->setChecked(m_toolBar && m_toolBar->isVisible());
     commandAction(CommandId::ViewStatusBar)->setChecked(statusBar()->isVisible());

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QHash>
+#include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 class QAction;
 class QActionGroup;
@@ -37,6 +39,34 @@ class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
+    // One command of the window: the menus, the toolbar and the status bar are built from
+    // the table of these, and the command states follow its availability.
+    struct CommandEntry {
+        // When the command can be given: always, while a worksheet is active (the view
+        // decides), while a chart window is (the chart commands decide), or while the
+        // recent-file list is empty (its placeholder, always greyed).
+        enum class Availability { Always, Worksheet, Charts, RecentFiles };
+
+        int id = 0;                 // the command identifier; 0 for a separator
+        const char *menu = nullptr; // "&File", or "View/&Window" for a submenu; none: the
+                                    // toolbar alone
+        const char *text = nullptr; // with the shortcut text after a tab
+        const char *statusTip = nullptr;
+        const char *toolTip = nullptr;
+        const char *icon = nullptr; // the name of the toolbar image
+        QList<QKeySequence> keys{}; // the keys the program's own key table binds
+        int toolBarPlace = 0;       // 0: not on the toolbar; otherwise its place, whose tens
+                                    // name the group (a gap stands between groups)
+        Availability availability = Availability::Worksheet;
+        bool checkable = false;
+        // What the window does; none: the active worksheet view carries it out.
+        void (*run)(MainWindow &window) = nullptr;
+
+        bool isSeparator() const { return id == 0; }
+    };
+    // Every command in menu order; the toolbar's order is its places.
+    static const std::vector<CommandEntry> &commandTable();
+
     explicit MainWindow(ProgramContext &context, QWidget *parent = nullptr);
     ~MainWindow() override;
 
@@ -91,16 +121,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    struct CommandEntry;
-
     void createActions();
     void createMenus();
     void createToolBars();
     void createStatusBar();
 
-    QAction *addCommand(int commandId, const QString &text, const QString &statusTip = {},
-                        const QString &toolTip = {}, const QString &icon = {});
-    void runCommand(int commandId);
+    QAction *addCommand(const CommandEntry &entry);
     WorksheetView *createWorksheetWindow(WorksheetDocumentHost *document, WorksheetOpening opening);
     void updateWindowTitle();
     void updateRecentFileActions();
@@ -111,13 +137,12 @@ private:
     QMdiArea *m_mdiArea = nullptr;
     QToolBar *m_toolBar = nullptr;
     QMenu *m_windowMenu = nullptr;
-    QMenu *m_formatMenu = nullptr;
-    QAction *m_recentFileSeparator = nullptr;
     QList<QAction *> m_recentFileActions;
     QList<QAction *> m_windowListActions;
     QActionGroup *m_windowListGroup = nullptr;
     QList<QAction *> m_actions;
     QHash<int, QList<QAction *>> m_actionsById;
+    QHash<int, CommandEntry::Availability> m_availability;
     QLabel *m_capsIndicator = nullptr;
     QLabel *m_numIndicator = nullptr;
     QLabel *m_scrollIndicator = nullptr;

@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <algorithm>
+#include <functional>
 
 using namespace winnow;
 using namespace winnow::gui;
@@ -71,6 +73,7 @@ private slots:
     void menusHoldTheirItemsInOrder_data();
     void menusHoldTheirItemsInOrder();
     void commandStatesWithAndWithoutAWorksheet();
+    void menusAndToolbarAreBuiltFromTheCommandTable();
     void keyTableBindsOnlyItsOwnKeys();
     void editMenuKeysWorkFromTheGrid();
     void toolbarButtonsInOrderWithGaps();
@@ -220,82 +223,106 @@ void MainWindowTest::menusHoldTheirItemsInOrder() {
 
 void MainWindowTest::commandStatesWithAndWithoutAWorksheet() {
     namespace Id = CommandId;
+    using Availability = MainWindow::CommandEntry::Availability;
     ProgramRun run;
     MainWindow &window = run.window();
     QVERIFY(window.activeWorksheetView());
     window.updateCommandStates();
 
-    const QList<int> alwaysEnabled{
-        Id::FileNew,       Id::FileOpen,   Id::Exit,          Id::HelpIndex,   Id::About,
-        Id::WindowCascade, Id::WindowTile, Id::WindowArrange, Id::ViewToolbar, Id::ViewStatusBar};
-    const QList<int> worksheetOnly{Id::FileClose,
-                                   Id::FileSave,
-                                   Id::FileSaveAs,
-                                   Id::FilePrint,
-                                   Id::FilePrintPreview,
-                                   Id::PageSetup,
-                                   Id::PrintSetup,
-                                   Id::Cut,
-                                   Id::Copy,
-                                   Id::Clear,
-                                   Id::Insert,
-                                   Id::Delete,
-                                   Id::CopyRight,
-                                   Id::CopyDown,
-                                   Id::Goto,
-                                   Id::Recalc,
-                                   Id::Calculation,
-                                   Id::DefineName,
-                                   Id::Sort,
-                                   Id::AddIssues,
-                                   Id::GenerateSignals,
-                                   Id::RankColumn,
-                                   Id::FilterRows,
-                                   Id::AddEndingDate,
-                                   Id::AddStartingDate,
-                                   Id::RestoreColumnWidth,
-                                   Id::ExpandColumnWidth,
-                                   Id::PriceVolumeChart,
-                                   Id::AlphaBetaPlot,
-                                   Id::ScatterGraph,
-                                   Id::AlphaHistogram,
-                                   Id::BetaHistogram,
-                                   Id::SectionTitle,
-                                   Id::WindowNew};
-    QList<int> format;
-    for (int id = Id::sheet(SheetCommand::Alignment); id <= Id::sheet(SheetCommand::RowHeight);
-         ++id)
-        format << id;
-    const QList<int> options{32812, 32768, 32769, 32770, 32771, 32772};
-
-    auto expectEnabled = [&](const QList<int> &ids, bool enabled) {
-        for (int id : ids) {
-            for (QAction *action : window.commandActions(id))
-                QVERIFY2(action->isEnabled() == enabled, qPrintable(QString::number(id)));
+    // Walks the window's command table: what each entry says about its availability is what
+    // its actions show.
+    auto expectStates = [&](bool withWorksheet) {
+        for (const MainWindow::CommandEntry &entry : MainWindow::commandTable()) {
+            if (entry.isSeparator())
+                continue;
+            bool expected = false;
+            switch (entry.availability) {
+            case Availability::Always:
+                expected = true;
+                break;
+            case Availability::Worksheet:
+                // Paste waits for a Cut, Undo and Redo for a change.
+                expected = withWorksheet && entry.id != Id::Paste && entry.id != Id::Undo &&
+                           entry.id != Id::Redo;
+                break;
+            case Availability::Charts:      // no chart is open
+            case Availability::RecentFiles: // the list is empty
+                expected = false;
+                break;
+            }
+            for (QAction *action : window.commandActions(entry.id))
+                QVERIFY2(action->isEnabled() == expected,
+                         qPrintable(QStringLiteral("%1 %2").arg(entry.id).arg(entry.text)));
         }
     };
-
-    // With a worksheet: everything it offers, except Paste before any Cut.
-    expectEnabled(alwaysEnabled, true);
-    expectEnabled(worksheetOnly, true);
-    expectEnabled(format, true);
-    expectEnabled(options, true);
-    QVERIFY(!window.commandAction(Id::Paste)->isEnabled());
-    // The chart commands wait for a chart; the recent-file placeholder for an entry.
-    expectEnabled({Id::VerticalCursor, Id::DrawLine, Id::ResetGraph, Id::RecentFile}, false);
-
+    expectStates(true);
     closeAllWorksheets(window);
     QVERIFY(!window.activeWorksheetView());
-    expectEnabled(alwaysEnabled, true);
-    expectEnabled(worksheetOnly, false);
-    expectEnabled(format, false);
-    expectEnabled(options, false);
-    expectEnabled({Id::Paste}, false);
+    expectStates(false);
 
     // The frame's own commands still work: New opens a worksheet, About and Help are there.
     window.commandAction(Id::FileNew)->trigger();
     QVERIFY(window.activeWorksheetView());
     QVERIFY(window.commandAction(Id::Cut)->isEnabled());
+}
+
+void MainWindowTest::menusAndToolbarAreBuiltFromTheCommandTable() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    // What the table says each menu holds, in order, and the toolbar's buttons by place.
+    QHash<QString, QStringList> expectedMenus;
+    QList<std::pair<int, int>> places;
+    for (const MainWindow::CommandEntry &entry : MainWindow::commandTable()) {
+        if (entry.toolBarPlace > 0)
+            places.append({entry.toolBarPlace, entry.id});
+        if (!entry.menu)
+            continue;
+        QStringList &items = expectedMenus[QString::fromLatin1(entry.menu)];
+        items << (entry.isSeparator() ? QStringLiteral("-") : QString::fromLatin1(entry.text));
+        if (entry.isSeparator())
+            continue;
+        // Each command's action carries the entry's prompts, keys and check box.
+        QAction *action = window.commandAction(entry.id);
+        QVERIFY(action);
+        QCOMPARE(action->statusTip(), QString::fromLatin1(entry.statusTip ? entry.statusTip : ""));
+        if (entry.toolTip)
+            QCOMPARE(action->toolTip(), QString::fromLatin1(entry.toolTip));
+        QCOMPARE(action->shortcuts(), entry.keys);
+        QCOMPARE(action->isCheckable(), entry.checkable);
+    }
+
+    // The menus as built, with submenus under their parent's title.
+    QHash<QString, QStringList> builtMenus;
+    std::function<void(QMenu *, const QString &)> collect = [&](QMenu *menu, const QString &path) {
+        for (QAction *action : menu->actions()) {
+            if (action->menu()) {
+                collect(action->menu(), path + QLatin1Char('/') + action->menu()->title());
+                continue;
+            }
+            // The recent-file entries come from the list, not the table.
+            if (action->objectName().startsWith(QStringLiteral("recentFile")))
+                continue;
+            builtMenus[path] << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        }
+    };
+    for (QAction *top : window.menuBar()->actions())
+        collect(top->menu(), top->menu()->title());
+    QCOMPARE(builtMenus.keys().size(), expectedMenus.keys().size());
+    for (auto it = expectedMenus.cbegin(); it != expectedMenus.cend(); ++it)
+        QCOMPARE(builtMenus.value(it.key()), it.value());
+
+    std::sort(places.begin(), places.end());
+    QStringList expectedButtons;
+    for (qsizetype i = 0; i < places.size(); ++i) {
+        if (i > 0 && places[i].first / 10 != places[i - 1].first / 10)
+            expectedButtons << QStringLiteral("|");
+        expectedButtons << QString::number(places[i].second);
+    }
+    QStringList buttons;
+    for (QAction *action : window.findChild<QToolBar *>(QStringLiteral("toolBar"))->actions())
+        buttons << (action->isSeparator() ? QStringLiteral("|")
+                                          : QString::number(action->data().toInt()));
+    QCOMPARE(buttons, expectedButtons);
 }
 
 void MainWindowTest::keyTableBindsOnlyItsOwnKeys() {
