@@ -11,7 +11,7 @@ JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 DEMO_DIR ?= demo
 
-PACKAGES := cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev googletest libgtest-dev libgmock-dev \
+PACKAGES := cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev googletest libgtest-dev libgmock-dev libfast-float-dev \
             libbenchmark-dev clang libclang-rt-14-dev xvfb xauth \
             dpkg-dev lintian desktop-file-utils appstream clang-format clang-tidy \
             libixion-dev libboost-dev libxlsxwriter-dev python3-openpyxl

@@ -9,6 +9,7 @@
 #include "import/AddIssuesController.h"
 #include "import/AddIssuesFileController.h"
 #include "import/ImportState.h"
+#include "import/RememberedDirectory.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 
@@ -35,6 +36,7 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
     bool asIndex = false;
     bool startDate = false;
     bool endDate = true;
+    bool recursive = false;
     std::string target;
     SharedOptions shared(SharedOptions::Output | SharedOptions::Csv);
 
@@ -56,6 +58,8 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
             startDate = true;
         } else if (argument == "--no-end-date") {
             endDate = false;
+        } else if (argument == "--recursive" || argument == "-r") {
+            recursive = true;
         } else if (argument == "--to") {
             if (!reader.value(target))
                 return usageError(err, "--to needs a worksheet file");
@@ -92,9 +96,9 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
 
     ApplicationState application(std::filesystem::current_path(error));
     Settings settings = Settings::defaults(application.programDirectory);
-    if (std::optional<Settings::Directory> slot = Settings::directoryOfDataType(*dataType))
-        settings.directories[*slot] = dataDirectory;
+    rememberDirectory(settings, *dataType, dataDirectory);
     ImportState import;
+    import.IncludeSubfolders = recursive;
     PipelineInteraction user(err, true, shared.quiet);
 
     AddIssuesController chooser(application, settings, import);

@@ -27,6 +27,8 @@ CliOption outputOption(const char *description) {
 }
 const CliOption CsvOption{{"--csv"}, "", "write OUT as CSV instead of a worksheet file"};
 const CliOption NoOption{{"--no"}, "", "answer No to the parameter questions (default Yes)"};
+const CliOption AdjustedOption{
+    {"--adjusted"}, "", "compute CSV issues on their Adj Close (Open, High, Low scaled)"};
 
 const char *const ProgramName = "winnow2-cli";
 
@@ -41,8 +43,11 @@ const std::vector<CliCommand> &cliCommands() {
          runShowCommand},
         {"list",
          "list the issues of a data directory",
-         "usage: winnow2-cli list --type {metastock,computrac,csi,ascii,excel,futuresource} DIR\n",
-         {{{"--type"}, "TYPE", "the data type of DIR"}},
+         "usage: winnow2-cli list --type {metastock,computrac,csi,ascii,excel,futuresource,csv} "
+         "DIR\n"
+         "                        [--recursive]\n",
+         {{{"--type"}, "TYPE", "the data type of DIR"},
+          {{"--recursive", "-r"}, "", "CSV: list the folders below DIR too"}},
          runListCommand},
         {"demo",
          "write the demo data set into DIR/MS and DIR/ASCII",
@@ -51,11 +56,12 @@ const std::vector<CliCommand> &cliCommands() {
          runDemoCommand},
         {"add",
          "add a directory's issues to a worksheet",
-         "usage: winnow2-cli add --type {metastock,computrac,csi,ascii,excel} DIR\n"
-         "                       [--all | --issue K] [--as-index] [--start-date] [--no-end-date]\n"
-         "                       [--to SHEET] [--csv] -o OUT\n",
+         "usage: winnow2-cli add --type {metastock,computrac,csi,ascii,excel,csv} DIR\n"
+         "                       [--recursive] [--all | --issue K] [--as-index] [--start-date]\n"
+         "                       [--no-end-date] [--to SHEET] [--csv] -o OUT\n",
          {
              {{"--type"}, "TYPE", "the data type of DIR"},
+             {{"--recursive", "-r"}, "", "CSV: add the files of the folders below DIR too"},
              {{"--all"}, "", "add every issue of the list (the default)"},
              {{"--issue"}, "K", "add only the issue in list row K (from 1)"},
              {{"--as-index"}, "", "add the issue of --issue as the index row"},
@@ -70,7 +76,8 @@ const std::vector<CliCommand> &cliCommands() {
          "add signal columns for ranking",
          "usage: winnow2-cli signals SHEET --signal NAME[:PERIOD:DATAPOINTS]...\n"
          "                           [--current | --periods-ago N | --difference N]\n"
-         "                           [--index-row N] [--threads N] [--no] [--csv] -o OUT\n"
+         "                           [--index-row N] [--threads N] [--no] [--adjusted] [--csv]\n"
+         "                           -o OUT\n"
          "NAME: Alpha, Beta, BuyVol, SellVol, Std, Rating, Volatility, ClosePrice, Volume,\n"
          "      HighPrice, LowPrice, Range (or the dialog's captions, such as \"Buy Volume "
          "Signal\")\n",
@@ -82,6 +89,7 @@ const std::vector<CliCommand> &cliCommands() {
              {{"--index-row"}, "N", "the index row for Alpha and Beta"},
              {{"--threads"}, "N", "compute the rows on N threads (default: every core)"},
              NoOption,
+             AdjustedOption,
              CsvOption,
              outputOption("the worksheet to write (\"-\": standard output)"),
          },
@@ -89,7 +97,7 @@ const std::vector<CliCommand> &cliCommands() {
         {"rank",
          "sort the rows by a column, keep the top ones",
          "usage: winnow2-cli rank SHEET --column C [--ascending] [--top N | --top-percent P]\n"
-         "                        [--rank-order] [--csv] [-o OUT]\n"
+         "                        [--rank-order] [--adjusted] [--csv] [-o OUT]\n"
          "C: a column number or heading; OUT: standard output when not given\n",
          {
              {{"--column"}, "C", "the column to rank by"},
@@ -97,6 +105,7 @@ const std::vector<CliCommand> &cliCommands() {
              {{"--top"}, "N", "keep the top N rows"},
              {{"--top-percent"}, "P", "keep the top P percent of the rows"},
              {{"--rank-order"}, "", "add a column with each row's rank"},
+             AdjustedOption,
              CsvOption,
              outputOption("the worksheet to write (default \"-\", standard output)"),
          },
@@ -107,7 +116,7 @@ const std::vector<CliCommand> &cliCommands() {
          "PERIODSAGO]\n"
          "                          [--buy-volume PERIOD] [--sell-volume PERIOD]\n"
          "                          [--greater V] [--less V] [--equal V] [--column C]\n"
-         "                          [--keep-columns] [--no] [--csv] [-o OUT]\n"
+         "                          [--keep-columns] [--no] [--adjusted] [--csv] [-o OUT]\n"
          "The conditions run in this order: volatility, close price, buy volume, sell volume,\n"
          "greater, less, equal. C (a column number or heading) is what --greater, --less and\n"
          "--equal compare. OUT: standard output when not given.\n",
@@ -122,6 +131,7 @@ const std::vector<CliCommand> &cliCommands() {
              {{"--column"}, "C", "the column --greater, --less and --equal compare"},
              {{"--keep-columns"}, "", "keep the filters' pass and margin columns"},
              NoOption,
+             AdjustedOption,
              CsvOption,
              outputOption("the worksheet to write (default \"-\", standard output)"),
          },
@@ -132,7 +142,7 @@ const std::vector<CliCommand> &cliCommands() {
          "                      [--graph-points G] [--row R] [--greater V] [--less V] [--equal "
          "V]\n"
          "                      [--compare-column C] [--ascending] [--delete-failing]\n"
-         "                      [--keep-filter-column] [--no] [-o OUT]\n"
+         "                      [--keep-filter-column] [--no] [--adjusted] [-o OUT]\n"
          "NAME: a signal (ClosePrice, Std, Alpha, ...), StartDate, EndDate, a filter\n"
          "      (FilterVolatility, FilterGreaterThan, ...) or a graph (PriceVolume, AlphaPlot,\n"
          "      ScatterGraph, AlphaHistogram, BetaHistogram). Defaults: period 5, data points 40,\n"
@@ -153,6 +163,7 @@ const std::vector<CliCommand> &cliCommands() {
              {{"--delete-failing"}, "", "delete the rows that fail a filter"},
              {{"--keep-filter-column"}, "", "keep a filter's pass or margin column"},
              NoOption,
+             AdjustedOption,
              outputOption("the worksheet or graph data to write (default \"-\")"),
          },
          runOpCommand},
@@ -168,8 +179,9 @@ const std::vector<CliCommand> &cliCommands() {
          runExportCommand},
         {"graph",
          "draw a chart as SVG",
-         "usage: winnow2-cli graph SHEET --type TYPE [--row R] [--width W --height H] -o "
-         "OUT.svg\n"
+         "usage: winnow2-cli graph SHEET --type TYPE [--row R] [--width W --height H] "
+         "[--adjusted]\n"
+         "                         -o OUT.svg\n"
          "TYPE: price-volume, alpha-beta, scatter, alpha-histogram, beta-histogram\n"
          "R: the selected row of the single-issue graphs (default 1); W and H: the size of the\n"
          "chart in pixels, 60 to 10000 (default 800 by 500). OUT \"-\" is standard output.\n",
@@ -178,6 +190,7 @@ const std::vector<CliCommand> &cliCommands() {
              {{"--row"}, "R", "the issue's row (default 1)"},
              {{"--width"}, "W", "the chart's width in pixels (default 800)"},
              {{"--height"}, "H", "the chart's height in pixels (default 500)"},
+             AdjustedOption,
              outputOption("the SVG file to write (\"-\": standard output)"),
          },
          runGraphCommand},

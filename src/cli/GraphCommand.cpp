@@ -53,7 +53,7 @@ std::optional<GraphCommandKind> graphTypeNamed(const std::string &name) {
 
 int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
                     std::ostream &err) {
-    SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output);
+    SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output | SharedOptions::Adjusted);
     std::optional<GraphCommandKind> kind;
     int row = 1;
     int width = DefaultWidth;
@@ -93,6 +93,7 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     sheet.setSelection(row, 1, row, 1);
 
     EngineState state;
+    state.UseAdjustedClose = shared.adjusted;
     PipelineInteraction user(err, true, shared.quiet);
     RowOperationDriver driver(sheet, state, user);
     // As a worksheet view that has looked up its index row before.

@@ -3,7 +3,9 @@
 #include "ArgumentReader.h"
 #include "SharedOptions.h"
 #include "app/UserInteraction.h"
+#include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/DirectoryIssueLister.h"
+#include "worksheet/DataType.h"
 #include "worksheet/Sheet.h"
 
 #include <optional>
@@ -16,8 +18,8 @@ namespace {
 
 // The data type names the command takes, with their codes.
 constexpr std::pair<const char *, int> DataTypes[] = {
-    {"metastock", 4}, {"computrac", 5}, {"csi", 3},
-    {"ascii", 6},     {"excel", 10},    {"futuresource", 9},
+    {"metastock", 4}, {"computrac", 5},    {"csi", 3},  {"ascii", 6},
+    {"excel", 10},    {"futuresource", 9}, {"csv", 11},
 };
 
 int usageError(std::ostream &err, const std::string &problem) {
@@ -84,6 +86,7 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
     int dataType = -1;
     std::string directory;
     bool haveDirectory = false;
+    bool recursive = false;
     SharedOptions shared(0);
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
@@ -99,6 +102,8 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
             }
             if (dataType < 0)
                 return usageError(err, "unknown data type '" + typeName + "'");
+        } else if (argument == "--recursive" || argument == "-r") {
+            recursive = true;
         } else if (!haveDirectory && (argument.empty() || argument[0] != '-')) {
             directory = argument;
             haveDirectory = true;
@@ -111,10 +116,15 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
 
     Sheet list;
     StatusToStream user(err, shared.quiet);
-    const IssueListing listing = ListDirectoryIssues(dataType, directory, list, user);
+    if (recursive && dataType != DataType::Csv)
+        return usageError(err, "--recursive lists CSV files only");
+    const IssueListing listing = dataType == DataType::Csv
+                                     ? ListCsvIssues(directory, recursive, list, user)
+                                     : ListDirectoryIssues(dataType, directory, list, user);
+    const int usedColumns = list.lastUsedColumn();
     for (int row = 1; row <= listing.issueCount; ++row) {
         int lastColumn = 0;
-        for (int column = 1; column <= Sheet::MaxColumns; ++column) {
+        for (int column = 1; column <= usedColumns; ++column) {
             if (!list.cellText(row, column).empty())
                 lastColumn = column;
         }

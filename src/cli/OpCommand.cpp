@@ -121,7 +121,9 @@ std::optional<float> floatOption(const std::string &text) {
 
 int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
                  std::ostream &err) {
-    SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output | SharedOptions::No, "-");
+    SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output | SharedOptions::No |
+                             SharedOptions::Adjusted,
+                         "-");
     std::string operation;
     std::string compareColumn;
     EngineState state;
@@ -189,6 +191,7 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
     }
     if (shared.sheetPath.empty() || operation.empty())
         return usageError(err, "SHEET and --op NAME are needed");
+    state.UseAdjustedClose = shared.adjusted;
 
     Sheet sheet;
     WorksheetFile::Cut cut;

@@ -23,7 +23,9 @@ struct PipelineSession {
         : settings(Settings::defaults(currentDirectory()))
         , user(err, options.answerYes, options.quiet)
         , driver(sheet, engine, user)
-        , active{sheet, driver} {}
+        , active{sheet, driver} {
+        engine.UseAdjustedClose = options.adjusted;
+    }
     PipelineSession(const PipelineSession &) = delete;
     PipelineSession &operator=(const PipelineSession &) = delete;
 

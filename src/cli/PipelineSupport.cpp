@@ -133,6 +133,7 @@ std::optional<int> dataTypeNamed(std::string_view name) {
         {"csi", DataType::Csi},
         {"ascii", DataType::Ascii},
         {"excel", DataType::Excel},
+        {"csv", DataType::Csv},
     };
     std::string lower = lowerCase(name);
     for (const auto &[typeName, code] : types) {

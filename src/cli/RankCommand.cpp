@@ -22,7 +22,9 @@ int usageError(std::ostream &err, const std::string &problem) {
 
 int runRankCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
                    std::ostream &err) {
-    SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output | SharedOptions::Csv, "-");
+    SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output | SharedOptions::Csv |
+                             SharedOptions::Adjusted,
+                         "-");
     std::string column;
     bool ascending = false;
     std::string top;

@@ -22,6 +22,10 @@ std::optional<std::string> SharedOptions::read(const std::string &argument,
         answerYes = false;
         return std::nullopt;
     }
+    if (accepts(Adjusted) && argument == "--adjusted") {
+        adjusted = true;
+        return std::nullopt;
+    }
     if (accepts(Csv) && argument == "--csv") {
         csv = true;
         return std::nullopt;

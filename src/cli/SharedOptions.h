@@ -15,11 +15,11 @@ class ArgumentReader;
 int reportUsageError(std::ostream &err, std::string_view command, std::string_view problem);
 
 // The options the worksheet commands have in common: the positional SHEET ("-" for standard
-// input), "-o OUT", "--csv" and "--no". Each command names those it takes; any other is an
-// unexpected argument for it. "-q" and "--quiet", which every command takes, set quiet.
+// input), "-o OUT", "--csv", "--no" and "--adjusted". Each command names those it takes; any other
+// is an unexpected argument for it. "-q" and "--quiet", which every command takes, set quiet.
 class SharedOptions {
 public:
-    enum Option : unsigned { Sheet = 1, Output = 2, Csv = 4, No = 8 };
+    enum Option : unsigned { Sheet = 1, Output = 2, Csv = 4, No = 8, Adjusted = 16 };
 
     explicit SharedOptions(unsigned accepted, std::string defaultOutput = {})
         : output(std::move(defaultOutput))
@@ -34,6 +34,7 @@ public:
     std::string output;
     bool csv = false;
     bool answerYes = true;
+    bool adjusted = false; // --adjusted: CSV issues are computed on their Adj Close
     bool quiet = false;
 
 private:

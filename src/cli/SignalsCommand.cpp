@@ -61,7 +61,7 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
                       std::ostream &out, std::ostream &err) {
     enum class Mode { Current, PeriodsAgo, Difference };
     SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output | SharedOptions::Csv |
-                         SharedOptions::No);
+                         SharedOptions::No | SharedOptions::Adjusted);
     std::vector<SignalRequest> requests;
     Mode mode = Mode::Current;
     int modeCount = 0;

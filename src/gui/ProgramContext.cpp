@@ -17,6 +17,8 @@ bool ProgramContext::readSettings() {
     // every directory the program uses is absolute.
     for (std::string &directory : m_settings.directories)
         directory = m_application.resolve(directory).string();
+    m_settings.csvDirectory = m_application.resolve(m_settings.csvDirectory).string();
+    m_engine.UseAdjustedClose = m_settings.useAdjustedClose;
     m_application.currentDataType = m_settings.currentDataType;
     if (m_engine.DataPoints < 1)
         m_engine.DataPoints = 40;

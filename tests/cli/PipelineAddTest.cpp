@@ -131,3 +131,57 @@ TEST_F(PipelineAddTest, AFailedWriteKeepsTheOldFile) {
 
 } // namespace
 } // namespace winnow
+
+namespace winnow {
+namespace {
+
+// A tree of CSV files in both layouts: listed with --recursive, added, and computed on the
+// close or, with --adjusted, on the adjusted close.
+TEST_F(PipelineAddTest, ListsAddsAndComputesATreeOfCsvFiles) {
+    std::filesystem::create_directories(scratch / "csv/daily/us/nasdaq stocks/1");
+    std::string download = "Date,Open,High,Low,Close,Adj Close,Volume\n";
+    std::string bulk = "<TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>,<OPENINT>\n";
+    for (int day = 1; day <= 20; ++day) {
+        const std::string date =
+            "2024-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
+        const std::string close = std::to_string(100 + day);
+        download += date + ",1,200,1," + close + "," + std::to_string(50 + day) + ",1000\n";
+        bulk.insert(bulk.find('\n') + 1,
+                    "AAPL.US,D,202403" + date.substr(8) + ",000000,1,200,1," + close + ",1000,0\n");
+    }
+    testing::TemporaryDirectory::writeFile(scratch / "csv/SPY.csv", download);
+    testing::TemporaryDirectory::writeFile(scratch / "csv/daily/us/nasdaq stocks/1/aapl.us.txt",
+                                           bulk);
+
+    testing::CliRun flat = cli({"list", "--type", "csv", "csv"});
+    ASSERT_EQ(flat.status, 0) << flat.err;
+    EXPECT_EQ(flat.out, "SPY.csv\t1240301\t1240320\t20\tSPY\tDaily\n");
+    testing::CliRun tree = cli({"list", "--type", "csv", "csv", "--recursive"});
+    ASSERT_EQ(tree.status, 0) << tree.err;
+    EXPECT_EQ(tree.out,
+              "daily/us/nasdaq stocks/1/aapl.us.txt\t1240301\t1240320\t20\tAAPL.US\tDaily\n"
+              "SPY.csv\t1240301\t1240320\t20\tSPY\tDaily\n");
+
+    testing::CliRun add = cli({"add", "--type", "csv", "csv", "-r", "-o", "c.wnw"});
+    ASSERT_EQ(add.status, 0) << add.err;
+    testing::CliRun close =
+        cli({"signals", "c.wnw", "--signal", "ClosePrice", "--periods-ago", "5", "-o", "c.wnw"});
+    ASSERT_EQ(close.status, 0) << close.err;
+    testing::CliRun adjusted =
+        cli({"signals", "c.wnw", "--adjusted", "--signal", "ClosePrice", "-o", "c.wnw"});
+    ASSERT_EQ(adjusted.status, 0) << adjusted.err;
+    Sheet sheet = load("c.wnw");
+    EXPECT_EQ(sheet.cellText(1, 1), "CSV");
+    EXPECT_EQ(sheet.cellText(1, 6), "AAPL.US");
+    EXPECT_EQ(sheet.cellText(2, 7), "SPY.csv");
+    EXPECT_EQ(sheet.cellText(1, 9), "115.0000");
+    EXPECT_EQ(sheet.cellText(2, 9), "115.0000");
+    EXPECT_EQ(sheet.cellText(1, 10), "120.0000"); // no Adj Close column: the close
+    EXPECT_EQ(sheet.cellText(2, 10), "70.0000");
+
+    testing::CliRun wrong = cli({"list", "--type", "ascii", "csv", "--recursive"});
+    EXPECT_EQ(wrong.status, 2);
+}
+
+} // namespace
+} // namespace winnow

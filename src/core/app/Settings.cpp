@@ -96,6 +96,7 @@ Settings Settings::defaults(const std::filesystem::path &programDirectory) {
     for (std::size_t index = 0; index < DirectoryCount; ++index)
         settings.directories[index] =
             defaultDirectory(programDirectory, static_cast<Directory>(index));
+    settings.csvDirectory = (programDirectory / CsvDirectoryName).string();
     return settings;
 }
 
@@ -192,11 +193,21 @@ bool Settings::parse(std::string_view text, const std::filesystem::path &program
         numbers.push_back(&period);
     for (int &points : read.dataPoints)
         numbers.push_back(&points);
+    bool allNumbers = true;
     for (int *number : numbers) {
         const std::optional<int> value = reader.nextInteger();
-        if (!value)
+        if (!value) {
+            allNumbers = false;
             break;
+        }
         *number = *value;
+    }
+    read.csvDirectory = (programDirectory / CsvDirectoryName).string();
+    if (allNumbers) {
+        if (const std::optional<std::string_view> word = reader.next())
+            read.csvDirectory = decodeDirectory(*word);
+        if (const std::optional<int> adjusted = reader.nextInteger())
+            read.useAdjustedClose = *adjusted != 0;
     }
     *this = read;
     return true;
@@ -216,6 +227,12 @@ std::string Settings::toText(const std::filesystem::path &programDirectory) cons
     text += '\n' + joinNumbers(periods);
     text += '\n' + joinNumbers(filterPeriods);
     text += '\n' + joinNumbers(dataPoints);
+    const std::string defaultCsv = (programDirectory / CsvDirectoryName).string();
+    if ((!csvDirectory.empty() && csvDirectory != defaultCsv) || useAdjustedClose) {
+        text += '\n' + encodeDirectory(csvDirectory.empty() ? defaultCsv : csvDirectory);
+        text += '\n';
+        text += useAdjustedClose ? '1' : '0';
+    }
     return text;
 }
 

@@ -17,9 +17,12 @@ namespace winnow {
 // The file is text: a header line, then the current data type less DataTypeOffset and the
 // reserved number ReservedValue, the eight directories one a line, the seven signal periods,
 // the two filter periods and the seven data points. Values are separated by blanks and line
-// ends. A directory is one word, so blanks and other white space in it, and the escape
-// character "%" itself, are written as "%20", "%09", "%0A", "%0D", "%0B", "%0C" and "%25";
-// any other "%" reads as it stands, so a file without blanks or "%" reads as it always did.
+// ends. Two further lines, written only when either differs from its default (so a file of a
+// program that never used them keeps its old form), carry the remembered CSV directory and
+// whether CSV issues are computed on their adjusted close (1) or their close (0). A directory is
+// one word, so blanks and other white space in it, and the escape character "%" itself, are written
+// as "%20", "%09", "%0A", "%0D", "%0B", "%0C" and "%25"; any other "%" reads as it stands, so a
+// file without blanks or "%" reads as it always did.
 class Settings {
 public:
     static constexpr std::string_view FileName = "winnow.set";
@@ -72,6 +75,12 @@ public:
     std::array<int, SignalCount> periods = DefaultPeriods;
     std::array<int, FilterPeriodCount> filterPeriods = DefaultFilterPeriods;
     std::array<int, SignalCount> dataPoints = DefaultDataPoints;
+    // The directory last chosen for CSV files, by default the program directory's "CSV".
+    std::string csvDirectory;
+    // Whether the engine takes a CSV issue's Adj Close column as its close.
+    bool useAdjustedClose = false;
+
+    static constexpr std::string_view CsvDirectoryName = "CSV";
 
     // Every value at its default; the directories are the program directory's
     // subdirectories "MS", "CPT", and so on (named only, never created).

@@ -3,11 +3,13 @@
 #include "app/UserInteraction.h"
 #include "engine/BinaryPriceSeries.h"
 #include "engine/CompareCellValue.h"
+#include "engine/CsvPriceSeries.h"
 #include "engine/EngineState.h"
 #include "engine/OperationName.h"
 #include "engine/PriceComputation.h"
 #include "engine/TextPriceSeries.h"
 #include "marketdata/BinaryIssueFiles.h"
+#include "marketdata/CsvPriceFile.h"
 #include "marketdata/ErrorTexts.h"
 #include "worksheet/DataType.h"
 
@@ -68,9 +70,10 @@ namespace {
 // driver read at the start of the operation.
 class IndexFileOpener {
 public:
-    IndexFileOpener(const IndexFile &index, PriceFileCache &cache)
+    IndexFileOpener(const IndexFile &index, PriceFileCache &cache, bool adjustedClose)
         : m_index(index)
-        , m_cache(cache) {}
+        , m_cache(cache)
+        , m_adjustedClose(adjustedClose) {}
 
     PriceSeries *open(std::string &errorText) {
         if (m_series)
@@ -86,6 +89,10 @@ public:
                 return nullptr;
             }
             m_series = std::make_unique<TextPriceSeries>(m_textFile, m_index.RecordCount);
+        } else if (m_index.DataType == DataType::Csv) {
+            if (!m_csvFile.open(m_index.Path, m_adjustedClose, errorText, m_cache.files()))
+                return nullptr;
+            m_series = std::make_unique<CsvPriceSeries>(m_csvFile.records(), m_index.RecordCount);
         } else {
             errorText.clear();
             return nullptr;
@@ -96,8 +103,10 @@ public:
 private:
     const IndexFile &m_index;
     PriceFileCache &m_cache;
+    bool m_adjustedClose;
     BinaryPriceFile m_binaryFile;
     TextPriceFile m_textFile;
+    CsvPriceFile m_csvFile;
     std::unique_ptr<PriceSeries> m_series;
 };
 
@@ -149,6 +158,20 @@ void computeTextIssue(EngineState &state, const ParsedOperation &operation,
     runOnState(state, series, PriceFileKind::Text, operation, openIndex);
 }
 
+// A CSV issue is read whole into records, oldest first, and computed as a text issue is:
+// the same windows, formats and texts.
+void computeCsvIssue(EngineState &state, const ParsedOperation &operation,
+                     const IndexOpener &openIndex) {
+    CsvPriceFile file;
+    std::string errorText;
+    if (!file.open(state.Issue.Path, state.UseAdjustedClose, errorText, state.FileCache.files())) {
+        state.ResultText = errorText;
+        return;
+    }
+    CsvPriceSeries series(file.records(), static_cast<std::int64_t>(file.records().size()));
+    runOnState(state, series, PriceFileKind::Text, operation, openIndex);
+}
+
 // Runs one computation with the cache watching the files it opens. Memory that runs out on
 // the way (a huge file, a huge window) gives the row an error text, not an abort.
 template <typename Compute> void computeWithinMemory(EngineState &state, Compute &compute) {
@@ -175,7 +198,7 @@ bool ComputeSignal(EngineState &state, UserInteraction &user, int, const std::st
         return true;
     }
     const auto compute = [&] {
-        IndexFileOpener indexOpener(state.Index, state.FileCache);
+        IndexFileOpener indexOpener(state.Index, state.FileCache, state.UseAdjustedClose);
         const IndexOpener openIndex = [&indexOpener](std::string &errorText) {
             return indexOpener.open(errorText);
         };
@@ -183,6 +206,8 @@ bool ComputeSignal(EngineState &state, UserInteraction &user, int, const std::st
             computeBinaryIssue(state, parsed, openIndex);
         else if (isTextDataType(dataType))
             computeTextIssue(state, parsed, openIndex);
+        else if (dataType == DataType::Csv)
+            computeCsvIssue(state, parsed, openIndex);
     };
     // A file rewritten while it was read may have given a mix of two versions: it is read
     // once more, and when it changes again the row gets an error text instead of a result.

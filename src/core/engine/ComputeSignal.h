@@ -20,7 +20,8 @@ bool CheckParameters(EngineParameters &parameters, UserInteraction &user);
 // user whether to go on with the default or the limit; Yes keeps the corrected value in the
 // state, No ends the call without a result. It then sets PointCount to 0 and hands the issue
 // to the reader of its data type: binary records for MetaStock and Computrac, text lines for
-// ASCII and EXCEL. CSI and FutureSource issues, and any other type, produce nothing.
+// ASCII and EXCEL, the records of a CSV file (computed as a text file's lines) for CSV. CSI and
+// FutureSource issues, and any other type, produce nothing.
 //
 // Every file it opens is closed again before it returns. row is the worksheet row the issue
 // comes from; it does not enter the computation. Returns false when a parameter question was

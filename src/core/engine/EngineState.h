@@ -38,6 +38,8 @@ struct EngineParameters {
     int DataPoints = 40;
     int PeriodsAgo = 0;
     int GraphPoints = 150;
+    // CSV issues: the Adj Close column is their close, with Open, High and Low scaled alike.
+    bool UseAdjustedClose = false;
 };
 
 // What an operation leaves for its caller: the last row's text, the items the last

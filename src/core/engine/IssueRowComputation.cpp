@@ -1,5 +1,6 @@
 #include "engine/IssueRowComputation.h"
 
+#include "engine/CsvPriceSeries.h"
 #include "engine/NumberText.h"
 #include "marketdata/BinaryIssueFiles.h"
 #include "marketdata/BinaryPriceFile.h"
@@ -167,7 +168,7 @@ private:
 
 } // namespace
 
-LoadedIndex LoadIndex(IndexFile &index, FileOperations &files) {
+LoadedIndex LoadIndex(IndexFile &index, FileOperations &files, bool adjustedClose) {
     LoadedIndex loaded;
     index.RecordCount = 0;
     if (isBinaryDataType(index.DataType)) {
@@ -214,6 +215,17 @@ LoadedIndex LoadIndex(IndexFile &index, FileOperations &files) {
             std::min<std::int64_t>(file->lineCount(), std::numeric_limits<int>::max()));
         loaded.lines = std::make_unique<TextLines>(std::move(file));
         loaded.series = std::make_unique<LoadedTextSeries>(*loaded.lines, index.RecordCount);
+    } else if (index.DataType == DataType::Csv) {
+        auto file = std::make_unique<CsvPriceFile>();
+        if (!file->open(index.Path, adjustedClose, loaded.errorText, files) &&
+            file->records().empty())
+            return loaded;
+        loaded.found = true;
+        loaded.errorText.clear();
+        index.RecordCount = static_cast<int>(std::min<std::size_t>(
+            file->records().size(), static_cast<std::size_t>(std::numeric_limits<int>::max())));
+        loaded.series = std::make_unique<CsvPriceSeries>(file->records(), index.RecordCount);
+        loaded.csv = std::move(file);
     }
     return loaded;
 }
@@ -266,6 +278,30 @@ std::vector<CellOutcome> ComputeIssueRow(const IssueRowInput &row,
         each([&](const ColumnRequest &request, const EngineParameters &given,
                  ComputationOutput &output) {
             LoadedTextSeries series(lines, lineCount);
+            EngineParameters parameters = given;
+            RunPriceComputation(
+                parameters, output, series, PriceFileKind::Text, request.operation,
+                [index](std::string &text) { return openLoadedIndex(index, text); });
+        });
+        return cells;
+    }
+    if (dataType == DataType::Csv) {
+        // Read whole once, oldest first; every request computes as on a text file's lines.
+        CsvPriceFile file;
+        std::string errorText;
+        const bool adjusted = !requests.empty() && requests.front().parameters.UseAdjustedClose;
+        if (row.dataFile.empty() || !file.open(row.dataFile, adjusted, errorText, files)) {
+            if (errorText.empty())
+                errorText = ErrorText::TextCannotFindDataFile;
+            each([&](const ColumnRequest &, const EngineParameters &, ComputationOutput &output) {
+                output.ResultText = errorText;
+            });
+            return cells;
+        }
+        const std::int64_t count = static_cast<std::int64_t>(file.records().size());
+        each([&](const ColumnRequest &request, const EngineParameters &given,
+                 ComputationOutput &output) {
+            CsvPriceSeries series(file.records(), count);
             EngineParameters parameters = given;
             RunPriceComputation(
                 parameters, output, series, PriceFileKind::Text, request.operation,

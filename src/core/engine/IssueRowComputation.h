@@ -5,6 +5,7 @@
 #include "engine/LoadedTextSeries.h"
 #include "engine/OperationName.h"
 #include "engine/PriceComputation.h"
+#include "marketdata/CsvPriceFile.h"
 #include "marketdata/FieldLayout.h"
 
 #include <memory>
@@ -49,13 +50,15 @@ struct LoadedIndex {
     std::string errorText;
     std::unique_ptr<BinaryRecords> records;
     std::unique_ptr<TextLines> lines;
+    std::unique_ptr<CsvPriceFile> csv;
     std::unique_ptr<PriceSeries> series;
 };
 
 // Reads the index of a run, with one opening of its file, and sets index.RecordCount: the
 // count its binary header gives (0 when it cannot be read), or its number of lines.
 // index.IndexLayout must have been read.
-LoadedIndex LoadIndex(IndexFile &index, FileOperations &files);
+// A CSV index is read on its adjusted close when adjustedClose is set.
+LoadedIndex LoadIndex(IndexFile &index, FileOperations &files, bool adjustedClose = false);
 
 // One cell of a row: what the computation left, and whether it ran (a cell of a column whose
 // question was answered No did not).

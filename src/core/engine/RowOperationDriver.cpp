@@ -9,6 +9,7 @@
 #include "engine/RowWorkerPool.h"
 #include "marketdata/BinaryIssueFiles.h"
 #include "marketdata/BinaryPriceFile.h"
+#include "marketdata/CsvPriceFile.h"
 #include "marketdata/DirectoryListings.h"
 #include "marketdata/FieldLayout.h"
 #include "marketdata/TextPriceFile.h"
@@ -214,7 +215,7 @@ std::vector<IssueRowInput> RowOperationDriver::readRunRows(std::vector<int> &unk
         issue.Name = m_sheet->cellText(row, IssueColumn::Name);
         if (!anyPass)
             continue;
-        if (isTextDataType(dataType))
+        if (isTextDataType(dataType) || dataType == DataType::Csv)
             input.dataFile = listings.locate(issue.Path);
         if (!isBinaryDataType(dataType))
             continue;
@@ -490,12 +491,13 @@ bool RowOperationDriver::readIndexRecordCount() {
             m_user->showMessage(IndexDopFileMissing, UserInteraction::Icon::Exclamation);
             return false;
         }
-    } else if (!isTextDataType(index.DataType)) {
+    } else if (!isTextDataType(index.DataType) && index.DataType != DataType::Csv) {
         return false;
     }
     // The index is read once for the whole operation: its count here, its windows by every
     // row's computation.
-    m_runIndex = std::make_unique<LoadedIndex>(LoadIndex(index, m_state->FileCache.files()));
+    m_runIndex = std::make_unique<LoadedIndex>(
+        LoadIndex(index, m_state->FileCache.files(), m_state->UseAdjustedClose));
     if (!m_runIndex->found) {
         m_user->showMessage(IndexFileMissing, UserInteraction::Icon::Exclamation);
         return false;

@@ -7,13 +7,14 @@
 
 namespace winnow {
 
-const std::array<AddIssuesController::Button, 5> &AddIssuesController::buttons() {
-    static const std::array<Button, 5> table = {{
+const std::array<AddIssuesController::Button, 6> &AddIssuesController::buttons() {
+    static const std::array<Button, 6> table = {{
         {"MetaStock Files", DataType::MetaStock},
         {"Computrac Files", DataType::Computrac},
         {"ASCII Files", DataType::Ascii},
         {"Excel Files", DataType::Excel},
         {"CSI Files", DataType::Csi},
+        {"CSV", DataType::Csv},
     }};
     return table;
 }
@@ -53,6 +54,10 @@ void AddIssuesController::excelFiles() {
 
 void AddIssuesController::csiFiles() {
     chooseDataType(DataType::Csi);
+}
+
+void AddIssuesController::csvFiles() {
+    chooseDataType(DataType::Csv);
 }
 
 } // namespace winnow

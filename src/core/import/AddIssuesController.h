@@ -17,8 +17,8 @@ public:
         const char *caption;
         int dataType;
     };
-    // MetaStock, Computrac and ASCII, and the two further types the lister reads.
-    static const std::array<Button, 5> &buttons();
+    // MetaStock, Computrac and ASCII, and the three further types the lister reads.
+    static const std::array<Button, 6> &buttons();
 
     AddIssuesController(ApplicationState &application, Settings &settings, ImportState &import);
 
@@ -29,6 +29,7 @@ public:
     void asciiFiles();
     void excelFiles();
     void csiFiles();
+    void csvFiles();
 
     // "Close": nothing changes.
     void close() { m_closed = true; }

@@ -1,10 +1,12 @@
 #include "import/AddIssuesFileController.h"
 
 #include "app/ApplicationState.h"
+#include "app/Settings.h"
 #include "app/UserInteraction.h"
 #include "import/ImportState.h"
 #include "import/Paths.h"
 #include "import/RememberedDirectory.h"
+#include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/DirectoryIssueLister.h"
 #include "worksheet/DataType.h"
 #include "worksheet/IssueRows.h"
@@ -94,8 +96,11 @@ void AddIssuesFileController::listDirectory(const std::string &directory) {
     m_directoryText = directory;
     m_issueCount = 0;
     StatusCapture capture(*m_user, [this](const std::string &text) { setStatus(text); });
+    const int dataType = m_application->currentDataType;
     IssueListing listing =
-        ListDirectoryIssues(m_application->currentDataType, directory, m_list, capture);
+        dataType == DataType::Csv
+            ? ListCsvIssues(directory, m_import->IncludeSubfolders, m_list, capture)
+            : ListDirectoryIssues(dataType, directory, m_list, capture);
     m_issueCount = listing.issueCount;
     if (!listing.completed)
         return; // the lister's message stays
@@ -141,9 +146,47 @@ void AddIssuesFileController::formatList() {
             if (*columns[i].heading)
                 m_list.setColumnHeading(i + 1, columns[i].heading);
         }
+    } else if (dataType == DataType::Csv) {
+        m_title = "Add Issues - CSV Type";
+        const std::array<Column, 7> columns = {{{"Issue", 3000},
+                                                {"StartDate", 1950},
+                                                {"EndDate", 1950},
+                                                {"Rows", 1300},
+                                                {"Symbol", 1300},
+                                                {"Type", 900},
+                                                {"", 1950}}};
+        for (int i = 0; i < static_cast<int>(columns.size()); ++i) {
+            m_list.setColumnWidth(i + 1, i + 1, columns[i].width);
+            if (*columns[i].heading)
+                m_list.setColumnHeading(i + 1, columns[i].heading);
+        }
     } else {
         m_list.setColumnWidth(1, 1, 1800);
     }
+}
+
+bool AddIssuesFileController::offersCsvOptions() const {
+    return m_application->currentDataType == DataType::Csv;
+}
+
+bool AddIssuesFileController::includeSubfolders() const {
+    return m_import->IncludeSubfolders;
+}
+
+void AddIssuesFileController::toggleIncludeSubfolders() {
+    m_import->IncludeSubfolders = !m_import->IncludeSubfolders;
+    if (offersCsvOptions()) {
+        listDirectory(m_import->CurrentDirectory);
+        m_list.setSelection(1, 1, 1, ListSelectionColumns);
+    }
+}
+
+bool AddIssuesFileController::useAdjustedClose() const {
+    return m_settings->useAdjustedClose;
+}
+
+void AddIssuesFileController::toggleUseAdjustedClose() {
+    m_settings->useAdjustedClose = !m_settings->useAdjustedClose;
 }
 
 void AddIssuesFileController::selectIssue(int row) {
@@ -199,7 +242,20 @@ bool AddIssuesFileController::writeIssueRow(int listRow, Sheet &worksheet, int r
     cells[0] = dataTypeName(dataType);
     int startSource = 7;
     int endSource = 8;
-    if (isTextDataType(dataType)) {
+    if (dataType == DataType::Csv) {
+        // The list holds the file's path from the listed directory; the row takes the whole
+        // path, the symbol, the periodicity and the file's own name.
+        const std::string relative = m_list.cellText(listRow, 1);
+        if (relative.empty())
+            return false;
+        cells[1] = joinPath(m_import->CurrentDirectory, relative);
+        cells[4] = m_list.cellText(listRow, 6);
+        cells[5] = m_list.cellText(listRow, 5);
+        cells[6] =
+            relative.substr(relative.rfind('/') == std::string::npos ? 0 : relative.rfind('/') + 1);
+        startSource = 2;
+        endSource = 3;
+    } else if (isTextDataType(dataType)) {
         std::string fileName = m_list.cellText(listRow, 1);
         if (fileName.empty())
             return false;

@@ -57,6 +57,15 @@ public:
     void toggleIncludeStartDate();
     void toggleIncludeEndDate();
 
+    // CSV only: "Include subfolders" lists the files of the folders below the directory too
+    // (the directory is listed again at each click), and "Use Adj Close" makes the engine take
+    // the Adj Close column of CSV issues as their close (a setting kept between runs).
+    bool offersCsvOptions() const;
+    bool includeSubfolders() const;
+    void toggleIncludeSubfolders();
+    bool useAdjustedClose() const;
+    void toggleUseAdjustedClose();
+
     // Change Directory: the directory dialog, opened on the current data directory, and
     // what its closing changes (nothing unless it was accepted).
     DirectorySelectionController beginChangeDirectory();

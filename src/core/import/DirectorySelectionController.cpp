@@ -28,6 +28,8 @@ const char *typeLabelOf(int dataType) {
         return "(FuturSource)";
     case 10:
         return "(EXCEL)";
+    case 11:
+        return "(CSV)";
     default:
         return nullptr;
     }

@@ -11,6 +11,7 @@ struct ImportState {
     std::string CurrentDirectory; // without a trailing separator
     bool IncludeStartDate = false;
     bool IncludeEndDate = true;
+    bool IncludeSubfolders = false; // CSV listings: the folders below the directory too
     std::string DirectoryTypeLabel; // kept when a data type has no label of its own
 };
 

@@ -6,6 +6,8 @@
 namespace winnow {
 
 std::string rememberedDirectory(const Settings &settings, int dataType) {
+    if (dataType == DataType::Csv)
+        return settings.csvDirectory;
     if (std::optional<Settings::Directory> slot = Settings::directoryOfDataType(dataType))
         return settings.directories[*slot];
     return {};
@@ -13,6 +15,9 @@ std::string rememberedDirectory(const Settings &settings, int dataType) {
 
 void rememberDirectory(Settings &settings, int dataType, const std::string &directory) {
     switch (dataType) {
+    case DataType::Csv:
+        settings.csvDirectory = directory;
+        break;
     case DataType::MetaStock:
     case DataType::Computrac:
     case DataType::Ascii:

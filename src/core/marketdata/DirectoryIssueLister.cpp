@@ -1,6 +1,7 @@
 #include "marketdata/DirectoryIssueLister.h"
 
 #include "app/UserInteraction.h"
+#include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/EMasterFile.h"
 #include "marketdata/ErrorTexts.h"
 #include "marketdata/Mbf.h"
@@ -26,6 +27,7 @@ constexpr int MetaStock = 4;
 constexpr int Computrac = 5;
 constexpr int Ascii = 6;
 constexpr int Excel = 10;
+constexpr int Csv = 11;
 
 constexpr std::size_t MasterRecordSize = 53;
 constexpr std::size_t QMasterRecordSize = 64;
@@ -368,6 +370,8 @@ IssueListing ListDirectoryIssues(int dataType, const std::string &directory, She
     case Excel:
         listing = listTextDirectory(directory, issueList, user, files);
         break;
+    case Csv:
+        return ListCsvIssues(directory, false, issueList, user, files);
     default:
         listing.completed = true;
         break;

@@ -12,13 +12,14 @@ struct DataTypeEntry {
 };
 
 // In the order names are tried.
-constexpr std::array<DataTypeEntry, 6> DataTypes{{
+constexpr std::array<DataTypeEntry, 7> DataTypes{{
     {"MetaStock", DataType::MetaStock},
     {"Computrac", DataType::Computrac},
     {"ASCII", DataType::Ascii},
     {"EXCEL", DataType::Excel},
     {"CSI", DataType::Csi},
     {"FutureSource", DataType::FutureSource},
+    {"CSV", DataType::Csv},
 }};
 
 } // namespace

@@ -16,6 +16,9 @@ constexpr int Computrac = 5;
 constexpr int Ascii = 6;
 constexpr int FutureSource = 9;
 constexpr int Excel = 10;
+// Headered CSV price files from any source; a code of its own, clear of the table's and of
+// the 0 and 100 the current data type also takes.
+constexpr int Csv = 11;
 } // namespace DataType
 
 // The types whose issues are binary price records with a field-layout file, and those whose
@@ -28,7 +31,8 @@ constexpr bool isTextDataType(int code) {
 }
 
 // The code of a column 1 text: the first name of "MetaStock", "Computrac", "ASCII", "EXCEL",
-// "CSI", "FutureSource" that the text begins with, compared with case. Unknown otherwise.
+// "CSI", "FutureSource", "CSV" that the text begins with, compared with case. Unknown
+// otherwise.
 int dataTypeCode(std::string_view text);
 
 // The name of a code, "Unknown" for a code outside the table.

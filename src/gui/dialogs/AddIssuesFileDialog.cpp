@@ -78,6 +78,18 @@ void AddIssuesFileDialog::createWidgets() {
     m_checks = new QFrame(this);
     m_checks->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
+    // CSV trees unpack into folders; the adjusted close keeps splits from looking like falls.
+    m_includeSubfolders = new QCheckBox(QStringLiteral("Include subfolders"), this);
+    m_includeSubfolders->setObjectName(QStringLiteral("includeSubfolders"));
+    m_useAdjustedClose = new QCheckBox(QStringLiteral("Use Adj Close"), this);
+    m_useAdjustedClose->setObjectName(QStringLiteral("useAdjustedClose"));
+    m_useAdjustedClose->setToolTip(
+        QStringLiteral("Compute CSV issues on their Adj Close column, Open, High and Low scaled "
+                       "alike"));
+    m_csvChecks = new QFrame(this);
+    m_csvChecks->setObjectName(QStringLiteral("csvOptions"));
+    m_csvChecks->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
     m_asIndex = DialogButton::create(QStringLiteral("Add Selected Issue As Index"),
                                      QStringLiteral("addSelectedAsIndex"), this);
     m_selectedOnly = DialogButton::create(QStringLiteral("Add Selected Issue Only"),
@@ -92,6 +104,12 @@ void AddIssuesFileDialog::createLayout() {
     checkLayout->addWidget(m_includeStartDate);
     checkLayout->addWidget(m_includeEndDate);
 
+    auto *csvLayout = new QVBoxLayout(m_csvChecks);
+    csvLayout->setContentsMargins(6, 2, 6, 2);
+    csvLayout->addWidget(m_includeSubfolders);
+    csvLayout->addWidget(m_useAdjustedClose);
+    m_csvChecks->setVisible(m_controller.offersCsvOptions());
+
     auto *top = new QGridLayout;
     top->addWidget(makeCaption(QStringLiteral("Directory:"), this), 0, 0);
     top->addWidget(m_directory, 0, 1, 1, 2);
@@ -104,6 +122,7 @@ void AddIssuesFileDialog::createLayout() {
 
     auto *bottom = new QHBoxLayout;
     bottom->addWidget(m_checks);
+    bottom->addWidget(m_csvChecks);
     bottom->addStretch();
     bottom->addWidget(m_asIndex);
     bottom->addWidget(m_selectedOnly);
@@ -130,6 +149,16 @@ void AddIssuesFileDialog::createConnections() {
     });
     connect(m_includeEndDate, &QCheckBox::clicked, this, [this] {
         m_controller.toggleIncludeEndDate();
+        updateFromController();
+    });
+    connect(m_includeSubfolders, &QCheckBox::clicked, this, [this] {
+        m_controller.toggleIncludeSubfolders();
+        showList();
+        updateFromController();
+    });
+    connect(m_useAdjustedClose, &QCheckBox::clicked, this, [this] {
+        m_controller.toggleUseAdjustedClose();
+        m_environment.context->engine().UseAdjustedClose = m_controller.useAdjustedClose();
         updateFromController();
     });
     connect(m_changeDirectory, &QPushButton::clicked, this, [this] { changeDirectory(); });
@@ -170,6 +199,8 @@ void AddIssuesFileDialog::updateFromController() {
     m_status->setText(toQString(m_controller.status()));
     m_includeStartDate->setChecked(m_controller.includeStartDate());
     m_includeEndDate->setChecked(m_controller.includeEndDate());
+    m_includeSubfolders->setChecked(m_controller.includeSubfolders());
+    m_useAdjustedClose->setChecked(m_controller.useAdjustedClose());
 }
 
 void AddIssuesFileDialog::changeDirectory() {

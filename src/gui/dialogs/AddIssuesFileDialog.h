@@ -65,6 +65,9 @@ private:
     DialogButton *m_selectedOnly = nullptr;
     DialogButton *m_addAll = nullptr;
     DialogButton *m_close = nullptr;
+    QCheckBox *m_includeSubfolders = nullptr; // CSV only
+    QCheckBox *m_useAdjustedClose = nullptr;  // CSV only
+    QFrame *m_csvChecks = nullptr;
     bool m_syncingSelection = false;
 };
 

@@ -47,6 +47,26 @@ TEST(SettingsTest, TextAsWritten) {
     EXPECT_EQ(settings.dataPoints[Settings::Rating], 54);
 }
 
+TEST(SettingsTest, TheCsvDirectoryAndTheAdjustedCloseFollowTheOldLines) {
+    Settings settings;
+    ASSERT_TRUE(settings.parse(WrittenFile, ProgramDirectory));
+    EXPECT_EQ(settings.csvDirectory, "/opt/winnow/CSV");
+    EXPECT_FALSE(settings.useAdjustedClose);
+
+    settings.csvDirectory = "/data/my csv";
+    settings.useAdjustedClose = true;
+    const std::string text = settings.toText(ProgramDirectory);
+    EXPECT_EQ(text, std::string(WrittenFile) + "\n/data/my%20csv\n1");
+    Settings read;
+    ASSERT_TRUE(read.parse(text, ProgramDirectory));
+    EXPECT_EQ(read, settings);
+
+    // A file that ends inside the numbers leaves both at their defaults.
+    ASSERT_TRUE(read.parse("header\n0 0\n/a /b /c /d /e /f /g /h\n1 2 3", ProgramDirectory));
+    EXPECT_EQ(read.csvDirectory, "/opt/winnow/CSV");
+    EXPECT_FALSE(read.useAdjustedClose);
+}
+
 TEST(SettingsTest, DirectoriesWithBlanksAndPercentSignsRoundTrip) {
     Settings settings = Settings::defaults(ProgramDirectory);
     settings.directories[Settings::MetaStock] = "/home/ann/My Data/Meta Stock";

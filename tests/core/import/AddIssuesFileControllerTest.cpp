@@ -4,8 +4,10 @@
 #include "app/Settings.h"
 #include "demodata/VendorFileWriter.h"
 #include "import/ImportState.h"
+#include "marketdata/DirectoryIssueLister.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TemporaryDirectory.h"
+#include "worksheet/DataType.h"
 #include "worksheet/IssueRows.h"
 
 #include <filesystem>
@@ -294,6 +296,56 @@ TEST_F(AddIssuesFileControllerTest, OnlyFourDataTypesRememberTheirDirectory) {
         EXPECT_EQ(fresh.directories[c.slot] == path("empty"), c.remembered) << c.dataType;
         EXPECT_EQ(import.CurrentDirectory, path("empty")) << c.dataType;
     }
+}
+
+} // namespace
+} // namespace winnow
+
+namespace winnow {
+namespace {
+
+class AddCsvIssuesTest : public AddIssuesFileControllerTest {};
+
+TEST_F(AddCsvIssuesTest, AddsCsvFilesOfATreeWithTheirSymbolsAndDates) {
+    std::filesystem::create_directories(directory / "csv/daily/1");
+    testing::TemporaryDirectory::writeFile(directory / "csv" / "MSFT.csv",
+                                           "Date,Close\n2024-01-02,1\n2024-01-03,2\n");
+    testing::TemporaryDirectory::writeFile(directory / "csv/daily/1/aapl.us.txt",
+                                           "<TICKER>,<PER>,<DATE>,<CLOSE>\n"
+                                           "AAPL.US,W,20240110,1\nAAPL.US,W,20240103,2\n");
+    AddIssuesFileController &controller = openOn(DataType::Csv, "csv");
+    EXPECT_TRUE(controller.offersCsvOptions());
+    EXPECT_EQ(controller.title(), "Add Issues - CSV Type");
+    EXPECT_EQ(controller.issueCount(), 1);
+    EXPECT_FALSE(controller.includeSubfolders());
+
+    controller.toggleIncludeSubfolders();
+    EXPECT_TRUE(import.IncludeSubfolders);
+    EXPECT_EQ(controller.issueCount(), 2);
+    EXPECT_EQ(controller.status(), ReadyText);
+    if (!controller.includeStartDate())
+        controller.toggleIncludeStartDate();
+    controller.addAll(&worksheet);
+    EXPECT_EQ(row(1, 9), (Texts{"CSV", path("csv") + "/daily/1/aapl.us.txt", "", "", "Weekly",
+                                "AAPL.US", "aapl.us.txt", "1240103", "1240110"}));
+    EXPECT_EQ(row(2, 9), (Texts{"CSV", path("csv") + "/MSFT.csv", "", "", "Daily", "MSFT",
+                                "MSFT.csv", "1240102", "1240103"}));
+
+    // The adjusted close is a setting of the program.
+    EXPECT_FALSE(controller.useAdjustedClose());
+    controller.toggleUseAdjustedClose();
+    EXPECT_TRUE(settings.useAdjustedClose);
+}
+
+TEST_F(AddCsvIssuesTest, WhatTheListerSkippedStaysInTheStatusLine) {
+    std::filesystem::create_directories(directory / "xm");
+    testing::TemporaryDirectory::writeFile(
+        directory / "xm" / "MASTER",
+        demodata::EncodeMasterFile(std::vector<demodata::MasterEntry>(1)));
+    testing::TemporaryDirectory::writeFile(directory / "xm" / "XMASTER", "broken file\n");
+    AddIssuesFileController &controller = openOn(DataType::MetaStock, "xm");
+    EXPECT_EQ(controller.issueCount(), 1);
+    EXPECT_EQ(controller.status(), std::string(ListingStatus::XMasterCorrupted) + " " + ReadyText);
 }
 
 } // namespace

@@ -1,0 +1,268 @@
+#include "marketdata/CsvDirectoryLister.h"
+
+#include "app/UserInteraction.h"
+#include "marketdata/CsvPriceFile.h"
+#include "marketdata/ReadOnlyFile.h"
+#include "worksheet/Sheet.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <set>
+#include <sys/stat.h>
+#include <utility>
+#include <vector>
+
+namespace winnow {
+
+namespace {
+
+// The selection a completed listing leaves: the first row, columns 1 to 12.
+constexpr int SelectedLastColumn = 12;
+
+// Lines looked at from either end for the first and the last usable one.
+constexpr std::size_t EndLinesTried = 16;
+
+// How many unreadable folders the notice names; the rest are counted.
+constexpr std::size_t FoldersNamed = 3;
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// Path order: folder by folder ("/" before any other character), ignoring case, then by
+// bytes so that names differing in case alone keep one order.
+bool pathLess(const std::string &a, const std::string &b) {
+    const std::size_t common = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < common; ++i) {
+        const char x = a[i] == '/' ? '\0' : lowerAscii(a[i]);
+        const char y = b[i] == '/' ? '\0' : lowerAscii(b[i]);
+        if (x != y)
+            return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size();
+    return a < b;
+}
+
+std::string joinPath(const std::string &directory, const std::string &name) {
+    if (directory.empty())
+        return name;
+    if (directory.back() == '/')
+        return directory + name;
+    return directory + "/" + name;
+}
+
+bool isReadme(const std::string &name) {
+    static constexpr char Readme[] = "readme";
+    if (name.size() < 6)
+        return false;
+    for (std::size_t i = 0; i < 6; ++i) {
+        if (lowerAscii(name[i]) != Readme[i])
+            return false;
+    }
+    return true;
+}
+
+struct Walk {
+    FileOperations *files;
+    bool includeSubfolders;
+    std::vector<std::string> paths; // relative to the listed directory
+    std::vector<std::string> unreadable;
+    std::set<std::pair<dev_t, ino_t>> visited;
+};
+
+void walkFolder(Walk &walk, const std::string &root, const std::string &relative) {
+    const std::string folder = relative.empty() ? root : joinPath(root, relative);
+    const std::string shown = relative.empty() ? std::string(".") : relative;
+    struct stat status {};
+    if (walk.files->stat(folder.empty() ? "." : folder.c_str(), &status) == 0 &&
+        !walk.visited.insert({status.st_dev, status.st_ino}).second)
+        return; // reached again through a link
+    std::vector<DirectoryEntry> entries;
+    if (walk.files->readDirectory(folder.empty() ? "." : folder.c_str(), entries) != 0) {
+        walk.unreadable.push_back(shown + ": " + std::strerror(errno));
+        return;
+    }
+    std::vector<std::string> subfolders;
+    for (const DirectoryEntry &entry : entries) {
+        const std::string path = relative.empty() ? entry.name : relative + "/" + entry.name;
+        if (entry.kind == EntryKind::Regular && !isReadme(entry.name))
+            walk.paths.push_back(path);
+        else if (entry.kind == EntryKind::Directory && walk.includeSubfolders)
+            subfolders.push_back(path);
+    }
+    // In path order, so the walk (and what an unreadable folder leaves out) is the same on
+    // every file system.
+    std::sort(subfolders.begin(), subfolders.end(), pathLess);
+    for (const std::string &subfolder : subfolders)
+        walkFolder(walk, root, subfolder);
+}
+
+std::string dateText(float date) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%6.0f", static_cast<double>(date));
+    return text;
+}
+
+std::string periodicityWord(const std::string &per) {
+    if (per.empty())
+        return "Daily";
+    switch (per.size() == 1 ? per[0] : '\0') {
+    case 'D':
+    case 'd':
+        return "Daily";
+    case 'W':
+    case 'w':
+        return "Weekly";
+    case 'M':
+    case 'm':
+        return "Monthly";
+    case 'Y':
+    case 'y':
+        return "Yearly";
+    default:
+        return "unknow";
+    }
+}
+
+std::string symbolOfFileName(const std::string &path) {
+    std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
+    name = name.substr(0, name.find('.'));
+    for (char &c : name) {
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    return name;
+}
+
+// What the list shows of one file.
+struct CsvSummary {
+    bool priceFile = false;
+    bool haveDates = false;
+    float firstDate = 0;
+    float lastDate = 0;
+    std::int64_t lines = 0;
+    std::string symbol;
+    std::string per;
+};
+
+CsvSummary summarise(std::string_view text) {
+    CsvSummary summary;
+    CsvHeader header;
+    bool first = true;
+    // The starts and lengths of the first and the last few data lines.
+    std::vector<std::string_view> head;
+    std::vector<std::string_view> tail(EndLinesTried);
+    std::size_t tailCount = 0;
+    ForEachCsvLine(text, [&](std::string_view line) {
+        if (first) {
+            first = false;
+            summary.priceFile = ReadCsvHeader(line, header);
+            return summary.priceFile;
+        }
+        if (line.find_first_not_of(" \t") == std::string_view::npos)
+            return true;
+        ++summary.lines;
+        if (head.size() < EndLinesTried)
+            head.push_back(line);
+        tail[tailCount++ % EndLinesTried] = line;
+        return true;
+    });
+    if (!summary.priceFile)
+        return summary;
+    std::vector<std::string_view> fields;
+    PriceRecord firstRecord;
+    bool haveFirst = false;
+    for (std::string_view line : head) {
+        if (ReadCsvLine(line, header, false, firstRecord, fields)) {
+            haveFirst = true;
+            const auto field = [&fields](int column) {
+                return column >= 0 && static_cast<std::size_t>(column) < fields.size()
+                           ? std::string(fields[static_cast<std::size_t>(column)])
+                           : std::string();
+            };
+            summary.symbol = field(header.columns.Ticker);
+            summary.per = field(header.columns.Per);
+            break;
+        }
+    }
+    if (!haveFirst)
+        return summary;
+    PriceRecord lastRecord = firstRecord;
+    const std::size_t kept = std::min(tailCount, EndLinesTried);
+    for (std::size_t i = 0; i < kept; ++i) {
+        const std::string_view line = tail[(tailCount - 1 - i) % EndLinesTried];
+        if (ReadCsvLine(line, header, false, lastRecord, fields))
+            break;
+    }
+    summary.haveDates = true;
+    // Oldest first whichever way the file runs.
+    summary.firstDate = std::min(firstRecord.Date, lastRecord.Date);
+    summary.lastDate = std::max(firstRecord.Date, lastRecord.Date);
+    return summary;
+}
+
+std::string unreadableNotice(const std::vector<std::string> &folders) {
+    std::string notice = "Cannot read " + std::to_string(folders.size()) +
+                         (folders.size() == 1 ? " folder: " : " folders: ");
+    for (std::size_t i = 0; i < folders.size() && i < FoldersNamed; ++i) {
+        if (i > 0)
+            notice += "; ";
+        notice += folders[i];
+    }
+    if (folders.size() > FoldersNamed)
+        notice += "; ...";
+    notice += '.';
+    return notice;
+}
+
+} // namespace
+
+IssueListing ListCsvIssues(const std::string &directory, bool includeSubfolders, Sheet &issueList,
+                           UserInteraction &user, FileOperations &files) {
+    Walk walk{&files, includeSubfolders, {}, {}, {}};
+    walkFolder(walk, directory, "");
+    std::sort(walk.paths.begin(), walk.paths.end(), pathLess);
+
+    IssueListing listing;
+    listing.completed = true;
+    std::string bytes;
+    int leftOut = 0;
+    for (const std::string &path : walk.paths) {
+        ReadOnlyFile file(files);
+        if (!file.open(joinPath(directory, path)) || !file.readAll(bytes))
+            continue;
+        const CsvSummary summary = summarise(bytes);
+        if (!summary.priceFile)
+            continue;
+        if (listing.issueCount >= Sheet::MaxRows) {
+            ++leftOut;
+            continue;
+        }
+        const int row = ++listing.issueCount;
+        issueList.setCellText(row, 1, path);
+        issueList.setCellText(row, 2, summary.haveDates ? dateText(summary.firstDate) : "xxxxxx");
+        issueList.setCellText(row, 3, summary.haveDates ? dateText(summary.lastDate) : "xxxxxx");
+        issueList.setCellText(row, 4, std::to_string(summary.lines));
+        issueList.setCellText(row, 5,
+                              summary.symbol.empty() ? symbolOfFileName(path) : summary.symbol);
+        issueList.setCellText(row, 6, periodicityWord(summary.per));
+    }
+    const auto addNotice = [&](const std::string &notice) {
+        user.showStatus(notice);
+        user.beep();
+        if (!listing.notice.empty())
+            listing.notice += ' ';
+        listing.notice += notice;
+    };
+    if (!walk.unreadable.empty())
+        addNotice(unreadableNotice(walk.unreadable));
+    if (leftOut > 0)
+        addNotice(std::to_string(leftOut) + " more files do not fit the list.");
+    issueList.setSelection(1, 1, 1, SelectedLastColumn);
+    return listing;
+}
+
+} // namespace winnow

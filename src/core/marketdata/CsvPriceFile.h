@@ -1,0 +1,130 @@
+#pragma once
+
+#include "app/FileOperations.h"
+#include "marketdata/PriceRecord.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace winnow {
+
+// The columns a CSV price file's first line names, as field numbers from 0 (-1: absent).
+// Names are compared without regard to case and without decorations: quotes, angle brackets,
+// blanks, underscores and other punctuation are dropped, so "<DATE>", "Adj Close" and
+// "adj_close" are all recognised.
+struct CsvColumns {
+    int Date = -1;         // "Date", "DTYYYYMMDD"
+    int Time = -1;         // "Time"
+    int Open = -1;         // "Open"
+    int High = -1;         // "High"
+    int Low = -1;          // "Low"
+    int Close = -1;        // "Close"
+    int AdjClose = -1;     // "Adj Close"
+    int Volume = -1;       // "Volume", "Vol"
+    int OpenInterest = -1; // "Open Interest", "OpenInt"
+    int Ticker = -1;       // "Ticker", "Symbol"
+    int Per = -1;          // "Per" (the periodicity letter)
+};
+
+struct CsvHeader {
+    char separator = ',';
+    CsvColumns columns;
+};
+
+// Reads a header line: the separator is the one of comma, semicolon and tab that occurs most
+// often in it (comma on a tie), the columns are found by name in any order. Returns false
+// when the line names no Date column or neither a Close nor an Adj Close column.
+bool ReadCsvHeader(std::string_view line, CsvHeader &header);
+
+// Reads a date field as a date number of the price records (year - 1900, month, day:
+// YYYMMDD): "YYYY-MM-DD" (a time may follow after a blank or "T"), "YYYYMMDD", "MM/DD/YYYY" or
+// "DD.MM.YYYY". Returns false for anything else and for dates that do not exist.
+bool ReadCsvDate(std::string_view field, float &dateNumber);
+
+// Reads a time field, "HH:MM:SS", "HH:MM" or "HHMMSS", as the number HHMMSS.
+bool ReadCsvTime(std::string_view field, float &time);
+
+// Reads one data line through a header into record (all of it: the quantities the header
+// has no column for are set as CsvPriceFile says). fields is scratch space. Returns false
+// when the line is not usable (see CsvPriceFile).
+bool ReadCsvLine(std::string_view line, const CsvHeader &header, bool adjustedClose,
+                 PriceRecord &record, std::vector<std::string_view> &fields);
+
+// A CSV price file: a header line naming the columns, then one line per period, oldest or
+// newest first. The records are always given oldest first, so that the last record is the
+// most recent period, as in the other price files.
+//
+// A line whose fields do not all hold values (an empty field, "null", "NaN", a number that is
+// not a finite decimal, a missing field, a date that does not exist) is skipped. Quantities
+// the file has no column for are 0, except that High, Low and Open take the Close when their
+// columns are missing. With the adjusted close the Close is the Adj Close column's and Open,
+// High and Low are scaled by the same ratio, so that splits and dividends do not show as
+// falls; without it the Adj Close column is not read.
+class CsvPriceFile {
+public:
+    // Reads and parses a file (found as vendor files are, in any case). Fails with
+    //   ErrorText::TextCannotFindDataFile when it cannot be opened or read,
+    //   ErrorText::TextWrongSetup         when its first line is no price header,
+    //   ErrorText::TextTooFewLines        when it has fewer than 3 usable lines.
+    bool open(const std::string &path, bool adjustedClose, std::string &errorText,
+              FileOperations &files = SystemFileOperations());
+
+    // Parses a file's text. Returns false when its first line is no price header.
+    bool parse(std::string_view text, bool adjustedClose);
+
+    const CsvHeader &header() const { return m_header; }
+    const std::vector<PriceRecord> &records() const { return m_records; }
+    // The Ticker and Per fields of the first usable line (empty without those columns).
+    const std::string &ticker() const { return m_ticker; }
+    const std::string &period() const { return m_period; }
+    // The data lines that were skipped, and whether the file was newest first.
+    std::int64_t skippedLines() const { return m_skippedLines; }
+    bool newestFirst() const { return m_newestFirst; }
+
+private:
+    CsvHeader m_header;
+    std::vector<PriceRecord> m_records;
+    std::string m_ticker;
+    std::string m_period;
+    std::int64_t m_skippedLines = 0;
+    bool m_newestFirst = false;
+};
+
+// Calls onLine(text) for every line of text, without its line end: a line feed, a carriage
+// return and line feed, or a lone carriage return. A last line without a line end counts.
+template <typename OnLine> void ForEachCsvLine(std::string_view text, OnLine &&onLine);
+
+// The fields of one line, trimmed of blanks and unquoted (a quoted field may hold the
+// separator).
+void SplitCsvLine(std::string_view line, char separator, std::vector<std::string_view> &fields);
+
+template <typename OnLine> void ForEachCsvLine(std::string_view text, OnLine &&onLine) {
+    std::size_t start = 0;
+    const std::size_t size = text.size();
+    if (text.find('\r') == std::string_view::npos) {
+        // The common case: line feeds alone, found at memchr speed.
+        while (start < size) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string_view::npos)
+                end = size;
+            if (!onLine(text.substr(start, end - start)))
+                return;
+            start = end + 1;
+        }
+        return;
+    }
+    while (start < size) {
+        std::size_t end = start;
+        while (end < size && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        if (!onLine(text.substr(start, end - start)))
+            return;
+        if (end < size && text[end] == '\r' && end + 1 < size && text[end + 1] == '\n')
+            ++end;
+        start = end + 1;
+    }
+}
+
+} // namespace winnow

@@ -1,0 +1,136 @@
+#include "WorksheetFixture.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+
+// CSV issues compute as text issues do on the same prices: every signal, filter and graph,
+// current, periods ago and difference, and as the index.
+namespace winnow {
+namespace {
+
+using Strings = std::vector<std::string>;
+
+std::string isoDate(float dateNumber) {
+    const int value = static_cast<int>(dateNumber);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", 1900 + value / 10000, (value / 100) % 100,
+                  value % 100);
+    return text;
+}
+
+// Records of real dates (the CSV reader checks them), from 2020-01-01 on, one a day.
+std::vector<PriceRecord> datedRecords(const std::vector<float> &closes) {
+    std::vector<PriceRecord> records = testing::recordsWithCloses(closes);
+    int year = 2020;
+    int month = 1;
+    int day = 1;
+    for (PriceRecord &record : records) {
+        record.Date = static_cast<float>((year - 1900) * 10000 + month * 100 + day);
+        record.Vol = 1000.0f + static_cast<float>(static_cast<int>(record.Close * 7) % 500);
+        if (++day > 28) {
+            day = 1;
+            if (++month > 12) {
+                month = 1;
+                ++year;
+            }
+        }
+    }
+    return records;
+}
+
+std::string downloadForm(const std::vector<PriceRecord> &records) {
+    std::string text = "Date,Open,High,Low,Close,Adj Close,Volume\n";
+    char line[160];
+    for (const PriceRecord &r : records) {
+        std::snprintf(line, sizeof line, "%s,%.4f,%.4f,%.4f,%.4f,%.4f,%.0f\n",
+                      isoDate(r.Date).c_str(), double(r.Open), double(r.High), double(r.Low),
+                      double(r.Close), double(r.Close), double(r.Vol));
+        text += line;
+    }
+    return text;
+}
+
+// The bulk form, newest first, with a line of missing values that is skipped.
+std::string bulkForm(const std::vector<PriceRecord> &records) {
+    std::string text = "<TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>,<OPENINT>\n";
+    char line[200];
+    for (auto r = records.rbegin(); r != records.rend(); ++r) {
+        std::snprintf(line, sizeof line, "X.US,D,%d,000000,%.4f,%.4f,%.4f,%.4f,%.0f,0\n",
+                      static_cast<int>(r->Date) + 19000000, double(r->Open), double(r->High),
+                      double(r->Low), double(r->Close), double(r->Vol));
+        text += line;
+        if (r == records.rbegin() + 3)
+            text += "X.US,D,20000101,000000,null,null,null,null,null,0\n";
+    }
+    return text;
+}
+
+class CsvIssueTest : public ::testing::Test {
+protected:
+    // Rows 1 to 3: the same issue as ASCII, download-form CSV and bulk-form CSV; row 4 the
+    // index, in the form asked for.
+    void addRows(const std::string &indexType) {
+        const std::vector<PriceRecord> issue = datedRecords(testing::wanderingCloses(300));
+        const std::vector<PriceRecord> index =
+            datedRecords(testing::wanderingCloses(300, 20.0f, 1.3f));
+        const auto write = [&](const std::string &name, const std::string &text) {
+            const std::string path = (fixture.directory / name).string();
+            testing::TemporaryDirectory::writeFile(path, text);
+            return path;
+        };
+        fixture.addRow("ASCII", write("x.txt", demodata::EncodeTextPriceFile(issue)), "", "",
+                       "x.txt");
+        fixture.addRow("CSV", write("x.csv", downloadForm(issue)), "", "", "x.csv");
+        fixture.addRow("CSV", write("x.us.txt", bulkForm(issue)), "", "", "x.us.txt");
+        const std::string indexText =
+            indexType == "CSV" ? downloadForm(index) : demodata::EncodeTextPriceFile(index);
+        fixture.addRow(indexType, write("index", indexText), "", "", "INDEX");
+        fixture.sheet.setRowHeading(4, "index");
+    }
+
+    testing::WorksheetFixture fixture;
+};
+
+TEST_F(CsvIssueTest, EverySignalInEveryModeMatchesTheTextIssue) {
+    addRows("ASCII");
+    const char *operations[] = {"Alpha",    "Beta",       "BuyVol",     "SellVol", "Std",
+                                "Rating",   "Volatility", "ClosePrice", "Volume",  "HighPrice",
+                                "LowPrice", "Range",      "StartDate",  "EndDate"};
+    int column = 8;
+    for (int periodsAgo : {0, 7, -7}) {
+        for (const char *operation : operations) {
+            fixture.state.Period = 10;
+            fixture.state.DataPoints = 40;
+            fixture.state.PeriodsAgo = periodsAgo;
+            ASSERT_EQ(fixture.driver.RunRowOperation(operation), 1) << operation;
+            const Strings cells = fixture.column(column++, 3);
+            EXPECT_FALSE(cells[0].empty()) << operation;
+            EXPECT_EQ(cells[1], cells[0]) << operation << " " << periodsAgo;
+            EXPECT_EQ(cells[2], cells[0]) << operation << " " << periodsAgo;
+        }
+    }
+}
+
+TEST_F(CsvIssueTest, GraphsAndACsvIndexMatchTheTextIssue) {
+    addRows("CSV");
+    fixture.state.Period = 5;
+    fixture.state.DataPoints = 40;
+    ASSERT_EQ(fixture.driver.RunRowOperation("Alpha"), 1);
+    const Strings alphas = fixture.column(8, 3);
+    EXPECT_NE(alphas[0].find('.'), std::string::npos) << alphas[0];
+    EXPECT_EQ(alphas[1], alphas[0]);
+    EXPECT_EQ(alphas[2], alphas[0]);
+
+    std::vector<std::string> series;
+    for (int row = 1; row <= 3; ++row) {
+        fixture.sheet.setSelection(row, 1, row, 1);
+        ASSERT_EQ(fixture.driver.RunRowOperation("PriceVolume"), 1) << row;
+        series.push_back(fixture.state.Graph.GraphSeries);
+    }
+    EXPECT_FALSE(series[0].empty());
+    EXPECT_EQ(series[1], series[0]);
+    EXPECT_EQ(series[2], series[0]);
+}
+
+} // namespace
+} // namespace winnow

@@ -1,0 +1,108 @@
+#include "marketdata/CsvDirectoryLister.h"
+
+#include "MarketDataFixture.h"
+#include "support/CountingFileOperations.h"
+#include "support/ScriptedUserInteraction.h"
+#include "worksheet/Sheet.h"
+
+#include <filesystem>
+#include <vector>
+
+namespace winnow {
+namespace {
+
+using Row = std::vector<std::string>;
+
+const char *const Download = "Date,Open,High,Low,Close,Adj Close,Volume\n"
+                             "2024-01-02,1,2,0.5,1.5,1.5,100\n"
+                             "2024-01-03,1,2,0.5,1.5,1.5,100\n"
+                             "2024-01-04,1,2,0.5,1.5,1.5,100\n";
+const char *const Bulk =
+    "<TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>,<OPENINT>\n"
+    "AAPL.US,D,20240105,000000,1,2,0.5,1.5,100,0\n"
+    "AAPL.US,D,20240104,000000,1,2,0.5,1.5,100,0\n";
+
+class CsvDirectoryListerTest : public testing::MarketDataFixture {
+protected:
+    void SetUp() override {
+        MarketDataFixture::SetUp();
+        std::filesystem::create_directories(path("daily/us/nasdaq stocks/1"));
+        std::filesystem::create_directories(path("daily/us/nyse"));
+        std::filesystem::create_directories(path("Empty"));
+        writeFile("MSFT.csv", Download);
+        writeFile("aapl.csv", Download);
+        writeFile("README.txt", "Date,Close\n");
+        writeFile("notes.txt", "not prices\n");
+        writeFile("header-only.csv", "Date,Close\n");
+        writeFile("daily/us/nasdaq stocks/1/aapl.us.txt", Bulk);
+        writeFile("daily/us/nyse/ibm.us.txt", Bulk);
+        writeFile("daily/us/nasdaq stocks/zz.csv", Download);
+    }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> all;
+        for (int row = 1; row <= m_sheet.lastUsedRow(); ++row)
+            all.push_back(m_sheet.cellText(row, 1));
+        return all;
+    }
+
+    Row row(int number) const {
+        Row cells;
+        for (int column = 1; column <= 6; ++column)
+            cells.push_back(m_sheet.cellText(number, column));
+        return cells;
+    }
+
+    Sheet m_sheet;
+    testing::ScriptedUserInteraction m_user;
+};
+
+TEST_F(CsvDirectoryListerTest, ListsTheCsvPriceFilesOfAFolderOrATree) {
+    IssueListing listing = ListCsvIssues(directory(), false, m_sheet, m_user);
+    EXPECT_TRUE(listing.completed);
+    EXPECT_EQ(names(), (std::vector<std::string>{"aapl.csv", "header-only.csv", "MSFT.csv"}));
+    EXPECT_EQ(row(1), (Row{"aapl.csv", "1240102", "1240104", "3", "AAPL", "Daily"}));
+    EXPECT_EQ(row(2), (Row{"header-only.csv", "xxxxxx", "xxxxxx", "0", "HEADER-ONLY", "Daily"}));
+
+    m_sheet = Sheet();
+    listing = ListCsvIssues(directory(), true, m_sheet, m_user);
+    EXPECT_EQ(listing.issueCount, 6);
+    EXPECT_TRUE(listing.notice.empty());
+    // Folder by folder: a folder's files before the folder "nasdaq stocks/1" below it.
+    EXPECT_EQ(names(),
+              (std::vector<std::string>{"aapl.csv", "daily/us/nasdaq stocks/1/aapl.us.txt",
+                                        "daily/us/nasdaq stocks/zz.csv", "daily/us/nyse/ibm.us.txt",
+                                        "header-only.csv", "MSFT.csv"}));
+    // A newest-first file lists its dates oldest first; the Ticker column gives the symbol.
+    EXPECT_EQ(row(2), (Row{"daily/us/nasdaq stocks/1/aapl.us.txt", "1240104", "1240105", "2",
+                           "AAPL.US", "Daily"}));
+    EXPECT_EQ(m_user.beeps, 0);
+}
+
+TEST_F(CsvDirectoryListerTest, AnUnreadableFolderIsNamedAndTheWalkGoesOn) {
+    testing::CountingFileOperations files;
+    // The second folder read is "daily", which holds every file of the tree below it.
+    files.failCall(FileCall::ReadDirectory, 2, EACCES);
+    const IssueListing listing = ListCsvIssues(directory(), true, m_sheet, m_user, files);
+    EXPECT_TRUE(listing.completed);
+    EXPECT_EQ(listing.notice, "Cannot read 1 folder: daily: Permission denied.");
+    EXPECT_EQ(m_user.statuses, std::vector<std::string>{listing.notice});
+    EXPECT_EQ(m_user.beeps, 1);
+    EXPECT_EQ(names(), (std::vector<std::string>{"aapl.csv", "header-only.csv", "MSFT.csv"}));
+
+    // An unreadable listed directory lists nothing and says so.
+    m_sheet = Sheet();
+    files.failCall(FileCall::ReadDirectory, 1, EACCES);
+    const IssueListing none = ListCsvIssues(directory(), true, m_sheet, m_user, files);
+    EXPECT_EQ(none.issueCount, 0);
+    EXPECT_EQ(none.notice, "Cannot read 1 folder: .: Permission denied.");
+}
+
+TEST_F(CsvDirectoryListerTest, ALinkBackUpTheTreeIsWalkedOnce) {
+    std::filesystem::create_directory_symlink(directory(), path("daily/loop"));
+    const IssueListing listing = ListCsvIssues(directory(), true, m_sheet, m_user);
+    EXPECT_EQ(listing.issueCount, 6);
+}
+
+} // namespace
+} // namespace winnow

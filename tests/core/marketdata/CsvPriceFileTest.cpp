@@ -1,0 +1,201 @@
+#include "marketdata/CsvPriceFile.h"
+
+#include "MarketDataFixture.h"
+#include "marketdata/ErrorTexts.h"
+
+#include <string>
+#include <vector>
+
+namespace winnow {
+namespace {
+
+struct Day {
+    float date;
+    float close;
+};
+
+std::vector<Day> daysOf(const CsvPriceFile &file) {
+    std::vector<Day> days;
+    for (const PriceRecord &record : file.records())
+        days.push_back({record.Date, record.Close});
+    return days;
+}
+
+bool operator==(const Day &a, const Day &b) {
+    return a.date == b.date && a.close == b.close;
+}
+
+void PrintTo(const Day &day, std::ostream *out) {
+    *out << "{" << day.date << ", " << day.close << "}";
+}
+
+const std::vector<Day> ThreeDays = {{1240102, 10.5f}, {1240103, 11}, {1240104, 12.25f}};
+
+// Every header variant, separator, date form and order gives the same three days, oldest
+// first.
+TEST(CsvPriceFileTest, ReadsEveryLayoutOldestFirst) {
+    const struct {
+        const char *what;
+        const char *text;
+    } cases[] = {
+        {"download form", "Date,Open,High,Low,Close,Adj Close,Volume\n"
+                          "2024-01-02,10,11,9,10.5,10.4,1000\n2024-01-03,10,11,9,11,10.9,1000\n"
+                          "2024-01-04,10,13,9,12.25,12,1000\n"},
+        {"bulk form, newest first",
+         "<TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>,<OPENINT>\n"
+         "AAPL.US,D,20240104,000000,10,13,9,12.25,1000,0\n"
+         "AAPL.US,D,20240103,000000,10,11,9,11,1000,0\n"
+         "AAPL.US,D,20240102,000000,10,11,9,10.5,1000,0\n"},
+        {"semicolons, decimal commas, day first",
+         "Datum;Date;Close;Volume\n"
+         "x;02.01.2024;10,5;1000\nx;03.01.2024;11;1000\nx;04.01.2024;12,25;1000\n"},
+        {"tabs, month first", "date\tclose\n01/02/2024\t10.5\n01/03/2024\t11\n01/04/2024\t12.25\n"},
+        {"any order, quotes, case, a byte order mark",
+         "\xEF\xBB\xBF\"VOL\",\"close\",\"DTYYYYMMDD\"\n"
+         "\"1000\",\"10.5\",\"20240102\"\n1000,11,20240103\n1000,12.25,20240104\n"},
+        {"CR LF and lone CR line ends, blank last line",
+         "Date,Close\r\n2024-01-02,10.5\r\n2024-01-03,11\r2024-01-04,12.25\r\n\r\n"},
+        {"dates with times of day",
+         "Date,Close\n2024-01-02 00:00:00,10.5\n2024-01-03T00:00,11\n2024-01-04,12.25\n"},
+        {"only Adj Close", "Date,Adj Close\n2024-01-02,10.5\n2024-01-03,11\n2024-01-04,12.25\n"},
+    };
+    for (const auto &c : cases) {
+        CsvPriceFile file;
+        ASSERT_TRUE(file.parse(c.text, false)) << c.what;
+        EXPECT_EQ(daysOf(file), ThreeDays) << c.what;
+        EXPECT_EQ(file.skippedLines(), 0) << c.what;
+    }
+}
+
+// Lines with a missing value are skipped; so are lines no number or date can be read from.
+TEST(CsvPriceFileTest, SkipsLinesWithMissingValues) {
+    const struct {
+        const char *line;
+    } cases[] = {
+        {"2024-01-05,null,11,9,10,1000"}, {"2024-01-05,10,,9,10,1000"},
+        {"2024-01-05,10,11,NaN,10,1000"}, {"2024-01-05,10,11,9,10"},
+        {"2024-01-05,10,11,9,10,inf"},    {"2024-02-30,10,11,9,10,1000"},
+        {"null,10,11,9,10,1000"},         {"2024-01-05,10,11,9,1e99,1000"},
+        {"2024-01-05,10,11,9,abc,1000"},  {"2024-01-05,10,11,9,10,1000x"},
+    };
+    for (const auto &c : cases) {
+        const std::string text = std::string("Date,Open,High,Low,Close,Volume\n"
+                                             "2024-01-02,10,11,9,10.5,1000\n") +
+                                 c.line + "\n2024-01-03,10,11,9,11,1000\n";
+        CsvPriceFile file;
+        ASSERT_TRUE(file.parse(text, false)) << c.line;
+        EXPECT_EQ(file.records().size(), 2u) << c.line;
+        EXPECT_EQ(file.skippedLines(), 1) << c.line;
+    }
+}
+
+TEST(CsvPriceFileTest, TakesEveryColumnAndTheTickerOfTheFirstLine) {
+    CsvPriceFile file;
+    ASSERT_TRUE(file.parse("Symbol;Per;Date;Time;Open;High;Low;Close;Vol;OpenInt\n"
+                           "XYZ;D;2024-01-02;09:30:00;1;2;0.5;1.5;300;7\n",
+                           false));
+    ASSERT_EQ(file.records().size(), 1u);
+    const PriceRecord &record = file.records()[0];
+    EXPECT_EQ(record, (PriceRecord{1240102, 93000, 1, 2, 0.5f, 1.5f, 300, 7}));
+    EXPECT_EQ(file.ticker(), "XYZ");
+    EXPECT_EQ(file.period(), "D");
+    EXPECT_EQ(file.header().separator, ';');
+
+    // Without their columns High, Low and Open are the close, Volume and Time 0.
+    ASSERT_TRUE(file.parse("Date,Close\n2024-01-02,4\n", false));
+    EXPECT_EQ(file.records()[0], (PriceRecord{1240102, 0, 4, 4, 4, 4, 0, 0}));
+}
+
+TEST(CsvPriceFileTest, TheAdjustedCloseScalesOpenHighAndLow) {
+    const char *text = "Date,Open,High,Low,Close,Adj Close,Volume\n"
+                       "2024-01-02,40,44,38,42,21,1000\n";
+    CsvPriceFile file;
+    ASSERT_TRUE(file.parse(text, true));
+    EXPECT_EQ(file.records()[0], (PriceRecord{1240102, 0, 20, 22, 19, 21, 1000, 0}));
+    ASSERT_TRUE(file.parse(text, false));
+    EXPECT_EQ(file.records()[0].Close, 42.0f);
+    // A missing Adj Close skips the line only when it is used.
+    const char *missing = "Date,Close,Adj Close\n2024-01-02,42,null\n";
+    ASSERT_TRUE(file.parse(missing, false));
+    EXPECT_EQ(file.records().size(), 1u);
+    ASSERT_TRUE(file.parse(missing, true));
+    EXPECT_EQ(file.records().size(), 0u);
+}
+
+TEST(CsvPriceFileTest, DatesAndTimes) {
+    const struct {
+        const char *field;
+        bool valid;
+        float date;
+    } dates[] = {
+        {"2024-01-02", true, 1240102},
+        {"20240229", true, 1240229},
+        {"12/31/1999", true, 991231},
+        {"31.12.1999", true, 991231},
+        {"1/2/2024", true, 1240102},
+        {"2.1.2024", true, 1240102},
+        {"20230229", false, 0},
+        {"2024-13-01", false, 0},
+        {"2024-1-2x", false, 0},
+        {"24-01-02", false, 0},
+        {"", false, 0},
+        {"01/02/24", false, 0},
+        {"1240102", false, 0},
+        {"2024/01/02/03", false, 0},
+    };
+    for (const auto &c : dates) {
+        float date = 0;
+        EXPECT_EQ(ReadCsvDate(c.field, date), c.valid) << c.field;
+        if (c.valid) {
+            EXPECT_EQ(date, c.date) << c.field;
+        }
+    }
+    float time = 0;
+    EXPECT_TRUE(ReadCsvTime("16:00", time));
+    EXPECT_EQ(time, 160000.0f);
+    EXPECT_TRUE(ReadCsvTime("093000", time));
+    EXPECT_EQ(time, 93000.0f);
+    EXPECT_FALSE(ReadCsvTime("25:00", time));
+    EXPECT_FALSE(ReadCsvTime("x", time));
+}
+
+class CsvPriceFileOpenTest : public testing::MarketDataFixture {};
+
+// What the engine leaves in the cell for a file that cannot be used.
+TEST_F(CsvPriceFileOpenTest, DamagedFilesGiveTheTextReadersErrors) {
+    const struct {
+        const char *what;
+        std::string text;
+        const char *error;
+    } cases[] = {
+        {"empty file", "", ErrorText::TextWrongSetup},
+        {"no header", "1240102\t10\t9\t10\t100\n1240103\t10\t9\t10\t100\n",
+         ErrorText::TextWrongSetup},
+        {"no close column", "Date,Open,Volume\n2024-01-02,1,2\n", ErrorText::TextWrongSetup},
+        {"no date column", "Day,Close\n2024-01-02,1\n", ErrorText::TextWrongSetup},
+        {"header alone", "Date,Close\n", ErrorText::TextTooFewLines},
+        {"two usable lines", "Date,Close\n2024-01-02,1\n2024-01-03,x\n2024-01-04,2\n",
+         ErrorText::TextTooFewLines},
+        {"cut inside a line", "Date,Close\n2024-01-02,1\n2024-01-03,2\n2024-01-04,3\n2024-0",
+         nullptr},
+        {"binary garbage", std::string("Date,Close\n\0\xff\x01,\x02\n", 16) + "\n\n\n",
+         ErrorText::TextTooFewLines},
+    };
+    for (const auto &c : cases) {
+        writeFile("prices.csv", c.text);
+        CsvPriceFile file;
+        std::string error;
+        const bool opened = file.open(path("prices.csv"), false, error);
+        EXPECT_EQ(opened, c.error == nullptr) << c.what;
+        if (c.error) {
+            EXPECT_EQ(error, c.error) << c.what;
+        }
+    }
+    CsvPriceFile file;
+    std::string error;
+    EXPECT_FALSE(file.open(path("missing.csv"), false, error));
+    EXPECT_EQ(error, ErrorText::TextCannotFindDataFile);
+}
+
+} // namespace
+} // namespace winnow
