@@ -1,5 +1,6 @@
 #include "demodata/VendorFileWriter.h"
 
+#include "app/AsciiCase.h"
 #include "marketdata/Mbf.h"
 
 #include <algorithm>
@@ -33,9 +34,7 @@ void putPadded(std::string &bytes, std::size_t offset, std::size_t width, const 
 }
 
 float quantity(const PriceRecord &record, const std::string &name) {
-    std::string lower;
-    for (char c : name)
-        lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    const std::string lower = asciiLowerCase(name);
     if (lower == "date")
         return record.Date;
     if (lower == "time")

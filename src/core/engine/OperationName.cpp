@@ -1,24 +1,19 @@
 #include "engine/OperationName.h"
 
+#include "app/AsciiCase.h"
+
 #include <array>
 #include <utility>
 
 namespace winnow {
 
-namespace {
-
-char lowered(char character) {
-    return (character >= 'A' && character <= 'Z') ? static_cast<char>(character - 'A' + 'a')
-                                                  : character;
-}
-
-} // namespace
+namespace {} // namespace
 
 bool nameBeginsWith(std::string_view name, std::string_view prefix) {
     if (name.size() < prefix.size())
         return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (lowered(name[i]) != lowered(prefix[i]))
+        if (toAsciiLower(name[i]) != toAsciiLower(prefix[i]))
             return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "marketdata/BinaryIssueFiles.h"
 
+#include "app/AsciiCase.h"
+
 namespace winnow {
 
 namespace {
@@ -7,11 +9,7 @@ namespace {
 bool endsWithMwd(const std::string &path) {
     if (path.size() < 4 || path[path.size() - 4] != '.')
         return false;
-    const auto lower = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
-    return lower(path[path.size() - 3]) == 'm' && lower(path[path.size() - 2]) == 'w' &&
-           lower(path[path.size() - 1]) == 'd';
+    return equalsIgnoringAsciiCase(std::string_view(path).substr(path.size() - 3), "mwd");
 }
 
 } // namespace

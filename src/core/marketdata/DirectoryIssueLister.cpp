@@ -1,5 +1,6 @@
 #include "marketdata/DirectoryIssueLister.h"
 
+#include "app/AsciiCase.h"
 #include "app/UserInteraction.h"
 #include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/EMasterFile.h"
@@ -263,15 +264,11 @@ IssueListing listQMaster(const std::string &directory, Sheet &list, UserInteract
     return listing;
 }
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 bool lessIgnoringCase(const std::string &a, const std::string &b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const auto x = static_cast<unsigned char>(lowerAscii(a[i]));
-        const auto y = static_cast<unsigned char>(lowerAscii(b[i]));
+        const auto x = static_cast<unsigned char>(toAsciiLower(a[i]));
+        const auto y = static_cast<unsigned char>(toAsciiLower(b[i]));
         if (x != y)
             return x < y;
     }
@@ -285,7 +282,7 @@ bool isReadme(const std::string &name) {
     if (name.size() < Readme.size())
         return false;
     for (std::size_t i = 0; i < Readme.size(); ++i) {
-        if (lowerAscii(name[i]) != Readme[i])
+        if (toAsciiLower(name[i]) != Readme[i])
             return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "marketdata/DirectoryListings.h"
 
+#include "app/AsciiCase.h"
 #include "marketdata/VendorFileLocator.h"
 
 #include <filesystem>
@@ -7,17 +8,7 @@
 
 namespace winnow {
 
-namespace {
-
-std::string lowerAscii(std::string text) {
-    for (char &c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return text;
-}
-
-} // namespace
+namespace {} // namespace
 
 const DirectoryListings::Listing *DirectoryListings::listingOf(const std::string &directory) {
     FileStamp stamp;
@@ -40,7 +31,7 @@ const DirectoryListings::Listing *DirectoryListings::listingOf(const std::string
             continue;
         const std::string &name = entry.name;
         listing.names.insert(name);
-        auto [place, inserted] = listing.byLowerCase.try_emplace(lowerAscii(name), name);
+        auto [place, inserted] = listing.byLowerCase.try_emplace(asciiLowerCase(name), name);
         if (!inserted && name < place->second)
             place->second = name;
     }
@@ -64,7 +55,7 @@ std::string DirectoryListings::locate(const std::string &path) {
         if (listing->names.count(fs::path(spelling).filename().string()))
             return spelling;
     }
-    const auto found = listing->byLowerCase.find(lowerAscii(name));
+    const auto found = listing->byLowerCase.find(asciiLowerCase(name));
     if (found == listing->byLowerCase.end())
         return {};
     return (wanted.has_parent_path() ? (wanted.parent_path() / found->second)

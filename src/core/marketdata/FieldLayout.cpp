@@ -1,5 +1,6 @@
 #include "marketdata/FieldLayout.h"
 
+#include "app/AsciiCase.h"
 #include "marketdata/ErrorTexts.h"
 #include "marketdata/PriceFileCache.h"
 #include "marketdata/ReadOnlyFile.h"
@@ -41,16 +42,7 @@ bool isTrailingSpace(char c) {
 }
 
 bool equalsIgnoringCase(std::string_view text, std::string_view lowerName) {
-    if (text.size() != lowerName.size())
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != lowerName[i])
-            return false;
-    }
-    return true;
+    return equalsIgnoringAsciiCase(text, lowerName);
 }
 
 // The quantity one line names, or nullptr for a comment, an empty line or an unknown name.

@@ -1,5 +1,7 @@
 #include "marketdata/VendorFileLocator.h"
 
+#include "app/AsciiCase.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <sys/stat.h>
@@ -9,31 +11,8 @@ namespace winnow {
 
 namespace {
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equalIgnoringAsciiCase(const std::string &a, const std::string &b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    }
-    return true;
-}
-
 std::string upperAscii(std::string text) {
-    for (char &c : text) {
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-    }
-    return text;
-}
-
-std::string lowerAsciiText(std::string text) {
-    for (char &c : text)
-        c = lowerAscii(c);
+    std::transform(text.begin(), text.end(), text.begin(), toAsciiUpper);
     return text;
 }
 
@@ -48,7 +27,7 @@ std::vector<std::string> VendorFileSpellings(const std::string &path) {
     if (dot != std::string::npos && dot > 0)
         names.push_back(name.substr(0, dot) + upperAscii(name.substr(dot)));
     names.push_back(upperAscii(name));
-    names.push_back(lowerAsciiText(name));
+    names.push_back(asciiLowerCase(name));
 
     std::vector<std::string> spellings;
     for (const std::string &spelling : names) {
@@ -75,7 +54,7 @@ std::string FindVendorFileIgnoringCase(const std::string &path, FileOperations &
         return {};
     std::string bestName;
     for (const DirectoryEntry &entry : entries) {
-        if (entry.kind != EntryKind::Regular || !equalIgnoringAsciiCase(entry.name, name))
+        if (entry.kind != EntryKind::Regular || !equalsIgnoringAsciiCase(entry.name, name))
             continue;
         if (bestName.empty() || entry.name < bestName)
             bestName = entry.name;

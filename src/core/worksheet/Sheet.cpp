@@ -1,5 +1,7 @@
 #include "worksheet/Sheet.h"
 
+#include "app/AsciiCase.h"
+
 #include <algorithm>
 #include <numeric>
 #include <optional>
@@ -21,15 +23,6 @@ bool isEmpty(const CellRange &range) {
     return range.lastRow < range.firstRow || range.lastColumn < range.firstColumn;
 }
 
-std::string lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char &character : lower) {
-        if (character >= 'A' && character <= 'Z')
-            character = static_cast<char>(character - 'A' + 'a');
-    }
-    return lower;
-}
-
 // The sort key of one cell: numbers, then texts, then empty cells in ascending order.
 struct SortKey {
     enum Kind : unsigned char { Number, Text, Empty };
@@ -48,7 +41,7 @@ SortKey makeSortKey(const std::string &text) {
         return key;
     }
     key.kind = SortKey::Text;
-    key.text = lowerCase(text);
+    key.text = asciiLowerCase(text);
     return key;
 }
 
@@ -65,7 +58,7 @@ SortKey makeSortKey(const FormulaValue &value) {
     case FormulaValue::Kind::Text:
     case FormulaValue::Kind::Error:
         key.kind = value.text.empty() ? SortKey::Empty : SortKey::Text;
-        key.text = lowerCase(value.text);
+        key.text = asciiLowerCase(value.text);
         break;
     }
     return key;

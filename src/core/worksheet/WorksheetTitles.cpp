@@ -1,5 +1,7 @@
 #include "worksheet/WorksheetTitles.h"
 
+#include "app/AsciiCase.h"
+
 namespace winnow {
 
 std::string WorksheetTitles::nextTitle(std::string_view requested) {
@@ -14,12 +16,7 @@ std::string WorksheetTitles::fileNameOf(std::string_view path) {
 }
 
 std::string WorksheetTitles::lowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char &character : lower) {
-        if (character >= 'A' && character <= 'Z')
-            character = static_cast<char>(character - 'A' + 'a');
-    }
-    return lower;
+    return asciiLowerCase(text);
 }
 
 } // namespace winnow

@@ -1,5 +1,6 @@
 #include "worksheet/export/WorksheetExport.h"
 
+#include "app/AsciiCase.h"
 #include "app/AtomicFileWriter.h"
 #include "app/RegularFile.h"
 #include "worksheet/CellFormat.h"
@@ -19,16 +20,11 @@ namespace {
 
 constexpr std::size_t MaximumExportBytes = std::size_t(1) << 30;
 
-char lower(char character) {
-    return character >= 'A' && character <= 'Z' ? static_cast<char>(character - 'A' + 'a')
-                                                : character;
-}
-
 bool equalsLowerCase(std::string_view text, std::string_view lowerCaseWord) {
     if (text.size() != lowerCaseWord.size())
         return false;
     for (std::size_t index = 0; index < text.size(); ++index) {
-        if (lower(text[index]) != lowerCaseWord[index])
+        if (toAsciiLower(text[index]) != lowerCaseWord[index])
             return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "worksheet/formula/SheetFormulas.h"
 
+#include "app/AsciiCase.h"
 #include "worksheet/Sheet.h"
 
 #include <algorithm>
@@ -9,10 +10,7 @@ namespace winnow {
 namespace {
 
 bool sameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
+    return equalsIgnoringAsciiCase(a, b);
 }
 
 } // namespace
