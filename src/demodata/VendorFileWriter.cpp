@@ -1,13 +1,13 @@
 #include "demodata/VendorFileWriter.h"
 
 #include "app/AsciiCase.h"
+#include "app/AtomicFileWriter.h"
 #include "marketdata/Mbf.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace winnow::demodata {
@@ -82,31 +82,11 @@ std::string formatNumber(float value) {
 
 bool WriteFileAtomically(const std::string &path, const std::string &bytes,
                          std::string &errorText) {
-    const std::string temporary = path + ".tmp-writing";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) {
-            errorText = "Cannot write " + path;
-            return false;
-        }
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.close();
-        if (!out) {
-            errorText = "Cannot write " + path;
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        errorText = "Cannot write " + path + ": " + error.message();
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        return false;
-    }
-    return true;
+    std::string reason;
+    if (AtomicFileWriter::write(path, bytes, &reason))
+        return true;
+    errorText = "Cannot write " + path + (reason.empty() ? "" : ": " + reason);
+    return false;
 }
 
 FieldNames StandardFieldNames(int fieldCount) {
