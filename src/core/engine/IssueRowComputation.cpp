@@ -119,7 +119,7 @@ public:
             output.ResultText = ErrorText::FieldBeyondRecordLength;
             return;
         }
-        if (!load()) {
+        if (!loadUnchanged()) {
             output.ResultText = m_errorText;
             return;
         }
@@ -155,6 +155,22 @@ private:
             LoadBinaryRecords(m_records, m_issue.RecordLength, first, end - first);
         }
         return true;
+    }
+
+    // Loads the file; one written to while it was read is read once more, and one written to
+    // again gives an error text.
+    bool loadUnchanged() {
+        if (m_tried)
+            return m_errorText.empty();
+        if (!load() || !m_records.file.changedSinceOpened())
+            return m_errorText.empty();
+        m_tried = false;
+        BinaryRecords fresh;
+        fresh.file = ReadOnlyFile(m_records.file.files());
+        m_records = std::move(fresh);
+        if (load() && m_records.file.changedSinceOpened())
+            m_errorText = ErrorText::FileChangedWhileRead;
+        return m_errorText.empty();
     }
 
     const IssueFile &m_issue;

@@ -292,11 +292,14 @@ IssueListing listTextDirectory(const std::string &directory, Sheet &list, UserIn
                                FileOperations &files) {
     std::vector<std::string> names;
     std::vector<DirectoryEntry> entries;
-    if (files.readDirectory(directory.empty() ? "." : directory.c_str(), entries) == 0) {
-        for (const DirectoryEntry &entry : entries) {
-            if (entry.kind == EntryKind::Regular)
-                names.push_back(entry.name);
-        }
+    if (files.readDirectory(directory.empty() ? "." : directory.c_str(), entries) != 0) {
+        user.showStatus(ListingStatus::DirectoryUnreadable);
+        user.beep();
+        return {};
+    }
+    for (const DirectoryEntry &entry : entries) {
+        if (entry.kind == EntryKind::Regular)
+            names.push_back(entry.name);
     }
     std::sort(names.begin(), names.end(), lessIgnoringCase);
 
@@ -344,6 +347,12 @@ IssueListing listTextDirectory(const std::string &directory, Sheet &list, UserIn
         } else {
             for (int column = 2; column <= 4; ++column)
                 list.setCellText(row, column, "000000");
+        }
+        if (file.failed()) {
+            // A read that failed part way is no end of the file: the counts would be wrong.
+            list.setCellText(row, 2, ErrorText::TextCannotFindDataFile);
+            list.setCellText(row, 3, "");
+            list.setCellText(row, 4, "");
         }
         ++listing.issueCount;
     }

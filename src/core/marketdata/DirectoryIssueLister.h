@@ -29,6 +29,8 @@ inline constexpr char XMasterSkippedFormat[] =
 // could not be read, the count named), and a listing longer than the list's rows.
 inline constexpr char MasterCutShort[] =
     "Error-Cannot read record %d of the %d in the 'master' file";
+inline constexpr char DirectoryUnreadable[] =
+    "Cannot read the directory. Change to another directory.";
 inline constexpr char ListCut[] = "Only the first %d issues are listed: the rest were left out.";
 } // namespace ListingStatus
 

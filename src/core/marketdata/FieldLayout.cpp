@@ -124,6 +124,10 @@ bool readFoundFieldLayout(int dataType, const std::string &foundName, int record
         if (const NamedQuantity *quantity = quantityOfLine(line))
             named.push_back(quantity->position);
     }
+    if (file.failed()) {
+        errorText = ErrorText::CannotFindDopFile;
+        return false;
+    }
     applyPositions(named, change);
     cache.storeLayout(file.path(), file.stamp(), fieldCount, std::move(named));
     return true;
@@ -168,6 +172,11 @@ bool readFieldLayout(int dataType, const std::string &path, int recordLength, in
     while (static_cast<int>(named.size()) < fieldCount && reader.readLine(LayoutLineLength, line)) {
         if (const NamedQuantity *quantity = quantityOfLine(line))
             named.push_back(quantity->position);
+    }
+    if (file.failed()) {
+        // A layout file that cannot be read to its end tells no layout.
+        errorText = ErrorText::CannotFindDopFile;
+        return false;
     }
     applyPositions(named, change);
     if (cache)

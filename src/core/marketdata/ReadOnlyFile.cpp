@@ -41,7 +41,8 @@ ReadOnlyFile::ReadOnlyFile(ReadOnlyFile &&other) noexcept
     , m_descriptor(other.m_descriptor)
     , m_path(std::move(other.m_path))
     , m_stamp(other.m_stamp)
-    , m_position(other.m_position) {
+    , m_position(other.m_position)
+    , m_failed(other.m_failed) {
     other.m_descriptor = -1;
 }
 
@@ -53,6 +54,7 @@ ReadOnlyFile &ReadOnlyFile::operator=(ReadOnlyFile &&other) noexcept {
         m_path = std::move(other.m_path);
         m_stamp = other.m_stamp;
         m_position = other.m_position;
+        m_failed = other.m_failed;
         other.m_descriptor = -1;
     }
     return *this;
@@ -97,6 +99,14 @@ void ReadOnlyFile::close() {
     m_path.clear();
     m_stamp = {};
     m_position = 0;
+    m_failed = false;
+}
+
+bool ReadOnlyFile::changedSinceOpened() const {
+    if (m_descriptor < 0)
+        return false;
+    struct stat status {};
+    return m_files->fstat(m_descriptor, &status) != 0 || !(StampOfStatus(status) == m_stamp);
 }
 
 std::size_t ReadOnlyFile::read(void *buffer, std::size_t count) {
@@ -106,6 +116,7 @@ std::size_t ReadOnlyFile::read(void *buffer, std::size_t count) {
             m_files->read(m_descriptor, static_cast<char *>(buffer) + done, count - done);
         if (got < 0 && errno == EINTR)
             continue;
+        m_failed = m_failed || got < 0;
         if (got <= 0)
             break;
         done += static_cast<std::size_t>(got);
@@ -150,6 +161,7 @@ bool ReadOnlyFile::readAll(std::string &bytes, std::size_t maximumBytes) {
             if (got < 0 && errno == EINTR)
                 continue;
             if (got < 0) {
+                m_failed = true;
                 bytes.clear();
                 return false;
             }

@@ -64,12 +64,20 @@ public:
 
     FileOperations &files() const { return *m_files; }
 
+    // Whether a read() or readAll() since opening failed (rather than reached the end).
+    bool failed() const { return m_failed; }
+
+    // Whether the file's size or modification time differ from those it had when opened: it
+    // was written to while it was read. A file that cannot be looked at counts as changed.
+    bool changedSinceOpened() const;
+
 private:
     FileOperations *m_files;
     int m_descriptor = -1;
     std::string m_path;
     FileStamp m_stamp;
     std::int64_t m_position = 0; // of read()
+    bool m_failed = false;       // of read() and readAll()
 };
 
 } // namespace winnow

@@ -234,6 +234,9 @@ bool TextPriceFile::openChecked(Loading loading, std::string &errorText) const {
     case Loading::TooLarge:
         errorText = ErrorText::TextFileTooLarge;
         return false;
+    case Loading::Changed:
+        errorText = ErrorText::FileChangedWhileRead;
+        return false;
     }
     return false;
 }
@@ -291,6 +294,19 @@ TextPriceFile::Loading TextPriceFile::loadFile(const std::string &path, PriceFil
         std::string bytes;
         if (!m_file.readAll(bytes, static_cast<std::size_t>(MaximumFileBytes)))
             return give(Loading::Failed);
+        if (m_file.changedSinceOpened()) {
+            // Written to while it was read: the bytes may mix two versions. Read once more.
+            const std::string found = m_file.path();
+            m_file.close();
+            if (!m_file.openExactly(found, exists))
+                return give(Loading::Failed);
+            if (m_file.size() > MaximumFileBytes)
+                return give(Loading::TooLarge);
+            if (!m_file.readAll(bytes, static_cast<std::size_t>(MaximumFileBytes)))
+                return give(Loading::Failed);
+            if (m_file.changedSinceOpened())
+                return give(Loading::Changed);
+        }
         auto index = cache ? std::make_shared<TextLineIndex>() : nullptr;
         if (!index || !indexLines(bytes, index->starts)) {
             takeContent(std::move(bytes));

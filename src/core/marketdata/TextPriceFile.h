@@ -54,7 +54,9 @@ public:
     //   ErrorText::TextWrongSetup         when its first 197 characters hold neither a tab
     //                                     nor a line feed,
     //   ErrorText::TextFileTooLarge       when it holds more than MaximumFileBytes or there
-    //                                     is no memory to read it.
+    //                                     is no memory to read it,
+    //   ErrorText::FileChangedWhileRead   when it was written to while it was read, twice
+    //                                     (after the first time it is read again).
     bool open(const std::string &path, std::string &errorText,
               FileOperations &files = SystemFileOperations());
 
@@ -93,7 +95,7 @@ public:
                      const std::function<void(std::int64_t, std::string_view)> &onLine) const;
 
 private:
-    enum class Loading { Loaded, Failed, WrongSetup, TooLarge };
+    enum class Loading { Loaded, Failed, WrongSetup, TooLarge, Changed };
     Loading loadFile(const std::string &path, PriceFileCache *cache, FileOperations &files,
                      bool checkStart);
     bool openChecked(Loading loading, std::string &errorText) const;
