@@ -10,7 +10,8 @@ int TextModeLineReader::peek() {
     if (m_position == m_length) {
         if (m_atEnd)
             return -1;
-        if (m_file.atEnd()) {
+        // A file of size 0 is asked once all the same: the system's own files tell no size.
+        if (m_file.atEnd() && m_file.size() > 0) {
             m_atEnd = true;
             return -1;
         }
