@@ -30,8 +30,9 @@ int runDemoCommand(const std::vector<std::string> &arguments, std::istream &, st
     if (quiet)
         return 0;
     out << "Wrote " << options.issueCount + 1 << " issues of " << options.recordCount
-        << " daily records to " << directory << "/MS (MetaStock) and " << directory
-        << "/ASCII (text)\n";
+        << " daily records to " << directory << "/MS (MetaStock), " << directory
+        << "/ASCII (text) and " << directory << "/CSV (CSV), and " << options.largeIssueCount
+        << " issues to " << directory << "/XMASTER (MetaStock with EMASTER and XMASTER)\n";
     return 0;
 }
 

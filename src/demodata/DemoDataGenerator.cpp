@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <vector>
@@ -136,6 +137,50 @@ std::vector<PriceRecord> issueRecords(const std::vector<float> &dates,
     return records;
 }
 
+// The date number of the records (YYYMMDD) as an ISO date, "2024-01-02".
+std::string isoDate(float dateNumber) {
+    const int value = static_cast<int>(dateNumber);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", 1900 + value / 10000, (value / 100) % 100,
+                  value % 100);
+    return text;
+}
+
+// A price as the download form writes it: up to four decimals, no trailing zeros.
+std::string priceText(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4f", value);
+    std::string result = text;
+    while (result.back() == '0')
+        result.pop_back();
+    if (result.back() == '.')
+        result.pop_back();
+    return result;
+}
+
+// The download form: "Date,Open,High,Low,Close,Adj Close,Volume", oldest first. The adjusted
+// close of an issue that paid dividends lies below its close before the last payment, by the
+// factor given for the days before each of its payment days.
+std::string encodeDownloadForm(const std::vector<PriceRecord> &records, double dividendYield) {
+    std::string text = "Date,Open,High,Low,Close,Adj Close,Volume\n";
+    // A payment every 63 trading days from the end; each one takes dividendYield off.
+    std::vector<double> factors(records.size(), 1.0);
+    double factor = 1.0;
+    for (std::size_t back = 0; back < records.size(); ++back) {
+        const std::size_t t = records.size() - 1 - back;
+        if (back > 0 && back % 63 == 0)
+            factor *= 1.0 - dividendYield;
+        factors[t] = factor;
+    }
+    for (std::size_t t = 0; t < records.size(); ++t) {
+        const PriceRecord &record = records[t];
+        text += isoDate(record.Date) + ',' + priceText(record.Open) + ',' + priceText(record.High) +
+                ',' + priceText(record.Low) + ',' + priceText(record.Close) + ',' +
+                priceText(record.Close * factors[t]) + ',' + priceText(record.Vol) + '\n';
+    }
+    return text;
+}
+
 bool makeDirectory(const std::filesystem::path &path, std::string &errorText) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
@@ -146,6 +191,39 @@ bool makeDirectory(const std::filesystem::path &path, std::string &errorText) {
     return true;
 }
 
+// A MetaStock directory past the 255 issues a MASTER holds: F1 the index, F2 to F255 in
+// MASTER and EMASTER (names longer than 16 characters in the EMASTER alone), F256 on in the
+// XMASTER with F<n>.MWD price files, as newer vendors' programs write them.
+bool writeLargeDirectory(const std::string &directory, const DemoDataOptions &options,
+                         const std::vector<float> &dates, const std::vector<double> &marketReturns,
+                         SplitMix64 &random, std::string &errorText) {
+    std::vector<MetaStockIssue> issues;
+    MetaStockIssue index;
+    index.fileNumber = 1;
+    index.symbol = "INDEX";
+    index.name = "MARKET INDEX OF THE LARGE DIRECTORY";
+    index.records = issueRecords(dates, marketReturns, 1000.0, 0.0, 1.0, 0.0005, 5.0e6, random);
+    issues.push_back(std::move(index));
+    for (int i = 0; i + 1 < options.largeIssueCount; ++i) {
+        const Company &company = Companies[static_cast<std::size_t>(i) % Companies.size()];
+        const int series = i / static_cast<int>(Companies.size()) + 1;
+        MetaStockIssue issue;
+        issue.fileNumber = i + 2;
+        issue.symbol = std::string(company.symbol) + std::to_string(series);
+        issue.name = std::string(company.name) + " SERIES " + std::to_string(series);
+        issue.writeLayoutFile = false; // as in real directories of this size
+        const double beta = random.uniform(0.3, 1.9);
+        const double alpha = random.uniform(-0.0006, 0.0009);
+        const double volatility = random.uniform(0.006, 0.035);
+        const double startPrice = random.uniform(8.0, 160.0);
+        const double baseVolume = std::round(random.uniform(5.0e4, 2.0e6) / 100.0) * 100.0;
+        issue.records = issueRecords(dates, marketReturns, startPrice, alpha, beta, volatility,
+                                     baseVolume, random);
+        issues.push_back(std::move(issue));
+    }
+    return WriteMetaStockDirectory(directory, issues, errorText, true);
+}
+
 } // namespace
 
 bool GenerateDemoData(const std::string &directory, const DemoDataOptions &options,
@@ -153,7 +231,8 @@ bool GenerateDemoData(const std::string &directory, const DemoDataOptions &optio
     const int issueCount = std::clamp(options.issueCount, 0, static_cast<int>(Companies.size()));
     const int recordCount = std::max(options.recordCount, 1);
     const std::filesystem::path root(directory);
-    if (!makeDirectory(root / "MS", errorText) || !makeDirectory(root / "ASCII", errorText))
+    if (!makeDirectory(root / "MS", errorText) || !makeDirectory(root / "ASCII", errorText) ||
+        !makeDirectory(root / "CSV", errorText) || !makeDirectory(root / "XMASTER", errorText))
         return false;
 
     SplitMix64 random(options.seed);
@@ -188,12 +267,19 @@ bool GenerateDemoData(const std::string &directory, const DemoDataOptions &optio
 
     if (!WriteMetaStockDirectory((root / "MS").string(), issues, errorText))
         return false;
-    for (const MetaStockIssue &issue : issues) {
+    for (std::size_t i = 0; i < issues.size(); ++i) {
+        const MetaStockIssue &issue = issues[i];
         const std::string name = (root / "ASCII" / (issue.symbol + ".TXT")).string();
         if (!WriteFileAtomically(name, EncodeTextPriceFile(issue.records), errorText))
             return false;
+        // Every third issue pays a dividend, so its Adj Close differs from its Close.
+        const double yield = i % 3 == 1 ? 0.01 : 0.0;
+        const std::string csvName = (root / "CSV" / (issue.symbol + ".csv")).string();
+        if (!WriteFileAtomically(csvName, encodeDownloadForm(issue.records, yield), errorText))
+            return false;
     }
-    return true;
+    return writeLargeDirectory((root / "XMASTER").string(), options, dates, marketReturns, random,
+                               errorText);
 }
 
 } // namespace winnow::demodata

@@ -248,7 +248,7 @@ void DialogImportTest::walksToAnotherDirectory() {
     QVERIFY(*ran);
     QCOMPARE(typeLabel, QStringLiteral("(MetaStock)"));
     QCOMPARE(opening, (QStringList{"..", "data"}));
-    QCOMPARE(inside, (QStringList{"..", "ASCII", "EMPTY", "MS"}));
+    QCOMPARE(inside, (QStringList{"..", "ASCII", "CSV", "EMPTY", "MS", "XMASTER"}));
     QVERIFY(files.contains(QStringLiteral("MASTER")));
     QVERIFY(files.contains(QStringLiteral("F1.DAT")));
     QCOMPARE(text(&dialog, "directory"), dataPath(QStringLiteral("MS")));

@@ -265,6 +265,10 @@ bool ReadCsvLine(std::string_view line, const CsvHeader &header, bool adjustedCl
             record.Open *= ratio;
             record.High *= ratio;
             record.Low *= ratio;
+            // A ratio of extreme closes can leave the single range.
+            if (!std::isfinite(record.Open) || !std::isfinite(record.High) ||
+                !std::isfinite(record.Low))
+                return false;
         }
     }
     if (columns.Open < 0)

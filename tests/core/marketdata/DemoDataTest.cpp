@@ -124,3 +124,46 @@ TEST_F(DemoDataTest, ReportsADirectoryThatCannotBeMade) {
 
 } // namespace
 } // namespace winnow
+
+namespace winnow {
+namespace {
+
+// The demo's CSV directory holds the MetaStock issues again in the download form, and its
+// XMASTER directory 300 issues past a MASTER's 255.
+TEST_F(DemoDataTest, WritesCsvFilesAndALargeMetaStockDirectory) {
+    demodata::DemoDataOptions options;
+    options.issueCount = 4;
+    options.recordCount = 30;
+    options.largeIssueCount = 300;
+    std::string error;
+    ASSERT_TRUE(demodata::GenerateDemoData(directory(), options, error)) << error;
+
+    Sheet csv;
+    testing::ScriptedUserInteraction user;
+    const IssueListing csvListing = ListDirectoryIssues(11, path("CSV"), csv, user);
+    EXPECT_EQ(csvListing.issueCount, 5);
+    Sheet ascii;
+    ListDirectoryIssues(6, path("ASCII"), ascii, user);
+    for (int row = 1; row <= 5; ++row) {
+        EXPECT_EQ(csv.cellText(row, 2), ascii.cellText(row, 2)) << row;
+        EXPECT_EQ(csv.cellText(row, 3), ascii.cellText(row, 3)) << row;
+    }
+    EXPECT_EQ(contentOf(path("CSV/ACME.csv")).substr(0, 42),
+              "Date,Open,High,Low,Close,Adj Close,Volume\n");
+
+    Sheet large;
+    const IssueListing listing = ListDirectoryIssues(4, path("XMASTER"), large, user);
+    EXPECT_TRUE(listing.completed);
+    EXPECT_EQ(listing.issueCount, 300);
+    EXPECT_TRUE(listing.notice.empty());
+    EXPECT_EQ(large.cellText(255, 1), "F255");
+    EXPECT_EQ(large.cellText(256, 1), "F256.MWD");
+    EXPECT_EQ(large.cellText(300, 1), "F300.MWD");
+    EXPECT_EQ(large.cellText(1, 6), "MARKET INDEX OF THE LARGE DIRECTORY");
+    EXPECT_TRUE(std::filesystem::exists(path("XMASTER/EMASTER")));
+    EXPECT_TRUE(std::filesystem::exists(path("XMASTER/F300.MWD")));
+    EXPECT_EQ(user.beeps, 0);
+}
+
+} // namespace
+} // namespace winnow
