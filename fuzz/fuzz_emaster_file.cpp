@@ -1,0 +1,39 @@
+// Hostile EMASTER files, read alone and beside a MASTER whose issues they describe.
+#include "MarketDataFuzzSupport.h"
+#include "demodata/VendorFileWriter.h"
+#include "marketdata/DirectoryIssueLister.h"
+#include "marketdata/EMasterFile.h"
+#include "worksheet/Sheet.h"
+
+#include <cmath>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    using namespace winnow;
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    const EMasterFile parsed = ParseEMasterFile(bytes);
+    fuzzing::require(parsed.records.size() * EMasterFile::RecordSize + EMasterFile::RecordSize <=
+                         size ||
+                     parsed.records.empty());
+    for (const EMasterRecord &record : parsed.records) {
+        fuzzing::require(std::isfinite(record.firstDate) && record.firstDate >= 0);
+        fuzzing::require(std::isfinite(record.lastDate) && record.lastDate >= 0);
+        fuzzing::require(record.fullName.size() <= 53 && record.name.size() <= 16);
+    }
+
+    static const std::string master = [] {
+        std::vector<demodata::MasterEntry> entries(3);
+        for (int i = 0; i < 3; ++i)
+            entries[static_cast<std::size_t>(i)].fileNumber = i + 1;
+        return demodata::EncodeMasterFile(entries);
+    }();
+    const fuzzing::ScratchFile masterFile(
+        "MASTER", reinterpret_cast<const std::uint8_t *>(master.data()), master.size());
+    const fuzzing::ScratchFile file("EMASTER", data, size);
+    Sheet list;
+    fuzzing::SilentNoUserInteraction user;
+    const IssueListing listing = ListDirectoryIssues(4, file.directory(), list, user);
+    fuzzing::require(listing.completed && listing.issueCount == 3);
+    fuzzing::require(list.lastUsedRow() == 3);
+    return 0;
+}

@@ -1,0 +1,35 @@
+// Hostile XMASTER files: whatever they hold, the listing completes and lists at most the
+// records the file holds, each once, in file-number order.
+#include "MarketDataFuzzSupport.h"
+#include "marketdata/DirectoryIssueLister.h"
+#include "marketdata/XMasterFile.h"
+#include "worksheet/Sheet.h"
+
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
+    using namespace winnow;
+    const std::string_view bytes(reinterpret_cast<const char *>(data), size);
+    const XMasterFile parsed = ParseXMasterFile(bytes);
+    fuzzing::require(parsed.records.size() * XMasterFile::RecordSize + XMasterFile::RecordSize <=
+                         size ||
+                     parsed.records.empty());
+    fuzzing::require(parsed.skipped >= 0 && parsed.skipped <= parsed.claimed);
+    for (std::size_t i = 0; i < parsed.records.size(); ++i) {
+        const XMasterRecord &record = parsed.records[i];
+        fuzzing::require(record.fileNumber >= 1 && record.fieldCount >= 1 &&
+                         record.fieldCount <= 8 && record.recordLength == 4 * record.fieldCount);
+        if (i > 0)
+            fuzzing::require(parsed.records[i - 1].fileNumber < record.fileNumber);
+    }
+
+    const fuzzing::ScratchFile file("XMASTER", data, size);
+    Sheet list;
+    fuzzing::SilentNoUserInteraction user;
+    const IssueListing listing = ListDirectoryIssues(4, file.directory(), list, user);
+    fuzzing::require(listing.completed);
+    fuzzing::require(listing.issueCount == static_cast<int>(parsed.records.size()));
+    fuzzing::require(list.lastUsedRow() == listing.issueCount);
+    fuzzing::require(listing.notice.empty() == (!parsed.corrupted && parsed.skipped == 0));
+    return 0;
+}
