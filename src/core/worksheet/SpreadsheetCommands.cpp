@@ -439,7 +439,7 @@ std::string SpreadsheetCommands::absoluteReference(const CellRange &range) {
         return columnName(firstColumn) + ":" + columnName(lastColumn);
     if (wholeRows && !wholeColumns)
         return rowName(firstRow) + ":" + rowName(lastRow);
-    const std::string first = columnName(firstColumn) + rowName(firstRow);
+    std::string first = columnName(firstColumn) + rowName(firstRow);
     if (firstRow == lastRow && firstColumn == lastColumn)
         return first;
     return first + ":" + columnName(lastColumn) + rowName(lastRow);

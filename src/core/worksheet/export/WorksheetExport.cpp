@@ -292,7 +292,7 @@ std::string WorksheetExport::writeCsv(const Sheet &sheet, const std::filesystem:
 
 std::string WorksheetExport::writeXlsx(const Sheet &sheet, const std::filesystem::path &path,
                                        FileOperations &files) {
-    const std::string failure = "Error - Cannot write " + path.string() + ".";
+    std::string failure = "Error - Cannot write " + path.string() + ".";
     ScratchDirectory scratch;
     if (!scratch.valid())
         return failure;
