@@ -1,6 +1,7 @@
 #include "worksheet/CellFormat.h"
 
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -140,29 +141,6 @@ std::string formatFraction(double value) {
     return text + std::to_string(bestNumerator) + "/" + std::to_string(bestDenominator);
 }
 
-// Days since 1970-01-01 of a proleptic Gregorian date, and back.
-long long daysFromCivil(long long year, unsigned month, unsigned day) {
-    year -= month <= 2;
-    const long long era = (year >= 0 ? year : year - 399) / 400;
-    const unsigned yearOfEra = static_cast<unsigned>(year - era * 400);
-    const unsigned dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const unsigned dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + static_cast<long long>(dayOfEra) - 719468;
-}
-
-void civilFromDays(long long days, long long &year, unsigned &month, unsigned &day) {
-    days += 719468;
-    const long long era = (days >= 0 ? days : days - 146096) / 146097;
-    const unsigned dayOfEra = static_cast<unsigned>(days - era * 146097);
-    const unsigned yearOfEra =
-        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const unsigned monthIndex = (5 * dayOfYear + 2) / 153;
-    day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
-    month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
-    year = static_cast<long long>(yearOfEra) + era * 400 + (month <= 2);
-}
-
 // M/D/YY of a day serial number: 1 is 1900-01-01, and 60 is the 29 February 1900 that
 // spreadsheet programs count although the year had none.
 std::string formatDate(double value, const std::string &text) {
@@ -176,12 +154,12 @@ std::string formatDate(double value, const std::string &text) {
         return "2/29/00";
     if (serial > 60)
         --serial;
-    long long year = 0;
-    unsigned month = 0;
-    unsigned day = 0;
-    civilFromDays(daysFromCivil(1899, 12, 31) + serial, year, month, day);
+    using namespace std::chrono;
+    constexpr sys_days DayZero{year{1899} / December / 31};
+    const year_month_day date{DayZero + days{serial}};
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%u/%u/%02lld", month, day, year % 100);
+    std::snprintf(buffer, sizeof buffer, "%u/%u/%02d", static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()), static_cast<int>(date.year()) % 100);
     return buffer;
 }
 
