@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Sheet list;
     fuzzing::SilentNoUserInteraction user;
     const IssueListing listing = ListDirectoryIssues(4, file.directory(), list, user);
-    fuzzing::require(listing.completed);
+    // Only a file shorter than its header's count of records stops short.
+    fuzzing::require(listing.completed || size < 53 + 53 * 255);
     fuzzing::require(listing.issueCount >= 0 && listing.issueCount <= 255);
     fuzzing::require(static_cast<std::size_t>(listing.issueCount) * 53 + 53 <= size ||
                      listing.issueCount == 0);

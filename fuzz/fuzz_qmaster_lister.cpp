@@ -12,5 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzzing::require(listing.issueCount >= 0 &&
                      static_cast<std::size_t>(listing.issueCount) * 64 <= size);
     fuzzing::require(list.lastUsedRow() == listing.issueCount);
+    // A listing never passes the list's last row.
+    fuzzing::require(listing.issueCount <= Sheet::MaxRows);
     return 0;
 }

@@ -7,6 +7,22 @@ dir=$1
 seconds=$2
 root="$(cd "$(dirname "$0")/.." && pwd)"
 status=0
+
+# The longest input each fuzzer is given: long enough for the files its reader must survive
+# at their largest (a MASTER of 255 records after its header, a QMASTER past the 65,536 rows
+# of the issue list), short enough to keep the executions per second up elsewhere.
+max_len_of() {
+  case $1 in
+    fuzz_master_lister) echo $((53 * 256 + 64)) ;;
+    fuzz_qmaster_lister) echo $((64 * 65538)) ;;
+    fuzz_text_price_file | fuzz_cached_text_price_file) echo 16384 ;;
+    fuzz_worksheet_file) echo 65536 ;;
+    fuzz_binary_price_file) echo 8192 ;;
+    fuzz_price_numbers) echo 512 ;;
+    *) echo 4096 ;;
+  esac
+}
+
 for fuzzer in "$dir"/fuzz_*; do
   [ -x "$fuzzer" ] || continue
   name=$(basename "$fuzzer")
@@ -17,12 +33,17 @@ for fuzzer in "$dir"/fuzz_*; do
   inputs=("$corpus")
   [ -d "$seeds" ] && inputs+=("$seeds")
   log="$artifacts/last-run.log"
-  echo "== $name: ${seconds}s"
-  if ! "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 \
+  max_len=$(max_len_of "$name")
+  echo "== $name: ${seconds}s, inputs up to $max_len bytes"
+  if ! "$fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
+       -print_final_stats=1 \
        -artifact_prefix="$artifacts/" "${inputs[@]}" > "$log" 2>&1; then
     tail -n 60 "$log"
     echo "FAILED: $name (artifacts in $artifacts)"
     status=1
+  else
+    grep -h "stat::number_of_executed_units\|stat::average_exec_per_sec" "$log" | tr '\n' ' '
+    echo
   fi
 done
 exit $status

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace winnow {
@@ -238,6 +239,30 @@ TEST(SettingsTest, FailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_FALSE(Settings::defaults(directory.path()).write(directory.path(), &error, files));
     EXPECT_FALSE(error.empty());
     EXPECT_EQ(TemporaryDirectory::readFile(directory / "winnow.set"), WrittenFile);
+}
+
+TEST(SettingsTest, EveryFailingFileCallOfASaveKeepsTheOldFileOrWritesTheNewOne) {
+    const TemporaryDirectory directory;
+    Settings changed = Settings::defaults(directory.path());
+    changed.periods[0] = 17;
+    const std::string wanted = changed.toText(directory.path());
+    testing::ForEachFailingCall(
+        [&] { TemporaryDirectory::writeFile(directory / "winnow.set", WrittenFile); },
+        [&](FileOperations &files) {
+            std::string error;
+            return changed.write(directory.path(), &error, files) ? std::string() : error;
+        },
+        [&](const std::string &fault, const std::string &error) {
+            EXPECT_EQ(TemporaryDirectory::readFile(directory / "winnow.set"),
+                      error.empty() ? wanted : std::string(WrittenFile))
+                << fault << ": " << error;
+        });
+    // A settings file that is no regular file is not read, and nothing waits on it.
+    std::filesystem::remove(directory / "winnow.set");
+    ASSERT_EQ(::mkfifo((directory / "winnow.set").c_str(), 0600), 0);
+    bool wasRead = true;
+    EXPECT_EQ(Settings::load(directory.path(), &wasRead), Settings::defaults(directory.path()));
+    EXPECT_FALSE(wasRead);
 }
 
 TEST(SettingsTest, DataTypeDirectories) {
