@@ -156,6 +156,9 @@ bool SheetTableModel::setData(const QModelIndex &index, const QVariant &value, i
 }
 
 QVariant SheetTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    // Formulas name columns by letter, which a heading hides: the tip tells it.
+    if (role == Qt::ToolTipRole && orientation == Qt::Horizontal)
+        return tr("Column %1").arg(columnLetters(section + 1));
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return QAbstractTableModel::headerData(section, orientation, role);
     if (orientation == Qt::Horizontal) {

@@ -48,6 +48,15 @@ TEST(WorksheetExportTest, CsvHoldsTheValuesAsShownQuotedWhereNeeded) {
         << csv;
 }
 
+TEST(WorksheetExportTest, AnEmptyHeadingAsALoadedFileHoldsItStaysEmpty) {
+    Sheet sheet;
+    sheet.setColumnHeading(1, "?");
+    sheet.setColumnHeading(2, "Alpha");
+    sheet.setCellText(1, 1, "IBM");
+    sheet.setCellText(1, 2, "?");
+    EXPECT_EQ(WorksheetExport::toCsv(sheet), ",Alpha\r\nIBM,\r\n");
+}
+
 TEST(WorksheetExportTest, FormatsByNameAndExtension) {
     EXPECT_EQ(WorksheetExport::formatOfPath("out.XLSX"), ExportFormat::Xlsx);
     EXPECT_EQ(WorksheetExport::formatOfPath("/tmp/list.csv"), ExportFormat::Csv);

@@ -79,6 +79,12 @@ bool isPlaceholder(std::string_view text) {
     return text == "?";
 }
 
+// A column heading; the worksheet file writes an empty one as "?".
+std::string headingOf(const Sheet &sheet, int column) {
+    const std::string heading = sheet.columnHeading(column);
+    return isPlaceholder(heading) ? std::string() : utf8Of(heading);
+}
+
 void appendCsvField(std::string &line, std::string_view field) {
     const bool quoted = field.find_first_of(",\"\r\n") != std::string_view::npos ||
                         (!field.empty() && (field.front() == ' ' || field.back() == ' '));
@@ -263,7 +269,7 @@ std::string WorksheetExport::toCsv(const Sheet &sheet) {
     for (int column = 1; column <= lastColumn; ++column) {
         if (column > 1)
             line += ',';
-        appendCsvField(line, utf8Of(sheet.columnHeading(column)));
+        appendCsvField(line, headingOf(sheet, column));
     }
     text += line;
     text += "\r\n";
@@ -320,7 +326,7 @@ std::string WorksheetExport::writeXlsx(const Sheet &sheet, const std::filesystem
             const double width = copy.columnWidth(column) / 15.0 / 7.0;
             worksheet_set_column(worksheet, static_cast<lxw_col_t>(column - 1),
                                  static_cast<lxw_col_t>(column - 1), width, nullptr);
-            const std::string heading = utf8Of(copy.columnHeading(column));
+            const std::string heading = headingOf(copy, column);
             if (!heading.empty())
                 written &=
                     worksheet_write_string(worksheet, 0, static_cast<lxw_col_t>(column - 1),
