@@ -49,11 +49,18 @@ public:
         return fileToSave;
     }
 
+    QString chooseFileToExport(const QString &directory, const QString &proposal) override {
+        saveDirectory = directory;
+        exportProposal = proposal;
+        return fileToExport;
+    }
+
     // Answers.
     bool answerYes = true;
     Answer saveAnswer = Answer::No;
     QString fileToOpen; // empty: the user cancels
     QString fileToSave;
+    QString fileToExport;
 
     // What happened.
     int beeps = 0;
@@ -67,6 +74,7 @@ public:
     QString openDirectory;
     QString saveDirectory;
     QString saveProposal;
+    QString exportProposal;
     QStringList openFilters;
     QStringList saveFilters;
 };

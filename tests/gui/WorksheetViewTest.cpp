@@ -7,6 +7,7 @@
 #include "WorksheetDocumentHost.h"
 #include "engine/RowOperationDriver.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -72,6 +73,9 @@ private slots:
     void dateColumnCommandsRunTheDriver();
     void sheetChangesReachTheGridWithoutATimer();
     void undoAndRedoByKeys();
+    void formulasShowValuesAndFollowTheCalculationDialog();
+    void defineNameDialogAddsAndDeletesNames();
+    void exportWritesTheChosenFormat();
 };
 
 void WorksheetViewTest::newWorksheetStartsWithTheStandardLayout() {
@@ -548,6 +552,85 @@ void WorksheetViewTest::undoAndRedoByKeys() {
     QVERIFY(view->document().isModified());
     QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
     QVERIFY(!view->document().isModified());
+}
+
+void WorksheetViewTest::formulasShowValuesAndFollowTheCalculationDialog() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    QVERIFY(view);
+    view->sheet().setCellText(2, 9, "0.5");
+    view->sheet().setCellText(2, 10, "2");
+    const QModelIndex ratio = view->model()->index(1, 10);
+    QVERIFY(view->model()->setData(ratio, QStringLiteral("=I2/J2")));
+    QCOMPARE(view->model()->data(ratio).toString(), QStringLiteral("0.25"));
+    QCOMPARE(view->model()->data(ratio, Qt::EditRole).toString(), QStringLiteral("=I2/J2"));
+
+    // Manual calculation, chosen in the dialog as a user would.
+    QTimer::singleShot(0, view, [] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        auto *manual = dialog->findChild<QAbstractButton *>(QStringLiteral("manualCalculation"));
+        QVERIFY(manual);
+        manual->click();
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    trigger(window, CommandId::Calculation);
+    QCOMPARE(view->sheet().calculationMode(), CalculationMode::Manual);
+    QVERIFY(view->document().isModified());
+    view->sheet().setCellText(2, 9, "1");
+    QCOMPARE(view->model()->data(ratio).toString(), QStringLiteral("0.25"));
+    trigger(window, CommandId::Recalc);
+    QCOMPARE(view->model()->data(ratio).toString(), QStringLiteral("0.5"));
+
+    // View / Spreadsheet / Formulas shows the formula's text.
+    trigger(window, CommandId::sheet(SheetCommand::Formulas));
+    QCOMPARE(view->model()->data(ratio).toString(), QStringLiteral("=I2/J2"));
+}
+
+void WorksheetViewTest::defineNameDialogAddsAndDeletesNames() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    select(*view, 2, 9, 4, 9);
+    QString proposed;
+    QTimer::singleShot(0, view, [&proposed] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        QVERIFY(dialog);
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("nameField"));
+        auto *reference = dialog->findChild<QLineEdit *>(QStringLiteral("referenceField"));
+        auto *define = dialog->findChild<QAbstractButton *>(QStringLiteral("defineButton"));
+        QVERIFY(name && reference && define);
+        proposed = reference->text();
+        name->setText(QStringLiteral("2bad"));
+        define->click();
+        name->setText(QStringLiteral("Alphas"));
+        define->click();
+        name->setText(QStringLiteral("Spare"));
+        define->click();
+        name->setText(QStringLiteral("Spare"));
+        dialog->findChild<QAbstractButton *>(QStringLiteral("deleteButton"))->click();
+        QTest::keyClick(dialog, Qt::Key_Return);
+    });
+    trigger(window, CommandId::DefineName);
+    QCOMPARE(proposed, QStringLiteral("$I$2:$I$4"));
+    const std::vector<DefinedName> expected = {{"Alphas", "$I$2:$I$4"}};
+    QVERIFY(view->sheet().definedNames() == expected);
+}
+
+void WorksheetViewTest::exportWritesTheChosenFormat() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    view->sheet().setCellText(1, 1, "3");
+    view->sheet().setCellText(1, 2, "=A1*2");
+    run.user().fileToExport = run.path(QStringLiteral("out.csv"));
+    trigger(window, CommandId::FileExport);
+    QCOMPARE(run.user().exportProposal, QStringLiteral("winnow1.xlsx"));
+    QVERIFY(ProgramRun::readFile(run.path(QStringLiteral("out.csv"))).contains("3,6\r\n"));
+    run.user().fileToExport = run.path(QStringLiteral("missing/out.xlsx"));
+    trigger(window, CommandId::FileExport);
+    QCOMPARE(run.user().messages.size(), size_t(1));
 }
 
 QTEST_MAIN(WorksheetViewTest)
