@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <fast_float/fast_float.h>
 
 namespace winnow {
@@ -113,23 +114,65 @@ bool splitDate(std::string_view text, char separator, int &first, int &second, i
 bool readNumber(std::string_view field, char separator, float &value) {
     if (field.empty())
         return false;
+    // Plain decimals of at most 2^24 in their digits and ten decimals, the form of price
+    // files, are read directly: the quotient of two exact singles is correctly rounded, as
+    // the general reader's result is.
+    {
+        static constexpr float PowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                                1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+        constexpr std::uint32_t ExactLimit = 1u << 24;
+        const char decimalPoint = separator == ',' ? '.' : '\0';
+        std::size_t i = field.front() == '-' ? 1 : 0;
+        const bool negative = i == 1;
+        std::uint32_t digits = 0;
+        int decimals = -1;
+        bool exact = i < field.size();
+        for (; exact && i < field.size(); ++i) {
+            const char c = field[i];
+            if (isDigit(c)) {
+                digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+                if (decimals >= 0)
+                    ++decimals;
+                exact = digits <= ExactLimit && decimals <= 10;
+            } else if ((c == '.' || c == decimalPoint) && decimals < 0) {
+                decimals = 0;
+            } else {
+                exact = false;
+            }
+        }
+        if (exact && (decimals != 0)) {
+            const float magnitude =
+                static_cast<float>(digits) / PowersOfTen[decimals < 0 ? 0 : decimals];
+            value = negative ? -magnitude : magnitude;
+            return true;
+        }
+    }
     const char *begin = field.data();
     const char *end = begin + field.size();
     if (*begin == '+')
         ++begin;
     fast_float::parse_options options(fast_float::chars_format::general);
-    const bool decimalComma = separator != ',' && field.find(',') != std::string_view::npos;
-    if (decimalComma)
+    if (separator != ',' && field.find(',') != std::string_view::npos)
         options.decimal_point = ',';
     const fast_float::from_chars_result result =
         fast_float::from_chars_advanced(begin, end, value, options);
     return result.ec == std::errc() && result.ptr == end && std::isfinite(value);
 }
 
+// "null", "NaN", "NA" in any case, or nothing: a value the source does not have.
 bool isMissing(std::string_view field) {
     if (field.empty())
         return true;
-    const std::string plain = plainName(field.size() <= 4 ? field : std::string_view());
+    // Numbers, the common case, start with a digit, a sign or a point.
+    const char first = field.front();
+    if (isDigit(first) || first == '-' || first == '+' || first == '.')
+        return false;
+    if (field.size() > 4)
+        return false;
+    char lower[4] = {};
+    for (std::size_t i = 0; i < field.size(); ++i)
+        lower[i] = lowerAscii(field[i]);
+    const std::string_view plain(lower, field.size());
     return plain == "null" || plain == "nan" || plain == "na";
 }
 
@@ -308,6 +351,7 @@ bool CsvPriceFile::parse(std::string_view text, bool adjustedClose) {
     bool haveHeader = false;
     bool headerRecognised = false;
     std::vector<std::string_view> fields;
+    m_records.reserve(text.size() / 32); // lines of price files are longer
     ForEachCsvLine(text, [&](std::string_view line) {
         if (!haveHeader) {
             haveHeader = true;
