@@ -217,6 +217,17 @@ void registerAll() {
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
                 ->Iterations(iterations);
+            // The goal for every core is stated up to 8 of them.
+            for (int threads : {2, 4, 8}) {
+                if (threads >= cores)
+                    break;
+                benchmark::RegisterBenchmark(
+                    (base + "/Threads" + std::to_string(threads)).c_str(), runOf, kind, issues,
+                    threads)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->Iterations(iterations);
+            }
             benchmark::RegisterBenchmark((base + "/AllCores").c_str(), runOf, kind, issues, cores)
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()

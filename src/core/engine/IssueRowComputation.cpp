@@ -230,7 +230,11 @@ LoadedIndex LoadIndex(IndexFile &index, FileOperations &files, bool adjustedClos
         index.RecordCount = static_cast<int>(
             std::min<std::int64_t>(file->lineCount(), std::numeric_limits<int>::max()));
         loaded.lines = std::make_unique<TextLines>(std::move(file));
-        loaded.series = std::make_unique<LoadedTextSeries>(*loaded.lines, index.RecordCount);
+        // Parsed whole once, so that the rows' computations only read it.
+        loaded.parsedLines = std::make_unique<ParsedTextLines>(*loaded.lines);
+        loaded.parsedLines->parseAll();
+        const ParsedTextLines &parsed = *loaded.parsedLines;
+        loaded.series = std::make_unique<LoadedTextSeries>(parsed, index.RecordCount);
     } else if (index.DataType == DataType::Csv) {
         auto file = std::make_unique<CsvPriceFile>();
         if (!file->open(index.Path, adjustedClose, loaded.errorText, files) &&
@@ -291,9 +295,10 @@ std::vector<CellOutcome> ComputeIssueRow(const IssueRowInput &row,
         }
         const std::int64_t lineCount = file->lineCount();
         const TextLines lines(std::move(file));
+        ParsedTextLines parsed(lines);
         each([&](const ColumnRequest &request, const EngineParameters &given,
                  ComputationOutput &output) {
-            LoadedTextSeries series(lines, lineCount);
+            LoadedTextSeries series(parsed, lineCount);
             EngineParameters parameters = given;
             RunPriceComputation(
                 parameters, output, series, PriceFileKind::Text, request.operation,

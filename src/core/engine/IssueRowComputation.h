@@ -51,6 +51,7 @@ struct LoadedIndex {
     std::unique_ptr<BinaryRecords> records;
     std::unique_ptr<TextLines> lines;
     std::unique_ptr<CsvPriceFile> csv;
+    std::unique_ptr<ParsedTextLines> parsedLines;
     std::unique_ptr<PriceSeries> series;
 };
 

@@ -12,22 +12,34 @@ TextLines::TextLines(std::unique_ptr<TextPriceFile> file)
                         [this](std::int64_t, std::string_view text) { m_lines.push_back(text); });
 }
 
+const std::optional<PriceRecord> &ParsedTextLines::record(std::int64_t k) {
+    Line &line = m_parsed[static_cast<std::size_t>(k)];
+    if (!line.parsed) {
+        // A text computation starts with all quantities at 0; a line is used only when it
+        // begins with its five numbers.
+        PriceRecord parsed;
+        if (ParseDataLine(m_lines->line(k), parsed) == 5)
+            line.record = parsed;
+        line.parsed = true;
+    }
+    return line.record;
+}
+
+void ParsedTextLines::parseAll() {
+    for (std::int64_t k = 0; k < lineCount(); ++k)
+        record(k);
+}
+
 void LoadedTextSeries::read(const RecordWindow &range, PriceWindow &window) {
     window.clear();
-    const std::int64_t lines = m_lines->lineCount();
+    const std::int64_t lines = m_readOnly->lineCount();
     const std::int64_t first = std::max<std::int64_t>(range.first, 0);
     if (range.length <= 0 || first >= lines)
         return;
     const std::int64_t end = range.length >= lines - first ? lines : first + range.length;
-    for (std::int64_t k = first; k < end; ++k) {
-        // A text computation starts with all quantities at 0; a line is used only when it
-        // begins with its five numbers.
-        PriceRecord record;
-        if (ParseDataLine(m_lines->line(k), record) == 5)
-            window.emplace_back(record);
-        else
-            window.emplace_back(std::nullopt);
-    }
+    window.reserve(static_cast<std::size_t>(end - first));
+    for (std::int64_t k = first; k < end; ++k)
+        window.push_back(m_lines ? m_lines->record(k) : m_readOnly->parsedRecord(k));
 }
 
 } // namespace winnow

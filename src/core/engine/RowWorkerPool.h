@@ -48,14 +48,17 @@ public:
         std::exception_ptr failure;
         for (int i = 0; i < count; ++i) {
             Slot<Result> slot;
+            bool wake = false;
             {
                 std::unique_lock lock(shared.mutex);
                 shared.ready.wait(lock, [&] { return shared.slots[i].done; });
                 slot = std::move(shared.slots[i]);
                 shared.slots[i] = {};
                 shared.delivered = i + 1;
+                wake = shared.waiting > 0;
             }
-            shared.advanced.notify_all();
+            if (wake)
+                shared.advanced.notify_all();
             if (slot.failure) {
                 failure = slot.failure;
                 break;
@@ -96,6 +99,7 @@ private:
         int next = 0;      // the next row to hand to a worker
         int delivered = 0; // rows taken by the caller
         bool stopped = false;
+        int waiting = 0; // workers waiting for the caller to catch up
     };
 
     template <typename Result, typename Compute>
@@ -104,10 +108,12 @@ private:
             int row = 0;
             {
                 std::unique_lock lock(shared.mutex);
+                ++shared.waiting;
                 shared.advanced.wait(lock, [&] {
                     return shared.stopped || shared.next >= shared.count ||
                            shared.next < shared.delivered + shared.ahead;
                 });
+                --shared.waiting;
                 if (shared.stopped || shared.next >= shared.count)
                     return;
                 row = shared.next++;
@@ -123,7 +129,8 @@ private:
                 std::lock_guard lock(shared.mutex);
                 shared.slots[static_cast<std::size_t>(row)] = std::move(slot);
             }
-            shared.ready.notify_all();
+            // Only the calling thread waits for results.
+            shared.ready.notify_one();
         }
     }
 };
