@@ -112,7 +112,7 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
         return 2;
 
     PipelineSession session(sheet, err, shared);
-    session.driver.setThreadCount(threads);
+    session.settings.workerThreads = threads;
 
     SignalsController dialog(session.engine, session.screening, session.settings, session.user);
     dialog.open(&session.active);

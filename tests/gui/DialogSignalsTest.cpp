@@ -12,6 +12,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSpinBox>
 #include <QSignalSpy>
 
 using namespace winnow;
@@ -69,6 +70,7 @@ private slots:
     void fieldsTakeNumbersOnlyAndNameWhatIsMissing();
     void tabGoesDownTheFieldsInOrder();
     void pauseStopsTheRun();
+    void threadsFieldIsKeptInTheSettings();
     void closeDuringARunStopsItAndGoesAfterwards();
     void aSecondOutputButtonOnlyBeeps();
     void otherWindowsTakeNoInputDuringARun();
@@ -354,6 +356,27 @@ void DialogSignalsTest::pauseStopsTheRun() {
     QCOMPARE(indicators(dialog), expected);
     QVERIFY(dialog->progressBar()->value() < rows);
     QVERIFY(!program.context->screening().SignalsBusy);
+}
+
+void DialogSignalsTest::threadsFieldIsKeptInTheSettings() {
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program);
+    const int column = view->sheet().lastUsedColumn() + 1;
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    auto *threads = dialog->findChild<QSpinBox *>(QStringLiteral("threadsField"));
+    QVERIFY(threads);
+    QCOMPARE(threads->value(), 0);
+    QCOMPARE(threads->text(), QStringLiteral("All cores"));
+    threads->setValue(3);
+    QCOMPARE(program.context->settings().workerThreads, 3);
+    selectOnly(dialog, {"signalClosePrice"});
+    click(dialog, "current");
+    QVERIFY(!view->sheet().cellText(1, column).empty());
+    dialog->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // A new dialog shows the kept value.
+    SignalsDialog *again = program.dialogs().openSignals();
+    QCOMPARE(again->findChild<QSpinBox *>(QStringLiteral("threadsField"))->value(), 3);
 }
 
 void DialogSignalsTest::closeDuringARunStopsItAndGoesAfterwards() {

@@ -3,6 +3,7 @@
 #include "app/AtomicFileWriter.h"
 #include "app/RegularFile.h"
 
+#include <algorithm>
 #include <charconv>
 #include <vector>
 
@@ -208,6 +209,8 @@ bool Settings::parse(std::string_view text, const std::filesystem::path &program
             read.csvDirectory = decodeDirectory(*word);
         if (const std::optional<int> adjusted = reader.nextInteger())
             read.useAdjustedClose = *adjusted != 0;
+        if (const std::optional<int> threads = reader.nextInteger())
+            read.workerThreads = std::clamp(*threads, 0, MaximumWorkerThreads);
     }
     *this = read;
     return true;
@@ -228,11 +231,16 @@ std::string Settings::toText(const std::filesystem::path &programDirectory) cons
     text += '\n' + joinNumbers(filterPeriods);
     text += '\n' + joinNumbers(dataPoints);
     const std::string defaultCsv = (programDirectory / CsvDirectoryName).string();
-    if ((!csvDirectory.empty() && csvDirectory != defaultCsv) || useAdjustedClose) {
+    // The values after the data points are written only when one of them is not its
+    // default, so that files that never set them stay as they were.
+    if ((!csvDirectory.empty() && csvDirectory != defaultCsv) || useAdjustedClose ||
+        workerThreads != 0) {
         text += '\n' + encodeDirectory(csvDirectory.empty() ? defaultCsv : csvDirectory);
         text += '\n';
         text += useAdjustedClose ? '1' : '0';
     }
+    if (workerThreads != 0)
+        text += '\n' + std::to_string(workerThreads);
     return text;
 }
 

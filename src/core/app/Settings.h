@@ -81,6 +81,10 @@ public:
     bool useAdjustedClose = false;
 
     static constexpr std::string_view CsvDirectoryName = "CSV";
+    // The threads a signal run computes its rows on; 0 for every core. It follows the CSV
+    // settings in the file only when it is not 0, so files that never set it stay as they were.
+    int workerThreads = 0;
+    static constexpr int MaximumWorkerThreads = 256;
 
     // Every value at its default; the directories are the program directory's
     // subdirectories "MS", "CPT", and so on (named only, never created).

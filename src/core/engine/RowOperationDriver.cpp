@@ -347,9 +347,9 @@ void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
             }
             ++rowsDone;
             m_sheet->deliverChanges();
-            m_user->processOneEvent();
             if (m_progressObserver)
                 m_progressObserver(RunProgress{rowsDone, RowCount});
+            m_user->processOneEvent();
             return !state.StopRequested;
         });
 

@@ -356,6 +356,7 @@ void SignalsController::run(const ActiveWorksheet *active) {
     if (!columns.empty()) {
         m_user->beep();
         active->driver.setProgressObserver(m_progressListener);
+        active->driver.setThreadCount(m_settings->workerThreads);
         const int result = active->driver.RunSignalColumns(columns);
         active->driver.setProgressObserver(nullptr);
         showCorrectedParameters(signals, active->driver.lastRunColumns());
@@ -378,6 +379,14 @@ void SignalsController::run(const ActiveWorksheet *active) {
         setStatus("Done.");
     m_user->beep();
     m_screening->SignalsBusy = false;
+}
+
+int SignalsController::workerThreads() const {
+    return m_settings->workerThreads;
+}
+
+void SignalsController::setWorkerThreads(int threads) {
+    m_settings->workerThreads = std::clamp(threads, 0, Settings::MaximumWorkerThreads);
 }
 
 void SignalsController::setStatus(const std::string &text) {

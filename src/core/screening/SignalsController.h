@@ -115,6 +115,10 @@ public:
     // whether the run reads the N field.
     std::optional<std::string> invalidField(bool periodsAgo) const;
 
+    // The threads a run computes its rows on, kept in the settings: 0 for every core.
+    int workerThreads() const;
+    void setWorkerThreads(int threads);
+
 private:
     static int index(Signal signal) { return static_cast<int>(signal); }
 

@@ -5,6 +5,7 @@
 #include "DialogWidgets.h"
 #include "ProgramContext.h"
 #include "RunInputGuard.h"
+#include "app/Settings.h"
 #include "worksheet/Sheet.h"
 
 #include <QFrame>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
+#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace winnow::gui {
@@ -158,10 +160,22 @@ void SignalsDialog::createLayout() {
     setTabOrder(m_indexRowField, m_pause);
     setTabOrder(m_pause, m_close);
 
+    // The threads the rows are computed on, kept in the settings; the next run takes it.
+    m_threadsField = new QSpinBox(this);
+    m_threadsField->setObjectName(QStringLiteral("threadsField"));
+    m_threadsField->setRange(0, Settings::MaximumWorkerThreads);
+    m_threadsField->setSpecialValueText(QStringLiteral("All cores"));
+    m_threadsField->setValue(m_controller.workerThreads());
+    m_threadsField->setToolTip(QStringLiteral("Threads that compute the rows of a run"));
+    auto *progressRow = new QHBoxLayout;
+    progressRow->addWidget(m_progressBar, 1);
+    progressRow->addWidget(makeCaption(QStringLiteral("Threads:"), this));
+    progressRow->addWidget(m_threadsField);
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(grid);
     layout->addWidget(m_status);
-    layout->addWidget(m_progressBar);
+    layout->addLayout(progressRow);
 }
 
 void SignalsDialog::createConnections() {
@@ -184,6 +198,8 @@ void SignalsDialog::createConnections() {
     }
     connect(m_periodsAgoField, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_controller.setPeriodsAgoText(toStdString(text)); });
+    connect(m_threadsField, &QSpinBox::valueChanged, this,
+            [this](int threads) { m_controller.setWorkerThreads(threads); });
     connect(m_indexRowField, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_controller.setIndexRowText(toStdString(text)); });
     connect(m_current, &QPushButton::clicked, this, [this] { run(&SignalsController::current); });

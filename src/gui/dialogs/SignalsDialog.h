@@ -10,6 +10,7 @@
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QSpinBox;
 
 namespace winnow::gui {
 
@@ -73,6 +74,7 @@ private:
     DialogButton *m_defaults = nullptr;
     DialogButton *m_pause = nullptr;
     DialogButton *m_close = nullptr;
+    QSpinBox *m_threadsField = nullptr;
 
     // A run is in progress; the dialog was closed during it.
     bool m_running = false;

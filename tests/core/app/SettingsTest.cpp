@@ -68,6 +68,26 @@ TEST(SettingsTest, TheCsvDirectoryAndTheAdjustedCloseFollowTheOldLines) {
     EXPECT_FALSE(read.useAdjustedClose);
 }
 
+TEST(SettingsTest, WorkerThreadsFollowOnlyWhenSet) {
+    Settings settings;
+    ASSERT_TRUE(settings.parse(WrittenFile, ProgramDirectory));
+    EXPECT_EQ(settings.workerThreads, 0); // a file without the value: every core
+
+    settings.workerThreads = 4;
+    const std::string withThreads = settings.toText(ProgramDirectory);
+    EXPECT_EQ(withThreads, WrittenFile + "\n/opt/winnow/CSV\n0\n4");
+    Settings again;
+    ASSERT_TRUE(again.parse(withThreads, ProgramDirectory));
+    EXPECT_EQ(again, settings);
+
+    // Out of range is clamped; after a missing number nothing more is read.
+    ASSERT_TRUE(again.parse(WrittenFile + "\n/opt/winnow/CSV\n0\n100000", ProgramDirectory));
+    EXPECT_EQ(again.workerThreads, Settings::MaximumWorkerThreads);
+    ASSERT_TRUE(
+        again.parse(WrittenFile.substr(0, WrittenFile.size() - 3) + " x /c 0 8", ProgramDirectory));
+    EXPECT_EQ(again.workerThreads, 0);
+}
+
 TEST(SettingsTest, DirectoriesWithBlanksAndPercentSignsRoundTrip) {
     Settings settings = Settings::defaults(ProgramDirectory);
     settings.directories[Settings::MetaStock] = "/home/ann/My Data/Meta Stock";
