@@ -43,6 +43,9 @@ constexpr char IndexFileEmpty[] = "Error - Empty Index file or no more issue for
 constexpr char AscendingSentinel[] = "000000";
 constexpr char DescendingSentinel[] = "zzzzzz";
 
+// Rows of a run's pre-pass between two events let through.
+constexpr int PrePassEventInterval = 64;
+
 // The saved index cell text is kept to the length of a result text.
 constexpr std::size_t SavedTextLength = 200;
 
@@ -191,7 +194,7 @@ int RowOperationDriver::effectiveThreadCount() const {
 }
 
 std::vector<IssueRowInput> RowOperationDriver::readRunRows(std::vector<int> &unknownRows,
-                                                           bool anyPass) {
+                                                           bool anyPass, bool letEventsThrough) {
     EngineState &state = *m_state;
     std::vector<IssueRowInput> rows(static_cast<std::size_t>(RowCount));
     // Each data directory is listed once for the run; a missing file is found missing from
@@ -200,6 +203,13 @@ std::vector<IssueRowInput> RowOperationDriver::readRunRows(std::vector<int> &unk
     std::vector<FieldLayoutChange> changes(rows.size());
     std::vector<bool> changed(rows.size(), false);
     for (int row = 1; row <= RowCount; ++row) {
+        // A run over a whole market reads thousands of layout files here: the window keeps
+        // answering, and a Pause or Close takes effect before the first row.
+        if (letEventsThrough && row % PrePassEventInterval == 0) {
+            m_user->processOneEvent();
+            if (state.StopRequested)
+                break;
+        }
         IssueRowInput &input = rows[static_cast<std::size_t>(row - 1)];
         const int dataType = dataTypeCode(m_sheet->cellText(row, IssueColumn::DataType));
         if (dataType == DataType::Unknown) {
@@ -302,7 +312,12 @@ void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
     }
 
     std::vector<int> unknownRows;
-    const std::vector<IssueRowInput> rows = readRunRows(unknownRows, anyPass && anyComputedRow);
+    const std::vector<IssueRowInput> rows =
+        readRunRows(unknownRows, anyPass && anyComputedRow, true);
+    if (state.StopRequested) {
+        m_user->setWaitCursor(false);
+        return;
+    }
     bool indexNeeded = false;
     for (const ColumnRequest &request : requests)
         indexNeeded = indexNeeded || (request.computed && request.operation.needsIndex);
@@ -696,7 +711,7 @@ void RowOperationDriver::computeEveryRow(
     const std::vector<ColumnRequest> requests{request};
     std::vector<int> unknownRows;
     const std::vector<IssueRowInput> rows =
-        readRunRows(unknownRows, request.computed && anyComputedRow);
+        readRunRows(unknownRows, request.computed && anyComputedRow, false);
     const LoadedIndex *index = request.operation.needsIndex ? m_runIndex.get() : nullptr;
     FileOperations &files = state.FileCache.files();
     RowWorkerPool::run<std::vector<CellOutcome>>(

@@ -121,7 +121,8 @@ private:
                          const std::function<void(int, const CellOutcome *)> &deliver);
     int finish();
     int effectiveThreadCount() const;
-    std::vector<IssueRowInput> readRunRows(std::vector<int> &unknownRows, bool anyPass);
+    std::vector<IssueRowInput> readRunRows(std::vector<int> &unknownRows, bool anyPass,
+                                           bool letEventsThrough);
 
     Sheet *m_sheet;
     EngineState *m_state;
