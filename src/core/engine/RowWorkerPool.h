@@ -55,7 +55,9 @@ public:
                 slot = std::move(shared.slots[i]);
                 shared.slots[i] = {};
                 shared.delivered = i + 1;
-                wake = shared.waiting > 0;
+                // Waiting workers are woken once half the window is free again, not at
+                // every row, which would wake them all for one row each.
+                wake = shared.waiting > 0 && shared.next - shared.delivered <= shared.ahead / 2;
             }
             if (wake)
                 shared.advanced.notify_all();

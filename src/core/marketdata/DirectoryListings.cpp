@@ -11,20 +11,16 @@ namespace winnow {
 namespace {} // namespace
 
 const DirectoryListings::Listing *DirectoryListings::listingOf(const std::string &directory) {
-    FileStamp stamp;
-    if (!StampOfDirectory(directory, stamp, *m_files)) {
-        m_listings.erase(directory);
-        return nullptr;
-    }
     const auto known = m_listings.find(directory);
-    if (known != m_listings.end() && known->second.stamp == stamp)
-        return &known->second;
+    if (known != m_listings.end())
+        return known->second.listed ? &known->second : nullptr;
 
-    Listing listing;
-    listing.stamp = stamp;
+    Listing &listing = m_listings[directory];
     std::vector<DirectoryEntry> entries;
-    if (m_files->readDirectory(directory.c_str(), entries) != 0)
+    if (!StampOfDirectory(directory, listing.stamp, *m_files) ||
+        m_files->readDirectory(directory.c_str(), entries) != 0)
         return nullptr;
+    listing.listed = true;
     ++m_listingCount;
     for (const DirectoryEntry &entry : entries) {
         if (entry.kind != EntryKind::Regular)
@@ -35,7 +31,7 @@ const DirectoryListings::Listing *DirectoryListings::listingOf(const std::string
         if (!inserted && name < place->second)
             place->second = name;
     }
-    return &(m_listings[directory] = std::move(listing));
+    return &listing;
 }
 
 std::string DirectoryListings::locate(const std::string &path) {

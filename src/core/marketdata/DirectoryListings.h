@@ -12,8 +12,11 @@ namespace winnow {
 // The listings of the data directories one run looks files up in, so that a run over many
 // issues lists each directory once instead of trying every spelling and scanning the
 // directory again for each file that is missing (real vendor directories often have no
-// layout files at all). A listing holds while its directory's stamp (which changes whenever
-// an entry is created, removed or renamed there) is the one seen when it was made.
+// layout files at all). One object serves one run: each directory is listed once, when the
+// run first looks a file up in it, and the listing holds for the rest of the run (with the
+// directory's stamp, which changes whenever an entry is created, removed or renamed there,
+// as it was then). A file that goes away during the run fails to open as it would have; a
+// directory that cannot be listed is looked up file by file.
 class DirectoryListings {
 public:
     explicit DirectoryListings(FileOperations &files = SystemFileOperations())
@@ -28,6 +31,7 @@ public:
 
 private:
     struct Listing {
+        bool listed = false;
         FileStamp stamp;
         // The names of the regular files (or links to them).
         std::unordered_set<std::string> names;
