@@ -221,9 +221,8 @@ void registerAll() {
             for (int threads : {2, 4, 8}) {
                 if (threads >= cores)
                     break;
-                benchmark::RegisterBenchmark(
-                    (base + "/Threads" + std::to_string(threads)).c_str(), runOf, kind, issues,
-                    threads)
+                benchmark::RegisterBenchmark((base + "/Threads" + std::to_string(threads)).c_str(),
+                                             runOf, kind, issues, threads)
                     ->Unit(benchmark::kMillisecond)
                     ->UseRealTime()
                     ->Iterations(iterations);

@@ -12,8 +12,8 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QProgressBar>
-#include <QSpinBox>
 #include <QSignalSpy>
+#include <QSpinBox>
 
 using namespace winnow;
 using namespace winnow::gui;
