@@ -36,6 +36,13 @@ HelpWindow::HelpWindow(QWidget *parent)
         const QString title = m_browser->documentTitle();
         setWindowTitle(title.isEmpty() ? tr("Winnow2 Help") : tr("Winnow2 Help - %1").arg(title));
     });
+    // Closed from the keyboard as other viewers are: Escape, and Ctrl+W.
+    auto *closeWindow = new QAction(tr("&Close"), this);
+    closeWindow->setObjectName(QStringLiteral("closeHelp"));
+    closeWindow->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    closeWindow->setShortcutContext(Qt::WindowShortcut);
+    connect(closeWindow, &QAction::triggered, this, &QWidget::close);
+    addAction(closeWindow);
     m_browser->setSource(contentsUrl());
     resize(820, 640);
 }

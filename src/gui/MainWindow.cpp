@@ -136,6 +136,10 @@ QAction *MainWindow::addCommand(const CommandEntry &entry) {
     action->setShortcuts(entry.keys);
     action->setShortcutContext(Qt::WindowShortcut);
     action->setCheckable(entry.checkable);
+    // A section title does nothing: it is drawn as the header of the entries below it, which
+    // the keyboard and the mouse pass over.
+    if (entry.id == CommandId::SectionTitle)
+        action->setSeparator(true);
     // Enabled by the chart windows while one is open.
     if (entry.availability == CommandEntry::Availability::Charts)
         action->setEnabled(false);

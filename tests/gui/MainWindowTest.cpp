@@ -9,10 +9,12 @@
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
@@ -28,11 +30,14 @@ using namespace winnow::gui::testing;
 
 namespace {
 
-// A menu's entries as "text id" lines, "-" for a separator, "> title" for a submenu.
+// A menu's entries as "text id" lines, "-" for a separator, "> title" for a submenu; a
+// section header is a separator with its title and identifier.
 QStringList entriesOf(const QMenu *menu) {
     QStringList entries;
     for (QAction *action : menu->actions()) {
-        if (action->isSeparator())
+        if (action->isSeparator() && !action->text().isEmpty())
+            entries << QStringLiteral("%1 %2").arg(action->text()).arg(action->data().toInt());
+        else if (action->isSeparator())
             entries << QStringLiteral("-");
         else if (action->menu())
             entries << QStringLiteral("> ") + action->text();
@@ -76,6 +81,7 @@ private slots:
     void menusAndToolbarAreBuiltFromTheCommandTable();
     void keyTableBindsOnlyItsOwnKeys();
     void editMenuKeysWorkFromTheGrid();
+    void sectionTitlesAreHeadersAndHelpClosesByKey();
     void toolbarButtonsInOrderWithGaps();
     void promptsOfTheProgramsOwnCommands();
     void statusBarPanes();
@@ -372,6 +378,31 @@ void MainWindowTest::keyTableBindsOnlyItsOwnKeys() {
     view->grid()->setFocus();
     QTest::keyClick(view->grid(), Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("a\tb"));
+}
+
+void MainWindowTest::sectionTitlesAreHeadersAndHelpClosesByKey() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    for (QAction *action : window.commandActions(CommandId::SectionTitle))
+        QVERIFY2(action->isSeparator(), qPrintable(action->text()));
+
+    window.showHelp();
+    QPointer<QWidget> help = window.findChild<QMainWindow *>(QStringLiteral("HelpWindow"));
+    QVERIFY(help);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    help->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(help, Qt::Key_Escape);
+    QTRY_VERIFY(!help || !help->isVisible());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    window.showHelp();
+    help = window.findChild<QMainWindow *>(QStringLiteral("HelpWindow"));
+    QVERIFY(help);
+    QVERIFY(QTest::qWaitForWindowExposed(help));
+    help->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(help));
+    QTest::keyClick(help, Qt::Key_W, Qt::ControlModifier);
+    QTRY_VERIFY(!help || !help->isVisible());
 }
 
 void MainWindowTest::editMenuKeysWorkFromTheGrid() {

@@ -241,6 +241,8 @@ std::string WorksheetFile::load(const std::filesystem::path &path, Sheet &sheet,
         std::string text;
         if (ReadRegularFile(files, path, MaximumFileBytes, text) != FileReadResult::Read)
             return std::string(CannotOpenText);
+        if (const std::optional<std::string_view> refusal = notAWorksheet(text))
+            return std::string(*refusal);
         const Cut found = fromText(text, sheet);
         if (cut)
             *cut = found;
@@ -249,6 +251,31 @@ std::string WorksheetFile::load(const std::filesystem::path &path, Sheet &sheet,
         return std::string(CannotOpenText);
     }
     return {};
+}
+
+std::optional<std::string_view> WorksheetFile::notAWorksheet(std::string_view text) {
+    // The start tells: price records and other binary files show control bytes at once.
+    const std::string_view start = text.substr(0, 64 * 1024);
+    for (std::size_t i = 0; i < start.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(start[i]);
+        if (byte == '\t' || byte == '\r' || byte == '\n' || byte >= 0x20)
+            continue;
+        const bool lineStart = i == 0 || start[i - 1] == '\n' || start[i - 1] == '\r';
+        // A settings line begins with a zero byte and goes on as text.
+        if (byte == 0 && lineStart)
+            continue;
+        if (byte == 0 && i > 0 && start[i - 1] == 0)
+            return BinaryFileText;
+        if (byte != 0)
+            return BinaryFileText;
+        // A zero byte inside a line ends what is read of it; one or two are tolerated.
+        if (std::count(start.begin(), start.end(), '\0') > 16)
+            return BinaryFileText;
+    }
+    const std::string_view firstLine = text.substr(0, text.find_first_of("\r\n"));
+    if (firstLine.find('\t') == std::string_view::npos)
+        return NoHeadingLineText;
+    return std::nullopt;
 }
 
 std::string WorksheetFile::proposeSaveAsName(std::string_view title) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,18 @@ class WorksheetFile {
 public:
     // The message for a file that cannot be written or read.
     static constexpr std::string_view CannotOpenText = "Error - Cannot open the selected file.";
+
+    // The messages for a file that is not a worksheet, which is refused rather than read.
+    static constexpr std::string_view BinaryFileText =
+        "Error - The selected file is not a worksheet: it holds binary data.";
+    static constexpr std::string_view NoHeadingLineText =
+        "Error - The selected file is not a worksheet: its first line holds no tab-separated "
+        "column headings.";
+
+    // Why a file's text is not a worksheet (one of the texts above), or nothing when it may
+    // be one: binary data (control characters, or a zero byte anywhere but at the start of
+    // a line, where worksheet settings begin), or no tab in its first line.
+    static std::optional<std::string_view> notAWorksheet(std::string_view text);
 
     // The most a worksheet file may hold; a larger one is refused rather than read.
     static constexpr std::size_t MaximumFileBytes = std::size_t(256) << 20;

@@ -5,6 +5,7 @@
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 
+#include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -342,6 +343,47 @@ TEST(WorksheetFileTest, ReadFromAStream) {
     Sheet sheet;
     EXPECT_TRUE(WorksheetFile::read(in, sheet));
     EXPECT_EQ(sheet.cellText(1, 1), "EXCEL");
+}
+
+} // namespace
+} // namespace winnow
+
+namespace winnow {
+namespace {
+
+TEST(WorksheetFileRefusalTest, AFileThatIsNoWorksheetIsRefused) {
+    struct Case {
+        const char *name;
+        std::string text;
+        std::optional<std::string_view> refusal;
+    };
+    std::string priceRecords("\x00\x05\x1c\x00\x8a\x04\x92\x4c\x00\x00\x10\x87", 12);
+    const Case cases[] = {
+        {"a worksheet", "LABEL\tType\t\r\n1\tMetaStock\t\r\n", std::nullopt},
+        {"tab-separated text", "Symbol\tClose\nIBM\t101\n", std::nullopt},
+        {"a worksheet with settings", std::string("LABEL\tA\t\r\n\0name=x\r\n1\t2\t\r\n", 26),
+         std::nullopt},
+        {"binary price records", priceRecords, WorksheetFile::BinaryFileText},
+        {"control characters", "LABEL\tA\x01\x02\t\r\n", WorksheetFile::BinaryFileText},
+        {"no heading line", "just some words\nand more\n", WorksheetFile::NoHeadingLineText},
+        {"empty", "", WorksheetFile::NoHeadingLineText},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(WorksheetFile::notAWorksheet(c.text), c.refusal) << c.name;
+}
+
+TEST(WorksheetFileRefusalTest, LoadingABinaryFileSaysSoAndLeavesTheSheetEmpty) {
+    const testing::TemporaryDirectory directory;
+    const std::filesystem::path path = directory.path() / "F1.DAT";
+    {
+        std::ofstream out(path, std::ios::binary);
+        const char bytes[] = {0, 5, 28, 0, static_cast<char>(0x8a), 4, 0, 0, 16};
+        out.write(bytes, sizeof bytes);
+    }
+    Sheet sheet;
+    EXPECT_EQ(WorksheetFile::load(path, sheet), WorksheetFile::BinaryFileText);
+    EXPECT_EQ(sheet.lastUsedRow(), 0);
+    EXPECT_EQ(sheet.columnHeading(1), "");
 }
 
 } // namespace
