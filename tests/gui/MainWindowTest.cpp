@@ -308,7 +308,9 @@ void MainWindowTest::menusAndToolbarAreBuiltFromTheCommandTable() {
             // The recent-file entries come from the list, not the table.
             if (action->objectName().startsWith(QStringLiteral("recentFile")))
                 continue;
-            builtMenus[path] << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            // A section title is a separator with its title, drawn as a header.
+            const bool plainSeparator = action->isSeparator() && action->text().isEmpty();
+            builtMenus[path] << (plainSeparator ? QStringLiteral("-") : action->text());
         }
     };
     for (QAction *top : window.menuBar()->actions())
