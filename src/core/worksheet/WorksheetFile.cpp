@@ -255,7 +255,7 @@ std::string WorksheetFile::load(const std::filesystem::path &path, Sheet &sheet,
 
 std::optional<std::string_view> WorksheetFile::notAWorksheet(std::string_view text) {
     // The start tells: price records and other binary files show control bytes at once.
-    const std::string_view start = text.substr(0, 64 * 1024);
+    const std::string_view start = text.substr(0, std::size_t{64} * 1024);
     for (std::size_t i = 0; i < start.size(); ++i) {
         const auto byte = static_cast<unsigned char>(start[i]);
         if (byte == '\t' || byte == '\r' || byte == '\n' || byte >= 0x20)
