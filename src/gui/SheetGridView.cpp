@@ -3,6 +3,7 @@
 #include "SheetTableModel.h"
 #include "worksheet/SpreadsheetCommands.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -102,7 +103,12 @@ void SheetGridView::applySheetLayout() {
             columns->resizeSection(column - 1, pixels);
     }
     QHeaderView *rows = verticalHeader();
-    const int defaultPixels = SpreadsheetCommands::twipsToPixels(Sheet::DefaultRowHeight, dpi);
+    // A row of the standard height is never lower than the grid's font needs.
+    const int defaultPixels =
+        std::max(SpreadsheetCommands::twipsToPixels(Sheet::DefaultRowHeight, dpi),
+                 QFontMetrics(font()).height() + 4);
+    if (rows->defaultSectionSize() != defaultPixels)
+        rows->setDefaultSectionSize(defaultPixels);
     const int rowCount = m_model.rowCount();
     for (int row = 1; row <= rowCount; ++row) {
         const int height = sheet().rowHeight(row);
@@ -117,6 +123,43 @@ void SheetGridView::applySheetLayout() {
     verticalHeader()->setVisible(flags.rowHeadings);
     horizontalHeader()->setVisible(flags.columnHeadings);
     m_syncing = false;
+}
+
+void SheetGridView::fitColumns(bool contents, bool growOnly, int maximumPixels) {
+    // The rows looked at for the contents' widths: enough to see what a column holds.
+    constexpr int SampledRows = 400;
+    const Sheet &cells = sheet();
+    const double dpi = dotsPerInch();
+    const QFontMetrics headingMetrics(horizontalHeader()->font());
+    const QFontMetrics cellMetrics(font());
+    // The used columns and those with a heading (a new worksheet has headings only).
+    int lastColumn = std::min(cells.lastUsedColumn(), Sheet::MaxColumns);
+    for (int column = Sheet::MaxColumns; column > lastColumn; --column) {
+        if (!cells.columnHeading(column).empty()) {
+            lastColumn = column;
+            break;
+        }
+    }
+    const int lastRow = std::min(cells.lastUsedRow(), SampledRows);
+    const int padding = cellMetrics.horizontalAdvance(QLatin1Char('0')) * 2;
+    Sheet &target = sheet();
+    const Sheet::ChangeBatch batch(target);
+    for (int column = 1; column <= lastColumn; ++column) {
+        int wanted = headingMetrics.horizontalAdvance(
+                         m_model.headerData(column - 1, Qt::Horizontal).toString()) +
+                     padding;
+        for (int row = 1; contents && row <= lastRow; ++row) {
+            const std::string text = cells.displayText(row, column);
+            if (!text.empty())
+                wanted = std::max(
+                    wanted, cellMetrics.horizontalAdvance(QString::fromStdString(text)) + padding);
+        }
+        wanted = std::min(wanted, maximumPixels);
+        const int current = SpreadsheetCommands::twipsToPixels(cells.columnWidth(column), dpi);
+        if (wanted == current || (growOnly && wanted <= current))
+            continue;
+        target.setColumnWidth(column, column, SpreadsheetCommands::pixelsToTwips(wanted, dpi));
+    }
 }
 
 void SheetGridView::showSheetSelection() {

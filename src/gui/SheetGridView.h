@@ -27,6 +27,12 @@ public:
     // Applies the sheet's column widths, row heights and show flags to the table.
     void applySheetLayout();
 
+    // Sizes the used columns to their headings and, with contents, to the texts of their
+    // first rows too, each at most maximumPixels wide. growOnly keeps a column that is wider
+    // already (the user's own width). Rows grow to the grid's font.
+    static constexpr int FittedColumnCap = 320;
+    void fitColumns(bool contents, bool growOnly, int maximumPixels = FittedColumnCap);
+
     // Starts editing the heading of a row (from 1); used by a double-click on it.
     void editRowHeading(int row);
     // The row whose heading is being edited, or 0.

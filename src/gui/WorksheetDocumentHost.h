@@ -78,6 +78,8 @@ public:
     // The issuing view shows the restored selection.
     bool undo(WorksheetView *origin);
     bool redo(WorksheetView *origin);
+    // Whether an undo or redo is putting the sheet back (nothing may change it meanwhile).
+    bool isRestoring() const { return m_restoring; }
     // The worksheet was written to its file.
     void noteSaved();
 

@@ -162,7 +162,7 @@ QList<QAction *> WorksheetView::graphActions() const {
 void WorksheetView::initialUpdate() {
     if (m_initialised)
         return;
-    m_grid->setFont(QFont(QStringLiteral("Times"), 8));
+    // The grid shows the desktop's font, like the menus and dialogs around it.
     m_driver->RowCount = 10;
 
     // A further window onto a worksheet shows the sheet as it is; only the first one prepares
@@ -189,6 +189,8 @@ void WorksheetView::initialUpdate() {
         m_document.document().applyViewOptions(sheet);
         sheet.setSelection(1, 1, 1, 1);
         sheet.setActiveCell(1, 1);
+        // Columns as wide as their headings and what they hold, within a cap.
+        m_grid->fitColumns(true, true);
         m_document.notePrepared();
     } else {
         m_loadSucceeded = true;
@@ -206,8 +208,15 @@ void WorksheetView::sheetChanged(unsigned parts) {
     if (change.has(SheetChange::Rows | SheetChange::Layout))
         m_grid->applySheetLayout();
     // Every view of the worksheet hears of the change; the document takes it once.
-    if (m_initialised && m_document.views().value(0) == this)
-        m_document.noteSheetChange(change);
+    if (!m_initialised || m_document.views().value(0) != this)
+        return;
+    // A new column's heading is not clipped (a signal column, a filter's margin).
+    if (change.has(SheetChange::ColumnHeadings) && !m_fitting && !m_document.isRestoring()) {
+        m_fitting = true;
+        m_grid->fitColumns(false, true);
+        m_fitting = false;
+    }
+    m_document.noteSheetChange(change);
 }
 
 void WorksheetView::refreshFromSheet(const std::string &label) {
@@ -303,10 +312,13 @@ void WorksheetView::handleCommand(int commandId) {
         return;
     case Id::RestoreColumnWidth:
         setIssueColumnWidths(*m_sheet, RestoredColumnWidths);
+        // The standard widths, but never narrower than a heading.
+        m_grid->fitColumns(false, true);
         refreshFromSheet("Column Width");
         return;
     case Id::ExpandColumnWidth:
-        setIssueColumnWidths(*m_sheet, ExpandedColumnWidths);
+        // As wide as the headings and contents need, within a cap.
+        m_grid->fitColumns(true, false, SheetGridView::FittedColumnCap * 3 / 2);
         refreshFromSheet("Column Width");
         return;
     default:
@@ -371,12 +383,16 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
         return true;
     }
     case SheetCommand::Font: {
-        QFont initial(QString::fromStdString(format.font.family));
-        initial.setPointSize(format.font.pointSize > 0 ? format.font.pointSize : 8);
-        initial.setBold(format.font.bold);
-        initial.setItalic(format.font.italic);
-        initial.setUnderline(format.font.underline);
-        initial.setStrikeOut(format.font.strikeOut);
+        // The font the cell is shown in: the grid's (the desktop's) unless one was chosen.
+        QFont initial = m_grid->font();
+        if (format.font != m_sheet->defaultFont()) {
+            initial = QFont(QString::fromStdString(format.font.family));
+            initial.setPointSize(format.font.pointSize > 0 ? format.font.pointSize : 8);
+            initial.setBold(format.font.bold);
+            initial.setItalic(format.font.italic);
+            initial.setUnderline(format.font.underline);
+            initial.setStrikeOut(format.font.strikeOut);
+        }
         bool accepted = false;
         const QFont font = QFontDialog::getFont(&accepted, initial, this, tr("Font"));
         if (!accepted)

@@ -124,6 +124,7 @@ private:
     bool m_initialised = false;
     bool m_loadSucceeded = false;
     bool m_detached = false;
+    bool m_fitting = false;
 };
 
 } // namespace winnow::gui

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -87,8 +88,10 @@ void WorksheetViewTest::newWorksheetStartsWithTheStandardLayout() {
     for (int column = 1; column <= 7; ++column) {
         QCOMPARE(view->model()->headerData(column - 1, Qt::Horizontal).toString(),
                  headings[column - 1]);
-        QCOMPARE(view->sheet().columnWidth(column), widths[column - 1]);
+        // The standard widths, widened where a heading would be clipped.
+        QVERIFY(view->sheet().columnWidth(column) >= widths[column - 1]);
     }
+    QCOMPARE(view->sheet().columnWidth(6), widths[5]);
     // Column 8 has no heading: the grid shows its letter. Rows show their numbers.
     QCOMPARE(view->model()->headerData(7, Qt::Horizontal).toString(), QStringLiteral("H"));
     QCOMPARE(view->model()->headerData(4, Qt::Vertical).toString(), QStringLiteral("5"));
@@ -319,14 +322,30 @@ void WorksheetViewTest::columnWidthCommands() {
     ProgramRun run;
     MainWindow &window = run.window();
     WorksheetView *view = window.activeWorksheetView();
+    SheetGridView *grid = view->grid();
+    const double dpi = grid->dotsPerInch();
+    const QFontMetrics metrics(grid->horizontalHeader()->font());
+    // No heading is clipped: each standard column is at least as wide as its heading.
+    const auto checkHeadingsFit = [&] {
+        for (int column = 1; column <= 7; ++column) {
+            const QString heading = QString::fromStdString(view->sheet().columnHeading(column));
+            QVERIFY2(grid->horizontalHeader()->sectionSize(column - 1) >=
+                         metrics.horizontalAdvance(heading),
+                     qPrintable(heading));
+        }
+    };
+    checkHeadingsFit();
+    // Expand fits the contents, within a cap.
+    view->sheet().setCellText(1, 2, std::string(400, 'D'));
     trigger(window, CommandId::ExpandColumnWidth);
-    const int expanded[] = {2300, 8000, 1000, 1000, 2200, 3000, 3800};
-    for (int column = 1; column <= 7; ++column)
-        QCOMPARE(view->sheet().columnWidth(column), expanded[column - 1]);
-    const double dpi = view->grid()->dotsPerInch();
-    QCOMPARE(view->grid()->horizontalHeader()->sectionSize(1), qRound(8000 * dpi / 1440.0));
+    checkHeadingsFit();
+    const int cap = SheetGridView::FittedColumnCap * 3 / 2;
+    QCOMPARE(grid->horizontalHeader()->sectionSize(1), cap);
+    // Restore gives the standard widths back, still never narrower than a heading.
     trigger(window, CommandId::RestoreColumnWidth);
-    QCOMPARE(view->sheet().columnWidth(2), 470);
+    checkHeadingsFit();
+    QVERIFY(view->sheet().columnWidth(6) >= 2200);
+    QVERIFY(grid->horizontalHeader()->sectionSize(1) < cap);
 
     // Dragging a column wider is kept in the sheet's units.
     view->grid()->horizontalHeader()->resizeSection(7, qRound(dpi));
@@ -474,7 +493,8 @@ void WorksheetViewTest::sheetChangesReachTheGridWithoutATimer() {
 
     view->sheet().setColumnHeading(8, "ClosePrice");
     view->sheet().setRowHeading(2, "index");
-    QCOMPARE(headings.size(), 2);
+    // The column heading, the row heading, and the column widened to show its heading.
+    QVERIFY(headings.size() >= 2);
     QCOMPARE(model->headerData(7, Qt::Horizontal).toString(), QStringLiteral("ClosePrice"));
     QCOMPARE(model->headerData(1, Qt::Vertical).toString(), QStringLiteral("index"));
 

@@ -285,9 +285,19 @@ std::string SpreadsheetCommands::apply(SheetCommand command, const SheetCommandA
     case SheetCommand::Alignment:
         sheet.setSelectionAlignment(arguments.alignment);
         break;
-    case SheetCommand::Font:
+    case SheetCommand::Font: {
         sheet.setSelectionFont(arguments.font);
+        // Rows grow to a larger font (a point is 20 twips, and a line a fifth more).
+        const int needed = arguments.font.pointSize * 24;
+        const CellRange selection = sheet.selection();
+        const int lastRow =
+            std::min(selection.lastRow, std::max(sheet.lastUsedRow(), selection.firstRow));
+        for (int row = selection.firstRow; row <= lastRow; ++row) {
+            if (sheet.rowHeight(row) < needed)
+                sheet.setRowHeight(row, row, needed);
+        }
         break;
+    }
     case SheetCommand::Border:
         sheet.setSelectionBorder(arguments.border);
         break;

@@ -13,7 +13,6 @@ AddIssuesDialog::AddIssuesDialog(ProgramContext &context, QWidget *parent)
     , m_controller(context.application(), context.settings(), context.import()) {
     setObjectName(QStringLiteral("AddIssuesDialog"));
     setWindowTitle(QStringLiteral("Add Issues"));
-    setFont(importDialogFont(8));
 
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(6);

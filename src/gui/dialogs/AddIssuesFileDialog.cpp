@@ -22,7 +22,6 @@ AddIssuesFileDialog::AddIssuesFileDialog(DialogEnvironment environment, QWidget 
                    m_environment.context->import(), m_environment.context->user()) {
     setObjectName(QStringLiteral("AddIssuesFileDialog"));
     setWindowTitle(toQString(m_controller.title()));
-    setFont(importDialogFont(8));
 
     createWidgets();
     createLayout();
@@ -67,8 +66,13 @@ void AddIssuesFileDialog::createWidgets() {
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setFont(QFont(QStringLiteral("Times"), 8));
     m_grid->setMinimumSize(640, 260);
+    // Each column as wide as its heading and the issues' texts need.
+    connect(m_model, &SheetTableModel::changed, m_grid, [this](unsigned parts) {
+        if (SheetChange{parts}.has(SheetChange::Cells | SheetChange::Rows |
+                                   SheetChange::ColumnHeadings))
+            m_grid->fitColumns(true, false);
+    });
 
     m_status = makeStatusLine(2, this);
     m_includeStartDate = new QCheckBox(QStringLiteral("Include Start Date"), this);

@@ -69,13 +69,4 @@ void showFieldText(QLineEdit *field, const std::string &text) {
         field->setText(shown);
 }
 
-QFont importDialogFont(int pointSize) {
-    QFont font;
-    font.setFamilies({QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"),
-                      QStringLiteral("Times"), QStringLiteral("DejaVu Serif")});
-    font.setStyleHint(QFont::Serif);
-    font.setPointSize(pointSize);
-    return font;
-}
-
 } // namespace winnow::gui

@@ -39,7 +39,4 @@ void acceptDecimalNumbers(QLineEdit *field);
 // Shows a text in a field, leaving the field (and its cursor) alone when it already holds it.
 void showFieldText(QLineEdit *field, const std::string &text);
 
-// The font of the import dialogs: Times New Roman or the nearest serif face at hand.
-QFont importDialogFont(int pointSize);
-
 } // namespace winnow::gui

@@ -17,7 +17,6 @@ DirectorySelectionDialog::DirectorySelectionDialog(DirectorySelectionController 
     , m_controller(controller) {
     setObjectName(QStringLiteral("DirectorySelectionDialog"));
     setWindowTitle(QStringLiteral("Directory Selection"));
-    setFont(importDialogFont(9));
 
     m_path = new QLineEdit(this);
     m_path->setObjectName(QStringLiteral("path"));
