@@ -1154,6 +1154,8 @@ void Sheet::replaceRowStates(std::size_t first, std::size_t count,
     splice(m_rowHeadings, std::string{}, &RowState::heading);
     splice(m_rowFormats, -1, &RowState::format);
     splice(m_rowHeights, int{DefaultRowHeight}, &RowState::height);
+    // Cells came back from the history: the formulas read them afresh.
+    m_formulas.invalidate();
     touch();
 }
 

@@ -1,4 +1,5 @@
 #include "worksheet/Sheet.h"
+#include "worksheet/SheetHistory.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -222,6 +223,22 @@ TEST(SheetFormulasTest, InsertAndDeleteShiftReferences) {
     sheet.insertCells(ShiftDirection::Horizontal);
     EXPECT_EQ(sheet.cellText(1, 4), "=SUM(B1:B6)");
     EXPECT_EQ(sheet.valueText(1, 4), "11");
+}
+
+TEST(SheetFormulasTest, UndoAndRedoBringTheValuesBack) {
+    Sheet sheet = sheetWithValues();
+    sheet.setCellText(1, 4, "=A1*B1");
+    EXPECT_EQ(sheet.valueText(1, 4), "8");
+    SheetHistory history;
+    history.reset(sheet);
+    sheet.setCellText(1, 1, "10");
+    ASSERT_TRUE(history.checkpoint(sheet, "Typing"));
+    EXPECT_EQ(sheet.valueText(1, 4), "20");
+    ASSERT_TRUE(history.undo(sheet));
+    EXPECT_EQ(sheet.cellText(1, 1), "4");
+    EXPECT_EQ(sheet.valueText(1, 4), "8");
+    ASSERT_TRUE(history.redo(sheet));
+    EXPECT_EQ(sheet.valueText(1, 4), "20");
 }
 
 TEST(SheetFormulasTest, ACopyOfTheSheetComputesTheSame) {
