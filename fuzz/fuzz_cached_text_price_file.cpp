@@ -2,6 +2,7 @@
 // cache, whose second opening of an unchanged file reads only the windows' lines from the
 // file by its line index. Every line, window and check must be what a plain reading gives.
 #include "MarketDataFuzzSupport.h"
+#include "MemoryFileOperations.h"
 #include "marketdata/PriceFileCache.h"
 #include "marketdata/RecordWindow.h"
 #include "marketdata/TextPriceFile.h"
@@ -10,21 +11,24 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     using namespace winnow;
-    const fuzzing::ScratchFile file("ISSUE.TXT", data, size);
+    // The file is served from memory: no disk write per input.
+    fuzzing::MemoryFileOperations files("/fuzz");
+    files.setFile("ISSUE.TXT", std::string_view(reinterpret_cast<const char *>(data), size));
+    const std::string path = files.pathOf("ISSUE.TXT");
 
     TextPriceFile plain;
     std::string plainError;
-    const bool plainOpened = plain.open(file.path(), plainError);
-    const bool plainLoaded = plain.load(file.path());
+    const bool plainOpened = plain.open(path, plainError, files);
+    const bool plainLoaded = plain.load(path, files);
 
-    PriceFileCache cache;
+    PriceFileCache cache(files);
     for (int opening = 0; opening < 2; ++opening) {
         TextPriceFile cached;
         std::string error;
-        const bool opened = cached.open(file.path(), error, cache);
+        const bool opened = cached.open(path, error, cache);
         fuzzing::require(opened == plainOpened && error == plainError);
         TextPriceFile loaded;
-        fuzzing::require(loaded.load(file.path(), cache) == plainLoaded);
+        fuzzing::require(loaded.load(path, cache) == plainLoaded);
         if (!plainLoaded)
             continue;
         fuzzing::require(loaded.lineCount() == plain.lineCount());

@@ -1,14 +1,17 @@
 // Hostile MASTER files.
 #include "MarketDataFuzzSupport.h"
+#include "MemoryFileOperations.h"
 #include "marketdata/DirectoryIssueLister.h"
 #include "worksheet/Sheet.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     using namespace winnow;
-    const fuzzing::ScratchFile file("MASTER", data, size);
+    // The file is served from memory: no disk write per input.
+    fuzzing::MemoryFileOperations files("/fuzz");
+    files.setFile("MASTER", std::string_view(reinterpret_cast<const char *>(data), size));
     Sheet list;
     fuzzing::SilentNoUserInteraction user;
-    const IssueListing listing = ListDirectoryIssues(4, file.directory(), list, user);
+    const IssueListing listing = ListDirectoryIssues(4, "/fuzz", list, user, files);
     // Only a file shorter than its header's count of records stops short.
     fuzzing::require(listing.completed || size < 53 + 53 * 255);
     fuzzing::require(listing.issueCount >= 0 && listing.issueCount <= 255);

@@ -1,6 +1,7 @@
 // Hostile text price files: every line and window must be what reading the file line by line
 // gives, and the checks must not fail on any content.
 #include "MarketDataFuzzSupport.h"
+#include "MemoryFileOperations.h"
 #include "marketdata/RecordWindow.h"
 #include "marketdata/TextModeInput.h"
 #include "marketdata/TextPriceFile.h"
@@ -9,10 +10,15 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     using namespace winnow;
-    const fuzzing::ScratchFile file("ISSUE.TXT", data, size);
+    // The file is served from memory, to the reader and to the stream reading that it must
+    // agree with: no disk write per input.
+    fuzzing::MemoryFileOperations files("/fuzz");
+    files.setFile("ISSUE.TXT", std::string_view(reinterpret_cast<const char *>(data), size));
+    const std::string path = files.pathOf("ISSUE.TXT");
 
     std::vector<std::string> lines;
-    if (std::FILE *input = std::fopen(file.path().c_str(), "rb")) {
+    if (std::FILE *input =
+            size > 0 ? fmemopen(const_cast<std::uint8_t *>(data), size, "rb") : nullptr) {
         std::string line;
         while (ReadTextModeLine(input, TextPriceFile::LineReadLength, line))
             lines.push_back(line);
@@ -21,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     TextPriceFile prices;
     std::string error;
-    const bool opened = prices.open(file.directory() + "/issue.txt", error);
+    const bool opened = prices.open("/fuzz/issue.txt", error, files);
     fuzzing::require(opened || !error.empty());
-    if (!prices.load(file.path()))
+    if (!prices.load(path, files))
         return 0;
     fuzzing::require(prices.lineCount() == static_cast<std::int64_t>(lines.size()));
     for (std::int64_t k = prices.lineCount(); k-- > 0;)
