@@ -341,10 +341,10 @@ WorksheetView *MainWindow::openWorksheetFile(const QString &path) {
     const QFileInfo info(path);
     state.currentDataType = ApplicationState::OpenFileMode;
     state.fileToLoad = info.fileName().toStdString();
-    m_lastOpenedFile = info.absoluteFilePath().toStdString();
     m_context.user().setWaitCursor(true);
-    WorksheetView *view = createWorksheetWindow(new WorksheetDocumentHost(m_context, this),
-                                                WorksheetOpening::loadFile(m_lastOpenedFile));
+    WorksheetView *view =
+        createWorksheetWindow(new WorksheetDocumentHost(m_context, this),
+                              WorksheetOpening::loadFile(info.absoluteFilePath().toStdString()));
     m_context.user().setWaitCursor(false);
     if (view && view->loadSucceeded())
         noteRecentFile(info.absoluteFilePath());
@@ -355,15 +355,8 @@ WorksheetView *MainWindow::newWindow() {
     WorksheetView *active = activeWorksheetView();
     if (!active)
         return nullptr;
-    // A further window starts as any new view does: it loads the file of the last File Open
-    // again while the current data type still holds File Open's mode, and otherwise starts
-    // an empty worksheet.
-    const ApplicationState &state = m_context.application();
-    const bool reload = state.currentDataType == ApplicationState::OpenFileMode &&
-                        !state.fileToLoad.empty() && !m_lastOpenedFile.empty();
-    return createWorksheetWindow(&active->document(),
-                                 reload ? WorksheetOpening::loadFile(m_lastOpenedFile)
-                                        : WorksheetOpening::newWorksheet());
+    // A further window shows the worksheet's sheet as it is.
+    return createWorksheetWindow(&active->document(), WorksheetOpening::newWorksheet());
 }
 
 void MainWindow::noteRecentFile(const QString &path) {

@@ -5,7 +5,6 @@
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -150,8 +149,6 @@ private:
     bool m_numLock = false;
     bool m_scrollLock = false;
     QPointer<HelpWindow> m_helpWindow;
-    // The file of the last File Open, absolute.
-    std::filesystem::path m_lastOpenedFile;
     // Made once the actions exist; the chart windows they own go before the actions.
     std::unique_ptr<DialogManager> m_dialogs;
     std::unique_ptr<ChartCommands> m_chartCommands;

@@ -88,8 +88,7 @@ void WorkingDirectoryTest::everyFileLandsWhereItBelongs() {
     window.commandAction(CommandId::FileSave)->trigger();
     QVERIFY(QFileInfo::exists(run.path(QStringLiteral("LIST.WNW"))));
 
-    // Open loads the chosen file by its whole path, and a further window onto it loads the
-    // same file again.
+    // Open loads the chosen file by its whole path; a further window shows the same sheet.
     run.user().fileToOpen = run.user().fileToSave;
     window.commandAction(CommandId::FileOpen)->trigger();
     QCOMPARE(run.user().openDirectory, run.directory());
