@@ -84,10 +84,14 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	./scripts/run-fuzzers.sh $(FUZZ_BUILD)/fuzz $(FUZZ_SECONDS)
 
-# The Debian package winnow2_<version>_amd64.deb, from a release build of its own.
+# The Debian package winnow2_<version>_amd64.deb, from a release build of its own with
+# Debian's hardening flags.
 package: deps
+	export DEB_BUILD_MAINT_OPTIONS=hardening=+all; \
 	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DWINNOW_WERROR=OFF \
-	  -DWINNOW_BUILD_TESTS=OFF
+	  -DWINNOW_BUILD_TESTS=OFF \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CPPFLAGS) $$(dpkg-buildflags --get CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
 	@ls $(PACKAGE_BUILD)/winnow2_*_amd64.deb
 
