@@ -11,20 +11,23 @@ _winnow2_cli_options() {
         grep -E '^-'
 }
 
-# The choices a usage line gives an option as "--type {a,b,c}" or a "TYPE: a, b, c" note.
+# The choices the help gives an option's value: "--type {a,b,c}" or "--format a|b" in the
+# usage, or a "TYPE: a, b, c" note under it. Nothing when the value is free (a file, a number).
 _winnow2_cli_choices() {
     local help
     help=$("$1" help "$2" 2>/dev/null)
-    local braced
-    braced=$(grep -oE -- "$3 \\{[^}]*\\}" <<<"$help" | head -n 1 | sed 's/.*{\(.*\)}/\1/')
-    if [[ -n $braced ]]; then
-        tr ',' '\n' <<<"$braced"
+    local listed
+    listed=$(grep -oE -- "$3 (\\{[^}]*\\}|[a-z0-9-]+(\\|[a-z0-9-]+)+)" <<<"$help" | head -n 1 |
+        cut -d' ' -f2 | tr -d '{}')
+    if [[ -n $listed ]]; then
+        tr ',|' '\n\n' <<<"$listed"
         return
     fi
     local placeholder
     placeholder=$(grep -oE -- "$3 [A-Z]+" <<<"$help" | head -n 1 | cut -d' ' -f2)
     [[ -n $placeholder ]] &&
-        sed -n "s/^$placeholder: //p" <<<"$help" | tr ',' '\n' | tr -d ' '
+        sed -n "s/^$placeholder: //p" <<<"$help" | grep -E '^[a-z0-9-]+(, [a-z0-9-]+)+$' |
+        tr ',' '\n' | tr -d ' '
 }
 
 _winnow2_cli() {
@@ -65,17 +68,15 @@ _winnow2_cli() {
         return
     fi
 
-    case $prev in
-    --type)
-        COMPREPLY=($(compgen -W "$(_winnow2_cli_choices "$program" "$command" --type)" -- "$cur"))
-        return
-        ;;
-    -o | --to)
-        compopt -o filenames 2>/dev/null
-        COMPREPLY=($(compgen -f -- "$cur"))
-        return
-        ;;
-    esac
+    # The value of an option: one of its choices, else a file name.
+    if [[ $prev == -* ]]; then
+        local choices
+        choices=$(_winnow2_cli_choices "$program" "$command" "$prev")
+        if [[ -n $choices ]]; then
+            COMPREPLY=($(compgen -W "$choices" -- "$cur"))
+            return
+        fi
+    fi
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$(_winnow2_cli_options "$program" "$command")" -- "$cur"))
         return

@@ -99,7 +99,7 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
     rememberDirectory(settings, *dataType, dataDirectory);
     ImportState import;
     import.IncludeSubfolders = recursive;
-    PipelineInteraction user(err, true, shared.quiet);
+    PipelineInteraction user(err, true, shared.quiet, "add");
 
     AddIssuesController chooser(application, settings, import);
     chooser.chooseDataType(*dataType);
@@ -128,7 +128,9 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
 
     if (!writeWorksheet(worksheet, shared.output, shared.csv, out, "add", err))
         return 2;
-    return cut.any() || dialog.refusedNames() > 0 ? 1 : added >= 1 ? 0 : 1;
+    if (cut.any() || dialog.refusedNames() > 0)
+        return 1;
+    return user.exitStatus(added >= 1);
 }
 
 } // namespace winnow::cli

@@ -110,7 +110,7 @@ int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in
             return usageError(err, "no column '" + column + "' in " + shared.sheetPath);
     }
 
-    PipelineSession session(sheet, err, shared);
+    PipelineSession session(sheet, err, shared, "filter");
 
     FilterController dialog(session.engine, session.screening, session.settings, session.user);
     dialog.open(&session.active);
@@ -134,7 +134,9 @@ int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in
     const bool passed = dialog.status() == "Filtering Done.";
     if (!writeWorksheet(sheet, shared.output, shared.csv, out, "filter", err))
         return 2;
-    return cut.any() ? 1 : passed ? 0 : 1;
+    if (cut.any())
+        return 1;
+    return session.user.exitStatus(passed);
 }
 
 } // namespace winnow::cli

@@ -94,7 +94,7 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
 
     EngineState state;
     state.UseAdjustedClose = shared.adjusted;
-    PipelineInteraction user(err, true, shared.quiet);
+    PipelineInteraction user(err, true, shared.quiet, "graph");
     RowOperationDriver driver(sheet, state, user);
     // As a worksheet view that has looked up its index row before.
     const int indexRow = findIndexRow(sheet);
@@ -105,7 +105,7 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     std::optional<ChartData> chart = winnow::runGraphCommand(
         *kind, driver, GraphParameters::of(Settings::defaults(std::filesystem::path())));
     if (!chart)
-        return 1;
+        return user.exitStatus(false);
     // A graph of one issue whose data cannot be read has no points but the row's error
     // text: that is the outcome, and no picture is drawn.
     const bool histogram =

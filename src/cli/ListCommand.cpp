@@ -1,8 +1,8 @@
 #include "ListCommand.h"
 
 #include "ArgumentReader.h"
+#include "PipelineInteraction.h"
 #include "SharedOptions.h"
-#include "app/UserInteraction.h"
 #include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/DirectoryIssueLister.h"
 #include "worksheet/DataType.h"
@@ -25,32 +25,6 @@ constexpr std::pair<const char *, int> DataTypes[] = {
 int usageError(std::ostream &err, const std::string &problem) {
     return reportUsageError(err, "list", problem);
 }
-
-// The lister's status line goes to the error stream unless quiet; there is nothing to ask or
-// wait for.
-class StatusToStream : public UserInteraction {
-public:
-    StatusToStream(std::ostream &err, bool quiet)
-        : m_err(err)
-        , m_quiet(quiet) {}
-    void beep() override {}
-    void showMessage(const std::string &text, Icon) override { m_err << text << '\n'; }
-    bool askYesNo(const std::string &, Icon) override { return false; }
-    bool askOkCancel(const std::string &, Icon) override { return false; }
-    void processOneEvent() override {}
-    void setWaitCursor(bool) override {}
-    void showStatus(const std::string &text) override {
-        if (!m_quiet)
-            m_err << text << '\n';
-    }
-    void openAddIssues() override {}
-    void openSelectIndexRow() override {}
-    Sheet *createWorksheet() override { return nullptr; }
-
-private:
-    std::ostream &m_err;
-    bool m_quiet;
-};
 
 // A cell as one field of a line: tabs, line breaks and other control characters, which
 // would split the line or the field, are written as C escapes (\t, \n, \r, \xNN), and so
@@ -115,7 +89,7 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
         return usageError(err, "--type and DIR are needed");
 
     Sheet list;
-    StatusToStream user(err, shared.quiet);
+    PipelineInteraction user(err, false, shared.quiet, "list");
     if (recursive && dataType != DataType::Csv)
         return usageError(err, "--recursive lists CSV files only");
     const IssueListing listing = dataType == DataType::Csv
@@ -137,7 +111,7 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
         }
         out << '\n';
     }
-    return listing.completed ? 0 : 1;
+    return user.exitStatus(listing.completed);
 }
 
 } // namespace winnow::cli

@@ -208,7 +208,7 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
     else
         sheet.setSelection(1, 1, 1, 1);
 
-    PipelineInteraction user(err, shared.answerYes, shared.quiet);
+    PipelineInteraction user(err, shared.answerYes, shared.quiet, "op");
     RowOperationDriver driver(sheet, state, user);
     // As the dialogs do, start from the worksheet's index label.
     const int indexRow = findIndexRow(sheet);
@@ -231,7 +231,9 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
     } else if (!writeWorksheet(sheet, shared.output, false, out, "op", err)) {
         return 2;
     }
-    return cut.any() ? 1 : result == 1 ? 0 : 1;
+    if (cut.any())
+        return 1;
+    return user.exitStatus(result == 1);
 }
 
 } // namespace winnow::cli

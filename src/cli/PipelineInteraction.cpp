@@ -8,15 +8,17 @@
 
 namespace winnow::cli {
 
-PipelineInteraction::PipelineInteraction(std::ostream &err, bool answerYes, bool quiet)
+PipelineInteraction::PipelineInteraction(std::ostream &err, bool answerYes, bool quiet,
+                                         std::string command)
     : m_err(err)
     , m_answerYes(answerYes)
-    , m_quiet(quiet) {}
+    , m_quiet(quiet)
+    , m_messagePrefix(command.empty() ? std::string() : "winnow2-cli " + command + ": ") {}
 
 PipelineInteraction::~PipelineInteraction() = default;
 
 void PipelineInteraction::showMessage(const std::string &text, Icon) {
-    m_err << text << '\n';
+    m_err << m_messagePrefix << text << '\n';
 }
 
 bool PipelineInteraction::askYesNo(const std::string &text, Icon) {
@@ -34,10 +36,18 @@ void PipelineInteraction::showStatus(const std::string &text) {
 }
 
 void PipelineInteraction::printStatus(const std::string &text) {
-    if (m_quiet || text.empty() || text == m_lastStatus)
+    if (text.empty() || text == m_lastStatus)
         return;
     m_lastStatus = text;
-    m_err << text << '\n';
+    m_lastStatusPrinted = !m_quiet;
+    if (!m_quiet)
+        m_err << text << '\n';
+}
+
+int PipelineInteraction::exitStatus(bool succeeded) {
+    if (!succeeded && !m_lastStatusPrinted && !m_lastStatus.empty())
+        m_err << m_messagePrefix << m_lastStatus << '\n';
+    return succeeded ? 0 : 1;
 }
 
 void PipelineInteraction::openSelectIndexRow() {

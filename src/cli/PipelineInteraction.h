@@ -15,10 +15,12 @@ namespace winnow::cli {
 
 // The user of a batch run: parameter questions are answered as the command line says (Yes
 // unless --no), every message, question and status text (unless quiet) goes to the error
-// stream, and new worksheets (for output to a new spreadsheet) are kept here.
+// stream, and new worksheets (for output to a new spreadsheet) are kept here. Messages are
+// printed after "winnow2-cli COMMAND: " when a command is named, quiet or not.
 class PipelineInteraction : public UserInteraction {
 public:
-    PipelineInteraction(std::ostream &err, bool answerYes, bool quiet = false);
+    PipelineInteraction(std::ostream &err, bool answerYes, bool quiet = false,
+                        std::string command = {});
     ~PipelineInteraction() override;
 
     void beep() override {}
@@ -37,12 +39,18 @@ public:
     // Prints one status text unless quiet or it repeats the one printed last.
     void printStatus(const std::string &text);
 
+    // The exit status of a run that succeeded or failed (0 or 1). A quiet run that failed
+    // prints its last status text, which says why, after "winnow2-cli COMMAND: ".
+    int exitStatus(bool succeeded);
+
     const std::vector<std::unique_ptr<Sheet>> &createdSheets() const { return m_sheets; }
 
 private:
     std::ostream &m_err;
     bool m_answerYes;
     bool m_quiet;
+    std::string m_messagePrefix;
+    bool m_lastStatusPrinted = false;
     std::string m_lastStatus;
     std::vector<std::unique_ptr<Sheet>> m_sheets;
 };

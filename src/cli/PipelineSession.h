@@ -11,17 +11,19 @@
 #include <filesystem>
 #include <iosfwd>
 #include <system_error>
+#include <utility>
 
 namespace winnow::cli {
 
 // What a screening command's controller works on, as the desktop program gives it to a
 // dialog: the default settings for the working directory, a fresh engine and screening
 // state, the batch user (answering and printing as the command line's options say) and the
-// loaded worksheet with its driver.
+// loaded worksheet with its driver. command names the messages of the run.
 struct PipelineSession {
-    PipelineSession(Sheet &sheet, std::ostream &err, const SharedOptions &options)
+    PipelineSession(Sheet &sheet, std::ostream &err, const SharedOptions &options,
+                    std::string command = {})
         : settings(Settings::defaults(currentDirectory()))
-        , user(err, options.answerYes, options.quiet)
+        , user(err, options.answerYes, options.quiet, std::move(command))
         , driver(sheet, engine, user)
         , active{sheet, driver} {
         engine.UseAdjustedClose = options.adjusted;

@@ -64,7 +64,7 @@ int runRankCommand(const std::vector<std::string> &arguments, std::istream &in, 
     if (!columnNumber || *columnNumber < 1 || *columnNumber > Sheet::MaxColumns)
         return usageError(err, "no column '" + column + "' in " + shared.sheetPath);
 
-    PipelineSession session(sheet, err, shared);
+    PipelineSession session(sheet, err, shared, "rank");
 
     RankController dialog(session.engine, session.screening, session.user);
     dialog.open(&session.active);
@@ -91,7 +91,9 @@ int runRankCommand(const std::vector<std::string> &arguments, std::istream &in, 
         err << "winnow2-cli rank: the worksheet has no rows to rank\n";
     if (!writeWorksheet(sheet, shared.output, shared.csv, out, "rank", err))
         return 2;
-    return cut.any() ? 1 : done ? 0 : 1;
+    if (cut.any())
+        return 1;
+    return session.user.exitStatus(done);
 }
 
 } // namespace winnow::cli

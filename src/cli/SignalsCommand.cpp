@@ -111,7 +111,7 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
     if (!loadWorksheet(shared.sheetPath, in, sheet, "signals", err, &cut))
         return 2;
 
-    PipelineSession session(sheet, err, shared);
+    PipelineSession session(sheet, err, shared, "signals");
     session.settings.workerThreads = threads;
 
     SignalsController dialog(session.engine, session.screening, session.settings, session.user);
@@ -150,7 +150,9 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
 
     if (!writeWorksheet(sheet, shared.output, shared.csv, out, "signals", err))
         return 2;
-    return cut.any() ? 1 : allDone ? 0 : 1;
+    if (cut.any())
+        return 1;
+    return session.user.exitStatus(allDone);
 }
 
 } // namespace winnow::cli

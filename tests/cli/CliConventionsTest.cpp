@@ -123,6 +123,63 @@ TEST_F(CliConventionsTest, QuietSilencesTheStatusTexts) {
     EXPECT_EQ(cli({"demo", "-q", "more"}).out, "");
 }
 
+TEST_F(CliConventionsTest, AFailedQuietRunStillSaysWhy) {
+    addAllIssues();
+    const std::string why = "Alpha and Beta requie a valid index file.";
+    const std::vector<std::string> signals = {"signals", "all.wnw", "--signal",
+                                              "Alpha",   "-o",      "x.wnw"};
+    const CliRun loud = cli(signals);
+    EXPECT_EQ(loud.status, 1);
+    EXPECT_TRUE(contains(loud.err, why)) << loud.err;
+
+    std::vector<std::string> quietSignals = signals;
+    quietSignals.push_back("-q");
+    const CliRun quiet = cli(quietSignals);
+    EXPECT_EQ(quiet.status, 1);
+    EXPECT_EQ(quiet.err.rfind("winnow2-cli signals: " + why, 0), 0u) << quiet.err;
+    EXPECT_EQ(std::count(quiet.err.begin(), quiet.err.end(), '\n'), 1) << quiet.err;
+}
+
+// The manual page is written by hand; this keeps it describing every command, in a section of
+// its own, and every option of the command there.
+TEST(CliManualPageTest, DescribesEveryCommandAndOption) {
+    const std::string page =
+        TemporaryDirectory::readFile(std::string(WINNOW_SOURCE_DIR) + "/packaging/winnow2-cli.1");
+    ASSERT_FALSE(page.empty());
+    const auto inTroff = [](const std::string &name) {
+        std::string escaped;
+        for (const char character : name)
+            escaped += character == '-' ? std::string("\\-") : std::string(1, character);
+        return escaped;
+    };
+    // Whether the section has a tag line ".B NAME" or ".BI NAME ..." for the option.
+    const auto describes = [](const std::string &section, const std::string &name) {
+        for (const std::string &tag : {"\n.B " + name, "\n.BI " + name}) {
+            for (std::size_t at = section.find(tag); at != std::string::npos;
+                 at = section.find(tag, at + 1)) {
+                const char next =
+                    at + tag.size() < section.size() ? section[at + tag.size()] : '\n';
+                if (next == '\n' || next == ' ')
+                    return true;
+            }
+        }
+        return false;
+    };
+    for (const CliCommand &command : cliCommands()) {
+        const std::size_t start = page.find("\n.SS \"" + inTroff(command.name) + " ");
+        ASSERT_NE(start, std::string::npos)
+            << "packaging/winnow2-cli.1 has no section for the command " << command.name;
+        const std::size_t end =
+            std::min(page.find("\n.SS ", start + 1), page.find("\n.SH ", start));
+        const std::string section = page.substr(start, end - start);
+        for (const cli::CliOption &option : command.options) {
+            for (const std::string &name : option.names)
+                EXPECT_TRUE(describes(section, inTroff(name)))
+                    << "packaging/winnow2-cli.1 does not describe " << command.name << " " << name;
+        }
+    }
+}
+
 TEST(NearestNameTest, FindsTheSlipNotAnotherWord) {
     const std::vector<std::string> names = {"--signal", "--index-row", "--current",
                                             "--csv",    "--no",        "--keep-columns"};
