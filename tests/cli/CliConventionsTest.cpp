@@ -152,14 +152,19 @@ TEST(CliManualPageTest, DescribesEveryCommandAndOption) {
             escaped += character == '-' ? std::string("\\-") : std::string(1, character);
         return escaped;
     };
-    // Whether the section has a tag line ".B NAME" or ".BI NAME ..." for the option.
+    // Whether a tag line of the section (the line after ".TP") names the option, as a whole
+    // word: ".B \-\-csv", ".BI \-o " OUT"", ".BR \-\-recursive ", " \-r".
     const auto describes = [](const std::string &section, const std::string &name) {
-        for (const std::string &tag : {"\n.B " + name, "\n.BI " + name}) {
-            for (std::size_t at = section.find(tag); at != std::string::npos;
-                 at = section.find(tag, at + 1)) {
-                const char next =
-                    at + tag.size() < section.size() ? section[at + tag.size()] : '\n';
-                if (next == '\n' || next == ' ')
+        for (std::size_t at = section.find(".TP\n"); at != std::string::npos;
+             at = section.find(".TP\n", at + 1)) {
+            const std::size_t lineStart = at + 4;
+            const std::string line =
+                section.substr(lineStart, section.find('\n', lineStart) - lineStart);
+            for (std::size_t found = line.find(name); found != std::string::npos;
+                 found = line.find(name, found + 1)) {
+                const std::size_t after = found + name.size();
+                if (found > 0 && line[found - 1] == ' ' &&
+                    (after == line.size() || line[after] == ' ' || line[after] == '"'))
                     return true;
             }
         }
