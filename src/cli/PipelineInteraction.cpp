@@ -9,7 +9,7 @@
 namespace winnow::cli {
 
 PipelineInteraction::PipelineInteraction(std::ostream &err, bool answerYes, bool quiet,
-                                         std::string command)
+                                         const std::string &command)
     : m_err(err)
     , m_answerYes(answerYes)
     , m_quiet(quiet)

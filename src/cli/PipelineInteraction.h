@@ -20,7 +20,7 @@ namespace winnow::cli {
 class PipelineInteraction : public UserInteraction {
 public:
     PipelineInteraction(std::ostream &err, bool answerYes, bool quiet = false,
-                        std::string command = {});
+                        const std::string &command = {});
     ~PipelineInteraction() override;
 
     void beep() override {}

@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <iosfwd>
 #include <system_error>
-#include <utility>
 
 namespace winnow::cli {
 
@@ -21,9 +20,9 @@ namespace winnow::cli {
 // loaded worksheet with its driver. command names the messages of the run.
 struct PipelineSession {
     PipelineSession(Sheet &sheet, std::ostream &err, const SharedOptions &options,
-                    std::string command = {})
+                    const std::string &command = {})
         : settings(Settings::defaults(currentDirectory()))
-        , user(err, options.answerYes, options.quiet, std::move(command))
+        , user(err, options.answerYes, options.quiet, command)
         , driver(sheet, engine, user)
         , active{sheet, driver} {
         engine.UseAdjustedClose = options.adjusted;
