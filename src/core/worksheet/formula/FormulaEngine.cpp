@@ -120,7 +120,25 @@ struct FormulaEngine::Impl {
     int rows;
     int columns;
     // Value cells changed, and formula cells set, since the last calculation.
-    ixion::abs_range_set_t modified;
+    // Changed value cells as runs down a column: a signal run writes a column row by row,
+    // and the engine looks up the dependents of one run far faster than of each cell.
+    std::vector<ixion::abs_range_t> modified;
+    void noteModified(const ixion::abs_address_t &position) {
+        if (!modified.empty()) {
+            ixion::abs_range_t &last = modified.back();
+            if (last.last.column == position.column && last.last.row + 1 == position.row) {
+                last.last.row = position.row;
+                return;
+            }
+            if (last.first.column == position.column && last.first.row <= position.row &&
+                position.row <= last.last.row)
+                return;
+        }
+        modified.emplace_back(position);
+    }
+    ixion::abs_range_set_t modifiedSet() const {
+        return ixion::abs_range_set_t(modified.begin(), modified.end());
+    }
     ixion::abs_range_set_t setFormulas;
     // Every formula cell, and the ones refused with an error of their own.
     std::set<std::pair<int, int>> formulaCells;
@@ -412,7 +430,7 @@ void FormulaEngine::setCell(FormulaCell cell, std::string_view text) {
         ixion::unregister_formula_cell(impl.context, position);
         impl.refusedCells.erase(key);
     }
-    impl.modified.insert(ixion::abs_range_t(position));
+    impl.noteModified(position);
     if (isFormula(text)) {
         impl.setFormula(position, text.substr(1));
         return;
@@ -461,7 +479,8 @@ void FormulaEngine::calculateChanged(bool dependents) {
         return;
     std::vector<ixion::abs_range_t> cells;
     if (dependents) {
-        cells = ixion::query_and_sort_dirty_cells(impl.context, impl.modified, &impl.setFormulas);
+        cells =
+            ixion::query_and_sort_dirty_cells(impl.context, impl.modifiedSet(), &impl.setFormulas);
         impl.modified.clear();
     } else {
         cells = ixion::query_and_sort_dirty_cells(impl.context, {}, &impl.setFormulas);
