@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <new>
 #include <optional>
 
 namespace winnow {
@@ -250,7 +251,34 @@ LoadedIndex LoadIndex(IndexFile &index, FileOperations &files, bool adjustedClos
     return loaded;
 }
 
+namespace {
+
+std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
+                                         const std::vector<ColumnRequest> &requests,
+                                         const LoadedIndex *index, FileOperations &files);
+
+} // namespace
+
 std::vector<CellOutcome> ComputeIssueRow(const IssueRowInput &row,
+                                         const std::vector<ColumnRequest> &requests,
+                                         const LoadedIndex *index, FileOperations &files) {
+    try {
+        return computeIssueRow(row, requests, index, files);
+    } catch (const std::bad_alloc &) {
+        // A row there is not memory enough for gets an error text, not an abort of the run.
+        std::vector<CellOutcome> cells(requests.size());
+        for (std::size_t i = 0; i < requests.size(); ++i) {
+            cells[i].ran = requests[i].computed;
+            if (cells[i].ran)
+                cells[i].output.ResultText = ErrorText::OutOfMemory;
+        }
+        return cells;
+    }
+}
+
+namespace {
+
+std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
                                          const std::vector<ColumnRequest> &requests,
                                          const LoadedIndex *index, FileOperations &files) {
     std::vector<CellOutcome> cells(requests.size());
@@ -334,5 +362,7 @@ std::vector<CellOutcome> ComputeIssueRow(const IssueRowInput &row,
     each([](const ColumnRequest &, const EngineParameters &, ComputationOutput &) {});
     return cells;
 }
+
+} // namespace
 
 } // namespace winnow

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <new>
 
 namespace winnow {
 
@@ -49,7 +50,14 @@ void LoadBinaryRecords(BinaryRecords &records, int recordLength, std::int64_t fi
         return;
     const std::int64_t wantedRecords = std::min(count, available / recordLength + 1);
     const std::int64_t wanted = std::min(wantedRecords * recordLength, available);
-    records.bytes.resize(static_cast<std::size_t>(wanted));
+    try {
+        records.bytes.resize(static_cast<std::size_t>(wanted));
+    } catch (const std::bad_alloc &) {
+        // Too large to hold in memory: the windows are read from the file instead.
+        records.bytes = std::string();
+        records.reachesEnd = false;
+        return;
+    }
     const std::size_t got = records.file.readAt(offset, records.bytes.data(), records.bytes.size());
     records.bytes.resize(got - got % static_cast<std::size_t>(recordLength));
     records.reachesEnd = static_cast<std::int64_t>(got) < wanted || wanted >= available;
