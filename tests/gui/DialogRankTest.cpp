@@ -8,6 +8,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScrollBar>
 
 using namespace winnow;
 using namespace winnow::gui;
@@ -143,6 +144,9 @@ void DialogRankTest::ranksTheTopRowsIntoANewWorksheet() {
         QVERIFY(sheet.cellText(row, 1).empty());
     // The shown grid follows the sheet.
     QCOMPARE(ranked->model()->data(ranked->model()->index(1, 7)).toString(), QStringLiteral("9.0"));
+    // The issue names stay in view and the ranked column's heading is selected.
+    QCOMPARE(ranked->grid()->horizontalScrollBar()->value(), 0);
+    QVERIFY(ranked->grid()->selectionModel()->isColumnSelected(7, QModelIndex()));
 
     QCOMPARE(text(dialog, "status"),
              QStringLiteral("Done. Click to activate the spreadsheet and select a column for the "

@@ -12,6 +12,7 @@
 #include "WorksheetView.h"
 
 #include <QScreen>
+#include <QScrollBar>
 
 namespace winnow::gui {
 
@@ -56,8 +57,22 @@ DialogEnvironment DialogManager::environment() const {
 void DialogManager::refreshWorksheets() const {
     // The grids show the sheets' changes by themselves; the dialogs select the range they worked on
     // in the active worksheet.
-    if (WorksheetView *active = m_window.activeWorksheetView())
-        active->grid()->showSheetSelection();
+    WorksheetView *active = m_window.activeWorksheetView();
+    if (!active)
+        return;
+    SheetGridView *grid = active->grid();
+    grid->showSheetSelection();
+    // A ranked or filtered column is shown as its selected heading, with the issue names
+    // at the left kept in view rather than scrolled away to the new column.
+    const CellRange range = active->sheet().selection();
+    if (range.firstRow == 1 && range.lastRow > 1 && range.firstColumn == range.lastColumn &&
+        range.firstColumn >= 1) {
+        grid->selectColumn(range.firstColumn - 1);
+        grid->horizontalScrollBar()->setValue(0);
+        grid->verticalScrollBar()->setValue(0);
+    }
+    // The undo step of what the dialog did, named now that it is over.
+    active->refreshFromSheet();
 }
 
 void DialogManager::gridClicked(WorksheetView &view) {
