@@ -4,6 +4,7 @@
 #include "worksheet/Sheet.h"
 #include "worksheet/WorksheetFile.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -23,7 +24,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string_view input(reinterpret_cast<const char *>(data), size);
     const std::string first = resave(input);
     const std::string second = resave(first);
-    const bool firstHasRows = first.find("\r\n") + 2 < first.size();
+    // Rows are the lines after the headings and before the settings lines, which begin with
+    // a zero byte.
+    const std::size_t rowsEnd = std::min(first.size(), first.find('\0'));
+    const bool firstHasRows = first.find("\r\n") + 2 < rowsEnd;
     if (firstHasRows && second != first)
         std::abort();
     if (resave(second) != second)
