@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 namespace winnow {
 
@@ -286,6 +287,12 @@ bool AddIssuesFileController::writeIssueRow(int listRow, Sheet &worksheet, int r
     return true;
 }
 
+std::string AddIssuesFileController::skippedIssuesText(int count) {
+    return count == 1 ? "1 issue was already in the worksheet and was not added again."
+                      : std::to_string(count) +
+                            " issues were already in the worksheet and were not added again.";
+}
+
 void AddIssuesFileController::addAll(Sheet *worksheet) {
     if (!worksheet) {
         m_user->beep();
@@ -297,11 +304,26 @@ void AddIssuesFileController::addAll(Sheet *worksheet) {
         prepareDateColumns(*worksheet, m_import->IncludeStartDate, m_import->IncludeEndDate);
     m_user->setWaitCursor(true);
     int lastListRow = m_list.lastUsedRow();
-    // Refused rows leave no gap.
+    // An issue the worksheet has already (the same data file, added as the index a moment
+    // ago, say) is not added a second time.
+    std::unordered_set<std::string> present;
+    for (int row = 1; row <= worksheet->lastUsedRow(); ++row) {
+        if (!worksheet->cellTextView(row, 1).empty())
+            present.insert(worksheet->cellText(row, 2));
+    }
+    // Refused and skipped rows leave no gap.
     m_refusedNames = 0;
+    int skipped = 0;
+    int next = firstRow;
     for (int listRow = 1; listRow <= lastListRow; ++listRow) {
+        const std::string name = m_list.cellText(listRow, 1);
+        if (!name.empty() && present.count(joinPath(m_import->CurrentDirectory, name)) > 0) {
+            ++skipped;
+            continue;
+        }
         bool refused = false;
-        writeIssueRow(listRow, *worksheet, firstRow + listRow - 1 - m_refusedNames, dates, refused);
+        if (writeIssueRow(listRow, *worksheet, next, dates, refused) && !refused)
+            ++next;
         m_refusedNames += refused ? 1 : 0;
     }
     m_list.setSelection(1, -1, 1, -1);
@@ -309,6 +331,8 @@ void AddIssuesFileController::addAll(Sheet *worksheet) {
     m_user->setWaitCursor(false);
     if (m_refusedNames > 0)
         m_user->showMessage(refusedNamesText(m_refusedNames), UserInteraction::Icon::Exclamation);
+    if (skipped > 0)
+        m_user->showMessage(skippedIssuesText(skipped), UserInteraction::Icon::Information);
     m_closed = true;
 }
 

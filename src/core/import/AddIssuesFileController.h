@@ -43,7 +43,10 @@ public:
     int selectedIssue() const { return m_list.selection().firstRow; }
 
     // The add buttons, on the active worksheet (null when none is open).
+    // Adds every listed issue the worksheet does not have yet (same data file), and says how
+    // many it skipped.
     void addAll(Sheet *worksheet);
+    static std::string skippedIssuesText(int count);
     void addSelectedIssueOnly(Sheet *worksheet);
     void addSelectedIssueAsIndex(Sheet *worksheet);
 

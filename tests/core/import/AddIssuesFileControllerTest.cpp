@@ -223,6 +223,26 @@ TEST_F(AddIssuesFileControllerTest, AsIndexLabelsTheNewRowAndHoldsForOneCommand)
     EXPECT_EQ(dialog.issueList().selection(), (CellRange{3, 1, 3, Sheet::MaxColumns}));
 }
 
+TEST_F(AddIssuesFileControllerTest, AddAllAfterAnIndexSkipsTheIssuesAlreadyThere) {
+    openOn(4, "ms");
+    const int listed = dialog.issueList().lastUsedRow();
+    dialog.selectIssue(2);
+    dialog.addSelectedIssueAsIndex(&worksheet);
+    ASSERT_EQ(worksheet.lastUsedRow(), 1);
+    user.messages.clear();
+    dialog.addAll(&worksheet);
+    // Every listed issue once: the index stays the only row of its file.
+    EXPECT_EQ(worksheet.lastUsedRow(), listed);
+    int rowsOfF2 = 0;
+    for (int r = 1; r <= worksheet.lastUsedRow(); ++r)
+        rowsOfF2 += worksheet.cellText(r, 2) == path("ms") + "/F2" ? 1 : 0;
+    EXPECT_EQ(rowsOfF2, 1);
+    EXPECT_EQ(worksheet.rowHeading(1), "index");
+    ASSERT_EQ(user.messages.size(), 1u);
+    EXPECT_EQ(user.messages.front(),
+              "1 issue was already in the worksheet and was not added again.");
+}
+
 TEST_F(AddIssuesFileControllerTest, WithoutAWorksheetNothingIsWritten) {
     openOn(4, "ms");
     user.beeps = 0;
