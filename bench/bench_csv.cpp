@@ -2,7 +2,7 @@
 //   - a "Current" run of the twelve signals over 1,000 issues of 2,500 daily lines, as ASCII
 //     text files and as CSV files in the download form (goal: CSV within 1.3 x ASCII), on one
 //     thread and on every core;
-//   - reading one file of each kind whole;
+//   - reading one file of each kind whole, and a CSV file indexed for its newest record;
 //   - listing a tree of 10,000 CSV files in nested folders with its subfolders (goal: under a
 //     second with the files in the page cache).
 //
@@ -16,6 +16,7 @@
 #include "engine/RowWorkerPool.h"
 #include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/CsvPriceFile.h"
+#include "marketdata/IndexedCsvFile.h"
 #include "marketdata/TextPriceFile.h"
 #include "worksheet/Sheet.h"
 
@@ -201,6 +202,18 @@ void readOneFile(benchmark::State &state, bool csv) {
     }
 }
 
+// What a computation's reading of a CSV file costs: indexing it and parsing its newest line.
+void indexOneFile(benchmark::State &state) {
+    const std::string path = runUniverse().csv.cellText(2, 2);
+    for (auto _ : state) {
+        IndexedCsvFile file;
+        std::string error;
+        if (!file.open(path, false, error))
+            state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(file.recordBack(0));
+    }
+}
+
 // 10,000 small CSV files, 20 to a folder, in folders three deep.
 const fs::path &tree() {
     static const fs::path root = [] {
@@ -252,6 +265,7 @@ void registerAll() {
         benchmark::RegisterBenchmark((base + "/ReadOneFile").c_str(), readOneFile, csv)
             ->Unit(benchmark::kMicrosecond);
     }
+    benchmark::RegisterBenchmark("Csv/IndexOneFile", indexOneFile)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("CsvTree/10000/ListRecursive", listTree)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()

@@ -1,22 +1,45 @@
 // Hostile CSV price files: the reader gives finite values of real dates, oldest first at the
-// ends, and the lister lists the file at most once.
+// ends, the indexed reader gives the same records from either end, and the lister lists the
+// file at most once.
 #include "MarketDataFuzzSupport.h"
 #include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/CsvPriceFile.h"
+#include "marketdata/IndexedCsvFile.h"
 #include "worksheet/Sheet.h"
 
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     using namespace winnow;
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
     for (bool adjusted : {false, true}) {
         CsvPriceFile file;
-        if (!file.parse(bytes, adjusted)) {
+        IndexedCsvFile indexed;
+        const bool parsed = file.parse(bytes, adjusted);
+        fuzzing::require(indexed.parse(std::string(bytes), adjusted) == parsed);
+        if (!parsed) {
             fuzzing::require(file.records().empty());
             continue;
         }
+        const std::vector<PriceRecord> &records = file.records();
+        const auto count = static_cast<std::int64_t>(records.size());
+        fuzzing::require(indexed.lineCount() >= count);
+        // The newer half from the newest end, the older from the oldest: the walks meet.
+        for (std::int64_t back = 0; back < count / 2; ++back) {
+            const std::optional<PriceRecord> record = indexed.recordBack(back);
+            fuzzing::require(record &&
+                             *record == records[static_cast<std::size_t>(count - 1 - back)]);
+        }
+        for (std::int64_t k = 0; k < count - count / 2; ++k) {
+            const std::optional<PriceRecord> record = indexed.recordFromOldest(k);
+            fuzzing::require(record && *record == records[static_cast<std::size_t>(k)]);
+        }
+        fuzzing::require(!indexed.recordBack(count) && !indexed.recordFromOldest(count));
         for (const PriceRecord &record : file.records()) {
             fuzzing::require(record.Date >= -1000000 && record.Date <= 9991231);
             for (float value : {record.Time, record.Open, record.High, record.Low, record.Close,

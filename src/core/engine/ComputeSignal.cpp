@@ -5,12 +5,14 @@
 #include "engine/CompareCellValue.h"
 #include "engine/CsvPriceSeries.h"
 #include "engine/EngineState.h"
+#include "engine/IndexedCsvSeries.h"
 #include "engine/OperationName.h"
 #include "engine/PriceComputation.h"
 #include "engine/TextPriceSeries.h"
 #include "marketdata/BinaryIssueFiles.h"
 #include "marketdata/CsvPriceFile.h"
 #include "marketdata/ErrorTexts.h"
+#include "marketdata/IndexedCsvFile.h"
 #include "worksheet/DataType.h"
 
 #include <memory>
@@ -158,17 +160,17 @@ void computeTextIssue(EngineState &state, const ParsedOperation &operation,
     runOnState(state, series, PriceFileKind::Text, operation, openIndex);
 }
 
-// A CSV issue is read whole into records, oldest first, and computed as a text issue is:
-// the same windows, formats and texts.
+// A CSV issue is computed as a text issue is: the same windows, formats and texts. Its lines
+// are indexed and only those of the windows read are parsed.
 void computeCsvIssue(EngineState &state, const ParsedOperation &operation,
                      const IndexOpener &openIndex) {
-    CsvPriceFile file;
+    IndexedCsvFile file;
     std::string errorText;
     if (!file.open(state.Issue.Path, state.UseAdjustedClose, errorText, state.FileCache.files())) {
         state.ResultText = errorText;
         return;
     }
-    CsvPriceSeries series(file.records(), static_cast<std::int64_t>(file.records().size()));
+    IndexedCsvSeries series(file);
     runOnState(state, series, PriceFileKind::Text, operation, openIndex);
 }
 

@@ -1,6 +1,7 @@
 #include "engine/IssueRowComputation.h"
 
 #include "engine/CsvPriceSeries.h"
+#include "engine/IndexedCsvSeries.h"
 #include "engine/NumberText.h"
 #include "marketdata/BinaryIssueFiles.h"
 #include "marketdata/BinaryPriceFile.h"
@@ -335,8 +336,9 @@ std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
         return cells;
     }
     if (dataType == DataType::Csv) {
-        // Read whole once, oldest first; every request computes as on a text file's lines.
-        CsvPriceFile file;
+        // Indexed once; every request computes as on a text file's lines, and only the lines
+        // of the windows they read are parsed.
+        IndexedCsvFile file;
         std::string errorText;
         const bool adjusted = !requests.empty() && requests.front().parameters.UseAdjustedClose;
         if (row.dataFile.empty() || !file.open(row.dataFile, adjusted, errorText, files)) {
@@ -347,10 +349,9 @@ std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
             });
             return cells;
         }
-        const std::int64_t count = static_cast<std::int64_t>(file.records().size());
         each([&](const ColumnRequest &request, const EngineParameters &given,
                  ComputationOutput &output) {
-            CsvPriceSeries series(file.records(), count);
+            IndexedCsvSeries series(file);
             EngineParameters parameters = given;
             RunPriceComputation(
                 parameters, output, series, PriceFileKind::Text, request.operation,

@@ -1,0 +1,130 @@
+#include "marketdata/IndexedCsvFile.h"
+
+#include "MarketDataFixture.h"
+#include "marketdata/CsvPriceFile.h"
+#include "marketdata/ErrorTexts.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+// The indexed reader gives the whole reader's records, whichever end they are asked from and
+// in whatever order, and refuses the files it refuses with the same texts.
+namespace winnow {
+namespace {
+
+const char *const Header = "Date,Open,High,Low,Close,Volume\n";
+
+const struct {
+    const char *what;
+    std::string text;
+} Files[] = {
+    {"oldest first, a missing value inside",
+     std::string(Header) + "2024-01-02,1,2,1,1.5,10\n2024-01-03,1,2,1,null,10\n"
+                           "2024-01-04,1,2,1,2.5,10\n2024-01-05,1,2,1,3.5,10\n"
+                           "2024-01-08,1,2,1,4.5,10\n"},
+    {"oldest first, unusable first and last lines",
+     std::string(Header) + "2024-01-02,1,2,1,,10\n2024-01-03,1,2,1,1.5,10\n"
+                           "2024-01-04,1,2,1,2.5,10\n2024-02-30,1,2,1,3.5,10\n"
+                           "2024-01-05,1,2,1,3.5,10\n2024-01-08,1,2,1,NaN,10\n"},
+    {"newest first, unusable first and last lines",
+     std::string(Header) + "x\n2024-01-08,1,2,1,4.5,10\n2024-01-05,1,2,1,3.5,10\n"
+                           "2024-01-04,1,2,1,null,10\n2024-01-03,1,2,1,2.5,10\n"
+                           "2024-01-02,1,2,1,1.5,10\n2024-01-01,1,2,1,1.5\n"},
+    {"CR LF and lone CR, blank lines",
+     "Date,Close\r\n\r\n2024-01-02,1\r\n  \r\n2024-01-03,2\r2024-01-04,x\r2024-01-05,3\r\n\r\n"},
+    {"equal first and last days stay in file order",
+     std::string(Header) + "2024-01-02,1,2,1,1.5,10\n2024-01-01,1,2,1,2.5,10\n"
+                           "2024-01-02,1,2,1,3.5,10\n"},
+    {"one usable line among others",
+     std::string(Header) + "null\n2024-01-02,1,2,1,1.5,10\n\n2024-01-03,1,2,1,null,10\n"},
+    {"no usable line", std::string(Header) + "a\nb,c\n\n"},
+    {"header alone", "Date,Close"},
+    {"no header", "1240102\t10\t9\t10\t100\n1240103\t10\t9\t10\t100\n"},
+    {"empty", ""},
+};
+
+// Asks a fresh reader for every record, from the newest end or from the oldest, and returns
+// them oldest first.
+std::vector<PriceRecord> walked(const std::string &text, bool fromNewest) {
+    IndexedCsvFile file;
+    std::vector<PriceRecord> records;
+    if (!file.parse(text, false))
+        return records;
+    for (std::int64_t k = 0;; ++k) {
+        const std::optional<PriceRecord> record =
+            fromNewest ? file.recordBack(k) : file.recordFromOldest(k);
+        if (!record)
+            break;
+        records.push_back(*record);
+    }
+    if (fromNewest)
+        std::reverse(records.begin(), records.end());
+    return records;
+}
+
+TEST(IndexedCsvFileTest, GivesTheWholeReadersRecordsFromEitherEnd) {
+    for (const auto &f : Files) {
+        CsvPriceFile whole;
+        const bool parsed = whole.parse(f.text, false);
+        IndexedCsvFile indexed;
+        EXPECT_EQ(indexed.parse(f.text, false), parsed) << f.what;
+        EXPECT_GE(indexed.lineCount(), static_cast<std::int64_t>(whole.records().size())) << f.what;
+        for (bool fromNewest : {false, true})
+            EXPECT_EQ(walked(f.text, fromNewest), whole.records()) << f.what << " " << fromNewest;
+        // Past either end there is nothing.
+        EXPECT_FALSE(indexed.recordBack(static_cast<std::int64_t>(whole.records().size())));
+        EXPECT_FALSE(indexed.recordFromOldest(static_cast<std::int64_t>(whole.records().size())));
+        EXPECT_FALSE(indexed.recordBack(-1));
+    }
+}
+
+// The two walks, taking turns, meet and then give every record from either end.
+TEST(IndexedCsvFileTest, WalksFromBothEndsMeet) {
+    for (const auto &f : Files) {
+        CsvPriceFile whole;
+        whole.parse(f.text, false);
+        const std::vector<PriceRecord> &records = whole.records();
+        IndexedCsvFile file;
+        file.parse(f.text, false);
+        const std::int64_t count = static_cast<std::int64_t>(records.size());
+        for (std::int64_t k = 0; k < count; ++k) {
+            const auto oldest = file.recordFromOldest(k / 2);
+            const auto newest = file.recordBack(k / 2);
+            ASSERT_TRUE(oldest && newest) << f.what;
+            EXPECT_EQ(*oldest, records[static_cast<std::size_t>(k / 2)]) << f.what;
+            EXPECT_EQ(*newest, records[static_cast<std::size_t>(count - 1 - k / 2)]) << f.what;
+        }
+        for (std::int64_t k = 0; k < count; ++k) {
+            EXPECT_EQ(file.recordBack(k), records[static_cast<std::size_t>(count - 1 - k)])
+                << f.what;
+            EXPECT_EQ(file.recordFromOldest(k), records[static_cast<std::size_t>(k)]) << f.what;
+        }
+    }
+}
+
+class IndexedCsvFileOpenTest : public testing::MarketDataFixture {};
+
+TEST_F(IndexedCsvFileOpenTest, RefusesFilesAsTheWholeReaderDoes) {
+    for (const auto &f : Files) {
+        writeFile("prices.csv", f.text);
+        CsvPriceFile whole;
+        std::string wholeError;
+        const bool wholeOpened = whole.open(path("prices.csv"), false, wholeError);
+        IndexedCsvFile indexed;
+        std::string error;
+        EXPECT_EQ(indexed.open(path("prices.csv"), false, error), wholeOpened) << f.what;
+        if (!wholeOpened) {
+            EXPECT_EQ(error, wholeError) << f.what;
+        }
+    }
+    IndexedCsvFile file;
+    std::string error;
+    EXPECT_FALSE(file.open(path("missing.csv"), false, error));
+    EXPECT_EQ(error, ErrorText::TextCannotFindDataFile);
+    EXPECT_FALSE(file.recordBack(0));
+}
+
+} // namespace
+} // namespace winnow
