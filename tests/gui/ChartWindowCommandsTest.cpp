@@ -148,6 +148,8 @@ void ChartWindowCommandsTest::drawCommandsFollowTheOpenCharts() {
 
     delete chart;
     QVERIFY(!cursor->isEnabled() && !line->isEnabled() && !reset->isEnabled());
+    // Disabled buttons do not look pressed.
+    QVERIFY(!cursor->isChecked() && !line->isChecked());
     QCOMPARE(commands->session().activeGraph(), nullptr);
 }
 

@@ -98,11 +98,12 @@ void ChartCommands::updateActions() {
     const bool enabled = m_session.commandsEnabled();
     if (m_verticalCursorAction) {
         m_verticalCursorAction->setEnabled(enabled);
-        m_verticalCursorAction->setChecked(m_session.verticalCursorMode());
+        // A disabled button does not look pressed; the mode itself stays for the next chart.
+        m_verticalCursorAction->setChecked(enabled && m_session.verticalCursorMode());
     }
     if (m_drawLineAction) {
         m_drawLineAction->setEnabled(enabled);
-        m_drawLineAction->setChecked(m_session.lineDrawingMode());
+        m_drawLineAction->setChecked(enabled && m_session.lineDrawingMode());
     }
     if (m_resetAction)
         m_resetAction->setEnabled(enabled);
