@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace winnow {
@@ -80,8 +81,27 @@ void DirectorySelectionController::open(const std::string &path, int dataType) {
     m_result = Result::Open;
     m_chosenPath.clear();
     m_pathText = path;
+    m_missingNote.clear();
+    if (!path.empty() && !isDirectory(path)) {
+        // A data folder that is gone is not shown as if its parent's folders were inside it:
+        // the nearest folder that exists is shown as itself, and the note says so.
+        std::string existing = normalized(fs::absolute(fs::path(path)).string());
+        while (!isDirectory(existing) && fs::path(existing).has_relative_path())
+            existing = normalized(parentPath(existing));
+        m_missingNote = "The folder " + path + " does not exist. Showing " + existing +
+                        ", the nearest folder that does.";
+        m_pathText = existing;
+        listFiles(existing);
+        listDirectories(existing);
+        return;
+    }
     listFiles(path);
     listDirectories(normalized(parentPath(path)));
+}
+
+bool DirectorySelectionController::isDirectory(const std::string &path) const {
+    struct stat status {};
+    return m_fileOperations->stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
 void DirectorySelectionController::selectDirectory(const std::string &entry) {
@@ -93,6 +113,7 @@ void DirectorySelectionController::selectDirectory(const std::string &entry) {
     listDirectories(directory);
     listFiles(directory);
     m_pathText = directory;
+    m_missingNote.clear();
 }
 
 void DirectorySelectionController::change() {

@@ -34,6 +34,9 @@ public:
     const std::string &listedDirectory() const { return m_listedDirectory; }
     const std::vector<std::string> &directories() const { return m_directories; }
     const std::vector<std::string> &files() const { return m_files; }
+    // When the directory opened on does not exist: a sentence that says so and names the
+    // nearest existing folder, which the lists then show. Empty otherwise.
+    const std::string &missingNote() const { return m_missingNote; }
 
     // A click (or a key move) onto an entry of the directory list: steps into that
     // subdirectory, or up for the parent entry. Unknown entries are ignored.
@@ -50,6 +53,7 @@ public:
 private:
     void listDirectories(const std::string &directory);
     void listFiles(const std::string &directory);
+    bool isDirectory(const std::string &path) const;
 
     ImportState *m_state;
     FileOperations *m_fileOperations;
@@ -58,6 +62,7 @@ private:
     std::vector<std::string> m_directories;
     std::vector<std::string> m_files;
     std::string m_chosenPath;
+    std::string m_missingNote;
     Result m_result = Result::Open;
 };
 

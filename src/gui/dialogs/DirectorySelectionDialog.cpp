@@ -33,6 +33,12 @@ DirectorySelectionDialog::DirectorySelectionDialog(DirectorySelectionController 
     m_typeLabel->setObjectName(QStringLiteral("typeLabel"));
     m_typeLabel->setMinimumWidth(90);
 
+    // Says so when the data folder opened on does not exist.
+    m_note = new QLabel(this);
+    m_note->setObjectName(QStringLiteral("missingNote"));
+    m_note->setWordWrap(true);
+    m_note->hide();
+
     auto *change = new DialogButton(QStringLiteral("Change!"), this);
     change->setObjectName(QStringLiteral("change"));
     change->setDefault(true);
@@ -52,6 +58,7 @@ DirectorySelectionDialog::DirectorySelectionDialog(DirectorySelectionController 
     buttons->addWidget(change);
     buttons->addWidget(cancel);
     layout->addLayout(buttons, 3, 2, 1, 2);
+    layout->addWidget(m_note, 4, 0, 1, 4);
     layout->setRowStretch(2, 1);
     layout->setColumnStretch(1, 1);
     layout->setColumnStretch(3, 1);
@@ -82,6 +89,8 @@ void DirectorySelectionDialog::stepInto(const QString &entry) {
 void DirectorySelectionDialog::updateFromController() {
     m_typeLabel->setText(toQString(m_controller.typeLabel()));
     m_path->setText(toQString(m_controller.pathText()));
+    m_note->setText(toQString(m_controller.missingNote()));
+    m_note->setVisible(!m_controller.missingNote().empty());
     m_files->clear();
     for (const std::string &name : m_controller.files())
         m_files->addItem(toQString(name));

@@ -38,6 +38,7 @@ private:
     QListWidget *m_files = nullptr;
     QListWidget *m_directories = nullptr;
     QLabel *m_typeLabel = nullptr;
+    QLabel *m_note = nullptr;
 };
 
 } // namespace winnow::gui

@@ -88,13 +88,28 @@ TEST_F(DirectorySelectionControllerTest, ChangeAcceptsThePathBoxAndCancelDoesNot
     EXPECT_TRUE(other.chosenPath().empty());
 }
 
-TEST_F(DirectorySelectionControllerTest, MissingDirectoryListsNoFiles) {
+TEST_F(DirectorySelectionControllerTest, AMissingDirectorySaysSoAndShowsTheNearestExistingOne) {
     // The remembered default directories are only named, never created.
     DirectorySelectionController dialog(state);
     dialog.open(path("never-made"), 5);
-    EXPECT_EQ(dialog.pathText(), path("never-made"));
-    EXPECT_TRUE(dialog.files().empty());
+    EXPECT_EQ(dialog.missingNote(), "The folder " + path("never-made") +
+                                        " does not exist. Showing " + root.string() +
+                                        ", the nearest folder that does.");
+    EXPECT_EQ(dialog.pathText(), root.string());
+    EXPECT_EQ(dialog.files(), (Names{"notes.txt"}));
+    EXPECT_EQ(dialog.listedDirectory(), root.string());
     EXPECT_EQ(dialog.directories(), (Names{"..", "ascii", "ms"}));
+    EXPECT_FALSE(fs::exists(path("never-made")));
+
+    dialog.open(path("ms/gone/deeper"), 4);
+    EXPECT_EQ(dialog.pathText(), path("ms"));
+    EXPECT_EQ(dialog.files(), (Names{"F1.dat", "MASTER"}));
+    EXPECT_EQ(dialog.directories(), (Names{"..", "sub"}));
+    // Stepping on leaves the note behind; an existing folder has none.
+    dialog.selectDirectory("sub");
+    EXPECT_EQ(dialog.missingNote(), "");
+    dialog.open(path("ascii"), 6);
+    EXPECT_EQ(dialog.missingNote(), "");
 }
 
 TEST_F(DirectorySelectionControllerTest, TypeLabelFollowsTheDataType) {
