@@ -61,6 +61,9 @@ void DialogManager::refreshWorksheets() const {
     if (!active)
         return;
     SheetGridView *grid = active->grid();
+    // Columns as wide as the texts a dialog put in them need (issues added, a signal
+    // column), within the cap; a column the user made wider stays so.
+    grid->fitColumns(true, true);
     grid->showSheetSelection();
     // A ranked or filtered column is shown as its selected heading, with the issue names
     // at the left kept in view rather than scrolled away to the new column.
