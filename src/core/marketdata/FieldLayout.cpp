@@ -92,6 +92,19 @@ bool standardLayoutChange(int fieldCount, FieldLayoutChange &change) {
 }
 
 // Reads the layout file found under foundName (empty: there is none).
+// Reads the positions an open layout file names. Only the first fieldCount matching lines
+// assign positions, so reading stops there. Returns false when the file cannot be read to its
+// end: such a file tells no layout.
+bool readNamedPositions(ReadOnlyFile &file, int fieldCount, std::vector<Position> &named) {
+    TextModeLineReader reader(file);
+    std::string line;
+    while (static_cast<int>(named.size()) < fieldCount && reader.readLine(LayoutLineLength, line)) {
+        if (const NamedQuantity *quantity = quantityOfLine(line))
+            named.push_back(quantity->position);
+    }
+    return !file.failed();
+}
+
 bool readFoundFieldLayout(int dataType, const std::string &foundName, int recordLength,
                           int fieldCount, FieldLayoutChange &change, std::string &errorText,
                           PriceFileCache &cache) {
@@ -118,13 +131,7 @@ bool readFoundFieldLayout(int dataType, const std::string &foundName, int record
         return false;
     }
     std::vector<Position> named;
-    TextModeLineReader reader(file);
-    std::string line;
-    while (static_cast<int>(named.size()) < fieldCount && reader.readLine(LayoutLineLength, line)) {
-        if (const NamedQuantity *quantity = quantityOfLine(line))
-            named.push_back(quantity->position);
-    }
-    if (file.failed()) {
+    if (!readNamedPositions(file, fieldCount, named)) {
         errorText = ErrorText::CannotFindDopFile;
         return false;
     }
@@ -165,16 +172,8 @@ bool readFieldLayout(int dataType, const std::string &path, int recordLength, in
         errorText = ErrorText::CannotFindDopFile;
         return false;
     }
-    // Only the first fieldCount matching lines assign positions, so reading can stop there.
     std::vector<Position> named;
-    TextModeLineReader reader(file);
-    std::string line;
-    while (static_cast<int>(named.size()) < fieldCount && reader.readLine(LayoutLineLength, line)) {
-        if (const NamedQuantity *quantity = quantityOfLine(line))
-            named.push_back(quantity->position);
-    }
-    if (file.failed()) {
-        // A layout file that cannot be read to its end tells no layout.
+    if (!readNamedPositions(file, fieldCount, named)) {
         errorText = ErrorText::CannotFindDopFile;
         return false;
     }
