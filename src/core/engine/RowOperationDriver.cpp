@@ -96,25 +96,29 @@ bool RowOperationDriver::needsIndex(const std::string &name) {
            nameBeginsWith(name, "scatte");
 }
 
+bool RowOperationDriver::beginOperation(const std::string &name) {
+    m_state->StopRequested = false;
+    CountIssueRows();
+    const int lastColumn = m_sheet->lastUsedColumn();
+    m_resultColumn = lastColumn + 1;
+    if (RowCount >= 1 && lastColumn >= 1)
+        return true;
+    m_user->beep();
+    if (RowCount < 1) {
+        m_user->showMessage(NoEntryFormatStart + name + NoEntryFormatEnd,
+                            UserInteraction::Icon::Exclamation);
+        m_user->openAddIssues();
+    }
+    return false;
+}
+
 int RowOperationDriver::RunRowOperation(const std::string &name) {
     // The sheet's observers hear of the run's changes together: after each row of a signal
     // column, and once at the end of the rest.
     const Sheet::ChangeBatch changes(*m_sheet);
     EngineState &state = *m_state;
-    state.StopRequested = false;
-
-    CountIssueRows();
-    const int lastColumn = m_sheet->lastUsedColumn();
-    m_resultColumn = lastColumn + 1;
-    if (RowCount < 1 || lastColumn < 1) {
-        m_user->beep();
-        if (RowCount < 1) {
-            m_user->showMessage(NoEntryFormatStart + name + NoEntryFormatEnd,
-                                UserInteraction::Icon::Exclamation);
-            m_user->openAddIssues();
-        }
+    if (!beginOperation(name))
         return 0;
-    }
 
     if (!chooseGraphRow(name))
         return 0;
@@ -164,20 +168,8 @@ int RowOperationDriver::RunSignalColumns(const std::vector<SignalColumn> &column
         return RunRowOperation(columns.front().operation);
     const Sheet::ChangeBatch changes(*m_sheet);
     EngineState &state = *m_state;
-    state.StopRequested = false;
-    const std::string &first = columns.front().operation;
-    CountIssueRows();
-    const int lastColumn = m_sheet->lastUsedColumn();
-    m_resultColumn = lastColumn + 1;
-    if (RowCount < 1 || lastColumn < 1) {
-        m_user->beep();
-        if (RowCount < 1) {
-            m_user->showMessage(NoEntryFormatStart + first + NoEntryFormatEnd,
-                                UserInteraction::Icon::Exclamation);
-            m_user->openAddIssues();
-        }
+    if (!beginOperation(columns.front().operation))
         return 0;
-    }
     state.Graph.resetSeries();
     state.PassCount = 0;
     bool needsIndexRow = false;

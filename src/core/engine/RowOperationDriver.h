@@ -100,6 +100,10 @@ private:
     static Family familyOf(const std::string &name);
     static bool needsIndex(const std::string &name);
 
+    // Clears a stop request, counts the issue rows and takes the column after the last used
+    // one for the results. Returns false, after a beep (and for a worksheet without issues the
+    // message and the Add Issues dialog), when there is nothing to run over.
+    bool beginOperation(const std::string &name);
     bool chooseGraphRow(const std::string &name);
     bool readIssueRow(int row, const std::string &name);
     std::string dataFilePath(int row) const;
