@@ -70,6 +70,9 @@ TEST(SheetFormulasTest, FormulasComputeOverTheCells) {
         // Texts the engine's parser would misread are refused before it sees them.
         {"=$", "#VALUE!"},
         {"=A1+$", "#VALUE!"},
+        {"=A1/B2*'", "#VALUE!"},
+        {"='A1'+1", "#VALUE!"},
+        {"=LEN(\"it's\")", "4"},
         {"=(1+2", "#VALUE!"},
         {"=1+2)", "#VALUE!"},
         {"=A1\xff\xfe", "#VALUE!"},

@@ -167,11 +167,14 @@ FormulaEngine::Impl::Parsed FormulaEngine::Impl::parse(std::string_view body,
         if (code == '"')
             inString = !inString;
         // The parser reads bytes past ASCII outside texts wrongly (in a text they are letters),
-        // and reads past the end after a "$" that no column or row follows.
+        // and reads past the end after a "$" that no column or row follows, or after a quote
+        // that would open a sheet name (a worksheet has one sheet, so no formula needs one).
         const bool strayDollar = code == '$' && !inString &&
                                  (index + 1 >= body.size() ||
                                   !std::isalnum(static_cast<unsigned char>(body[index + 1])));
-        hasControlCharacter |= code < 0x20 || (code >= 0x80 && !inString) || strayDollar;
+        const bool sheetQuote = code == '\'' && !inString;
+        hasControlCharacter |=
+            code < 0x20 || (code >= 0x80 && !inString) || strayDollar || sheetQuote;
     }
     const int depth = body.size() > MaxFormulaLength ? -1 : nestingDepth(body);
     if (depth < 0 || depth > MaxNestingDepth || hasControlCharacter) {
