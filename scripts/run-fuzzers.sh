@@ -7,6 +7,10 @@ dir=$1
 seconds=$2
 root="$(cd "$(dirname "$0")/.." && pwd)"
 status=0
+# FUZZ_SEED, when set, fixes the fuzzers' random seed, so that a short run sees the same
+# inputs on every machine (the continuous integration's smoke run); longer runs leave it unset.
+seed_args=()
+[ -n "${FUZZ_SEED:-}" ] && seed_args=(-seed="$FUZZ_SEED")
 
 # The longest input each fuzzer is given: long enough for the files its reader must survive
 # at their largest (a MASTER of 255 records after its header, a QMASTER past the 65,536 rows
@@ -36,7 +40,7 @@ for fuzzer in "$dir"/fuzz_*; do
   max_len=$(max_len_of "$name")
   echo "== $name: ${seconds}s, inputs up to $max_len bytes"
   if ! "$fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
-       -print_final_stats=1 \
+       -print_final_stats=1 "${seed_args[@]}" \
        -artifact_prefix="$artifacts/" "${inputs[@]}" > "$log" 2>&1; then
     tail -n 60 "$log"
     echo "FAILED: $name (artifacts in $artifacts)"
