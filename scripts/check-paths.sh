@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fails when a file of the repository refers to a path outside it, so that a clone with
 # nothing beside it builds and tests the same: relative paths that climb out of the
-# repository ("../shared/data"), source-folder variables that do ("${PROJECT_SOURCE_DIR}/.."),
-# absolute paths into the folder that holds the repository, and symbolic links that point out.
+# repository (a parent folder's data named by "../" steps), source-folder variables followed
+# by such steps, absolute paths into the folder that holds the repository, and symbolic links
+# that point out.
 # Paths built from variables ("../$(BUILD)") are not judged.
 set -euo pipefail
 root=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
