@@ -120,6 +120,31 @@ TEST(ListCommandTest, FailedListingsExitWithOne) {
     }
 }
 
+TEST(ListCommandTest, ADirectoryThatCannotBeReadIsAFileError) {
+    testing::TemporaryDirectory scratch;
+    const std::string missing = (scratch / "missing").string();
+    const std::string file = (scratch / "file.txt").string();
+    testing::TemporaryDirectory::writeFile(file, "1240102\t2\t1\t1.5\t100\n");
+    const struct {
+        std::vector<std::string> arguments;
+        std::string err;
+    } cases[] = {
+        {{"list", "--type", "csv", missing},
+         "winnow2-cli list: " + missing + ": No such file or directory\n"},
+        {{"list", "-q", "--type", "csv", "-r", missing},
+         "winnow2-cli list: " + missing + ": No such file or directory\n"},
+        {{"list", "--type", "metastock", missing},
+         "winnow2-cli list: " + missing + ": No such file or directory\n"},
+        {{"list", "--type", "ascii", file}, "winnow2-cli list: " + file + ": Not a directory\n"},
+    };
+    for (const auto &c : cases) {
+        const CliRun run = runCli(c.arguments, scratch);
+        EXPECT_EQ(run.status, 2) << c.arguments.back();
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, c.err);
+    }
+}
+
 TEST(ListCommandTest, StatusOfACompletedListingGoesToStandardError) {
     testing::TemporaryDirectory scratch;
     testing::TemporaryDirectory::writeFile(scratch / "MASTER", demodata::EncodeMasterFile({}, 0));
