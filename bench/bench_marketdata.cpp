@@ -113,7 +113,8 @@ void BM_BinaryWindows(benchmark::State &state) {
         const std::string path = set.issuePath(issue);
         FieldLayout layout;
         std::string error;
-        ReadFieldLayout(4, path + ".dop", RecordLength, FieldCount, layout, error);
+        ReadFieldLayout(DataType::MetaStock, path + ".dop", RecordLength, FieldCount, layout,
+                        error);
         BinaryPriceFile file;
         std::int32_t count = 0;
         if (!file.open(path + ".dat", RecordLength, layout, error) ||
@@ -134,7 +135,8 @@ void BM_BinaryWindowsNaive(benchmark::State &state) {
         const std::string path = set.issuePath(issue);
         FieldLayout layout;
         std::string error;
-        ReadFieldLayout(4, path + ".dop", RecordLength, FieldCount, layout, error);
+        ReadFieldLayout(DataType::MetaStock, path + ".dop", RecordLength, FieldCount, layout,
+                        error);
         std::FILE *file = std::fopen((path + ".DAT").c_str(), "rb");
         unsigned char record[64];
         if (!file || std::fread(record, 1, RecordLength, file) != RecordLength)

@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const fuzzing::ScratchFile file("EMASTER", data, size);
     Sheet list;
     fuzzing::SilentNoUserInteraction user;
-    const IssueListing listing = ListDirectoryIssues(4, file.directory(), list, user);
+    const IssueListing listing =
+        ListDirectoryIssues(DataType::MetaStock, file.directory(), list, user);
     fuzzing::require(listing.completed && listing.issueCount == 3);
     fuzzing::require(list.lastUsedRow() == 3);
     return 0;

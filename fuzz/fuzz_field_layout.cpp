@@ -13,8 +13,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     layout.Date = layout.Time = layout.Open = layout.High = layout.Low = layout.Close = layout.Vol =
         layout.Oi = -1;
     std::string error;
-    const bool read =
-        ReadFieldLayout(4, file.directory() + "/F1.dop", 4 * fieldCount, fieldCount, layout, error);
+    const bool read = ReadFieldLayout(DataType::MetaStock, file.directory() + "/F1.dop",
+                                      4 * fieldCount, fieldCount, layout, error);
     fuzzing::require(read == (fieldCount >= 1));
     // Every position is either untouched or a field number below the field count.
     for (int position : {layout.Date, layout.Time, layout.Open, layout.High, layout.Low,

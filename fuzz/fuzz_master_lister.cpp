@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     files.setFile("MASTER", std::string_view(reinterpret_cast<const char *>(data), size));
     Sheet list;
     fuzzing::SilentNoUserInteraction user;
-    const IssueListing listing = ListDirectoryIssues(4, "/fuzz", list, user, files);
+    const IssueListing listing =
+        ListDirectoryIssues(DataType::MetaStock, "/fuzz", list, user, files);
     // Only a file shorter than its header's count of records stops short.
     fuzzing::require(listing.completed || size < 53 + 53 * 255);
     fuzzing::require(listing.issueCount >= 0 && listing.issueCount <= 255);

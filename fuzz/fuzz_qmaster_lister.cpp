@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     files.setFile("QMASTER", std::string_view(reinterpret_cast<const char *>(data), size));
     Sheet list;
     fuzzing::SilentNoUserInteraction user;
-    const IssueListing listing = ListDirectoryIssues(3, "/fuzz", list, user, files);
+    const IssueListing listing = ListDirectoryIssues(DataType::Csi, "/fuzz", list, user, files);
     fuzzing::require(listing.issueCount >= 0 &&
                      static_cast<std::size_t>(listing.issueCount) * 64 <= size);
     fuzzing::require(list.lastUsedRow() == listing.issueCount);

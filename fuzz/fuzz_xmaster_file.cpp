@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const fuzzing::ScratchFile file("XMASTER", data, size);
     Sheet list;
     fuzzing::SilentNoUserInteraction user;
-    const IssueListing listing = ListDirectoryIssues(4, file.directory(), list, user);
+    const IssueListing listing =
+        ListDirectoryIssues(DataType::MetaStock, file.directory(), list, user);
     fuzzing::require(listing.completed);
     fuzzing::require(listing.issueCount == static_cast<int>(parsed.records.size()));
     fuzzing::require(list.lastUsedRow() == listing.issueCount);

@@ -29,7 +29,7 @@ int usageError(std::ostream &err, const std::string &problem) {
 
 int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
                   std::ostream &err) {
-    std::optional<int> dataType;
+    std::optional<DataType> dataType;
     std::string directory;
     std::optional<int> issue;
     bool all = false;

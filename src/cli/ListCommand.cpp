@@ -21,10 +21,15 @@ namespace winnow::cli {
 
 namespace {
 
-// The data type names the command takes, with their codes.
-constexpr std::pair<const char *, int> DataTypes[] = {
-    {"metastock", 4}, {"computrac", 5},    {"csi", 3},  {"ascii", 6},
-    {"excel", 10},    {"futuresource", 9}, {"csv", 11},
+// The data type names the command takes.
+constexpr std::pair<const char *, DataType> DataTypes[] = {
+    {"metastock", DataType::MetaStock},
+    {"computrac", DataType::Computrac},
+    {"csi", DataType::Csi},
+    {"ascii", DataType::Ascii},
+    {"excel", DataType::Excel},
+    {"futuresource", DataType::FutureSource},
+    {"csv", DataType::Csv},
 };
 
 int usageError(std::ostream &err, const std::string &problem) {
@@ -72,7 +77,8 @@ std::optional<std::string> unreadableDirectory(const std::string &directory) {
 
 int runListCommand(const std::vector<std::string> &arguments, std::istream &, std::ostream &out,
                    std::ostream &err) {
-    int dataType = -1;
+    // Unknown until --type names one.
+    DataType dataType = DataType::Unknown;
     std::string directory;
     bool haveDirectory = false;
     bool recursive = false;
@@ -84,12 +90,12 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
         if (argument == "--type") {
             if (!reader.value(typeName))
                 return usageError(err, "--type needs a data type");
-            dataType = -1;
-            for (const auto &[name, code] : DataTypes) {
+            dataType = DataType::Unknown;
+            for (const auto &[name, type] : DataTypes) {
                 if (typeName == name)
-                    dataType = code;
+                    dataType = type;
             }
-            if (dataType < 0)
+            if (dataType == DataType::Unknown)
                 return usageError(err, "unknown data type '" + typeName + "'");
         } else if (argument == "--recursive" || argument == "-r") {
             recursive = true;
@@ -100,7 +106,7 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
             return usageError(err, *problem);
         }
     }
-    if (dataType < 0 || !haveDirectory)
+    if (dataType == DataType::Unknown || !haveDirectory)
         return usageError(err, "--type and DIR are needed");
 
     Sheet list;

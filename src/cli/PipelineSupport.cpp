@@ -126,8 +126,8 @@ std::optional<int> columnNamed(const Sheet &sheet, std::string_view name) {
     return std::nullopt;
 }
 
-std::optional<int> dataTypeNamed(std::string_view name) {
-    constexpr std::pair<const char *, int> types[] = {
+std::optional<DataType> dataTypeNamed(std::string_view name) {
+    constexpr std::pair<const char *, DataType> types[] = {
         {"metastock", DataType::MetaStock},
         {"computrac", DataType::Computrac},
         {"csi", DataType::Csi},
@@ -136,9 +136,9 @@ std::optional<int> dataTypeNamed(std::string_view name) {
         {"csv", DataType::Csv},
     };
     std::string lower = lowerCase(name);
-    for (const auto &[typeName, code] : types) {
+    for (const auto &[typeName, type] : types) {
         if (lower == typeName)
-            return code;
+            return type;
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "worksheet/DataType.h"
 #include "worksheet/WorksheetFile.h"
 
 #include <iosfwd>
@@ -40,7 +41,7 @@ std::string toCsv(const Sheet &sheet);
 std::optional<int> columnNamed(const Sheet &sheet, std::string_view name);
 
 // The data-type code of a --type name, ignoring case.
-std::optional<int> dataTypeNamed(std::string_view name);
+std::optional<DataType> dataTypeNamed(std::string_view name);
 
 // A whole decimal integer, such as a row or a count.
 std::optional<int> wholeNumber(std::string_view text);

@@ -320,7 +320,7 @@ WorksheetView *MainWindow::createWorksheetWindow(WorksheetDocumentHost *document
 }
 
 WorksheetView *MainWindow::fileNew() {
-    m_context.application().currentDataType = ApplicationState::NewWorksheetMode;
+    m_context.application().startNewWorksheet();
     m_context.user().setWaitCursor(true);
     WorksheetView *view = createWorksheetWindow(new WorksheetDocumentHost(m_context, this),
                                                 WorksheetOpening::newWorksheet());
@@ -339,7 +339,7 @@ WorksheetView *MainWindow::fileOpen() {
 WorksheetView *MainWindow::openWorksheetFile(const QString &path) {
     ApplicationState &state = m_context.application();
     const QFileInfo info(path);
-    state.currentDataType = ApplicationState::OpenFileMode;
+    state.startOpenFile();
     state.fileToLoad = info.fileName().toStdString();
     m_context.user().setWaitCursor(true);
     WorksheetView *view =

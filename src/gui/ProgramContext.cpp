@@ -19,7 +19,7 @@ bool ProgramContext::readSettings() {
         directory = m_application.resolve(directory).string();
     m_settings.csvDirectory = m_application.resolve(m_settings.csvDirectory).string();
     m_engine.UseAdjustedClose = m_settings.useAdjustedClose;
-    m_application.currentDataType = m_settings.currentDataType;
+    m_application.setCurrentDataTypeNumber(m_settings.currentDataType);
     if (m_engine.DataPoints < 1)
         m_engine.DataPoints = 40;
     m_application.readRecentFiles();
@@ -27,7 +27,7 @@ bool ProgramContext::readSettings() {
 }
 
 bool ProgramContext::writeSettings() {
-    m_settings.currentDataType = m_application.currentDataType;
+    m_settings.currentDataType = m_application.currentDataTypeNumber();
     m_application.writeRecentFiles();
     return m_settings.write(m_application.programDirectory);
 }

@@ -74,12 +74,12 @@ void DialogImportTest::dataTypeButtonsOpenTheFileDialog_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("headings");
     QTest::addColumn<QString>("firstName"); // column 7 of the first added row
-    QTest::newRow("MetaStock") << DataType::MetaStock << "MS"
+    QTest::newRow("MetaStock") << dataTypeNumber(DataType::MetaStock) << "MS"
                                << "Add Issues - Metastock Type"
                                << QStringList{"FileName", "Byte",  "Field",     "Type",
                                               "Symbol",   "Issue", "StartDate", "EndDate"}
                                << "MARKET INDEX";
-    QTest::newRow("ASCII") << DataType::Ascii << "ASCII"
+    QTest::newRow("ASCII") << dataTypeNumber(DataType::Ascii) << "ASCII"
                            << "Add Issues - ASCII Type"
                            << QStringList{"Issue", "StartDate", "EndDate", "Rows"} << "ACME.TXT";
 }
@@ -92,7 +92,8 @@ void DialogImportTest::dataTypeButtonsOpenTheFileDialog() {
     QFETCH(QString, firstName);
     TestProgram program;
     WorksheetView *view = program.newWorksheet();
-    rememberDirectory(program.context->settings(), dataType, dataPath(directory).toStdString());
+    rememberDirectory(program.context->settings(), static_cast<DataType>(dataType),
+                      dataPath(directory).toStdString());
 
     QString shownTitle;
     QString shownDirectory;
@@ -121,7 +122,7 @@ void DialogImportTest::dataTypeButtonsOpenTheFileDialog() {
     QCOMPARE(count, QStringLiteral("13"));
     QCOMPARE(status, ReadyText);
     QCOMPARE(shownHeadings, headings);
-    QCOMPARE(program.context->application().currentDataType, dataType);
+    QCOMPARE(program.context->application().importDataType(), static_cast<DataType>(dataType));
     // Every listed issue became a row, with its end date in column 8.
     const Sheet &sheet = view->sheet();
     QCOMPARE(sheet.lastUsedRow(), 13);
@@ -134,20 +135,20 @@ void DialogImportTest::dataTypeButtonsOpenTheFileDialog() {
 void DialogImportTest::closeOpensNothing() {
     TestProgram program;
     WorksheetView *view = program.newWorksheet();
-    const int dataType = program.context->application().currentDataType;
+    const int dataType = program.context->application().currentDataTypeNumber();
     auto ran =
         onModal(QStringLiteral("AddIssuesDialog"), [](QDialog *dialog) { click(dialog, "close"); });
     program.dialogs().runAddIssues();
     QVERIFY(*ran);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
-    QCOMPARE(program.context->application().currentDataType, dataType);
+    QCOMPARE(program.context->application().currentDataTypeNumber(), dataType);
     QCOMPARE(view->sheet().lastUsedRow(), 0);
 }
 
 void DialogImportTest::addsSelectedIssuesWithTheirDates() {
     TestProgram program;
     WorksheetView *view = program.newWorksheet();
-    program.context->application().currentDataType = DataType::Ascii;
+    program.context->application().startImport(DataType::Ascii);
     program.context->import().CurrentDirectory = dataPath(QStringLiteral("ASCII")).toStdString();
     AddIssuesFileDialog dialog(program.dialogs().environment(), program.window.get());
     dialog.show();
@@ -190,9 +191,9 @@ void DialogImportTest::reportsDirectoriesWithoutIssues_data() {
     QTest::addColumn<QString>("directory");
     QTest::addColumn<QString>("status");
     QTest::newRow("no master file")
-        << DataType::MetaStock << "ASCII"
+        << dataTypeNumber(DataType::MetaStock) << "ASCII"
         << "Cannot find the 'master' file. Change to the correct directory.";
-    QTest::newRow("empty text directory") << DataType::Ascii << "EMPTY"
+    QTest::newRow("empty text directory") << dataTypeNumber(DataType::Ascii) << "EMPTY"
                                           << "Empty directory.  Change to another directory.";
 }
 
@@ -202,7 +203,7 @@ void DialogImportTest::reportsDirectoriesWithoutIssues() {
     QFETCH(QString, status);
     TestProgram program;
     WorksheetView *view = program.newWorksheet();
-    program.context->application().currentDataType = dataType;
+    program.context->application().startImport(static_cast<DataType>(dataType));
     program.context->import().CurrentDirectory = dataPath(directory).toStdString();
     AddIssuesFileDialog dialog(program.dialogs().environment(), program.window.get());
     dialog.show();
@@ -219,7 +220,7 @@ void DialogImportTest::walksToAnotherDirectory() {
     TestProgram program;
     program.newWorksheet();
     // The remembered directory is the data directory's parent, which has no master file.
-    program.context->application().currentDataType = DataType::MetaStock;
+    program.context->application().startImport(DataType::MetaStock);
     program.context->import().CurrentDirectory = root().toStdString();
     AddIssuesFileDialog dialog(program.dialogs().environment(), program.window.get());
     dialog.show();
@@ -268,7 +269,7 @@ void DialogImportTest::cancelledWalkChangesNothing() {
     program.newWorksheet();
     const std::string remembered =
         rememberedDirectory(program.context->settings(), DataType::MetaStock);
-    program.context->application().currentDataType = DataType::MetaStock;
+    program.context->application().startImport(DataType::MetaStock);
     program.context->import().CurrentDirectory = dataPath(QStringLiteral("MS")).toStdString();
     AddIssuesFileDialog dialog(program.dialogs().environment(), program.window.get());
     dialog.show();

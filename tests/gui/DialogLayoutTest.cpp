@@ -122,7 +122,7 @@ void DialogLayoutTest::importDialogs() {
         AddIssuesDialog dialog(*program.context, program.window.get());
         checkLayout(&dialog, QStringLiteral("add-issues"));
     }
-    program.context->application().currentDataType = DataType::MetaStock;
+    program.context->application().startImport(DataType::MetaStock);
     program.context->import().CurrentDirectory = QDir(m_data.path()).filePath("MS").toStdString();
     AddIssuesFileDialog files(program.dialogs().environment(), program.window.get());
     files.resize(900, 520);

@@ -132,8 +132,8 @@ inline bool writeDemoData(const QString &directory, int issueCount = 12) {
 
 // Adds every issue of a data directory to the active worksheet through the Add Issues file
 // dialog, as its "Add All" button does.
-inline void addAllIssues(TestProgram &program, int dataType, const QString &directory) {
-    program.context->application().currentDataType = dataType;
+inline void addAllIssues(TestProgram &program, DataType dataType, const QString &directory) {
+    program.context->application().startImport(dataType);
     program.context->import().CurrentDirectory = directory.toStdString();
     AddIssuesFileDialog dialog(program.dialogs().environment(), program.window.get());
     dialog.show();

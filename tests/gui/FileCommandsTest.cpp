@@ -148,7 +148,7 @@ void FileCommandsTest::openLoadsAFileFromAnyDirectory() {
     QVERIFY(view);
     QCOMPARE(window.worksheetViews().size(), 2);
     QCOMPARE(view->document().title(), std::string("tech.wnw"));
-    QCOMPARE(run.context().application().currentDataType, ApplicationState::OpenFileMode);
+    QCOMPARE(run.context().application().mode(), ApplicationState::Mode::OpenFile);
     QCOMPARE(run.context().application().fileToLoad, std::string("TECH.WNW"));
     QCOMPARE(view->sheet().rowHeading(1), std::string("index"));
     QCOMPARE(view->sheet().cellText(3, 6), std::string("AAPL"));
@@ -201,7 +201,7 @@ void FileCommandsTest::cancelledOpenCreatesNoWorksheet() {
     QVERIFY(!window.fileOpen());
     QCOMPARE(run.user().openDialogs, 1);
     QCOMPARE(window.worksheetViews().size(), 1);
-    QCOMPARE(run.context().application().currentDataType, ApplicationState::NewWorksheetMode);
+    QCOMPARE(run.context().application().mode(), ApplicationState::Mode::NewWorksheet);
 }
 
 void FileCommandsTest::unreadableFileLeavesAnEmptyWorksheet() {
@@ -380,7 +380,7 @@ void FileCommandsTest::startUpWithoutSettingsAndShutDownWritesThem() {
              QDir(run.directory()).filePath(QStringLiteral("EXCEL")));
     QCOMPARE(run.window().activeWorksheetView()->document().title(), std::string("winnow1"));
     QCOMPARE(run.user().addIssuesOpened, 1);
-    QCOMPARE(run.context().application().currentDataType, 0);
+    QCOMPARE(run.context().application().currentDataTypeNumber(), 0);
 
     run.window().close();
     const QByteArray written = ProgramRun::readFile(run.path(QStringLiteral("winnow.set")));

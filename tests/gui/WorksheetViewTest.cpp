@@ -99,7 +99,7 @@ void WorksheetViewTest::newWorksheetStartsWithTheStandardLayout() {
     QCOMPARE(view->sheet().activeCell(), (CellPosition{1, 1}));
     QCOMPARE(view->sheet().title(), std::string("winnow1"));
     QVERIFY(!view->document().isModified());
-    QCOMPARE(run.context().application().currentDataType, ApplicationState::NewWorksheetMode);
+    QCOMPARE(run.context().application().mode(), ApplicationState::Mode::NewWorksheet);
     QCOMPARE(run.user().addIssuesOpened, 1);
     // Twips on screen: 2900 twips is a little over two inches.
     const double dpi = view->grid()->dotsPerInch();

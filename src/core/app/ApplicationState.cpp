@@ -35,6 +35,42 @@ ApplicationState::ApplicationState(std::filesystem::path directory)
         programDirectory = std::filesystem::absolute(programDirectory, error);
 }
 
+void ApplicationState::startNewWorksheet() {
+    m_mode = Mode::NewWorksheet;
+    m_importDataType = DataType::Unknown;
+}
+
+void ApplicationState::startOpenFile() {
+    m_mode = Mode::OpenFile;
+    m_importDataType = DataType::Unknown;
+}
+
+void ApplicationState::startImport(DataType type) {
+    m_mode = Mode::ImportIssues;
+    m_importDataType = type;
+}
+
+int ApplicationState::currentDataTypeNumber() const {
+    switch (m_mode) {
+    case Mode::NewWorksheet:
+        return NewWorksheetNumber;
+    case Mode::OpenFile:
+        return OpenFileNumber;
+    case Mode::ImportIssues:
+        return dataTypeNumber(m_importDataType);
+    }
+    return NewWorksheetNumber;
+}
+
+void ApplicationState::setCurrentDataTypeNumber(int number) {
+    if (number == OpenFileNumber)
+        startOpenFile();
+    else if (const std::optional<DataType> type = dataTypeOfNumber(number))
+        startImport(*type);
+    else
+        startNewWorksheet();
+}
+
 std::filesystem::path ApplicationState::resolve(const std::filesystem::path &path) const {
     if (path.empty() || path.is_absolute())
         return path;

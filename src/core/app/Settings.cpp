@@ -106,19 +106,19 @@ std::string Settings::defaultDirectory(const std::filesystem::path &programDirec
     return (programDirectory / DirectoryNames[directory]).string();
 }
 
-std::optional<Settings::Directory> Settings::directoryOfDataType(int code) {
-    switch (code) {
-    case 3:
+std::optional<Settings::Directory> Settings::directoryOfDataType(DataType type) {
+    switch (type) {
+    case DataType::Csi:
         return Csi;
-    case 4:
+    case DataType::MetaStock:
         return MetaStock;
-    case 5:
+    case DataType::Computrac:
         return Computrac;
-    case 6:
+    case DataType::Ascii:
         return Ascii;
-    case 9:
+    case DataType::FutureSource:
         return FutureSource;
-    case 10:
+    case DataType::Excel:
         return Excel;
     default:
         return std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FileOperations.h"
+#include "worksheet/DataType.h"
 
 #include <array>
 #include <filesystem>
@@ -32,7 +33,8 @@ public:
     static constexpr int DataTypeOffset = 0;
     static constexpr int ReservedValue = 0;
 
-    // The current data type at start-up when the file gives none.
+    // The current data type at start-up when the file gives none: the state File Open
+    // leaves.
     static constexpr int DefaultDataType = 100;
 
     enum Directory : std::size_t {
@@ -92,9 +94,9 @@ public:
     static std::string defaultDirectory(const std::filesystem::path &programDirectory,
                                         Directory directory);
 
-    // The remembered directory of a data-type code (MetaStock 4, Computrac 5, CSI 3, ASCII 6,
-    // FutureSource 9, EXCEL 10), if the code has one.
-    static std::optional<Directory> directoryOfDataType(int code);
+    // The remembered directory of a data type (MetaStock, Computrac, CSI, ASCII,
+    // FutureSource, EXCEL), if the type has one.
+    static std::optional<Directory> directoryOfDataType(DataType type);
 
     // Takes the values from a settings file's text. Fails, leaving the settings as they were,
     // when the text has no first line or the second line lacks its two integers. Otherwise a

@@ -194,11 +194,11 @@ bool ComputeSignal(EngineState &state, UserInteraction &user, int, const std::st
         return false;
     state.PointCount = 0;
 
-    const int dataType = state.Issue.DataType;
-    if (dataType == CellComparisonDataType) {
+    if (state.Issue.Source == IssueSource::CellText) {
         CompareCellValue(state, operation);
         return true;
     }
+    const DataType dataType = state.Issue.DataType;
     const auto compute = [&] {
         IndexFileOpener indexOpener(state.Index, state.FileCache, state.UseAdjustedClose);
         const IndexOpener openIndex = [&indexOpener](std::string &errorText) {

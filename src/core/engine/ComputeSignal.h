@@ -13,8 +13,9 @@ class UserInteraction;
 // keeps the corrected value; returns false as soon as the user answers No.
 bool CheckParameters(EngineParameters &parameters, UserInteraction &user);
 
-// Computes one result for the issue in state.Issue (or, for the cell comparisons of data
-// type 100, for the cell text in ResultText) and leaves it, or an error text, in ResultText.
+// Computes one result for the issue in state.Issue (or, for the cell comparisons, whose
+// issue source is the cell text, for the cell text in ResultText) and leaves it, or an error text,
+// in ResultText.
 //
 // Except for "StartDate" and "EndDate" it first checks Period and DataPoints and asks the
 // user whether to go on with the default or the limit; Yes keeps the corrected value in the

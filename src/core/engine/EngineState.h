@@ -9,13 +9,14 @@
 
 namespace winnow {
 
-// The data type the driver gives a row for the cell-value comparisons: no file is read, the
-// cell text in ResultText is compared.
-inline constexpr int CellComparisonDataType = 100;
+// Where a computation takes its values from: the issue's data file, or, for the cell-value
+// comparisons, the cell text in ResultText (no file is read).
+enum class IssueSource { DataFile, CellText };
 
 // One issue's data file, as its worksheet row describes it.
 struct IssueFile {
-    int DataType = 0;
+    winnow::DataType DataType = winnow::DataType::Unknown;
+    IssueSource Source = IssueSource::DataFile;
     // Binary types: the path of the issue's files without extension (".dop" and ".dat" are
     // added), or the path of its ".MWD" price file (see BinaryIssueFilesOf). Text types: the
     // full path of the text file.

@@ -283,7 +283,7 @@ std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
                                          const std::vector<ColumnRequest> &requests,
                                          const LoadedIndex *index, FileOperations &files) {
     std::vector<CellOutcome> cells(requests.size());
-    const int dataType = row.issue.DataType;
+    const DataType dataType = row.issue.DataType;
     const auto each = [&](auto &&compute) {
         for (std::size_t i = 0; i < requests.size(); ++i) {
             if (!requests[i].computed)

@@ -203,7 +203,7 @@ std::vector<IssueRowInput> RowOperationDriver::readRunRows(std::vector<int> &unk
                 break;
         }
         IssueRowInput &input = rows[static_cast<std::size_t>(row - 1)];
-        const int dataType = dataTypeCode(m_sheet->cellText(row, IssueColumn::DataType));
+        const DataType dataType = dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType));
         if (dataType == DataType::Unknown) {
             unknownRows.push_back(row);
             input.issue.DataType = DataType::Unknown;
@@ -276,7 +276,7 @@ void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
     bool anyComputedRow = false;
     for (int row = 1; row <= RowCount && !anyComputedRow; ++row)
         anyComputedRow =
-            dataTypeCode(m_sheet->cellText(row, IssueColumn::DataType)) != DataType::Unknown;
+            dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType)) != DataType::Unknown;
 
     // The questions, once per column before any row: each column's parameters as the columns
     // before it left them, corrected where the user says Yes.
@@ -436,7 +436,7 @@ bool RowOperationDriver::chooseGraphRow(const std::string &name) {
 }
 
 bool RowOperationDriver::readIssueRow(int row, const std::string &name) {
-    const int dataType = dataTypeCode(m_sheet->cellText(row, IssueColumn::DataType));
+    const DataType dataType = dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType));
     if (dataType == DataType::Unknown) {
         if (isGraphOperation(name)) {
             m_user->beep();
@@ -448,6 +448,7 @@ bool RowOperationDriver::readIssueRow(int row, const std::string &name) {
     }
     IssueFile &issue = m_state->Issue;
     issue.DataType = dataType;
+    issue.Source = IssueSource::DataFile;
     issue.Path = dataFilePath(row);
     issue.RecordLength = leadingInteger(m_sheet->cellText(row, IssueColumn::RecordLength));
     issue.FieldCount = leadingInteger(m_sheet->cellText(row, IssueColumn::FieldCount));
@@ -470,7 +471,7 @@ bool RowOperationDriver::findIndexRow() {
         m_user->openSelectIndexRow();
         return false;
     }
-    const int dataType = dataTypeCode(m_sheet->cellText(IndexRow, IssueColumn::DataType));
+    const DataType dataType = dataTypeOfName(m_sheet->cellText(IndexRow, IssueColumn::DataType));
     if (dataType == DataType::Unknown) {
         m_user->beep();
         m_user->showMessage(UnknownIndexDataType, UserInteraction::Icon::Exclamation);
@@ -549,7 +550,7 @@ int RowOperationDriver::runFilter(const std::string &name, Family family) {
         const int passesBefore = state.PassCount;
         // A formula column is compared by its values.
         state.ResultText = m_sheet->valueText(row, state.CompareColumn);
-        state.Issue.DataType = CellComparisonDataType;
+        state.Issue.Source = IssueSource::CellText;
         if (!ComputeSignal(state, *m_user, row, name))
             state.ResultText.clear();
         m_sheet->setCellText(row, filterColumn, state.ResultText);
@@ -695,7 +696,7 @@ void RowOperationDriver::computeEveryRow(
     bool anyComputedRow = false;
     for (int row = 1; row <= RowCount && !anyComputedRow; ++row)
         anyComputedRow =
-            dataTypeCode(m_sheet->cellText(row, IssueColumn::DataType)) != DataType::Unknown;
+            dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType)) != DataType::Unknown;
     // The questions once, before the rows.
     if (anyComputedRow && !request.operation.isDate)
         request.computed = CheckParameters(state, *m_user);

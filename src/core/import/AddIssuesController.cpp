@@ -25,10 +25,10 @@ AddIssuesController::AddIssuesController(ApplicationState &application, Settings
     , m_settings(&settings)
     , m_import(&import) {}
 
-void AddIssuesController::chooseDataType(int dataType) {
+void AddIssuesController::chooseDataType(DataType dataType) {
     m_closed = true;
     m_fileDialogRequested = true;
-    m_application->currentDataType = dataType;
+    m_application->startImport(dataType);
     // Listed by its absolute path; a type without a remembered directory lists the program
     // directory.
     const std::string remembered = rememberedDirectory(*m_settings, dataType);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "worksheet/DataType.h"
+
 #include <array>
 
 namespace winnow {
@@ -15,7 +17,7 @@ class AddIssuesController {
 public:
     struct Button {
         const char *caption;
-        int dataType;
+        DataType dataType;
     };
     // MetaStock, Computrac and ASCII, and the three further types the lister reads.
     static const std::array<Button, 6> &buttons();
@@ -23,7 +25,7 @@ public:
     AddIssuesController(ApplicationState &application, Settings &settings, ImportState &import);
 
     // A data-type button.
-    void chooseDataType(int dataType);
+    void chooseDataType(DataType dataType);
     void metaStockFiles();
     void computracFiles();
     void asciiFiles();

@@ -97,7 +97,7 @@ void AddIssuesFileController::listDirectory(const std::string &directory) {
     m_directoryText = directory;
     m_issueCount = 0;
     StatusCapture capture(*m_user, [this](const std::string &text) { setStatus(text); });
-    const int dataType = m_application->currentDataType;
+    const DataType dataType = m_application->importDataType();
     IssueListing listing =
         dataType == DataType::Csv
             ? ListCsvIssues(directory, m_import->IncludeSubfolders, m_list, capture)
@@ -119,7 +119,7 @@ void AddIssuesFileController::formatList() {
         const char *heading;
         int width;
     };
-    int dataType = m_application->currentDataType;
+    const DataType dataType = m_application->importDataType();
     if (dataType == DataType::MetaStock || dataType == DataType::Computrac) {
         m_title = dataType == DataType::MetaStock ? "Add Issues - Metastock Type"
                                                   : "Add Issues - Computrac Type";
@@ -167,7 +167,7 @@ void AddIssuesFileController::formatList() {
 }
 
 bool AddIssuesFileController::offersCsvOptions() const {
-    return m_application->currentDataType == DataType::Csv;
+    return m_application->importDataType() == DataType::Csv;
 }
 
 bool AddIssuesFileController::includeSubfolders() const {
@@ -238,7 +238,7 @@ AddIssuesFileController::prepareDateColumns(Sheet &worksheet, bool start, bool e
 bool AddIssuesFileController::writeIssueRow(int listRow, Sheet &worksheet, int row,
                                             const DateColumns &dates, bool &refused) const {
     refused = false;
-    int dataType = m_application->currentDataType;
+    const DataType dataType = m_application->importDataType();
     std::array<std::string, 7> cells;
     cells[0] = dataTypeName(dataType);
     int startSource = 7;
@@ -387,7 +387,7 @@ void AddIssuesFileController::addSelectedIssueOnly(Sheet *worksheet) {
 DirectorySelectionController AddIssuesFileController::beginChangeDirectory() {
     m_asIndex = false;
     DirectorySelectionController dialog(*m_import);
-    dialog.open(m_import->CurrentDirectory, m_application->currentDataType);
+    dialog.open(m_import->CurrentDirectory, m_application->importDataType());
     return dialog;
 }
 
@@ -397,7 +397,7 @@ void AddIssuesFileController::finishChangeDirectory(const DirectorySelectionCont
     const std::string &path = dialog.chosenPath();
     listDirectory(path);
     m_import->CurrentDirectory = path;
-    rememberDirectory(*m_settings, m_application->currentDataType, path);
+    rememberDirectory(*m_settings, m_application->importDataType(), path);
 }
 
 void AddIssuesFileController::setStatus(const std::string &text) {

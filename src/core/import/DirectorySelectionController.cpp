@@ -15,21 +15,21 @@ namespace fs = std::filesystem;
 namespace {
 
 // The label of each data type that has one; other codes keep the label shown before.
-const char *typeLabelOf(int dataType) {
+const char *typeLabelOf(DataType dataType) {
     switch (dataType) {
-    case 3:
+    case DataType::Csi:
         return "(CSI)";
-    case 4:
+    case DataType::MetaStock:
         return "(MetaStock)";
-    case 5:
+    case DataType::Computrac:
         return "(Computrac)";
-    case 6:
+    case DataType::Ascii:
         return "(ASCII)";
-    case 9:
+    case DataType::FutureSource:
         return "(FuturSource)";
-    case 10:
+    case DataType::Excel:
         return "(EXCEL)";
-    case 11:
+    case DataType::Csv:
         return "(CSV)";
     default:
         return nullptr;
@@ -75,7 +75,7 @@ const std::string &DirectorySelectionController::typeLabel() const {
     return m_state->DirectoryTypeLabel;
 }
 
-void DirectorySelectionController::open(const std::string &path, int dataType) {
+void DirectorySelectionController::open(const std::string &path, DataType dataType) {
     if (const char *label = typeLabelOf(dataType))
         m_state->DirectoryTypeLabel = label;
     m_result = Result::Open;

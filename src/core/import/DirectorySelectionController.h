@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FileOperations.h"
+#include "worksheet/DataType.h"
 
 #include <string>
 #include <vector>
@@ -26,7 +27,7 @@ public:
     // Opening on a data directory of a data type: the path box shows the path, the file list
     // its files, and the directory list the subdirectories of its parent, so the directory
     // appears among its siblings.
-    void open(const std::string &path, int dataType);
+    void open(const std::string &path, DataType dataType);
 
     // The label beside "Select a directory for:", such as "(MetaStock)".
     const std::string &typeLabel() const;

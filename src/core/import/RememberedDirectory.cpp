@@ -5,7 +5,7 @@
 
 namespace winnow {
 
-std::string rememberedDirectory(const Settings &settings, int dataType) {
+std::string rememberedDirectory(const Settings &settings, DataType dataType) {
     if (dataType == DataType::Csv)
         return settings.csvDirectory;
     if (std::optional<Settings::Directory> slot = Settings::directoryOfDataType(dataType))
@@ -13,7 +13,7 @@ std::string rememberedDirectory(const Settings &settings, int dataType) {
     return {};
 }
 
-void rememberDirectory(Settings &settings, int dataType, const std::string &directory) {
+void rememberDirectory(Settings &settings, DataType dataType, const std::string &directory) {
     switch (dataType) {
     case DataType::Csv:
         settings.csvDirectory = directory;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "worksheet/DataType.h"
+
 #include <string>
 
 namespace winnow {
@@ -8,11 +10,11 @@ class Settings;
 
 // The data directory the settings keep for a data type: the last one chosen for MetaStock,
 // Computrac, ASCII, EXCEL and CSV, the carried entries for CSI and FutureSource; empty for
-// other codes.
-std::string rememberedDirectory(const Settings &settings, int dataType);
+// other types.
+std::string rememberedDirectory(const Settings &settings, DataType dataType);
 
 // Remembers a chosen directory for MetaStock, Computrac, ASCII, EXCEL and CSV; other types
 // keep nothing.
-void rememberDirectory(Settings &settings, int dataType, const std::string &directory);
+void rememberDirectory(Settings &settings, DataType dataType, const std::string &directory);
 
 } // namespace winnow

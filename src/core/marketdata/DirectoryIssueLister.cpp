@@ -23,13 +23,6 @@ namespace winnow {
 
 namespace {
 
-constexpr int Csi = 3;
-constexpr int MetaStock = 4;
-constexpr int Computrac = 5;
-constexpr int Ascii = 6;
-constexpr int Excel = 10;
-constexpr int Csv = 11;
-
 constexpr std::size_t MasterRecordSize = 53;
 constexpr std::size_t QMasterRecordSize = 64;
 
@@ -155,11 +148,11 @@ int listXMaster(const XMasterFile &xmaster, const std::vector<int> &masterNumber
     return written;
 }
 
-IssueListing listMaster(int dataType, const std::string &directory, Sheet &list,
+IssueListing listMaster(DataType dataType, const std::string &directory, Sheet &list,
                         UserInteraction &user, FileOperations &files) {
     IssueListing listing;
     // EMASTER and XMASTER belong to MetaStock directories; Computrac ones have MASTER alone.
-    const bool extended = dataType == MetaStock;
+    const bool extended = dataType == DataType::MetaStock;
     const XMasterFile xmaster = extended ? ReadXMasterFile(directory, files) : XMasterFile{};
     ReadOnlyFile file(files);
     if (!file.open(joinPath(directory, "MASTER")) && !xmaster.found) {
@@ -361,22 +354,22 @@ IssueListing listTextDirectory(const std::string &directory, Sheet &list, UserIn
 
 } // namespace
 
-IssueListing ListDirectoryIssues(int dataType, const std::string &directory, Sheet &issueList,
+IssueListing ListDirectoryIssues(DataType dataType, const std::string &directory, Sheet &issueList,
                                  UserInteraction &user, FileOperations &files) {
     IssueListing listing;
     switch (dataType) {
-    case MetaStock:
-    case Computrac:
+    case DataType::MetaStock:
+    case DataType::Computrac:
         listing = listMaster(dataType, directory, issueList, user, files);
         break;
-    case Csi:
+    case DataType::Csi:
         listing = listQMaster(directory, issueList, user, files);
         break;
-    case Ascii:
-    case Excel:
+    case DataType::Ascii:
+    case DataType::Excel:
         listing = listTextDirectory(directory, issueList, user, files);
         break;
-    case Csv:
+    case DataType::Csv:
         return ListCsvIssues(directory, false, issueList, user, files);
     default:
         listing.completed = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FileOperations.h"
+#include "worksheet/DataType.h"
 
 #include <string>
 
@@ -69,7 +70,7 @@ struct IssueListing {
 // and reports ListCut. Failures and faults are reported through user.showStatus and user.beep with
 // the status texts the Add Issues dialog shows. After a completed listing, row 1, columns 1 to 12,
 // is selected. Every file operation goes through files.
-IssueListing ListDirectoryIssues(int dataType, const std::string &directory, Sheet &issueList,
+IssueListing ListDirectoryIssues(DataType dataType, const std::string &directory, Sheet &issueList,
                                  UserInteraction &user,
                                  FileOperations &files = SystemFileOperations());
 

@@ -105,7 +105,7 @@ bool readNamedPositions(ReadOnlyFile &file, int fieldCount, std::vector<Position
     return !file.failed();
 }
 
-bool readFoundFieldLayout(int dataType, const std::string &foundName, int recordLength,
+bool readFoundFieldLayout(DataType dataType, const std::string &foundName, int recordLength,
                           int fieldCount, FieldLayoutChange &change, std::string &errorText,
                           PriceFileCache &cache) {
     change.positions.clear();
@@ -113,7 +113,7 @@ bool readFoundFieldLayout(int dataType, const std::string &foundName, int record
         errorText = ErrorText::ParametersWrong;
         return false;
     }
-    if (dataType != 4 && dataType != 5)
+    if (!isBinaryDataType(dataType))
         return true;
     FileStamp stamp;
     if (!foundName.empty() && StampOfRegularFile(foundName, stamp, cache.files())) {
@@ -140,14 +140,14 @@ bool readFoundFieldLayout(int dataType, const std::string &foundName, int record
     return true;
 }
 
-bool readFieldLayout(int dataType, const std::string &path, int recordLength, int fieldCount,
+bool readFieldLayout(DataType dataType, const std::string &path, int recordLength, int fieldCount,
                      FieldLayoutChange &change, std::string &errorText, PriceFileCache *cache) {
     change.positions.clear();
     if (recordLength == 0 || fieldCount < 1) {
         errorText = ErrorText::ParametersWrong;
         return false;
     }
-    if (dataType != 4 && dataType != 5)
+    if (!isBinaryDataType(dataType))
         return true;
 
     if (cache) {
@@ -185,7 +185,7 @@ bool readFieldLayout(int dataType, const std::string &path, int recordLength, in
 
 } // namespace
 
-bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, int fieldCount,
+bool ReadFieldLayout(DataType dataType, const std::string &path, int recordLength, int fieldCount,
                      FieldLayout &layout, std::string &errorText) {
     FieldLayoutChange change;
     if (!readFieldLayout(dataType, path, recordLength, fieldCount, change, errorText, nullptr))
@@ -194,7 +194,7 @@ bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, in
     return true;
 }
 
-bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, int fieldCount,
+bool ReadFieldLayout(DataType dataType, const std::string &path, int recordLength, int fieldCount,
                      FieldLayout &layout, std::string &errorText, PriceFileCache &cache) {
     FieldLayoutChange change;
     if (!readFieldLayout(dataType, path, recordLength, fieldCount, change, errorText, &cache))
@@ -203,13 +203,13 @@ bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, in
     return true;
 }
 
-bool ReadFieldLayoutChange(int dataType, const std::string &path, int recordLength, int fieldCount,
-                           FieldLayoutChange &change, std::string &errorText,
+bool ReadFieldLayoutChange(DataType dataType, const std::string &path, int recordLength,
+                           int fieldCount, FieldLayoutChange &change, std::string &errorText,
                            PriceFileCache &cache) {
     return readFieldLayout(dataType, path, recordLength, fieldCount, change, errorText, &cache);
 }
 
-bool ReadFoundFieldLayoutChange(int dataType, const std::string &foundName, int recordLength,
+bool ReadFoundFieldLayoutChange(DataType dataType, const std::string &foundName, int recordLength,
                                 int fieldCount, FieldLayoutChange &change, std::string &errorText,
                                 PriceFileCache &cache) {
     return readFoundFieldLayout(dataType, foundName, recordLength, fieldCount, change, errorText,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "worksheet/DataType.h"
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,8 +31,8 @@ struct FieldLayoutChange {
 
 // Reads an issue's field-layout file (the issue path followed by ".dop") into layout.
 //
-// dataType is the data type code of the issue; only MetaStock (4) and Computrac (5) have
-// layout files, any other code succeeds without reading. The k-th line that names one of
+// dataType is the data type of the issue; only MetaStock and Computrac have
+// layout files, any other type succeeds without reading. The k-th line that names one of
 // "date", "time", "open", "high", "low", "close", "vol", "oi" (the text from the line's second
 // character up to the next double quote, compared whole and ignoring case) puts that
 // quantity into field k, for k below fieldCount. Quantities the file does not name keep the
@@ -43,22 +45,22 @@ struct FieldLayoutChange {
 // Returns true on success. On failure returns false and sets errorText to
 // ErrorText::ParametersWrong (recordLength 0 or fieldCount below 1, nothing read) or
 // ErrorText::CannotFindDopFile.
-bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, int fieldCount,
+bool ReadFieldLayout(DataType dataType, const std::string &path, int recordLength, int fieldCount,
                      FieldLayout &layout, std::string &errorText);
 
 // The same through a cache: a layout file whose name, size and modification time are as
 // when it was last read is not read again, and the name it was found under is tried first.
-bool ReadFieldLayout(int dataType, const std::string &path, int recordLength, int fieldCount,
+bool ReadFieldLayout(DataType dataType, const std::string &path, int recordLength, int fieldCount,
                      FieldLayout &layout, std::string &errorText, PriceFileCache &cache);
 
 // The same reading as the change it makes, for a run that applies it to several layouts.
-bool ReadFieldLayoutChange(int dataType, const std::string &path, int recordLength, int fieldCount,
-                           FieldLayoutChange &change, std::string &errorText,
+bool ReadFieldLayoutChange(DataType dataType, const std::string &path, int recordLength,
+                           int fieldCount, FieldLayoutChange &change, std::string &errorText,
                            PriceFileCache &cache);
 
 // The same for a layout file already looked up: foundName is the name it was found under,
 // empty when there is none.
-bool ReadFoundFieldLayoutChange(int dataType, const std::string &foundName, int recordLength,
+bool ReadFoundFieldLayoutChange(DataType dataType, const std::string &foundName, int recordLength,
                                 int fieldCount, FieldLayoutChange &change, std::string &errorText,
                                 PriceFileCache &cache);
 

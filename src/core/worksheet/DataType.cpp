@@ -8,7 +8,7 @@ namespace {
 
 struct DataTypeEntry {
     std::string_view name;
-    int code;
+    DataType type;
 };
 
 // In the order names are tried.
@@ -24,17 +24,17 @@ constexpr std::array<DataTypeEntry, 7> DataTypes{{
 
 } // namespace
 
-int dataTypeCode(std::string_view text) {
+DataType dataTypeOfName(std::string_view text) {
     for (const DataTypeEntry &entry : DataTypes) {
         if (text.starts_with(entry.name))
-            return entry.code;
+            return entry.type;
     }
     return DataType::Unknown;
 }
 
-std::string dataTypeName(int code) {
+std::string dataTypeName(DataType type) {
     for (const DataTypeEntry &entry : DataTypes) {
-        if (entry.code == code)
+        if (entry.type == type)
             return std::string(entry.name);
     }
     return "Unknown";

@@ -54,8 +54,8 @@ int resultColumn(const Sheet &sheet) {
     return sheet.lastUsedColumn() + 1;
 }
 
-int rowDataType(const Sheet &sheet, int row) {
-    return dataTypeCode(sheet.cellText(row, IssueColumn::DataType));
+DataType rowDataType(const Sheet &sheet, int row) {
+    return dataTypeOfName(sheet.cellText(row, IssueColumn::DataType));
 }
 
 } // namespace winnow

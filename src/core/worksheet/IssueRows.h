@@ -1,5 +1,7 @@
 #pragma once
 
+#include "worksheet/DataType.h"
+
 #include <array>
 #include <string_view>
 
@@ -56,6 +58,6 @@ int nextIssueRow(const Sheet &sheet);
 int resultColumn(const Sheet &sheet);
 
 // The data-type code of a row, from its column 1.
-int rowDataType(const Sheet &sheet, int row);
+DataType rowDataType(const Sheet &sheet, int row);
 
 } // namespace winnow

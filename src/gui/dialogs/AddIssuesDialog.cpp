@@ -3,6 +3,7 @@
 #include "DialogButton.h"
 #include "DialogWidgets.h"
 #include "ProgramContext.h"
+#include "worksheet/DataType.h"
 
 #include <QVBoxLayout>
 
@@ -18,9 +19,9 @@ AddIssuesDialog::AddIssuesDialog(ProgramContext &context, QWidget *parent)
     layout->setSpacing(6);
     for (const AddIssuesController::Button &entry : AddIssuesController::buttons()) {
         auto *button = new DialogButton(QString::fromLatin1(entry.caption), this);
-        button->setObjectName(QStringLiteral("dataType%1").arg(entry.dataType));
+        button->setObjectName(QStringLiteral("dataType%1").arg(dataTypeNumber(entry.dataType)));
         button->setMinimumSize(150, 30);
-        const int dataType = entry.dataType;
+        const DataType dataType = entry.dataType;
         connect(button, &QPushButton::clicked, this, [this, dataType] {
             m_controller.chooseDataType(dataType);
             accept();

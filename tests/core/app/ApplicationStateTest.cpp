@@ -1,5 +1,6 @@
 #include "app/ApplicationState.h"
 
+#include "app/Settings.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -64,10 +65,48 @@ TEST(ApplicationStateTest, TheNextViewLoadsAFileOnlyAfterFileOpen) {
     EXPECT_FALSE(state.nextViewLoadsFile());
     state.fileToLoad = "tech.wnw";
     EXPECT_FALSE(state.nextViewLoadsFile()) << "File New's mode";
-    state.currentDataType = ApplicationState::OpenFileMode;
+    state.startOpenFile();
     EXPECT_TRUE(state.nextViewLoadsFile());
-    state.currentDataType = 4; // importing MetaStock issues
+    state.startImport(DataType::MetaStock);
     EXPECT_FALSE(state.nextViewLoadsFile());
+}
+
+TEST(ApplicationStateTest, TheSettingsFileKeepsTheCurrentDataTypeNumber) {
+    struct Case {
+        int stored;
+        ApplicationState::Mode mode;
+        DataType importType;
+        int written;
+    };
+    using Mode = ApplicationState::Mode;
+    const Case cases[] = {
+        {0, Mode::NewWorksheet, DataType::Unknown, 0},
+        {100, Mode::OpenFile, DataType::Unknown, 100},
+        {3, Mode::ImportIssues, DataType::Csi, 3},
+        {4, Mode::ImportIssues, DataType::MetaStock, 4},
+        {5, Mode::ImportIssues, DataType::Computrac, 5},
+        {6, Mode::ImportIssues, DataType::Ascii, 6},
+        {9, Mode::ImportIssues, DataType::FutureSource, 9},
+        {10, Mode::ImportIssues, DataType::Excel, 10},
+        {11, Mode::ImportIssues, DataType::Csv, 11},
+        // Numbers of no data type neither load a file nor import, as after File New.
+        {7, Mode::NewWorksheet, DataType::Unknown, 0},
+        {150, Mode::NewWorksheet, DataType::Unknown, 0},
+    };
+    for (const Case &c : cases) {
+        Settings settings = Settings::defaults("/nowhere");
+        settings.currentDataType = c.stored;
+        Settings read;
+        ASSERT_TRUE(read.parse(settings.toText("/nowhere"), "/nowhere"));
+        ApplicationState state("/nowhere");
+        state.setCurrentDataTypeNumber(read.currentDataType);
+        EXPECT_EQ(state.mode(), c.mode) << c.stored;
+        EXPECT_EQ(state.importDataType(), c.importType) << c.stored;
+        read.currentDataType = state.currentDataTypeNumber();
+        Settings expected = settings;
+        expected.currentDataType = c.written;
+        EXPECT_EQ(read.toText("/nowhere"), expected.toText("/nowhere")) << c.stored;
+    }
 }
 
 } // namespace

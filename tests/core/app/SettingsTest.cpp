@@ -292,7 +292,7 @@ TEST(SettingsTest, DataTypeDirectories) {
         {0, std::nullopt},        {100, std::nullopt},
     };
     for (const auto &[code, directory] : cases)
-        EXPECT_EQ(Settings::directoryOfDataType(code), directory) << code;
+        EXPECT_EQ(Settings::directoryOfDataType(static_cast<DataType>(code)), directory) << code;
 }
 
 } // namespace

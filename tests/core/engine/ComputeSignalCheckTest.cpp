@@ -87,7 +87,7 @@ TEST(ComputeSignalChecks, DateOperationsAreNeverQuestioned) {
 
 TEST(ComputeSignalChecks, ComparisonRowsGoToTheCellComparison) {
     EngineState state;
-    state.Issue.DataType = CellComparisonDataType;
+    state.Issue.Source = IssueSource::CellText;
     state.PassCount = 0;
     state.GreaterThanValue = 10.0f;
     state.ResultText = "12.5";

@@ -33,7 +33,8 @@ TEST(AddIssuesControllerTest, DataTypeButtonsTakeTheRememberedDirectory) {
         ImportState import;
         AddIssuesController dialog(application, settings, import);
         (dialog.*c.button)();
-        EXPECT_EQ(application.currentDataType, c.dataType);
+        EXPECT_EQ(application.mode(), ApplicationState::Mode::ImportIssues);
+        EXPECT_EQ(application.importDataType(), static_cast<DataType>(c.dataType));
         EXPECT_EQ(import.CurrentDirectory, c.directory);
         EXPECT_TRUE(dialog.isClosed());
         EXPECT_TRUE(dialog.fileDialogRequested());
@@ -43,14 +44,14 @@ TEST(AddIssuesControllerTest, DataTypeButtonsTakeTheRememberedDirectory) {
 TEST(AddIssuesControllerTest, CloseChangesNothing) {
     Settings settings = Settings::defaults("/program");
     ApplicationState application("/program");
-    application.currentDataType = 0;
+    application.startNewWorksheet();
     ImportState import;
     import.CurrentDirectory = "/somewhere";
     AddIssuesController dialog(application, settings, import);
     dialog.close();
     EXPECT_TRUE(dialog.isClosed());
     EXPECT_FALSE(dialog.fileDialogRequested());
-    EXPECT_EQ(application.currentDataType, 0);
+    EXPECT_EQ(application.mode(), ApplicationState::Mode::NewWorksheet);
     EXPECT_EQ(import.CurrentDirectory, "/somewhere");
 }
 
@@ -59,7 +60,7 @@ TEST(AddIssuesControllerTest, ButtonTableMatchesTheDataTypes) {
     EXPECT_STREQ(buttons[0].caption, "MetaStock Files");
     EXPECT_STREQ(buttons[1].caption, "Computrac Files");
     EXPECT_STREQ(buttons[2].caption, "ASCII Files");
-    EXPECT_EQ(buttons[2].dataType, 6);
+    EXPECT_EQ(buttons[2].dataType, DataType::Ascii);
 }
 
 } // namespace

@@ -50,8 +50,8 @@ protected:
     std::string path(const char *name) const { return (directory / name).string(); }
 
     // The file dialog opened on a directory for a data type.
-    AddIssuesFileController &openOn(int dataType, const char *name) {
-        application.currentDataType = dataType;
+    AddIssuesFileController &openOn(DataType dataType, const char *name) {
+        application.startImport(dataType);
         import.CurrentDirectory = path(name);
         dialog.open();
         return dialog;
@@ -74,7 +74,7 @@ protected:
 };
 
 TEST_F(AddIssuesFileControllerTest, OpeningListsTheDirectory) {
-    openOn(4, "ms");
+    openOn(DataType::MetaStock, "ms");
     EXPECT_EQ(dialog.title(), "Add Issues - Metastock Type");
     EXPECT_EQ(dialog.directoryText(), path("ms"));
     EXPECT_EQ(dialog.issueCount(), 3);
@@ -88,7 +88,7 @@ TEST_F(AddIssuesFileControllerTest, OpeningListsTheDirectory) {
     EXPECT_TRUE(dialog.includeEndDate());
 
     AddIssuesFileController other(application, settings, import, user);
-    application.currentDataType = 6;
+    application.startImport(DataType::Ascii);
     import.CurrentDirectory = path("ascii");
     other.open();
     EXPECT_EQ(other.title(), "Add Issues - ASCII Type");
@@ -111,7 +111,7 @@ TEST_F(AddIssuesFileControllerTest, FailedOrEmptyListingsSaySo) {
     for (const Case &c : cases) {
         user.beeps = 0;
         AddIssuesFileController fresh(application, settings, import, user);
-        application.currentDataType = c.dataType;
+        application.startImport(static_cast<DataType>(c.dataType));
         import.CurrentDirectory = path(c.directory);
         fresh.open();
         EXPECT_EQ(fresh.status(), c.status) << c.directory;
@@ -121,7 +121,7 @@ TEST_F(AddIssuesFileControllerTest, FailedOrEmptyListingsSaySo) {
 }
 
 TEST_F(AddIssuesFileControllerTest, AddAllWritesOneIssueRowEachAndCloses) {
-    openOn(4, "ms");
+    openOn(DataType::MetaStock, "ms");
     dialog.addAll(&worksheet);
 
     const std::string ms = path("ms");
@@ -156,7 +156,7 @@ TEST_F(AddIssuesFileControllerTest, NewRowsGoBelowTheLastOrIntoAnEmptyLastRow) {
         if (c.emptyLastRow)
             sheet.setCellText(c.lastRowWithType + 1, 4, "left over");
         AddIssuesFileController fresh(application, settings, import, user);
-        application.currentDataType = 4;
+        application.startImport(DataType::MetaStock);
         import.CurrentDirectory = path("ms");
         fresh.open();
         fresh.selectIssue(2);
@@ -168,7 +168,7 @@ TEST_F(AddIssuesFileControllerTest, NewRowsGoBelowTheLastOrIntoAnEmptyLastRow) {
 }
 
 TEST_F(AddIssuesFileControllerTest, DateColumnsAreMadeOnceAndFoundAgain) {
-    openOn(6, "ascii");
+    openOn(DataType::Ascii, "ascii");
     dialog.toggleIncludeStartDate();
     EXPECT_TRUE(dialog.includeStartDate());
     dialog.selectIssue(2); // PRICES.TXT, after OTHER.TXT
@@ -192,7 +192,7 @@ TEST_F(AddIssuesFileControllerTest, FirstDateColumnIsNeverBeforeColumnEight) {
     Sheet narrow;
     narrow.setCellText(1, 1, "ASCII");
     narrow.setCellText(1, 3, "x");
-    openOn(6, "ascii");
+    openOn(DataType::Ascii, "ascii");
     dialog.addAll(&narrow);
     EXPECT_EQ(narrow.columnHeading(8), "EndDate");
     EXPECT_EQ(narrow.cellText(2, 8), "1240105");
@@ -201,7 +201,7 @@ TEST_F(AddIssuesFileControllerTest, FirstDateColumnIsNeverBeforeColumnEight) {
 TEST_F(AddIssuesFileControllerTest, AsIndexLabelsTheNewRowAndHoldsForOneCommand) {
     worksheet.setCellText(1, 1, "MetaStock");
     worksheet.setRowHeading(1, "Index");
-    openOn(4, "ms");
+    openOn(DataType::MetaStock, "ms");
 
     dialog.selectIssue(9); // an empty list row: only a beep
     user.beeps = 0;
@@ -224,7 +224,7 @@ TEST_F(AddIssuesFileControllerTest, AsIndexLabelsTheNewRowAndHoldsForOneCommand)
 }
 
 TEST_F(AddIssuesFileControllerTest, AddAllAfterAnIndexSkipsTheIssuesAlreadyThere) {
-    openOn(4, "ms");
+    openOn(DataType::MetaStock, "ms");
     const int listed = dialog.issueList().lastUsedRow();
     dialog.selectIssue(2);
     dialog.addSelectedIssueAsIndex(&worksheet);
@@ -244,7 +244,7 @@ TEST_F(AddIssuesFileControllerTest, AddAllAfterAnIndexSkipsTheIssuesAlreadyThere
 }
 
 TEST_F(AddIssuesFileControllerTest, WithoutAWorksheetNothingIsWritten) {
-    openOn(4, "ms");
+    openOn(DataType::MetaStock, "ms");
     user.beeps = 0;
     dialog.addAll(nullptr);
     dialog.addSelectedIssueOnly(nullptr);
@@ -254,7 +254,7 @@ TEST_F(AddIssuesFileControllerTest, WithoutAWorksheetNothingIsWritten) {
 }
 
 TEST_F(AddIssuesFileControllerTest, AddAllOfAnEmptyListAddsNothingButTheHeadings) {
-    openOn(6, "empty");
+    openOn(DataType::Ascii, "empty");
     dialog.addAll(&worksheet);
     EXPECT_EQ(worksheet.lastUsedRow(), 0);
     EXPECT_EQ(worksheet.columnHeading(8), "EndDate");
@@ -262,7 +262,7 @@ TEST_F(AddIssuesFileControllerTest, AddAllOfAnEmptyListAddsNothingButTheHeadings
 }
 
 TEST_F(AddIssuesFileControllerTest, ChangeDirectoryListsAndRemembersTheChoice) {
-    openOn(6, "empty");
+    openOn(DataType::Ascii, "empty");
     DirectorySelectionController chooser = dialog.beginChangeDirectory();
     EXPECT_EQ(chooser.typeLabel(), "(ASCII)");
     EXPECT_EQ(chooser.pathText(), path("empty"));
@@ -280,7 +280,7 @@ TEST_F(AddIssuesFileControllerTest, ChangeDirectoryListsAndRemembersTheChoice) {
 }
 
 TEST_F(AddIssuesFileControllerTest, CancelledChangeLeavesEverything) {
-    openOn(4, "ms");
+    openOn(DataType::MetaStock, "ms");
     const std::string remembered = settings.directories[Settings::MetaStock];
     DirectorySelectionController chooser = dialog.beginChangeDirectory();
     chooser.selectDirectory("empty");
@@ -306,7 +306,7 @@ TEST_F(AddIssuesFileControllerTest, OnlyFourDataTypesRememberTheirDirectory) {
     for (const Case &c : cases) {
         Settings fresh = Settings::defaults("/program");
         AddIssuesFileController other(application, fresh, import, user);
-        application.currentDataType = c.dataType;
+        application.startImport(static_cast<DataType>(c.dataType));
         import.CurrentDirectory = path("ms");
         other.open();
         DirectorySelectionController chooser = other.beginChangeDirectory();

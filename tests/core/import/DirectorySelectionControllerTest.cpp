@@ -40,7 +40,7 @@ protected:
 
 TEST_F(DirectorySelectionControllerTest, OpensOnTheDirectoryAmongItsSiblings) {
     DirectorySelectionController dialog(state);
-    dialog.open(path("ms"), 4);
+    dialog.open(path("ms"), DataType::MetaStock);
 
     EXPECT_EQ(dialog.typeLabel(), "(MetaStock)");
     EXPECT_EQ(dialog.pathText(), path("ms"));
@@ -52,7 +52,7 @@ TEST_F(DirectorySelectionControllerTest, OpensOnTheDirectoryAmongItsSiblings) {
 
 TEST_F(DirectorySelectionControllerTest, StepsIntoSubdirectoriesAndBackUp) {
     DirectorySelectionController dialog(state);
-    dialog.open(path("ms"), 4);
+    dialog.open(path("ms"), DataType::MetaStock);
 
     dialog.selectDirectory("ascii");
     EXPECT_EQ(dialog.pathText(), path("ascii"));
@@ -74,14 +74,14 @@ TEST_F(DirectorySelectionControllerTest, StepsIntoSubdirectoriesAndBackUp) {
 
 TEST_F(DirectorySelectionControllerTest, ChangeAcceptsThePathBoxAndCancelDoesNot) {
     DirectorySelectionController dialog(state);
-    dialog.open(path("ms"), 6);
+    dialog.open(path("ms"), DataType::Ascii);
     dialog.selectDirectory("ascii");
     dialog.change();
     EXPECT_EQ(dialog.result(), DirectorySelectionController::Result::Accepted);
     EXPECT_EQ(dialog.chosenPath(), path("ascii"));
 
     DirectorySelectionController other(state);
-    other.open(path("ms"), 6);
+    other.open(path("ms"), DataType::Ascii);
     other.selectDirectory("ascii");
     other.cancel();
     EXPECT_EQ(other.result(), DirectorySelectionController::Result::Cancelled);
@@ -91,7 +91,7 @@ TEST_F(DirectorySelectionControllerTest, ChangeAcceptsThePathBoxAndCancelDoesNot
 TEST_F(DirectorySelectionControllerTest, AMissingDirectorySaysSoAndShowsTheNearestExistingOne) {
     // The remembered default directories are only named, never created.
     DirectorySelectionController dialog(state);
-    dialog.open(path("never-made"), 5);
+    dialog.open(path("never-made"), DataType::Computrac);
     EXPECT_EQ(dialog.missingNote(), "The folder " + path("never-made") +
                                         " does not exist. Showing " + root.string() +
                                         ", the nearest folder that does.");
@@ -101,14 +101,14 @@ TEST_F(DirectorySelectionControllerTest, AMissingDirectorySaysSoAndShowsTheNeare
     EXPECT_EQ(dialog.directories(), (Names{"..", "ascii", "ms"}));
     EXPECT_FALSE(fs::exists(path("never-made")));
 
-    dialog.open(path("ms/gone/deeper"), 4);
+    dialog.open(path("ms/gone/deeper"), DataType::MetaStock);
     EXPECT_EQ(dialog.pathText(), path("ms"));
     EXPECT_EQ(dialog.files(), (Names{"F1.dat", "MASTER"}));
     EXPECT_EQ(dialog.directories(), (Names{"..", "sub"}));
     // Stepping on leaves the note behind; an existing folder has none.
     dialog.selectDirectory("sub");
     EXPECT_EQ(dialog.missingNote(), "");
-    dialog.open(path("ascii"), 6);
+    dialog.open(path("ascii"), DataType::Ascii);
     EXPECT_EQ(dialog.missingNote(), "");
 }
 
@@ -124,7 +124,7 @@ TEST_F(DirectorySelectionControllerTest, TypeLabelFollowsTheDataType) {
     DirectorySelectionController dialog(state);
     EXPECT_EQ(dialog.typeLabel(), "");
     for (const Case &c : cases) {
-        dialog.open(path("ms"), c.dataType);
+        dialog.open(path("ms"), static_cast<DataType>(c.dataType));
         EXPECT_EQ(dialog.typeLabel(), c.label) << c.dataType;
     }
 }

@@ -44,7 +44,7 @@ TEST_F(DemoDataTest, WritesAListableMetaStockAndAsciiDirectory) {
 
     Sheet list;
     testing::ScriptedUserInteraction user;
-    const IssueListing listing = ListDirectoryIssues(4, path("MS"), list, user);
+    const IssueListing listing = ListDirectoryIssues(DataType::MetaStock, path("MS"), list, user);
     ASSERT_TRUE(listing.completed);
     ASSERT_GE(listing.issueCount, 41) << "an index and at least 40 issues";
     EXPECT_EQ(list.cellText(1, 1), "F1");
@@ -62,7 +62,8 @@ TEST_F(DemoDataTest, WritesAListableMetaStockAndAsciiDirectory) {
 
         const std::string issue = path("MS") + "/" + list.cellText(row, 1);
         FieldLayout layout;
-        ASSERT_TRUE(ReadFieldLayout(4, issue + ".dop", 28, 7, layout, error)) << error;
+        ASSERT_TRUE(ReadFieldLayout(DataType::MetaStock, issue + ".dop", 28, 7, layout, error))
+            << error;
         BinaryPriceFile file;
         ASSERT_TRUE(file.open(issue + ".dat", 28, layout, error)) << error;
         std::int32_t count = 0;
@@ -83,7 +84,8 @@ TEST_F(DemoDataTest, WritesAListableMetaStockAndAsciiDirectory) {
 
     // The ASCII directory holds the same issues as SYMBOL.TXT with as many lines.
     Sheet textList;
-    const IssueListing textListing = ListDirectoryIssues(6, path("ASCII"), textList, user);
+    const IssueListing textListing =
+        ListDirectoryIssues(DataType::Ascii, path("ASCII"), textList, user);
     ASSERT_EQ(textListing.issueCount, listing.issueCount);
     for (int row = 1; row <= textListing.issueCount; ++row) {
         std::string name = textList.cellText(row, 1);
@@ -140,10 +142,10 @@ TEST_F(DemoDataTest, WritesCsvFilesAndALargeMetaStockDirectory) {
 
     Sheet csv;
     testing::ScriptedUserInteraction user;
-    const IssueListing csvListing = ListDirectoryIssues(11, path("CSV"), csv, user);
+    const IssueListing csvListing = ListDirectoryIssues(DataType::Csv, path("CSV"), csv, user);
     EXPECT_EQ(csvListing.issueCount, 5);
     Sheet ascii;
-    ListDirectoryIssues(6, path("ASCII"), ascii, user);
+    ListDirectoryIssues(DataType::Ascii, path("ASCII"), ascii, user);
     for (int row = 1; row <= 5; ++row) {
         EXPECT_EQ(csv.cellText(row, 2), ascii.cellText(row, 2)) << row;
         EXPECT_EQ(csv.cellText(row, 3), ascii.cellText(row, 3)) << row;
@@ -152,7 +154,8 @@ TEST_F(DemoDataTest, WritesCsvFilesAndALargeMetaStockDirectory) {
               "Date,Open,High,Low,Close,Adj Close,Volume\n");
 
     Sheet large;
-    const IssueListing listing = ListDirectoryIssues(4, path("XMASTER"), large, user);
+    const IssueListing listing =
+        ListDirectoryIssues(DataType::MetaStock, path("XMASTER"), large, user);
     EXPECT_TRUE(listing.completed);
     EXPECT_EQ(listing.issueCount, 300);
     EXPECT_TRUE(listing.notice.empty());

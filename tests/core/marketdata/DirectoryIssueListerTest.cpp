@@ -26,7 +26,7 @@ constexpr int FutureSource = 9;
 class DirectoryIssueListerTest : public testing::MarketDataFixture {
 protected:
     IssueListing list(int dataType) {
-        return ListDirectoryIssues(dataType, directory(), m_sheet, m_user);
+        return ListDirectoryIssues(static_cast<DataType>(dataType), directory(), m_sheet, m_user);
     }
 
     // The cells of a list row up to its last non-empty one.

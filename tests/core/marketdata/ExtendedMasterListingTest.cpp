@@ -54,7 +54,7 @@ XMasterEntry xmaster(int fileNumber, const std::string &symbol, const std::strin
 class ExtendedMasterListingTest : public testing::MarketDataFixture {
 protected:
     IssueListing list(int dataType = MetaStock) {
-        return ListDirectoryIssues(dataType, directory(), m_sheet, m_user);
+        return ListDirectoryIssues(static_cast<DataType>(dataType), directory(), m_sheet, m_user);
     }
 
     Row row(int number) const {

@@ -87,7 +87,8 @@ TEST_F(FieldLayoutTest, ReadsPositionsFromMatchingLines) {
         const std::string file = writeFile("F1.dop", c.content);
         FieldLayout layout = untouched();
         std::string error;
-        ASSERT_TRUE(ReadFieldLayout(4, file, 4 * c.fieldCount, c.fieldCount, layout, error))
+        ASSERT_TRUE(ReadFieldLayout(DataType::MetaStock, file, 4 * c.fieldCount, c.fieldCount,
+                                    layout, error))
             << c.why;
         EXPECT_EQ(layout, c.expected) << c.why;
         EXPECT_TRUE(error.empty()) << c.why;
@@ -102,8 +103,8 @@ TEST_F(FieldLayoutTest, RefusesWrongParametersBeforeOpening) {
     for (const auto &c : cases) {
         FieldLayout layout = untouched();
         std::string error;
-        EXPECT_FALSE(
-            ReadFieldLayout(4, path("missing.dop"), c.recordLength, c.fieldCount, layout, error));
+        EXPECT_FALSE(ReadFieldLayout(DataType::MetaStock, path("missing.dop"), c.recordLength,
+                                     c.fieldCount, layout, error));
         EXPECT_EQ(error, ErrorText::ParametersWrong);
         EXPECT_EQ(layout, untouched());
     }
@@ -113,7 +114,8 @@ TEST_F(FieldLayoutTest, OtherDataTypesSucceedWithoutReading) {
     for (int dataType : {3, 6, 9, 10, 100}) {
         FieldLayout layout = untouched();
         std::string error;
-        EXPECT_TRUE(ReadFieldLayout(dataType, path("missing.dop"), 28, 3, layout, error));
+        EXPECT_TRUE(ReadFieldLayout(static_cast<DataType>(dataType), path("missing.dop"), 28, 3,
+                                    layout, error));
         EXPECT_EQ(layout, untouched());
     }
 }
@@ -131,14 +133,15 @@ TEST_F(FieldLayoutTest, MissingFileUsesStandardLayoutOfItsFieldCount) {
     for (const auto &c : cases) {
         FieldLayout layout = untouched();
         std::string error;
-        EXPECT_TRUE(
-            ReadFieldLayout(5, path("F3.dop"), 4 * c.fieldCount, c.fieldCount, layout, error));
+        EXPECT_TRUE(ReadFieldLayout(DataType::Computrac, path("F3.dop"), 4 * c.fieldCount,
+                                    c.fieldCount, layout, error));
         EXPECT_EQ(layout, c.expected) << c.fieldCount;
     }
     for (int fieldCount : {1, 4, 9}) {
         FieldLayout layout = untouched();
         std::string error;
-        EXPECT_FALSE(ReadFieldLayout(4, path("F3.dop"), 4 * fieldCount, fieldCount, layout, error));
+        EXPECT_FALSE(ReadFieldLayout(DataType::MetaStock, path("F3.dop"), 4 * fieldCount,
+                                     fieldCount, layout, error));
         EXPECT_EQ(error, ErrorText::CannotFindDopFile) << fieldCount;
         EXPECT_EQ(layout, untouched());
     }
@@ -150,12 +153,12 @@ TEST_F(FieldLayoutTest, FindsTheFileIgnoringCase) {
     writeFile("F1.DOP", "\"CLOSE\"\n");
     FieldLayout layout = untouched();
     std::string error;
-    ASSERT_TRUE(ReadFieldLayout(4, path("F1.dop"), 4, 1, layout, error));
+    ASSERT_TRUE(ReadFieldLayout(DataType::MetaStock, path("F1.dop"), 4, 1, layout, error));
     EXPECT_EQ(layout.Close, 0);
 
     writeFile("F1.dop", "\"HIGH\"\n");
     layout = untouched();
-    ASSERT_TRUE(ReadFieldLayout(4, path("F1.dop"), 4, 1, layout, error));
+    ASSERT_TRUE(ReadFieldLayout(DataType::MetaStock, path("F1.dop"), 4, 1, layout, error));
     EXPECT_EQ(layout, layoutOf(9, 9, 9, 0, 9, 9, 9, 9));
 }
 

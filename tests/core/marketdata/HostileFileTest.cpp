@@ -82,7 +82,8 @@ protected:
     IssueListing list(int dataType, FileOperations &files = SystemFileOperations()) {
         m_sheet = Sheet();
         m_user = {};
-        return ListDirectoryIssues(dataType, directory(), m_sheet, m_user, files);
+        return ListDirectoryIssues(static_cast<DataType>(dataType), directory(), m_sheet, m_user,
+                                   files);
     }
 };
 
@@ -106,7 +107,7 @@ TEST_F(HostileFileTest, BinaryFilesThatAreNoRegularFilesAreRefused) {
         makeHostile(path("F1.DOP"), kind);
         FieldLayout layout;
         std::string error;
-        EXPECT_FALSE(ReadFieldLayout(MetaStock, path("F1.DOP"), 24, 6, layout, error))
+        EXPECT_FALSE(ReadFieldLayout(DataType::MetaStock, path("F1.DOP"), 24, 6, layout, error))
             << nameOf(kind);
         EXPECT_EQ(error, ErrorText::CannotFindDopFile) << nameOf(kind);
 

@@ -81,7 +81,7 @@ TEST(RealDataTest, ListsTheMasterFiles) {
         Sheet list;
         testing::ScriptedUserInteraction user;
         const IssueListing listing =
-            ListDirectoryIssues(4, RealData + "/" + c.directory, list, user);
+            ListDirectoryIssues(DataType::MetaStock, RealData + "/" + c.directory, list, user);
         EXPECT_TRUE(listing.completed) << c.directory;
         EXPECT_EQ(listing.issueCount, c.count) << c.directory;
         EXPECT_EQ(rowOf(list, c.row), c.entry) << c.directory << " row " << c.row;
@@ -93,7 +93,8 @@ TEST(RealDataTest, ListsTheMasterFiles) {
 TEST(RealDataTest, ADamagedXMasterStillListsTheMasterIssuesAndSaysSo) {
     Sheet list;
     testing::ScriptedUserInteraction user;
-    const IssueListing listing = ListDirectoryIssues(4, RealData + "/bbfinance", list, user);
+    const IssueListing listing =
+        ListDirectoryIssues(DataType::MetaStock, RealData + "/bbfinance", list, user);
     EXPECT_TRUE(listing.completed);
     EXPECT_EQ(listing.issueCount, 40);
     EXPECT_EQ(listing.notice, ListingStatus::XMasterCorrupted);
@@ -116,7 +117,8 @@ std::vector<PriceRecord> readIssue(const std::string &issuePath, int recordLengt
     const BinaryIssueFiles files = BinaryIssueFilesOf(issuePath);
     FieldLayout layout;
     std::string error;
-    EXPECT_TRUE(ReadFieldLayout(4, files.layoutFile, recordLength, fieldCount, layout, error))
+    EXPECT_TRUE(ReadFieldLayout(DataType::MetaStock, files.layoutFile, recordLength, fieldCount,
+                                layout, error))
         << error;
     return readRecords(files.dataFile, recordLength, layout, count);
 }
@@ -168,7 +170,7 @@ TEST(RealDataTest, EveryListedIssueOfADirectoryCanBeRead) {
     Sheet list;
     testing::ScriptedUserInteraction user;
     const std::string directory = RealData + "/bbfinance";
-    const IssueListing listing = ListDirectoryIssues(4, directory, list, user);
+    const IssueListing listing = ListDirectoryIssues(DataType::MetaStock, directory, list, user);
     ASSERT_EQ(listing.issueCount, 40);
     for (int row = 1; row <= listing.issueCount; ++row) {
         std::int32_t count = 0;
@@ -200,7 +202,7 @@ TEST(RealDataTest, ListsAndReadsEveryIssueOfALargeDirectory) {
     Sheet list;
     testing::ScriptedUserInteraction user;
     const std::string directory = RealData + "/equis_a";
-    const IssueListing listing = ListDirectoryIssues(4, directory, list, user);
+    const IssueListing listing = ListDirectoryIssues(DataType::MetaStock, directory, list, user);
     EXPECT_TRUE(listing.completed);
     ASSERT_EQ(listing.issueCount, 2846);
     EXPECT_EQ(user.beeps, 0);

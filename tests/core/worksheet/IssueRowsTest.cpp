@@ -22,7 +22,7 @@ TEST(DataTypeTest, NamesMatchByPrefixWithCaseInTableOrder) {
         {"", 0},          {" MetaStock", 0},   {"Meta", 0},          {"Unknown", 0},
     };
     for (const Case &test : cases)
-        EXPECT_EQ(dataTypeCode(test.text), test.code) << '"' << test.text << '"';
+        EXPECT_EQ(dataTypeNumber(dataTypeOfName(test.text)), test.code) << '"' << test.text << '"';
 }
 
 TEST(DataTypeTest, NamesOfCodes) {
@@ -31,7 +31,7 @@ TEST(DataTypeTest, NamesOfCodes) {
         {10, "EXCEL"}, {0, "Unknown"},   {7, "Unknown"},   {100, "Unknown"}, {-1, "Unknown"},
     };
     for (const auto &[code, name] : cases)
-        EXPECT_EQ(dataTypeName(code), name) << code;
+        EXPECT_EQ(dataTypeName(static_cast<DataType>(code)), name) << code;
 }
 
 TEST(IssueRowsTest, IndexRowIsTheFirstLabelledRow) {
