@@ -46,12 +46,12 @@ int runExportCommand(const std::vector<std::string> &arguments, std::istream &in
 
     Sheet sheet;
     if (!loadWorksheet(options.sheetPath, in, sheet, "export", err))
-        return 1;
+        return 2;
     sheet.setTitle(std::filesystem::path(options.sheetPath).filename().string());
     const std::string error = WorksheetExport::write(sheet, *format, options.output);
     if (!error.empty()) {
         err << "winnow2-cli export: " << error << '\n';
-        return 1;
+        return 2;
     }
     if (!options.quiet)
         out << "Exported " << sheet.lastUsedRow() << " rows to " << options.output << '\n';

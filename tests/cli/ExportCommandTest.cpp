@@ -49,10 +49,12 @@ TEST(ExportCommandTest, UsageErrorsAndFailures) {
         EXPECT_EQ(run.status, 2) << arguments.back();
         EXPECT_NE(run.err.find("winnow2-cli export:"), std::string::npos) << run.err;
     }
+    // Like every other command, a file that cannot be read or written exits with 2.
     const auto missing = runCliIn(scratch, {"export", "none.wnw", "-o", "out.csv"});
-    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("winnow2-cli export: none.wnw: "), std::string::npos) << missing.err;
     const auto unwritable = runCliIn(scratch, {"export", "tech.wnw", "-o", "no/dir/out.csv"});
-    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.status, 2);
     EXPECT_NE(unwritable.err.find("no/dir/out.csv"), std::string::npos) << unwritable.err;
 }
 
