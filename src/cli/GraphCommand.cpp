@@ -104,16 +104,9 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     // periods and data points, as its signals command does.
     std::optional<ChartData> chart = winnow::runGraphCommand(
         *kind, driver, GraphParameters::of(Settings::defaults(std::filesystem::path())));
+    // A graph of one issue whose data cannot be read has drawn nothing, and has said so.
     if (!chart)
         return user.exitStatus(false);
-    // A graph of one issue whose data cannot be read has no points but the row's error
-    // text: that is the outcome, and no picture is drawn.
-    const bool histogram =
-        *kind == GraphCommandKind::AlphaHistogram || *kind == GraphCommandKind::BetaHistogram;
-    if (!histogram && state.PointCount == 0 && !state.ResultText.empty()) {
-        err << "winnow2-cli graph: row " << row << ": " << state.ResultText << '\n';
-        return 1;
-    }
 
     GraphSession session;
     GraphView view(std::move(*chart), session, user);

@@ -5,6 +5,7 @@
 #include "worksheet/WorksheetFile.h"
 
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -144,6 +145,16 @@ TEST_F(GraphCommandTest, FailuresAreReported) {
     const std::string svg = TemporaryDirectory::readFile(scratch / "histogram.svg");
     EXPECT_NE(svg.find("Number of Issues"), std::string::npos);
     EXPECT_EQ(svg.find("fill=\"#0000ff\""), std::string::npos); // no bars
+}
+
+TEST_F(GraphCommandTest, ARowWhoseDataCannotBeReadDrawsNothing) {
+    std::filesystem::remove(scratch / "F3.DAT");
+    for (const char *type : {"price-volume", "alpha-beta", "scatter"}) {
+        const CliRun run = graph({"--type", type, "--row", "3", "-q", "-o", "out.svg"});
+        EXPECT_EQ(run.status, 1) << type;
+        EXPECT_EQ(run.err, "winnow2-cli graph: row 3: Error- Cannot find data file\n") << type;
+        EXPECT_FALSE(std::filesystem::exists(scratch / "out.svg")) << type;
+    }
 }
 
 } // namespace

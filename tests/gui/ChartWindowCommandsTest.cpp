@@ -164,6 +164,17 @@ void ChartWindowCommandsTest::aFailedOperationOpensNoChart() {
     QCOMPARE(commands->charts().size(), 0);
     QCOMPARE(run.user().selectIndexRowOpened, selectRowDialogs + 1);
     QVERIFY(!run.user().waitCursorShown());
+
+    // A chart of a row whose data cannot be read: the message names the row, and no chart
+    // opens.
+    view->sheet().setRowHeading(1, "index");
+    view->sheet().setCellText(2, 2, run.path(QStringLiteral("MS/GONE")).toStdString());
+    run.user().messages.clear();
+    run.window().commandAction(CommandId::PriceVolumeChart)->trigger();
+    QCOMPARE(commands->charts().size(), 0);
+    QCOMPARE(run.user().messages.size(), std::size_t(1));
+    QCOMPARE(run.user().messages[0], std::string("row 2: Error- Cannot find data file"));
+    QVERIFY(!run.user().waitCursorShown());
 }
 
 void ChartWindowCommandsTest::graphsAfterAFilterUseTheRememberedAlphaAndBeta() {

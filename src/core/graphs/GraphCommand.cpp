@@ -5,7 +5,18 @@
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
 
+#include <string>
+
 namespace winnow {
+
+namespace {
+
+// What a graph of a row whose data cannot be read tells the user: the row and its error text.
+std::string unreadableRowMessage(int row, const std::string &errorText) {
+    return "row " + std::to_string(row) + ": " + errorText;
+}
+
+} // namespace
 
 const std::array<GraphCommandInfo, 5> &graphCommands() {
     static const std::array<GraphCommandInfo, 5> commands = {{
@@ -52,12 +63,20 @@ std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriv
     state.GraphPoints = GraphRecordCount;
 
     std::optional<ChartData> chart;
+    std::string refusal;
     if (driver.RunRowOperation(command.OperationName) != 0) {
         const bool histogram =
             kind == GraphCommandKind::AlphaHistogram || kind == GraphCommandKind::BetaHistogram;
-        chart = ChartData{state.Graph, histogram ? driver.RowCount : state.PointCount};
+        // A single issue's graph without points but with the row's error text: its data
+        // could not be read, and there is nothing to chart.
+        if (!histogram && state.PointCount == 0 && !state.ResultText.empty())
+            refusal = unreadableRowMessage(driver.GraphRow, state.ResultText);
+        else
+            chart = ChartData{state.Graph, histogram ? driver.RowCount : state.PointCount};
     }
     user.setWaitCursor(false);
+    if (!refusal.empty())
+        user.showMessage(refusal);
     return chart;
 }
 

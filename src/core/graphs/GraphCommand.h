@@ -63,7 +63,9 @@ inline constexpr int GraphRecordCount = 150;
 // histogram with the Beta ones, all on the current values (0 periods ago). Returns the data
 // the chart copies, with the point count it reads (the worksheet's issue rows for a
 // histogram, the engine's point counter otherwise), or nothing when the driver failed or was
-// stopped; it has then told the user why.
+// stopped; it has then told the user why. A graph of one issue whose data cannot be read
+// (no points, the row's error text in the engine) opens no chart either: the user is told
+// "row N: " and the row's error text.
 std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriver &driver,
                                          const GraphParameters &parameters);
 

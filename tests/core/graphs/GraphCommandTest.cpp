@@ -192,6 +192,22 @@ TEST_F(GraphCommandFixture, AFailedOperationOpensNoChart) {
                                              "PriceVolume operation."));
 }
 
+TEST_F(GraphCommandFixture, AGraphOfARowWhoseDataCannotBeReadOpensNoChart) {
+    sheet.setCellText(2, 2, (directory / "GONE.TXT").string());
+    for (GraphCommandKind kind : {GraphCommandKind::PriceVolume, GraphCommandKind::AlphaBetaPlot,
+                                  GraphCommandKind::ScatterGraph}) {
+        SCOPED_TRACE(graphCommand(kind).OperationName);
+        user.messages.clear();
+        EXPECT_FALSE(runGraphCommand(kind, driver, {}));
+        ASSERT_EQ(user.messages.size(), 1u);
+        EXPECT_EQ(user.messages[0], "row 2: Error - cannot find data file.");
+        EXPECT_FALSE(user.waitCursor);
+    }
+    // A histogram of the worksheet leaves the row out and draws the others.
+    user.messages.clear();
+    EXPECT_TRUE(runGraphCommand(GraphCommandKind::AlphaHistogram, driver, {}));
+}
+
 TEST(GraphCommandTableTest, MenuOrderIdentifiersAndPrompts) {
     const auto &commands = graphCommands();
     EXPECT_EQ(commands[0].CommandId, 32854);
