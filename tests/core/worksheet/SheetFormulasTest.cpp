@@ -64,7 +64,7 @@ TEST(SheetFormulasTest, FormulasComputeOverTheCells) {
         {"=IW1+1", "#NAME?"},
         {"=A65537", "#NAME?"},
         {"=WAIT()", "#NAME?"},
-        {"=IF(1,2)", "#VALUE!"},
+        {"=IF(1,2)", "2"},
         {"=#REF!+1", "#REF!"},
         {"=" + std::string(100'000, '1'), "#VALUE!"},
         // Texts the engine's parser would misread are refused before it sees them.
@@ -254,6 +254,23 @@ TEST(SheetFormulasTest, ACopyOfTheSheetComputesTheSame) {
     EXPECT_EQ(copy.calculationMode(), CalculationMode::Manual);
     copy.setCellText(1, 1, "100");
     EXPECT_EQ(sheet.valueText(1, 4), "6") << "the copy shares nothing";
+}
+
+} // namespace
+} // namespace winnow
+
+namespace winnow {
+namespace {
+
+TEST(SheetFormulasTest, NamesAreSpeltInAnyCaseAndFollowTheirCells) {
+    Sheet sheet = sheetWithValues();
+    ASSERT_TRUE(sheet.defineName("Betas", "$B$1:$B$3"));
+    sheet.setCellText(1, 4, "=SUM(betas)+MAX(BETAS)");
+    EXPECT_EQ(sheet.valueText(1, 4), "15.5");
+    sheet.setCellText(1, 2, "10");
+    EXPECT_EQ(sheet.valueText(1, 4), "28.5") << "a change in the name's range reaches the formula";
+    EXPECT_TRUE(sheet.removeName("BETAS"));
+    EXPECT_EQ(sheet.valueText(1, 4), "#NAME?");
 }
 
 } // namespace

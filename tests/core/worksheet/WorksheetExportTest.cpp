@@ -41,9 +41,10 @@ TEST(WorksheetExportTest, CsvHoldsTheValuesAsShownQuotedWhereNeeded) {
     const std::string csv = WorksheetExport::toCsv(screenedSheet());
     EXPECT_EQ(csv, "Symbol,Alpha,Beta,Ratio\r\n"
                    "IBM,0.5,2,0.25\r\n"
-                   "\"T, \"\"Ma Bell\"\"\",Error-No data,1,0.00\r\n"
+                   // A text that is no number in a division is #VALUE!, and a sum over it too.
+                   "\"T, \"\"Ma Bell\"\"\",Error-No data,1,#VALUE!\r\n"
                    "XON,3,4,0.75\r\n"
-                   ",,,1.00\r\n"
+                   ",,,#VALUE!\r\n"
                    ",,,\r\n")
         << csv;
 }
@@ -112,7 +113,7 @@ print(values["D2"].value, values["D5"].value)
                       "NoneType:None|NoneType:None|NoneType:None|str:=SUM($D$2:D4)\n"
                       "0.00 21\n"
                       "$D$2:$D$4\n"
-                      "0.25 1\n");
+                      "0.25 #VALUE!\n");
 }
 
 } // namespace

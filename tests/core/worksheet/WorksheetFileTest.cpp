@@ -135,7 +135,8 @@ TEST(WorksheetFileTest, FormulasNamesAndTheCalculationModeReadBack) {
         EXPECT_EQ(loaded.valueText(row, 10), sheet.valueText(row, 10)) << row;
     }
     EXPECT_EQ(loaded.valueText(1, 10), "25");
-    EXPECT_EQ(loaded.valueText(2, 10), "#DIV/0!");
+    // The text is the left operand: #VALUE! before the division by zero.
+    EXPECT_EQ(loaded.valueText(2, 10), "#VALUE!");
     EXPECT_EQ(WorksheetFile::toText(loaded), text);
 
     // A reader that knows nothing of the settings sees the cells as they are, and the file

@@ -1,6 +1,8 @@
 #include "worksheet/formula/FormulaEngine.h"
 
+#include "app/AsciiCase.h"
 #include "worksheet/CellFormat.h"
+#include "worksheet/formula/FormulaFunctions.h"
 
 #include <algorithm>
 #include <cctype>
@@ -24,23 +26,6 @@ constexpr ixion::sheet_t TheSheet = 0;
 
 ixion::abs_address_t addressOf(FormulaCell cell) {
     return ixion::abs_address_t(TheSheet, cell.row - 1, cell.column - 1);
-}
-
-// The error names the grid shows. The engine's "invalid expression" is what a spreadsheet
-// calls a wrong value type, and its internal errors are shown the same way.
-std::string errorName(ixion::formula_error_t error) {
-    switch (error) {
-    case ixion::formula_error_t::ref_result_not_available:
-        return "#REF!";
-    case ixion::formula_error_t::division_by_zero:
-        return "#DIV/0!";
-    case ixion::formula_error_t::name_not_found:
-        return "#NAME?";
-    case ixion::formula_error_t::no_range_intersection:
-        return "#NULL!";
-    default:
-        return "#VALUE!";
-    }
 }
 
 // The deepest nesting of parentheses outside string literals, or -1 when they do not pair.
@@ -104,10 +89,7 @@ struct FormulaEngine::Impl {
     std::optional<std::string> leftAssociated(const ixion::formula_tokens_t &tokens,
                                               const ixion::abs_address_t &position) const;
     void setFormula(const ixion::abs_address_t &position, std::string_view body);
-    struct Entry {
-        ixion::formula_cell *cell;
-        ixion::abs_address_t position;
-    };
+    using Entry = ixion::abs_address_t;
     std::vector<Entry> entriesOf(const std::vector<ixion::abs_range_t> &cells);
     void calculate(const std::vector<Entry> &entries);
     std::string print(const ixion::formula_tokens_t &tokens,
@@ -140,6 +122,41 @@ struct FormulaEngine::Impl {
         return ixion::abs_range_set_t(modified.begin(), modified.end());
     }
     ixion::abs_range_set_t setFormulas;
+    // The values of the formula cells, by column and row, as the evaluator (Evaluator, below)
+    // computed them; a cell of the calculation under way that is not computed yet is read
+    // only from within a cycle.
+    struct Result {
+        FormulaValue value;
+        bool computed = false;
+    };
+    std::vector<std::vector<Result>> results;
+    Result &resultAt(const ixion::abs_address_t &position) {
+        if (results.size() <= static_cast<std::size_t>(position.column))
+            results.resize(static_cast<std::size_t>(position.column) + 1);
+        std::vector<Result> &column = results[static_cast<std::size_t>(position.column)];
+        if (column.size() <= static_cast<std::size_t>(position.row))
+            column.resize(static_cast<std::size_t>(position.row) + 1);
+        return column[static_cast<std::size_t>(position.row)];
+    }
+    const Result *findResult(const ixion::abs_address_t &position) const {
+        if (results.size() <= static_cast<std::size_t>(position.column))
+            return nullptr;
+        const std::vector<Result> &column = results[static_cast<std::size_t>(position.column)];
+        if (column.size() <= static_cast<std::size_t>(position.row))
+            return nullptr;
+        return &column[static_cast<std::size_t>(position.row)];
+    }
+    // The value a formula reads from a cell.
+    FormulaValue cellValue(const ixion::abs_address_t &position) const;
+    class Evaluator;
+    FormulaValue evaluate(const ixion::abs_address_t &position);
+    // The last row that has held anything, so that a whole column is read only that far.
+    ixion::row_t lastRow = 0;
+    // The defined names by their upper-case spelling, to the spelling the engine knows, so
+    // that a formula may spell a name in any case.
+    std::map<std::string, std::string> names;
+    std::optional<std::string> canonicalNames(const ixion::formula_tokens_t &tokens,
+                                              const ixion::abs_address_t &position) const;
     // Every formula cell, and the ones refused with an error of their own.
     std::set<std::pair<int, int>> formulaCells;
     std::map<std::pair<int, int>, std::string> refusedCells;
@@ -183,6 +200,8 @@ FormulaEngine::Impl::Parsed FormulaEngine::Impl::parse(std::string_view body,
     }
     try {
         parsed.tokens = ixion::parse_formula_string(context, position, *resolver, body);
+        if (std::optional<std::string> spelled = canonicalNames(parsed.tokens, position))
+            parsed.tokens = ixion::parse_formula_string(context, position, *resolver, *spelled);
         if (std::optional<std::string> grouped = leftAssociated(parsed.tokens, position))
             parsed.tokens = ixion::parse_formula_string(context, position, *resolver, *grouped);
     } catch (const std::exception &) {
@@ -330,6 +349,33 @@ FormulaEngine::Impl::leftAssociated(const ixion::formula_tokens_t &tokens,
     return text;
 }
 
+// The engine looks names up by their exact spelling; spreadsheets do not mind the case. This
+// writes the formula out again with each name spelt as it was defined, or gives nothing when
+// every name already is.
+std::optional<std::string>
+FormulaEngine::Impl::canonicalNames(const ixion::formula_tokens_t &tokens,
+                                    const ixion::abs_address_t &position) const {
+    if (names.empty())
+        return std::nullopt;
+    bool changed = false;
+    std::string text;
+    for (const auto &token : tokens) {
+        if (token->get_opcode() == ixion::fop_named_expression) {
+            const std::string name = token->get_name();
+            const auto found = names.find(asciiLowerCase(name));
+            if (found != names.end() && found->second != name) {
+                text += found->second;
+                changed = true;
+                continue;
+            }
+        }
+        text += ixion::print_formula_token(context, position, *resolver, *token);
+    }
+    if (!changed)
+        return std::nullopt;
+    return text;
+}
+
 void FormulaEngine::Impl::setFormula(const ixion::abs_address_t &position, std::string_view body) {
     const std::pair<int, int> key(position.row, position.column);
     Parsed parsed = parse(body, position);
@@ -364,43 +410,357 @@ FormulaEngine::Impl::entriesOf(const std::vector<ixion::abs_range_t> &cells) {
         for (ixion::row_t row = range.first.row; row <= range.last.row; ++row) {
             for (ixion::col_t column = range.first.column; column <= range.last.column; ++column) {
                 const ixion::abs_address_t position(TheSheet, row, column);
-                if (ixion::formula_cell *cell = context.get_formula_cell(position))
-                    entries.push_back({cell, position});
+                if (context.get_celltype(position) == ixion::celltype_t::formula)
+                    entries.push_back(position);
             }
         }
     }
     return entries;
 }
 
-// Computes formula cells in the order given, as the engine's own calculation does, but one
-// cell at a time, so that a cell the engine cannot compute gets an error value and the
-// others are still computed.
+// Computes formula cells in the order given (the engine's dependency order), each by the
+// evaluator. A cell of the list read before it is computed is part of a cycle, and reads as
+// #REF!.
 void FormulaEngine::Impl::calculate(const std::vector<Entry> &entries) {
-    context.notify(ixion::formula_event_t::calculation_begins);
     for (const Entry &entry : entries)
-        entry.cell->reset();
+        resultAt(entry).computed = false;
     for (const Entry &entry : entries) {
-        try {
-            entry.cell->check_circular(context, entry.position);
-        } catch (const std::exception &) {
-            entry.cell->set_result_cache(
-                ixion::formula_result(ixion::formula_error_t::ref_result_not_available));
+        FormulaValue value = evaluate(entry);
+        Result &result = resultAt(entry);
+        result.value = std::move(value);
+        result.computed = true;
+    }
+}
+
+FormulaValue FormulaEngine::Impl::cellValue(const ixion::abs_address_t &position) const {
+    switch (context.get_celltype(position)) {
+    case ixion::celltype_t::numeric:
+        return FormulaValue::fromNumber(context.get_numeric_value(position));
+    case ixion::celltype_t::boolean:
+        return FormulaValue::fromNumber(context.get_boolean_value(position) ? 1 : 0);
+    case ixion::celltype_t::string:
+        return FormulaValue::fromText(std::string(context.get_string_value(position)));
+    case ixion::celltype_t::formula: {
+        const Result *result = findResult(position);
+        if (!result || !result->computed)
+            return FormulaValue::fromError("#REF!");
+        return result->value;
+    }
+    default:
+        return {};
+    }
+}
+
+// A formula's tokens, as the engine's parser gives them (infix, with fop_open, fop_sep and
+// fop_close around function arguments), computed by precedence climbing: comparisons bind
+// loosest, then &, + and -, * and /, ^, and a sign before an operand tightest (-2^2 is 4, as
+// in spreadsheets); operators of one level work from the left. Recursion follows the
+// parentheses, whose depth the engine limits before parsing; runs of operators and signs are
+// loops.
+class FormulaEngine::Impl::Evaluator {
+public:
+    Evaluator(FormulaEngine::Impl &impl, const ixion::formula_tokens_t &tokens,
+              const ixion::abs_address_t &cell, int nameDepth)
+        : m_impl(impl)
+        , m_tokens(tokens)
+        , m_cell(cell)
+        , m_nameDepth(nameDepth) {}
+
+    // A reference keeps its cells, so that a function sees a range and an operator the value.
+    struct Operand {
+        FormulaValue value;
+        bool reference = false;
+        ixion::abs_range_t range;
+    };
+
+    struct Malformed {};
+
+    Operand run() {
+        Operand result = expression(1);
+        if (m_next != m_tokens.size())
+            throw Malformed();
+        return result;
+    }
+
+    // An operand as a single value: a one-cell reference gives its cell's value, a range of
+    // one column (row) the cell in the formula's row (column), as spreadsheets intersect.
+    FormulaValue scalar(const Operand &operand) const {
+        if (!operand.reference)
+            return operand.value;
+        const ixion::abs_range_t &range = operand.range;
+        ixion::abs_address_t cell = range.first;
+        if (range.first.row != range.last.row) {
+            if (range.first.column != range.last.column || m_cell.row < range.first.row ||
+                m_cell.row > range.last.row)
+                return FormulaValue::fromError("#VALUE!");
+            cell.row = m_cell.row;
+        } else if (range.first.column != range.last.column) {
+            if (m_cell.column < range.first.column || m_cell.column > range.last.column)
+                return FormulaValue::fromError("#VALUE!");
+            cell.column = m_cell.column;
+        }
+        FormulaValue value = m_impl.cellValue(cell);
+        return value;
+    }
+
+    formula::Argument argument(const Operand &operand) const {
+        if (!operand.reference)
+            return formula::Argument::ofValue(operand.value);
+        formula::Argument argument;
+        argument.reference = true;
+        const ixion::abs_range_t &range = operand.range;
+        // A whole column is read as far as any cell has been used.
+        const ixion::row_t lastRow = std::min(range.last.row, m_impl.lastRow);
+        argument.values.reserve(static_cast<std::size_t>(
+            std::max<ixion::row_t>(0, lastRow - range.first.row + 1) *
+            (range.last.column - range.first.column + 1)));
+        for (ixion::row_t row = range.first.row; row <= lastRow; ++row) {
+            for (ixion::col_t column = range.first.column; column <= range.last.column; ++column)
+                argument.values.push_back(
+                    m_impl.cellValue(ixion::abs_address_t(TheSheet, row, column)));
+        }
+        return argument;
+    }
+
+private:
+    const ixion::formula_token *peek() const {
+        return m_next < m_tokens.size() ? m_tokens[m_next].get() : nullptr;
+    }
+    ixion::fopcode_t peekOpcode() const {
+        const ixion::formula_token *token = peek();
+        return token ? token->get_opcode() : ixion::fop_unknown;
+    }
+    const ixion::formula_token &take() {
+        if (m_next >= m_tokens.size())
+            throw Malformed();
+        return *m_tokens[m_next++];
+    }
+
+    static int precedence(ixion::fopcode_t opcode) {
+        switch (opcode) {
+        case ixion::fop_equal:
+        case ixion::fop_not_equal:
+        case ixion::fop_less:
+        case ixion::fop_greater:
+        case ixion::fop_less_equal:
+        case ixion::fop_greater_equal:
+            return 1;
+        case ixion::fop_concat:
+            return 2;
+        case ixion::fop_plus:
+        case ixion::fop_minus:
+            return 3;
+        case ixion::fop_multiply:
+        case ixion::fop_divide:
+            return 4;
+        case ixion::fop_exponent:
+            return 5;
+        default:
+            return 0;
         }
     }
-    for (const Entry &entry : entries) {
-        try {
-            entry.cell->interpret(context, entry.position);
-        } catch (const ixion::formula_error &error) {
-            entry.cell->set_result_cache(ixion::formula_result(error.get_error()));
-        } catch (const ixion::not_implemented_error &) {
-            entry.cell->set_result_cache(
-                ixion::formula_result(ixion::formula_error_t::name_not_found));
-        } catch (const std::exception &) {
-            entry.cell->set_result_cache(
-                ixion::formula_result(ixion::formula_error_t::invalid_value_type));
+
+    static formula::Operator operatorOf(ixion::fopcode_t opcode) {
+        switch (opcode) {
+        case ixion::fop_equal:
+            return formula::Operator::Equal;
+        case ixion::fop_not_equal:
+            return formula::Operator::NotEqual;
+        case ixion::fop_less:
+            return formula::Operator::Less;
+        case ixion::fop_greater:
+            return formula::Operator::Greater;
+        case ixion::fop_less_equal:
+            return formula::Operator::LessEqual;
+        case ixion::fop_greater_equal:
+            return formula::Operator::GreaterEqual;
+        case ixion::fop_concat:
+            return formula::Operator::Concatenate;
+        case ixion::fop_plus:
+            return formula::Operator::Add;
+        case ixion::fop_minus:
+            return formula::Operator::Subtract;
+        case ixion::fop_multiply:
+            return formula::Operator::Multiply;
+        case ixion::fop_divide:
+            return formula::Operator::Divide;
+        default:
+            return formula::Operator::Power;
         }
     }
-    context.notify(ixion::formula_event_t::calculation_ends);
+
+    Operand expression(int least) {
+        Operand left = signed_();
+        for (;;) {
+            const ixion::fopcode_t opcode = peekOpcode();
+            const int level = precedence(opcode);
+            if (level == 0 || level < least)
+                return left;
+            ++m_next;
+            const Operand right = expression(level + 1);
+            left = Operand{formula::applyOperator(operatorOf(opcode), scalar(left), scalar(right)),
+                           false,
+                           {}};
+        }
+    }
+
+    Operand signed_() {
+        bool negative = false;
+        bool any = false;
+        for (ixion::fopcode_t opcode = peekOpcode();
+             opcode == ixion::fop_minus || opcode == ixion::fop_plus; opcode = peekOpcode()) {
+            negative ^= opcode == ixion::fop_minus;
+            any = true;
+            ++m_next;
+        }
+        Operand operand = primary();
+        if (!any)
+            return operand;
+        const FormulaValue value = scalar(operand);
+        // A plus sign keeps the value as it is; a minus needs a number.
+        return Operand{negative ? formula::negate(value) : value, false, {}};
+    }
+
+    Operand reference(ixion::abs_range_t range) const {
+        if (range.first.row > range.last.row)
+            std::swap(range.first.row, range.last.row);
+        if (range.first.column > range.last.column)
+            std::swap(range.first.column, range.last.column);
+        if (range.first.row < 0 || range.first.column < 0 || range.last.row >= m_impl.rows ||
+            range.last.column >= m_impl.columns)
+            return Operand{FormulaValue::fromError("#REF!"), false, {}};
+        return Operand{{}, true, range};
+    }
+
+    Operand primary() {
+        const ixion::formula_token &token = take();
+        switch (token.get_opcode()) {
+        case ixion::fop_value:
+            return Operand{FormulaValue::fromNumber(token.get_value()), false, {}};
+        case ixion::fop_string: {
+            const std::string *text = m_impl.context.get_string(token.get_uint32());
+            return Operand{FormulaValue::fromText(text ? *text : std::string()), false, {}};
+        }
+        case ixion::fop_single_ref: {
+            const ixion::abs_address_t cell = token.get_single_ref().to_abs(m_cell);
+            return reference(ixion::abs_range_t(cell));
+        }
+        case ixion::fop_range_ref: {
+            const ixion::range_t range = token.get_range_ref();
+            ixion::abs_range_t cells = range.to_abs(m_cell);
+            // A whole column (row) has no row (column) of its own.
+            if (range.first.row == ixion::row_unset || range.last.row == ixion::row_unset) {
+                cells.first.row = 0;
+                cells.last.row = m_impl.rows - 1;
+            }
+            if (range.first.column == ixion::column_unset ||
+                range.last.column == ixion::column_unset) {
+                cells.first.column = 0;
+                cells.last.column = m_impl.columns - 1;
+            }
+            return reference(cells);
+        }
+        case ixion::fop_named_expression:
+            return name(token.get_name());
+        case ixion::fop_function:
+            return function(static_cast<ixion::formula_function_t>(token.get_uint32()));
+        case ixion::fop_open: {
+            Operand inner = expression(1);
+            if (take().get_opcode() != ixion::fop_close)
+                throw Malformed();
+            return inner;
+        }
+        default:
+            throw Malformed();
+        }
+    }
+
+    // Skips a parenthesised list after a name that is not a function's.
+    void skipArguments() {
+        if (peekOpcode() != ixion::fop_open)
+            return;
+        int depth = 0;
+        do {
+            const ixion::fopcode_t opcode = take().get_opcode();
+            depth += opcode == ixion::fop_open ? 1 : (opcode == ixion::fop_close ? -1 : 0);
+        } while (depth > 0);
+    }
+
+    Operand name(const std::string &spelling) {
+        const ixion::named_expression_t *named =
+            spelling == "#REF!" ? nullptr
+                                : m_impl.context.get_named_expression(TheSheet, spelling);
+        if (!named || m_nameDepth >= 8) {
+            skipArguments();
+            return Operand{FormulaValue::fromError(spelling == "#REF!" ? "#REF!" : "#NAME?"),
+                           false,
+                           {}};
+        }
+        // A name's relative references count from the cell that uses it.
+        Evaluator inner(m_impl, named->tokens, m_cell, m_nameDepth + 1);
+        return inner.run();
+    }
+
+    Operand function(ixion::formula_function_t opcode) {
+        std::vector<formula::Argument> args;
+        if (peekOpcode() == ixion::fop_open) {
+            ++m_next;
+            if (peekOpcode() == ixion::fop_close) {
+                ++m_next;
+            } else {
+                for (;;) {
+                    // An argument left out (IF(A1,,1)) is empty.
+                    const ixion::fopcode_t next = peekOpcode();
+                    if (next == ixion::fop_sep || next == ixion::fop_close)
+                        args.push_back(formula::Argument::ofValue({}));
+                    else
+                        args.push_back(argument(expression(1)));
+                    const ixion::fopcode_t after = take().get_opcode();
+                    if (after == ixion::fop_close)
+                        break;
+                    if (after != ixion::fop_sep)
+                        throw Malformed();
+                }
+            }
+        }
+        const std::string_view functionName = ixion::get_formula_function_name(opcode);
+        std::optional<FormulaValue> value;
+        // WAIT only sleeps, and is no spreadsheet function.
+        if (opcode != ixion::formula_function_t::func_wait &&
+            opcode != ixion::formula_function_t::func_unknown)
+            value = formula::callFunction(functionName, args);
+        return Operand{value ? std::move(*value) : FormulaValue::fromError("#NAME?"), false, {}};
+    }
+
+    FormulaEngine::Impl &m_impl;
+    const ixion::formula_tokens_t &m_tokens;
+    ixion::abs_address_t m_cell;
+    int m_nameDepth;
+    std::size_t m_next = 0;
+};
+
+FormulaValue FormulaEngine::Impl::evaluate(const ixion::abs_address_t &position) {
+    if (!refusedCells.empty()) {
+        const auto refused = refusedCells.find({position.row, position.column});
+        if (refused != refusedCells.end())
+            return FormulaValue::fromError(refused->second);
+    }
+    const ixion::formula_cell *cell = context.get_formula_cell(position);
+    if (!cell)
+        return {};
+    const ixion::formula_tokens_t &tokens = cell->get_tokens()->get();
+    try {
+        Evaluator evaluator(*this, tokens, position, 0);
+        const Evaluator::Operand result = evaluator.run();
+        FormulaValue value = evaluator.scalar(result);
+        // A formula that is a reference to an empty cell shows 0.
+        if (value.kind == FormulaValue::Kind::Empty)
+            value = FormulaValue::fromNumber(0);
+        return value;
+    } catch (const Evaluator::Malformed &) {
+    } catch (const std::exception &) {
+    }
+    return FormulaValue::fromError("#VALUE!");
 }
 
 std::optional<FormulaCell> shiftedPosition(FormulaCell cell, const CellShift &shift, int rows,
@@ -434,6 +794,8 @@ void FormulaEngine::setCell(FormulaCell cell, std::string_view text) {
         impl.refusedCells.erase(key);
     }
     impl.noteModified(position);
+    if (!text.empty())
+        impl.lastRow = std::max(impl.lastRow, position.row);
     if (isFormula(text)) {
         impl.setFormula(position, text.substr(1));
         return;
@@ -473,6 +835,7 @@ bool FormulaEngine::defineName(std::string_view name, std::string_view expressio
     } catch (const std::exception &) {
         return false;
     }
+    impl.names[asciiLowerCase(name)] = std::string(name);
     return true;
 }
 
@@ -518,36 +881,8 @@ FormulaValue FormulaEngine::value(FormulaCell cell) const {
     const auto refused = impl.refusedCells.find({position.row, position.column});
     if (refused != impl.refusedCells.end())
         return FormulaValue::fromError(refused->second);
-    switch (impl.context.get_celltype(position)) {
-    case ixion::celltype_t::numeric:
-        return FormulaValue::fromNumber(impl.context.get_numeric_value(position));
-    case ixion::celltype_t::boolean:
-        return FormulaValue::fromNumber(impl.context.get_boolean_value(position) ? 1 : 0);
-    case ixion::celltype_t::string:
-        return FormulaValue::fromText(std::string(impl.context.get_string_value(position)));
-    case ixion::celltype_t::formula:
-        break;
-    default:
-        return {};
-    }
-    try {
-        const ixion::formula_result result = impl.context.get_formula_result(position);
-        switch (result.get_type()) {
-        case ixion::formula_result::result_type::value:
-            return FormulaValue::fromNumber(result.get_value());
-        case ixion::formula_result::result_type::string:
-            return FormulaValue::fromText(result.get_string());
-        case ixion::formula_result::result_type::error:
-            return FormulaValue::fromError(errorName(result.get_error()));
-        case ixion::formula_result::result_type::matrix:
-            return FormulaValue::fromError("#VALUE!");
-        }
-    } catch (const ixion::formula_error &error) {
-        // Not computed yet.
-        return FormulaValue::fromError(errorName(error.get_error()));
-    } catch (const std::exception &) {
-    }
-    return FormulaValue::fromError("#VALUE!");
+    const FormulaValue value = impl.cellValue(position);
+    return value;
 }
 
 std::string FormulaEngine::translate(std::string_view formula, FormulaCell from, FormulaCell to) {

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "worksheet/formula/FormulaValue.h"
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace winnow {
+
+// The spreadsheet functions and operators the formula engine computes, on values alone: the
+// engine's parser (libixion) reads the formula and its dependency tracker orders the cells,
+// and these give each operation its value, with the rules spreadsheets share (Excel's
+// documented behaviour, which LibreOffice follows):
+//
+// - Errors propagate: an operator or function with an error operand gives that error (the
+//   left one first), except where a function is meant to look at errors (COUNT passes over
+//   them, ISERROR and IFERROR test them).
+// - An operand of an arithmetic operator (+ - * / ^) or of a one-number function (ABS,
+//   SQRT, ...) is a number, an empty cell (0) or a text that reads as a number ("3"); any
+//   other text gives #VALUE!.
+// - The functions over lists (SUM, AVERAGE, MIN, MAX, COUNT, AND, OR) pass over the texts and
+//   empty cells of references and ranges, but a text typed as an argument itself must read as
+//   a number (a logical, for AND and OR).
+// - Logical values are the numbers 1 (TRUE) and 0 (FALSE), as the worksheet shows them.
+// - #NUM! for a number out of a function's domain (SQRT(-1), LN(0)) or a result too large.
+namespace formula {
+
+// One argument of a function call: a value written in the formula (or computed by it), or
+// the values of the cells a reference names, row by row (empty cells as Empty).
+struct Argument {
+    bool reference = false;
+    std::vector<FormulaValue> values;
+
+    static Argument ofValue(FormulaValue value) { return {false, {std::move(value)}}; }
+};
+
+// The value of a function call, by its upper-case name; nothing for a function not known here
+// (the engine shows #NAME?).
+std::optional<FormulaValue> callFunction(std::string_view name, const std::vector<Argument> &args);
+
+enum class Operator {
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    Power,
+    Concatenate,
+    Equal,
+    NotEqual,
+    Less,
+    Greater,
+    LessEqual,
+    GreaterEqual
+};
+FormulaValue applyOperator(Operator op, const FormulaValue &left, const FormulaValue &right);
+// Unary minus.
+FormulaValue negate(const FormulaValue &value);
+
+// A value as an operand of arithmetic: the number, or the error to give instead.
+struct NumberOrError {
+    double number = 0;
+    std::string_view error; // set for an error: the operand's own, or #VALUE!
+};
+NumberOrError toNumber(const FormulaValue &value);
+// A finite result as a number; infinity or NaN as #NUM!.
+FormulaValue numberResult(double number);
+
+} // namespace formula
+} // namespace winnow
