@@ -2,8 +2,9 @@
 // Excel's documentation of the function (support.microsoft.com, "<NAME> function"), which
 // LibreOffice Calc follows, or arithmetic.
 
-#include "worksheet/Sheet.h"
 #include "worksheet/formula/FormulaFunctions.h"
+
+#include "worksheet/Sheet.h"
 
 #include <gtest/gtest.h>
 #include <string>

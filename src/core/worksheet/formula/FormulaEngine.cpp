@@ -499,8 +499,7 @@ public:
                 return FormulaValue::fromError("#VALUE!");
             cell.column = m_cell.column;
         }
-        FormulaValue value = m_impl.cellValue(cell);
-        return value;
+        return m_impl.cellValue(cell);
     }
 
     formula::Argument argument(const Operand &operand) const {
@@ -510,11 +509,13 @@ public:
         argument.reference = true;
         const ixion::abs_range_t &range = operand.range;
         // A whole column is read as far as any cell has been used.
-        const ixion::row_t lastRow = std::min(range.last.row, m_impl.lastRow);
-        argument.values.reserve(static_cast<std::size_t>(
-            std::max<ixion::row_t>(0, lastRow - range.first.row + 1) *
-            (range.last.column - range.first.column + 1)));
-        for (ixion::row_t row = range.first.row; row <= lastRow; ++row) {
+        const ixion::row_t usedLast = std::min(range.last.row, m_impl.lastRow);
+        const auto rowCount =
+            static_cast<std::size_t>(std::max<ixion::row_t>(0, usedLast - range.first.row + 1));
+        const ixion::col_t columnSpan = range.last.column - range.first.column + 1;
+        const auto columnCount = static_cast<std::size_t>(columnSpan);
+        argument.values.reserve(rowCount * columnCount);
+        for (ixion::row_t row = range.first.row; row <= usedLast; ++row) {
             for (ixion::col_t column = range.first.column; column <= range.last.column; ++column)
                 argument.values.push_back(
                     m_impl.cellValue(ixion::abs_address_t(TheSheet, row, column)));
@@ -598,9 +599,8 @@ private:
                 return left;
             ++m_next;
             const Operand right = expression(level + 1);
-            left = Operand{formula::applyOperator(operatorOf(opcode), scalar(left), scalar(right)),
-                           false,
-                           {}};
+            left = Operand{
+                formula::applyOperator(operatorOf(opcode), scalar(left), scalar(right)), false, {}};
         }
     }
 
@@ -688,13 +688,11 @@ private:
 
     Operand name(const std::string &spelling) {
         const ixion::named_expression_t *named =
-            spelling == "#REF!" ? nullptr
-                                : m_impl.context.get_named_expression(TheSheet, spelling);
+            spelling == "#REF!" ? nullptr : m_impl.context.get_named_expression(TheSheet, spelling);
         if (!named || m_nameDepth >= 8) {
             skipArguments();
-            return Operand{FormulaValue::fromError(spelling == "#REF!" ? "#REF!" : "#NAME?"),
-                           false,
-                           {}};
+            return Operand{
+                FormulaValue::fromError(spelling == "#REF!" ? "#REF!" : "#NAME?"), false, {}};
         }
         // A name's relative references count from the cell that uses it.
         Evaluator inner(m_impl, named->tokens, m_cell, m_nameDepth + 1);
@@ -881,8 +879,7 @@ FormulaValue FormulaEngine::value(FormulaCell cell) const {
     const auto refused = impl.refusedCells.find({position.row, position.column});
     if (refused != impl.refusedCells.end())
         return FormulaValue::fromError(refused->second);
-    const FormulaValue value = impl.cellValue(position);
-    return value;
+    return impl.cellValue(position);
 }
 
 std::string FormulaEngine::translate(std::string_view formula, FormulaCell from, FormulaCell to) {

@@ -282,9 +282,8 @@ FormulaValue sideOf(const std::vector<Argument> &args, bool left) {
             return error(ValueError);
         count = std::floor(number.number);
     }
-    const std::size_t length = count >= static_cast<double>(text.size())
-                                   ? text.size()
-                                   : static_cast<std::size_t>(count);
+    const std::size_t length =
+        count >= static_cast<double>(text.size()) ? text.size() : static_cast<std::size_t>(count);
     return FormulaValue::fromText(left ? text.substr(0, length)
                                        : text.substr(text.size() - length));
 }
@@ -471,14 +470,29 @@ FormulaValue subtotalOf(const std::vector<Argument> &args) {
     const int which = static_cast<int>(std::trunc(code.number)) % 100;
     const char *name = nullptr;
     switch (which) {
-    case 1: name = "AVERAGE"; break;
-    case 2: name = "COUNT"; break;
-    case 3: name = "COUNTA"; break;
-    case 4: name = "MAX"; break;
-    case 5: name = "MIN"; break;
-    case 6: name = "PRODUCT"; break;
-    case 9: name = "SUM"; break;
-    default: return error(ValueError);
+    case 1:
+        name = "AVERAGE";
+        break;
+    case 2:
+        name = "COUNT";
+        break;
+    case 3:
+        name = "COUNTA";
+        break;
+    case 4:
+        name = "MAX";
+        break;
+    case 5:
+        name = "MIN";
+        break;
+    case 6:
+        name = "PRODUCT";
+        break;
+    case 9:
+        name = "SUM";
+        break;
+    default:
+        return error(ValueError);
     }
     const std::vector<Argument> rest(args.begin() + 1, args.end());
     return functions().at(name)(rest);
