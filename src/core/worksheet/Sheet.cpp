@@ -298,6 +298,12 @@ void Sheet::setDefinedNames(const std::vector<DefinedName> &names) {
     touch(SheetChange::ofPart(SheetChange::Cells));
 }
 
+void Sheet::setFormulaSettings(const FormulaSettings &settings) {
+    if (settings.names != definedNames())
+        setDefinedNames(settings.names);
+    setCalculationMode(settings.mode);
+}
+
 std::string Sheet::movedText(const std::string &text, int fromRow, int fromColumn, int toRow,
                              int toColumn) const {
     if (!FormulaEngine::isFormula(text) || (fromRow == toRow && fromColumn == toColumn))

@@ -94,6 +94,9 @@ public:
     bool defineName(std::string_view name, std::string_view reference);
     bool removeName(std::string_view name);
     void setDefinedNames(const std::vector<DefinedName> &names);
+    FormulaSettings formulaSettings() const { return {calculationMode(), definedNames()}; }
+    // Both at once, as undo brings them back.
+    void setFormulaSettings(const FormulaSettings &settings);
 
     // Row headings (rows 1..MaxRows) and column headings (columns 0..MaxColumns; column 0's
     // heading may be set but is never shown).

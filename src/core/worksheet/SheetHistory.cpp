@@ -23,6 +23,9 @@ struct SheetHistory::Step {
     std::vector<Sheet::RowState> after;
     std::optional<Sheet::ColumnState> columnsBefore;
     std::optional<Sheet::ColumnState> columnsAfter;
+    // The calculation mode and the defined names, when they changed.
+    std::optional<FormulaSettings> formulasBefore;
+    std::optional<FormulaSettings> formulasAfter;
     CellRange selectionBefore;
     CellRange selectionAfter;
     CellPosition activeBefore;
@@ -55,8 +58,17 @@ std::size_t SheetHistory::estimateBytes(const Step &step) {
             bytes += textBytes(format.customPattern) + textBytes(format.font.family);
         return bytes;
     };
+    const auto formulaBytes = [](const std::optional<FormulaSettings> &formulas) {
+        std::size_t bytes = 0;
+        if (formulas) {
+            for (const DefinedName &name : formulas->names)
+                bytes += sizeof(DefinedName) + textBytes(name.name) + textBytes(name.reference);
+        }
+        return bytes;
+    };
     return sizeof(Step) + step.label.size() + rowBytes(step.before) + rowBytes(step.after) +
-           columnBytes(step.columnsBefore) + columnBytes(step.columnsAfter);
+           columnBytes(step.columnsBefore) + columnBytes(step.columnsAfter) +
+           formulaBytes(step.formulasBefore) + formulaBytes(step.formulasAfter);
 }
 
 SheetHistory::SheetHistory(int maxSteps, std::size_t byteBudget)
@@ -81,7 +93,8 @@ bool SheetHistory::hasPendingChanges(const Sheet &sheet) const {
     const Sheet &base = *m_base;
     if (base.m_columnHeadings != sheet.m_columnHeadings || base.m_formats != sheet.m_formats ||
         base.m_columnFormats != sheet.m_columnFormats ||
-        base.m_columnWidths != sheet.m_columnWidths)
+        base.m_columnWidths != sheet.m_columnWidths ||
+        base.formulaSettings() != sheet.formulaSettings())
         return true;
     const std::size_t extent = std::max(base.rowStateExtent(), sheet.rowStateExtent());
     for (std::size_t index = 0; index < extent; ++index) {
@@ -99,6 +112,7 @@ bool SheetHistory::checkpoint(const Sheet &sheet, std::string_view label) {
                                 base.m_formats != sheet.m_formats ||
                                 base.m_columnFormats != sheet.m_columnFormats ||
                                 base.m_columnWidths != sheet.m_columnWidths;
+    const bool formulasChanged = base.formulaSettings() != sheet.formulaSettings();
     // Cells name their format by its place in the table; the table only grows, except when a
     // whole sheet is copied in, and then no row can be trusted to be unchanged.
     const bool formatsKept =
@@ -118,7 +132,7 @@ bool SheetHistory::checkpoint(const Sheet &sheet, std::string_view label) {
                base.sameRowState(baseExtent - 1 - same, sheet, sheetExtent - 1 - same))
             ++same;
     }
-    if (!columnsChanged && first == baseExtent && first == sheetExtent) {
+    if (!columnsChanged && !formulasChanged && first == baseExtent && first == sheetExtent) {
         // Changed and changed back: nothing to record.
         m_baseRevision = sheet.revision();
         return false;
@@ -135,6 +149,10 @@ bool SheetHistory::checkpoint(const Sheet &sheet, std::string_view label) {
         step.columnsBefore = base.columnState();
         step.columnsAfter = sheet.columnState();
     }
+    if (formulasChanged) {
+        step.formulasBefore = base.formulaSettings();
+        step.formulasAfter = sheet.formulaSettings();
+    }
     step.selectionBefore = base.m_selection;
     step.activeBefore = base.m_activeCell;
     step.selectionAfter = sheet.m_selection;
@@ -145,6 +163,8 @@ bool SheetHistory::checkpoint(const Sheet &sheet, std::string_view label) {
     base.replaceRowStates(first, step.before.size(), step.after);
     if (columnsChanged)
         base.setColumnState(*step.columnsAfter);
+    if (formulasChanged)
+        base.setFormulaSettings(*step.formulasAfter);
     base.m_selection = sheet.m_selection;
     base.m_activeCell = sheet.m_activeCell;
     m_baseRevision = sheet.revision();
@@ -206,12 +226,16 @@ void SheetHistory::apply(const Step &step, bool forward, Sheet &sheet) {
     const std::vector<Sheet::RowState> &to = forward ? step.after : step.before;
     const std::optional<Sheet::ColumnState> &columns =
         forward ? step.columnsAfter : step.columnsBefore;
+    const std::optional<FormulaSettings> &formulas =
+        forward ? step.formulasAfter : step.formulasBefore;
     // The views hear of the whole step at once.
     const Sheet::ChangeBatch batch(sheet);
     for (Sheet *target : {&sheet, m_base.get()}) {
         target->replaceRowStates(step.firstRow, from.size(), to);
         if (columns)
             target->setColumnState(*columns);
+        if (formulas)
+            target->setFormulaSettings(*formulas);
         target->m_selection = forward ? step.selectionAfter : step.selectionBefore;
         target->m_activeCell = forward ? step.activeAfter : step.activeBefore;
     }

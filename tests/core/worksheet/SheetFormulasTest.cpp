@@ -275,3 +275,34 @@ TEST(SheetFormulasTest, NamesAreSpeltInAnyCaseAndFollowTheirCells) {
 
 } // namespace
 } // namespace winnow
+
+namespace winnow {
+namespace {
+
+TEST(SheetFormulasTest, UndoTakesBackNamesAndTheCalculationMode) {
+    Sheet sheet = sheetWithValues();
+    sheet.setCellText(1, 4, "=SUM(Betas)");
+    SheetHistory history;
+    history.reset(sheet);
+
+    ASSERT_TRUE(sheet.defineName("Betas", "$B$1:$B$2"));
+    ASSERT_TRUE(history.checkpoint(sheet, "Define Name"));
+    EXPECT_EQ(sheet.valueText(1, 4), "7");
+    sheet.setCalculationMode(CalculationMode::Manual);
+    ASSERT_TRUE(history.checkpoint(sheet, "Calculation"));
+
+    ASSERT_TRUE(history.undo(sheet));
+    EXPECT_EQ(sheet.calculationMode(), CalculationMode::Automatic);
+    EXPECT_EQ(sheet.definedNames().size(), 1u);
+    ASSERT_TRUE(history.undo(sheet));
+    EXPECT_TRUE(sheet.definedNames().empty());
+    EXPECT_EQ(sheet.valueText(1, 4), "#NAME?");
+    ASSERT_TRUE(history.redo(sheet));
+    EXPECT_EQ(sheet.valueText(1, 4), "7");
+    ASSERT_TRUE(history.redo(sheet));
+    EXPECT_EQ(sheet.calculationMode(), CalculationMode::Manual);
+    EXPECT_FALSE(history.hasPendingChanges(sheet));
+}
+
+} // namespace
+} // namespace winnow

@@ -21,6 +21,15 @@ struct DefinedName {
     bool operator==(const DefinedName &) const = default;
 };
 
+// What a worksheet keeps of its formulas besides the cells: the calculation mode and the
+// names. Undo takes back a change of either as of any cell.
+struct FormulaSettings {
+    CalculationMode mode = CalculationMode::Automatic;
+    std::vector<DefinedName> names;
+
+    bool operator==(const FormulaSettings &) const = default;
+};
+
 // The formula layer of a sheet, kept beside its cell store: the calculation mode, the
 // defined names and the formula engine that computes the formula cells. The sheet tells it
 // each changed cell and each change that moves cells; the engine is built only once the
