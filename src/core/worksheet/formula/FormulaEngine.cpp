@@ -122,26 +122,29 @@ struct FormulaEngine::Impl {
         return ixion::abs_range_set_t(modified.begin(), modified.end());
     }
     ixion::abs_range_set_t setFormulas;
-    // The values of the formula cells, by column and row, as the evaluator (Evaluator, below)
-    // computed them; a cell of the calculation under way that is not computed yet is read
-    // only from within a cycle.
-    struct Result {
+    // What formulas read, by column and row: a value cell's value, or a formula cell's
+    // result as the evaluator (Evaluator, below) computed it. The engine's own model holds
+    // only the formula cells, for its dependency tracking; values are kept here, where
+    // reading one is an index. A formula cell of the calculation under way that is not
+    // computed yet is read only from within a cycle.
+    struct Slot {
         FormulaValue value;
+        const ixion::formula_tokens_t *tokens = nullptr; // set for a formula cell
         bool computed = false;
     };
-    std::vector<std::vector<Result>> results;
-    Result &resultAt(const ixion::abs_address_t &position) {
-        if (results.size() <= static_cast<std::size_t>(position.column))
-            results.resize(static_cast<std::size_t>(position.column) + 1);
-        std::vector<Result> &column = results[static_cast<std::size_t>(position.column)];
+    std::vector<std::vector<Slot>> slots;
+    Slot &slotAt(const ixion::abs_address_t &position) {
+        if (slots.size() <= static_cast<std::size_t>(position.column))
+            slots.resize(static_cast<std::size_t>(position.column) + 1);
+        std::vector<Slot> &column = slots[static_cast<std::size_t>(position.column)];
         if (column.size() <= static_cast<std::size_t>(position.row))
-            column.resize(static_cast<std::size_t>(position.row) + 1);
+            column.resize(std::max(static_cast<std::size_t>(position.row) + 1, column.size() * 2));
         return column[static_cast<std::size_t>(position.row)];
     }
-    const Result *findResult(const ixion::abs_address_t &position) const {
-        if (results.size() <= static_cast<std::size_t>(position.column))
+    const Slot *findSlot(const ixion::abs_address_t &position) const {
+        if (slots.size() <= static_cast<std::size_t>(position.column))
             return nullptr;
-        const std::vector<Result> &column = results[static_cast<std::size_t>(position.column)];
+        const std::vector<Slot> &column = slots[static_cast<std::size_t>(position.column)];
         if (column.size() <= static_cast<std::size_t>(position.row))
             return nullptr;
         return &column[static_cast<std::size_t>(position.row)];
@@ -150,6 +153,22 @@ struct FormulaEngine::Impl {
     FormulaValue cellValue(const ixion::abs_address_t &position) const;
     class Evaluator;
     FormulaValue evaluate(const ixion::abs_address_t &position);
+    // The function an opcode of the engine's parser stands for, or nothing: looked up by name
+    // once per opcode.
+    std::vector<std::optional<const formula::Function *>> functions;
+    const formula::Function *functionOf(ixion::formula_function_t opcode) {
+        const auto index = static_cast<std::size_t>(opcode);
+        if (functions.size() <= index)
+            functions.resize(index + 1);
+        if (!functions[index]) {
+            // WAIT only sleeps, and is no spreadsheet function.
+            const bool usable = opcode != ixion::formula_function_t::func_wait &&
+                                opcode != ixion::formula_function_t::func_unknown;
+            functions[index] =
+                usable ? formula::findFunction(ixion::get_formula_function_name(opcode)) : nullptr;
+        }
+        return *functions[index];
+    }
     // The last row that has held anything, so that a whole column is read only that far.
     ixion::row_t lastRow = 0;
     // The defined names by their upper-case spelling, to the spelling the engine knows, so
@@ -386,9 +405,9 @@ void FormulaEngine::Impl::setFormula(const ixion::abs_address_t &position, std::
         refusedCells[key] = parsed.error;
         parsed.tokens = ixion::create_formula_error_tokens(context, body, parsed.error);
     }
-    context.set_formula_cell(position, std::move(parsed.tokens));
+    ixion::formula_cell *cell = context.set_formula_cell(position, std::move(parsed.tokens));
     try {
-        ixion::register_formula_cell(context, position);
+        ixion::register_formula_cell(context, position, cell);
     } catch (const std::exception &) {
         // A reference the dependency tracker cannot take: the cell fails on its own.
         try {
@@ -396,9 +415,13 @@ void FormulaEngine::Impl::setFormula(const ixion::abs_address_t &position, std::
         } catch (const std::exception &) {
         }
         refusedCells[key] = "#REF!";
-        context.set_formula_cell(position,
-                                 ixion::create_formula_error_tokens(context, body, "#REF!"));
+        cell = context.set_formula_cell(position,
+                                        ixion::create_formula_error_tokens(context, body, "#REF!"));
     }
+    Slot &slot = slotAt(position);
+    slot.value = {};
+    slot.tokens = &cell->get_tokens()->get();
+    slot.computed = false;
     setFormulas.insert(ixion::abs_range_t(position));
 }
 
@@ -410,7 +433,8 @@ FormulaEngine::Impl::entriesOf(const std::vector<ixion::abs_range_t> &cells) {
         for (ixion::row_t row = range.first.row; row <= range.last.row; ++row) {
             for (ixion::col_t column = range.first.column; column <= range.last.column; ++column) {
                 const ixion::abs_address_t position(TheSheet, row, column);
-                if (context.get_celltype(position) == ixion::celltype_t::formula)
+                const Slot *slot = findSlot(position);
+                if (slot && slot->tokens)
                     entries.push_back(position);
             }
         }
@@ -423,32 +447,22 @@ FormulaEngine::Impl::entriesOf(const std::vector<ixion::abs_range_t> &cells) {
 // #REF!.
 void FormulaEngine::Impl::calculate(const std::vector<Entry> &entries) {
     for (const Entry &entry : entries)
-        resultAt(entry).computed = false;
+        slotAt(entry).computed = false;
     for (const Entry &entry : entries) {
         FormulaValue value = evaluate(entry);
-        Result &result = resultAt(entry);
-        result.value = std::move(value);
-        result.computed = true;
+        Slot &slot = slotAt(entry);
+        slot.value = std::move(value);
+        slot.computed = true;
     }
 }
 
 FormulaValue FormulaEngine::Impl::cellValue(const ixion::abs_address_t &position) const {
-    switch (context.get_celltype(position)) {
-    case ixion::celltype_t::numeric:
-        return FormulaValue::fromNumber(context.get_numeric_value(position));
-    case ixion::celltype_t::boolean:
-        return FormulaValue::fromNumber(context.get_boolean_value(position) ? 1 : 0);
-    case ixion::celltype_t::string:
-        return FormulaValue::fromText(std::string(context.get_string_value(position)));
-    case ixion::celltype_t::formula: {
-        const Result *result = findResult(position);
-        if (!result || !result->computed)
-            return FormulaValue::fromError("#REF!");
-        return result->value;
-    }
-    default:
+    const Slot *slot = findSlot(position);
+    if (!slot)
         return {};
-    }
+    if (slot->tokens && !slot->computed)
+        return FormulaValue::fromError("#REF!");
+    return slot->value;
 }
 
 // A formula's tokens, as the engine's parser gives them (infix, with fop_open, fop_sep and
@@ -721,13 +735,10 @@ private:
                 }
             }
         }
-        const std::string_view functionName = ixion::get_formula_function_name(opcode);
-        std::optional<FormulaValue> value;
-        // WAIT only sleeps, and is no spreadsheet function.
-        if (opcode != ixion::formula_function_t::func_wait &&
-            opcode != ixion::formula_function_t::func_unknown)
-            value = formula::callFunction(functionName, args);
-        return Operand{value ? std::move(*value) : FormulaValue::fromError("#NAME?"), false, {}};
+        const formula::Function *implementation = m_impl.functionOf(opcode);
+        if (!implementation)
+            return Operand{FormulaValue::fromError("#NAME?"), false, {}};
+        return Operand{(*implementation)(args), false, {}};
     }
 
     FormulaEngine::Impl &m_impl;
@@ -743,10 +754,10 @@ FormulaValue FormulaEngine::Impl::evaluate(const ixion::abs_address_t &position)
         if (refused != refusedCells.end())
             return FormulaValue::fromError(refused->second);
     }
-    const ixion::formula_cell *cell = context.get_formula_cell(position);
-    if (!cell)
+    const Slot *slot = findSlot(position);
+    if (!slot || !slot->tokens)
         return {};
-    const ixion::formula_tokens_t &tokens = cell->get_tokens()->get();
+    const ixion::formula_tokens_t &tokens = *slot->tokens;
     try {
         Evaluator evaluator(*this, tokens, position, 0);
         const Evaluator::Operand result = evaluator.run();
@@ -789,7 +800,9 @@ void FormulaEngine::setCell(FormulaCell cell, std::string_view text) {
     if (impl.formulaCells.erase(key) > 0) {
         impl.allInOrderValid = false;
         ixion::unregister_formula_cell(impl.context, position);
+        impl.context.empty_cell(position);
         impl.refusedCells.erase(key);
+        impl.slotAt(position).tokens = nullptr;
     }
     impl.noteModified(position);
     if (!text.empty())
@@ -798,13 +811,16 @@ void FormulaEngine::setCell(FormulaCell cell, std::string_view text) {
         impl.setFormula(position, text.substr(1));
         return;
     }
+    FormulaValue value;
     if (text.empty() || text == "?") {
-        impl.context.empty_cell(position);
+        if (!impl.findSlot(position))
+            return;
     } else if (const std::optional<double> number = parseCellNumber(text)) {
-        impl.context.set_numeric_cell(position, *number);
+        value = FormulaValue::fromNumber(*number);
     } else {
-        impl.context.set_string_cell(position, text);
+        value = FormulaValue::fromText(std::string(text));
     }
+    impl.slotAt(position).value = std::move(value);
 }
 
 bool FormulaEngine::isValidName(std::string_view name) {

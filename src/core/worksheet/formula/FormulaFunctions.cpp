@@ -92,8 +92,6 @@ std::optional<bool> logicalOf(const FormulaValue &value) {
     return std::nullopt;
 }
 
-using Function = std::function<FormulaValue(const std::vector<Argument> &)>;
-
 // A function of one number: the argument count and its type checked, the result's range too.
 Function ofOneNumber(double (*compute)(double), bool (*inDomain)(double)) {
     return [compute, inDomain](const std::vector<Argument> &args) -> FormulaValue {
@@ -544,12 +542,17 @@ FormulaValue numberResult(double number) {
     return FormulaValue::fromNumber(number);
 }
 
-std::optional<FormulaValue> callFunction(std::string_view name, const std::vector<Argument> &args) {
+const Function *findFunction(std::string_view name) {
     const auto &table = functions();
     const auto found = table.find(name);
-    if (found == table.end())
+    return found == table.end() ? nullptr : &found->second;
+}
+
+std::optional<FormulaValue> callFunction(std::string_view name, const std::vector<Argument> &args) {
+    const Function *function = findFunction(name);
+    if (!function)
         return std::nullopt;
-    return found->second(args);
+    return (*function)(args);
 }
 
 FormulaValue negate(const FormulaValue &value) {

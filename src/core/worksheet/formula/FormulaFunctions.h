@@ -2,6 +2,7 @@
 
 #include "worksheet/formula/FormulaValue.h"
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -35,8 +36,12 @@ struct Argument {
     static Argument ofValue(FormulaValue value) { return {false, {std::move(value)}}; }
 };
 
-// The value of a function call, by its upper-case name; nothing for a function not known here
-// (the engine shows #NAME?).
+using Function = std::function<FormulaValue(const std::vector<Argument> &)>;
+
+// A function by its upper-case name; nothing for a function not known here (the engine shows
+// #NAME?).
+const Function *findFunction(std::string_view name);
+// The value of a function call, by the function's upper-case name.
 std::optional<FormulaValue> callFunction(std::string_view name, const std::vector<Argument> &args);
 
 enum class Operator {
