@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <unistd.h>
@@ -171,14 +172,19 @@ BENCHMARK(BM_RecalculateFiveFormulaColumns)->Unit(benchmark::kMillisecond)->UseR
 // The run of the twelve signals into a worksheet of issue rows. With formulas, five formula
 // columns wait for the twelve columns the run writes (20 to 24 over 25 to 36), so in
 // Automatic mode every write reaches them, and their values are read when the run ends.
-void benchmarkSignalRun(benchmark::State &state, bool withFormulas) {
+void benchmarkSignalRun(benchmark::State &state, bool withFormulas,
+                        CalculationMode mode = CalculationMode::Automatic) {
+    // The sheet of an iteration is let go in the next one's set-up, outside the timing.
+    std::unique_ptr<Sheet> kept;
     for (auto _ : state) {
         state.PauseTiming();
-        Sheet sheet;
+        kept = std::make_unique<Sheet>();
+        Sheet &sheet = *kept;
         sheet.copyAllFrom(dataSet().issues);
         if (withFormulas) {
             // The run writes after the last used column, the formulas' 24.
             putFormulas(sheet, FirstSignalColumn + SignalColumns, 25);
+            sheet.setCalculationMode(mode);
             benchmark::DoNotOptimize(sheet.valueText(2, 20));
         }
         state.ResumeTiming();
@@ -193,7 +199,13 @@ void BM_SignalRunWithoutFormulas(benchmark::State &state) {
 void BM_SignalRunIntoFormulasAutomatic(benchmark::State &state) {
     benchmarkSignalRun(state, true);
 }
+// The same in Manual mode, where the run leaves the formulas as they were: what the run's
+// writes cost the formula layer, without the recalculation.
+void BM_SignalRunIntoFormulasManual(benchmark::State &state) {
+    benchmarkSignalRun(state, true, CalculationMode::Manual);
+}
 BENCHMARK(BM_SignalRunWithoutFormulas)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_SignalRunIntoFormulasManual)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_SignalRunIntoFormulasAutomatic)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CopyFormulaDownTenThousandRows(benchmark::State &state) {
@@ -219,6 +231,43 @@ void BM_SortByAFormulaColumn(benchmark::State &state) {
     }
 }
 BENCHMARK(BM_SortByAFormulaColumn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+} // namespace winnow
+
+namespace winnow {
+namespace {
+
+// Writing the twelve columns' numbers alone, as a run does, into a worksheet with and without
+// the five formula columns over them (Manual mode: no recalculation).
+void benchmarkWrites(benchmark::State &state, bool withFormulas) {
+    std::unique_ptr<Sheet> kept;
+    for (auto _ : state) {
+        state.PauseTiming();
+        kept = std::make_unique<Sheet>();
+        Sheet &sheet = *kept;
+        sheet.copyAllFrom(dataSet().issues);
+        if (withFormulas) {
+            putFormulas(sheet, FirstSignalColumn + SignalColumns, 25);
+            sheet.setCalculationMode(CalculationMode::Manual);
+            benchmark::DoNotOptimize(sheet.valueText(2, 20));
+        }
+        state.ResumeTiming();
+        for (int column = 25; column < 25 + SignalColumns; ++column) {
+            for (int row = 1; row <= Rows; ++row)
+                sheet.setCellText(row, column, std::to_string(row * 0.25));
+        }
+        benchmark::DoNotOptimize(sheet.valueText(Rows, 24));
+    }
+}
+void BM_WritesWithoutFormulas(benchmark::State &state) {
+    benchmarkWrites(state, false);
+}
+void BM_WritesUnderFormulas(benchmark::State &state) {
+    benchmarkWrites(state, true);
+}
+BENCHMARK(BM_WritesWithoutFormulas)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WritesUnderFormulas)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 } // namespace winnow

@@ -118,6 +118,13 @@ struct FormulaEngine::Impl {
         }
         modified.emplace_back(position);
     }
+    std::size_t modifiedCount() const {
+        std::size_t count = 0;
+        for (const ixion::abs_range_t &range : modified)
+            count += static_cast<std::size_t>(range.last.row - range.first.row + 1) *
+                     static_cast<std::size_t>(range.last.column - range.first.column + 1);
+        return count;
+    }
     ixion::abs_range_set_t modifiedSet() const {
         return ixion::abs_range_set_t(modified.begin(), modified.end());
     }
@@ -797,7 +804,9 @@ void FormulaEngine::setCell(FormulaCell cell, std::string_view text) {
         return;
     const ixion::abs_address_t position = addressOf(cell);
     const std::pair<int, int> key(position.row, position.column);
-    if (impl.formulaCells.erase(key) > 0) {
+    // The slot tells a formula cell without a look in the set of them, far from the cache.
+    const Impl::Slot *previous = impl.findSlot(position);
+    if (previous && previous->tokens && impl.formulaCells.erase(key) > 0) {
         impl.allInOrderValid = false;
         ixion::unregister_formula_cell(impl.context, position);
         impl.context.empty_cell(position);
@@ -858,6 +867,15 @@ void FormulaEngine::calculateChanged(bool dependents) {
     if (!hasPendingChanges())
         return;
     std::vector<ixion::abs_range_t> cells;
+    if (dependents && impl.allInOrderValid && impl.setFormulas.empty() &&
+        impl.modifiedCount() > impl.formulaCells.size()) {
+        // More cells changed than there are formulas (a signal run writes whole columns):
+        // finding their dependents and sorting them costs the engine several times what
+        // computing every formula in the order kept costs, and most formulas are among them.
+        impl.modified.clear();
+        impl.calculate(impl.allInOrder);
+        return;
+    }
     if (dependents) {
         cells =
             ixion::query_and_sort_dirty_cells(impl.context, impl.modifiedSet(), &impl.setFormulas);
