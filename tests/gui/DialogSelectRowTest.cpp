@@ -1,8 +1,11 @@
-// The Select Row dialog on screen: the entry check, several dialogs at once, and Cancel.
+// The Select Row dialog on screen: the entry check, several dialogs at once, Cancel, and the
+// graph command that goes on once its index row is chosen.
 
 #include "DialogTestSupport.h"
 #include "dialogs/SelectRowDialog.h"
+#include "graphs/ChartCommands.h"
 
+#include <QDir>
 #include <QPointer>
 
 using namespace winnow;
@@ -37,6 +40,7 @@ private slots:
     void checksTheEntry();
     void theFirstValidEntryEndsTheRequest();
     void cancelLeavesTheLabels();
+    void theGraphThatAskedGoesOnOnceTheRowIsChosen();
 };
 
 void DialogSelectRowTest::opensModelessWhenAnOperationFindsNoIndex() {
@@ -138,6 +142,47 @@ void DialogSelectRowTest::cancelLeavesTheLabels() {
         QVERIFY(view->sheet().rowHeading(row) != "index");
     // The request still waits; the next operation asks again.
     QVERIFY(program.context->screening().IndexRowRequested);
+}
+
+void DialogSelectRowTest::theGraphThatAskedGoesOnOnceTheRowIsChosen() {
+    TestProgram program;
+    QTemporaryDir data;
+    QVERIFY(writeDemoData(data.path(), 4));
+    WorksheetView *view = program.newWorksheet();
+    addAllIssues(program, DataType::MetaStock, QDir(data.path()).filePath("MS"));
+    for (int row = 1; row <= view->sheet().lastUsedRow(); ++row)
+        view->sheet().setRowHeading(row, "");
+    ChartCommands &charts = program.window->chartCommands();
+    clickCell(view, 3, 1);
+
+    // The histogram needs the index row and finds none: no chart yet, the dialog asks.
+    program.window->commandAction(CommandId::AlphaHistogram)->trigger();
+    QCOMPARE(charts.charts().size(), 0);
+    QPointer<SelectRowDialog> dialog = program.dialogs().lastSelectRowDialog();
+    QVERIFY(dialog);
+    // A wrong row keeps the command waiting; the right one, typed and confirmed with Enter,
+    // lets it go on without being given again.
+    QTest::keyClicks(dialog->rowField(), QStringLiteral("9"));
+    QTest::keyClick(dialog->rowField(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    QCOMPARE(charts.charts().size(), 0);
+    dialog->rowField()->clear();
+    QTest::keyClicks(dialog->rowField(), QStringLiteral("1"));
+    QTest::keyClick(dialog->rowField(), Qt::Key_Return);
+    QTRY_COMPARE(charts.charts().size(), 1);
+    QVERIFY(dialog.isNull() || !dialog->isVisible());
+    QCOMPARE(view->sheet().rowHeading(1), std::string("index"));
+    QVERIFY(charts.latestChart());
+
+    // A cancelled request leaves the command undone.
+    view->sheet().setRowHeading(1, "");
+    program.window->commandAction(CommandId::BetaHistogram)->trigger();
+    dialog = program.dialogs().lastSelectRowDialog();
+    QVERIFY(dialog);
+    QTest::keyClicks(dialog->rowField(), QStringLiteral("1"));
+    QTest::keyClick(dialog->rowField(), Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QCOMPARE(charts.charts().size(), 1);
 }
 
 QTEST_MAIN(DialogSelectRowTest)

@@ -29,11 +29,13 @@ void SelectRowController::ok(const ActiveWorksheet *active) {
     Sheet &sheet = active->sheet;
     std::optional<int> row = readFieldInteger(m_rowText);
     bool valid = row && *row >= 1 && *row <= sheet.lastUsedRow();
+    bool chosen = false;
     if (valid && m_state->IndexRowRequested) {
         makeIndexRow(sheet, *row, sheet.lastUsedRow());
         active->driver.IndexRow = *row;
         m_state->IndexRowRequested = false;
         sheet.setSelection(1, -1, 1, -1);
+        chosen = true;
     }
     if (m_state->IndexRowRequested) {
         m_user->beep();
@@ -42,6 +44,12 @@ void SelectRowController::ok(const ActiveWorksheet *active) {
         return;
     }
     m_closed = true;
+    if (chosen && m_indexRowChosenListener) {
+        // Told once: the listener may start the waiting command, which must not run twice.
+        const std::function<void()> listener = std::move(m_indexRowChosenListener);
+        m_indexRowChosenListener = nullptr;
+        listener();
+    }
 }
 
 void SelectRowController::setStatus(const std::string &text) {

@@ -39,6 +39,12 @@ public:
     // "Cancel" and the close box: closes without touching the worksheet.
     void cancel() { m_closed = true; }
 
+    // Who goes on once this dialog's entry has labelled the index row: the command that asked
+    // for the row, which then need not be given again. Told once, after the labelling.
+    void setIndexRowChosenListener(std::function<void()> listener) {
+        m_indexRowChosenListener = std::move(listener);
+    }
+
     bool isClosed() const { return m_closed; }
 
 private:
@@ -49,6 +55,7 @@ private:
     std::string m_rowText;
     std::string m_status;
     std::function<void(const std::string &)> m_statusListener;
+    std::function<void()> m_indexRowChosenListener;
     bool m_closed = false;
 };
 

@@ -4,6 +4,8 @@
 #include "MainWindow.h"
 #include "ProgramContext.h"
 #include "WorksheetView.h"
+#include "dialogs/DialogManager.h"
+#include "dialogs/SelectRowDialog.h"
 #include "graphs/ChartWindow.h"
 #include "graphs/GraphView.h"
 #include "graphs/GraphWidget.h"
@@ -49,11 +51,24 @@ ChartWindow *ChartCommands::runGraph(GraphCommandKind kind) {
     WorksheetView *view = m_window.activeWorksheetView();
     if (!view)
         return nullptr;
+    const SelectRowDialog *earlier = m_window.dialogs().lastSelectRowDialog();
     std::optional<ChartData> chart =
         runGraphCommand(kind, view->driver(), GraphParameters::of(m_context.settings()));
-    if (!chart)
+    if (!chart) {
+        SelectRowDialog *asked = m_window.dialogs().lastSelectRowDialog();
+        if (asked && asked != earlier)
+            continueAfterIndexRow(kind, *asked);
         return nullptr;
+    }
     return openChart(*chart);
+}
+
+void ChartCommands::continueAfterIndexRow(GraphCommandKind kind, SelectRowDialog &dialog) {
+    // Queued: the dialog closes first, and the graph runs on the worksheet active then.
+    dialog.controller().setIndexRowChosenListener([this, kind] {
+        QMetaObject::invokeMethod(
+            this, [this, kind] { runGraph(kind); }, Qt::QueuedConnection);
+    });
 }
 
 ChartWindow *ChartCommands::openChart(const ChartData &chart) {

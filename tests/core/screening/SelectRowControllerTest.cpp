@@ -3,6 +3,7 @@
 #include "ScreeningFixture.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace winnow {
 namespace {
@@ -79,6 +80,35 @@ TEST_F(SelectRowControllerTest, FirstValidEntryOfTwoOpenDialogsEndsTheRequest) {
     EXPECT_TRUE(first.isClosed());
     EXPECT_EQ(sheet.rowHeading(7), "");
     EXPECT_EQ(driver.IndexRow, 4);
+}
+
+TEST_F(SelectRowControllerTest, TheWaitingCommandGoesOnOnceAfterAValidEntryOnly) {
+    SelectRowController dialog(screening, user);
+    SelectRowController other(screening, user);
+    dialog.open();
+    other.open();
+    std::vector<int> indexRowsSeen;
+    dialog.setIndexRowChosenListener([&] { indexRowsSeen.push_back(driver.IndexRow); });
+    other.setIndexRowChosenListener([&] { indexRowsSeen.push_back(-100); });
+
+    dialog.setRowText("13");
+    dialog.ok(&active);
+    EXPECT_TRUE(indexRowsSeen.empty());
+    // The row is labelled before the command goes on.
+    dialog.setRowText("5");
+    dialog.ok(&active);
+    EXPECT_EQ(indexRowsSeen, std::vector<int>{5});
+    // Another "OK" after the request ended only closes: nothing was chosen there.
+    other.setRowText("6");
+    other.ok(&active);
+    EXPECT_EQ(indexRowsSeen, std::vector<int>{5});
+
+    // A cancelled dialog never starts its command.
+    SelectRowController cancelled(screening, user);
+    cancelled.open();
+    cancelled.setIndexRowChosenListener([&] { indexRowsSeen.push_back(-1); });
+    cancelled.cancel();
+    EXPECT_EQ(indexRowsSeen, std::vector<int>{5});
 }
 
 TEST_F(SelectRowControllerTest, CancelLeavesTheRequestAndTheLabels) {
