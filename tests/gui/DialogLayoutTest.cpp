@@ -1,8 +1,14 @@
-// Every dialog laid out with real content: no caption is cut short and no two controls lie
-// on one another. With WINNOW_SCREENSHOT_DIR set, each dialog is also written there as
-// dialog-<name>.png, the pictures of the user guide.
+// Every dialog and list laid out with real content: no caption, list heading or choice box is
+// cut short and no two controls lie on one another. The test runs again at twice the scale,
+// as on a high-density screen. With WINNOW_SCREENSHOT_DIR set, each dialog is also written
+// there as dialog-<name>.png, the pictures of the user guide.
 
+#include "AgreementDialog.h"
+#include "CellAlignmentDialog.h"
+#include "CellBorderDialog.h"
+#include "CellProtectionDialog.h"
 #include "DialogTestSupport.h"
+#include "SortDialog.h"
 #include "dialogs/AddIssuesDialog.h"
 #include "dialogs/DirectorySelectionDialog.h"
 #include "dialogs/FilterDialog.h"
@@ -12,10 +18,12 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QStyleOptionComboBox>
 
 using namespace winnow;
 using namespace winnow::gui;
@@ -48,11 +56,66 @@ bool isAncestor(const QWidget *ancestor, const QWidget *widget) {
     return false;
 }
 
+// Every choice of a combo box fits its field, the longest one included.
+void checkComboBox(const QComboBox *box, const QString &name) {
+    QStyleOptionComboBox option;
+    option.initFrom(box);
+    option.editable = box->isEditable();
+    option.frame = box->hasFrame();
+    const QRect field = box->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, box);
+    for (int item = 0; item < box->count(); ++item) {
+        const QString choice = box->itemText(item);
+        const int needed = box->fontMetrics().horizontalAdvance(choice);
+        QVERIFY2(field.width() >= needed - 1,
+                 qPrintable(QStringLiteral("%1: %2 \"%3\" needs %4 px, has %5")
+                                .arg(name, box->objectName(), choice)
+                                .arg(needed)
+                                .arg(field.width())));
+    }
+}
+
+// Every heading of a list shows whole, also in bold, as the heading of the current column is
+// drawn. A section at most cap pixels wide may cut a longer heading: columns are sized to
+// their headings only up to a cap.
+void checkHeadings(const QHeaderView *header, const QString &name, int cap = 0) {
+    if (!header->isVisibleTo(header->window()) || !header->model())
+        return;
+    QFont bold = header->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    const int margins = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    const int sections = std::min(header->count(), header->model()->columnCount());
+    for (int section = 0; section < sections; ++section) {
+        if (header->isSectionHidden(section))
+            continue;
+        const QString heading =
+            header->model()->headerData(section, header->orientation()).toString();
+        const int needed = metrics.horizontalAdvance(heading) + margins;
+        const int size = header->sectionSize(section);
+        if (heading.isEmpty() || (cap > 0 && size >= cap))
+            continue;
+        QVERIFY2(size >= needed - 1,
+                 qPrintable(QStringLiteral("%1: heading \"%2\" needs %3 px, has %4")
+                                .arg(name, heading)
+                                .arg(needed)
+                                .arg(size)));
+    }
+}
+
 // Checks the layout of a shown dialog and writes its picture when asked to.
 void checkLayout(QWidget *dialog, const QString &name) {
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QCoreApplication::processEvents();
+    for (const QComboBox *box : dialog->findChildren<QComboBox *>()) {
+        if (box->isVisibleTo(dialog))
+            checkComboBox(box, name);
+    }
+    for (const QHeaderView *header : dialog->findChildren<QHeaderView *>()) {
+        if (header->orientation() == Qt::Horizontal)
+            checkHeadings(header, name);
+    }
     const QList<QWidget *> controls = controlsOf(dialog);
     for (QWidget *widget : controls) {
         const QString what = QStringLiteral("%1: %2 \"%3\"")
@@ -106,6 +169,8 @@ private slots:
     void initTestCase();
     void importDialogs();
     void screeningDialogs();
+    void worksheetDialogs();
+    void worksheetHeadings();
 
 private:
     QTemporaryDir m_data;
@@ -170,6 +235,46 @@ void DialogLayoutTest::screeningDialogs() {
 
     SelectRowDialog *selectRow = program.dialogs().openSelectRow();
     checkLayout(selectRow, QStringLiteral("select-row"));
+}
+
+void DialogLayoutTest::worksheetDialogs() {
+    {
+        AgreementDialog notice;
+        checkLayout(&notice, QStringLiteral("agreement"));
+    }
+    {
+        CellAlignmentDialog alignment(HorizontalAlignment::Center);
+        checkLayout(&alignment, QStringLiteral("cell-alignment"));
+    }
+    {
+        CellBorderDialog border(CellBorder{});
+        checkLayout(&border, QStringLiteral("cell-border"));
+    }
+    {
+        CellProtectionDialog protection(true);
+        checkLayout(&protection, QStringLiteral("cell-protection"));
+    }
+    // The sort keys offer every column by letter and heading, the longest heading included.
+    TestProgram program;
+    WorksheetView *view = program.newWorksheet();
+    addAllIssues(program, DataType::MetaStock, QDir(m_data.path()).filePath("MS"));
+    view->sheet().setColumnHeading(9, "Alpha 280/400 Periods Ago");
+    view->sheet().setCellText(1, 9, "1.5");
+    SortDialog sort(view->sheet(), program.window.get());
+    checkLayout(&sort, QStringLiteral("sort"));
+}
+
+void DialogLayoutTest::worksheetHeadings() {
+    TestProgram program;
+    WorksheetView *view = program.newWorksheet();
+    addAllIssues(program, DataType::MetaStock, QDir(m_data.path()).filePath("MS"));
+    view->sheet().setRowHeading(1, "index");
+    SignalsDialog *signalsDialog = program.dialogs().openSignals();
+    click(signalsDialog, "current");
+    signalsDialog->close();
+    QCoreApplication::processEvents();
+    checkHeadings(view->grid()->horizontalHeader(), QStringLiteral("worksheet"),
+                  SheetGridView::FittedColumnCap);
 }
 
 QTEST_MAIN(DialogLayoutTest)
