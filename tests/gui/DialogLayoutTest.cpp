@@ -103,11 +103,17 @@ void checkHeadings(const QHeaderView *header, const QString &name, int cap = 0) 
     }
 }
 
+// The width a dialog may need at least: a 1280x900 screen at twice the scale.
+constexpr int SmallestScreenWidth = 640;
+
 // Checks the layout of a shown dialog and writes its picture when asked to.
 void checkLayout(QWidget *dialog, const QString &name) {
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QCoreApplication::processEvents();
+    const int least = dialog->minimumSizeHint().expandedTo(dialog->minimumSize()).width();
+    QVERIFY2(least <= SmallestScreenWidth,
+             qPrintable(QStringLiteral("%1 needs at least %2 px").arg(name).arg(least)));
     for (const QComboBox *box : dialog->findChildren<QComboBox *>()) {
         if (box->isVisibleTo(dialog))
             checkComboBox(box, name);

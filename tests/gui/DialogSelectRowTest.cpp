@@ -4,6 +4,7 @@
 #include "DialogTestSupport.h"
 #include "dialogs/SelectRowDialog.h"
 #include "graphs/ChartCommands.h"
+#include "graphs/GraphView.h"
 
 #include <QDir>
 #include <QPointer>
@@ -155,11 +156,14 @@ void DialogSelectRowTest::theGraphThatAskedGoesOnOnceTheRowIsChosen() {
     ChartCommands &charts = program.window->chartCommands();
     clickCell(view, 3, 1);
 
-    // The histogram needs the index row and finds none: no chart yet, the dialog asks.
-    program.window->commandAction(CommandId::AlphaHistogram)->trigger();
+    // The plot of row 3 against the index finds no index row: no chart yet, the dialog asks.
+    program.window->commandAction(CommandId::AlphaBetaPlot)->trigger();
     QCOMPARE(charts.charts().size(), 0);
     QPointer<SelectRowDialog> dialog = program.dialogs().lastSelectRowDialog();
     QVERIFY(dialog);
+    // What is typed next goes into its field, not into the worksheet behind it.
+    QTRY_VERIFY(dialog->isActiveWindow());
+    QCOMPARE(QApplication::focusWidget(), dialog->rowField());
     // A wrong row keeps the command waiting; the right one, typed and confirmed with Enter,
     // lets it go on without being given again.
     QTest::keyClicks(dialog->rowField(), QStringLiteral("9"));
@@ -172,7 +176,9 @@ void DialogSelectRowTest::theGraphThatAskedGoesOnOnceTheRowIsChosen() {
     QTRY_COMPARE(charts.charts().size(), 1);
     QVERIFY(dialog.isNull() || !dialog->isVisible());
     QCOMPARE(view->sheet().rowHeading(1), std::string("index"));
-    QVERIFY(charts.latestChart());
+    // The row the command was given for, not the row 1 the dialog selected.
+    QCOMPARE(charts.latestChart()->view().chart().Graph.IssueName, view->sheet().cellText(3, 7));
+    QCOMPARE(view->sheet().selection().firstRow, 3);
 
     // A cancelled request leaves the command undone.
     view->sheet().setRowHeading(1, "");

@@ -11,6 +11,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace winnow::gui {
@@ -36,6 +37,18 @@ AddIssuesFileDialog::AddIssuesFileDialog(DialogEnvironment environment, QWidget 
     setWindowTitle(toQString(m_controller.title()));
     showList();
     updateFromController();
+    resize(openingSize());
+}
+
+QSize AddIssuesFileDialog::openingSize() const {
+    // Room for the issue list's usual columns, within the screen it opens on, and never less
+    // than the layout needs.
+    QSize size(800, 460);
+    if (const QScreen *shown = screen()) {
+        const QSize room = shown->availableSize() - QSize(16, 48);
+        size = size.boundedTo(room);
+    }
+    return size.expandedTo(minimumSizeHint());
 }
 
 AddIssuesFileDialog::~AddIssuesFileDialog() {
@@ -50,7 +63,7 @@ AddIssuesFileDialog::~AddIssuesFileDialog() {
 void AddIssuesFileDialog::createWidgets() {
     m_directory = makePanel(QString(), this);
     m_directory->setObjectName(QStringLiteral("directory"));
-    m_directory->setMinimumWidth(360);
+    m_directory->setMinimumWidth(200);
     m_count = makePanel(QString(), this);
     m_count->setObjectName(QStringLiteral("count"));
     m_count->setMinimumWidth(60);
@@ -66,7 +79,7 @@ void AddIssuesFileDialog::createWidgets() {
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_grid->setMinimumSize(640, 260);
+    m_grid->setMinimumSize(360, 160);
     // Each column as wide as its heading and the issues' texts need.
     connect(m_model, &SheetTableModel::changed, m_grid, [this](unsigned parts) {
         if (SheetChange{parts}.has(SheetChange::Cells | SheetChange::Rows |
@@ -124,9 +137,14 @@ void AddIssuesFileDialog::createLayout() {
     top->addWidget(m_count, 1, 2, Qt::AlignLeft);
     top->setColumnStretch(2, 1);
 
+    // The options sit beside the status line, so that the row of buttons alone sets the
+    // dialog's least width and it fits a small or highly scaled screen.
+    auto *options = new QHBoxLayout;
+    options->addWidget(m_status, 1);
+    options->addWidget(m_checks);
+    options->addWidget(m_csvChecks);
+
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(m_checks);
-    bottom->addWidget(m_csvChecks);
     bottom->addStretch();
     bottom->addWidget(m_asIndex);
     bottom->addWidget(m_selectedOnly);
@@ -136,7 +154,7 @@ void AddIssuesFileDialog::createLayout() {
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(m_grid, 1);
-    layout->addWidget(m_status);
+    layout->addLayout(options);
     layout->addLayout(bottom);
 }
 

@@ -44,6 +44,7 @@ private:
     void createWidgets();
     void createLayout();
     void createConnections();
+    QSize openingSize() const;
     void showList();
     void showSelection();
     void updateFromController();

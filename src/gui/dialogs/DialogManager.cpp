@@ -16,6 +16,18 @@
 
 namespace winnow::gui {
 
+namespace {
+
+// A modeless dialog opens in front and takes the keyboard, so that what the user types next
+// goes into its fields rather than into the worksheet behind it.
+void showInFront(QDialog *dialog) {
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+}
+
+} // namespace
+
 DialogManager::DialogManager(MainWindow &window)
     : m_window(window)
     , m_context(&window.context()) {
@@ -124,8 +136,7 @@ SelectRowDialog *DialogManager::openSelectRow() {
     // Any Select Row dialog that closes clears the reference to the last one.
     connect(dialog, &QDialog::finished, this, [this] { m_lastSelectRow = nullptr; });
     place(dialog, 3);
-    dialog->show();
-    dialog->raise();
+    showInFront(dialog);
     return dialog;
 }
 
@@ -141,8 +152,7 @@ SignalsDialog *DialogManager::openSignals() {
             m_signals = nullptr;
     });
     place(dialog, 0);
-    dialog->show();
-    dialog->raise();
+    showInFront(dialog);
     context.user().setWaitCursor(false);
     return dialog;
 }
@@ -157,8 +167,7 @@ RankDialog *DialogManager::openRank() {
             m_rank = nullptr;
     });
     place(dialog, 1);
-    dialog->show();
-    dialog->raise();
+    showInFront(dialog);
     return dialog;
 }
 
@@ -172,8 +181,7 @@ FilterDialog *DialogManager::openFilter() {
             m_filter = nullptr;
     });
     place(dialog, 2);
-    dialog->show();
-    dialog->raise();
+    showInFront(dialog);
     return dialog;
 }
 

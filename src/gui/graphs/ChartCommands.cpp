@@ -3,6 +3,7 @@
 #include "CommandId.h"
 #include "MainWindow.h"
 #include "ProgramContext.h"
+#include "SheetGridView.h"
 #include "WorksheetView.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/SelectRowDialog.h"
@@ -57,18 +58,33 @@ ChartWindow *ChartCommands::runGraph(GraphCommandKind kind) {
     if (!chart) {
         SelectRowDialog *asked = m_window.dialogs().lastSelectRowDialog();
         if (asked && asked != earlier)
-            continueAfterIndexRow(kind, *asked);
+            continueAfterIndexRow(kind, *view, *asked);
         return nullptr;
     }
     return openChart(*chart);
 }
 
-void ChartCommands::continueAfterIndexRow(GraphCommandKind kind, SelectRowDialog &dialog) {
-    // Queued: the dialog closes first, and the graph runs on the worksheet active then.
-    dialog.controller().setIndexRowChosenListener([this, kind] {
-        QMetaObject::invokeMethod(
-            this, [this, kind] { runGraph(kind); }, Qt::QueuedConnection);
-    });
+void ChartCommands::continueAfterIndexRow(GraphCommandKind kind, WorksheetView &view,
+                                          SelectRowDialog &dialog) {
+    // The dialog selects row 1 when it labels the index; the graph goes on with the rows the
+    // command was given for, when their worksheet is still the active one. Queued: the dialog
+    // closes first.
+    const CellRange asked = view.sheet().selection();
+    const CellPosition activeCell = view.sheet().activeCell();
+    dialog.controller().setIndexRowChosenListener(
+        [this, kind, asked, activeCell, worksheet = QPointer<WorksheetView>(&view)] {
+            QMetaObject::invokeMethod(
+                this,
+                [this, kind, asked, activeCell, worksheet] {
+                    if (!worksheet || worksheet != m_window.activeWorksheetView())
+                        return;
+                    worksheet->sheet().setSelection(asked);
+                    worksheet->sheet().setActiveCell(activeCell.row, activeCell.column);
+                    worksheet->grid()->showSheetSelection();
+                    runGraph(kind);
+                },
+                Qt::QueuedConnection);
+        });
 }
 
 ChartWindow *ChartCommands::openChart(const ChartData &chart) {

@@ -17,6 +17,7 @@ namespace winnow::gui {
 class MainWindow;
 class ProgramContext;
 class SelectRowDialog;
+class WorksheetView;
 
 // The graph commands of the program: the five graphs of the worksheet view, which run their
 // operation on the active worksheet and open a chart window, and the main frame's cursor,
@@ -36,8 +37,8 @@ public:
 
     // A graph command: its operation over the active worksheet, then a new chart window.
     // Returns the window, or nullptr when the operation failed (or no worksheet is active).
-    // When the operation asked for the index row, the command goes on by itself once the
-    // row is chosen in the Select Row dialog it opened.
+    // When the operation asked for the index row, the command goes on by itself, for the
+    // same selected row, once the row is chosen in the Select Row dialog it opened.
     ChartWindow *runGraph(GraphCommandKind kind);
     // Opens a chart window on a copy of the data.
     ChartWindow *openChart(const ChartData &chart);
@@ -50,7 +51,7 @@ public:
     void updateActions();
 
 private:
-    void continueAfterIndexRow(GraphCommandKind kind, SelectRowDialog &dialog);
+    void continueAfterIndexRow(GraphCommandKind kind, WorksheetView &view, SelectRowDialog &dialog);
 
     MainWindow &m_window;
     ProgramContext &m_context;
