@@ -215,11 +215,14 @@ void DialogLayoutTest::screeningDialogs() {
     for (const char *name : {"signalRating", "signalStd", "signalHighPrice", "signalLowPrice"})
         click(signalsDialog, name);
     checkLayout(signalsDialog, QStringLiteral("signals"));
-    // The dialog in the middle of a run: Alpha done, Beta half way.
+    // The dialog in the middle of a run: half of the rows done.
     const QString pictures = QString::fromLocal8Bit(qgetenv("WINNOW_SCREENSHOT_DIR"));
     const int rows = view->sheet().lastUsedRow();
+    // The count runs over the whole program: the run's events start after those already seen,
+    // one for each row done.
+    const int before = program.user->eventsProcessed;
     program.user->onEvent = [&](int event) {
-        if (!pictures.isEmpty() && event == rows + rows / 2 + 1) {
+        if (!pictures.isEmpty() && event - before == rows / 2 + 1) {
             // Let the progress count come due and the dialog repaint.
             QTest::qSleep(50);
             QCoreApplication::processEvents();
