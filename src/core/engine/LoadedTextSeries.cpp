@@ -5,15 +5,18 @@
 namespace winnow {
 
 TextLines::TextLines(std::unique_ptr<TextPriceFile> file)
-    : m_file(std::move(file)) {
-    m_lines.reserve(static_cast<std::size_t>(m_file->lineCount()));
-    // The lines of a file read whole stay in its content, which no longer changes.
-    m_file->forEachLine(0, m_file->lineCount(),
-                        [this](std::int64_t, std::string_view text) { m_lines.push_back(text); });
-}
+    : m_file(std::move(file))
+    , m_lineCount(m_file->lineCount()) {}
 
 const std::optional<PriceRecord> &ParsedTextLines::record(std::int64_t k) {
-    Line &line = m_parsed[static_cast<std::size_t>(k)];
+    if (k < m_first) {
+        // At least doubles the lines held, so that a walk towards the start costs linear time.
+        const std::int64_t held = lineCount() - m_first;
+        const std::int64_t first = std::max<std::int64_t>(0, std::min(k, m_first - held));
+        m_parsed.insert(m_parsed.begin(), static_cast<std::size_t>(m_first - first), Line());
+        m_first = first;
+    }
+    Line &line = m_parsed[static_cast<std::size_t>(k - m_first)];
     if (!line.parsed) {
         // A text computation starts with all quantities at 0; a line is used only when it
         // begins with its five numbers.

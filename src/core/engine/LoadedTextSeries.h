@@ -11,19 +11,23 @@
 
 namespace winnow {
 
-// The lines of a text price file read whole into memory, each found once. Read-only once
-// made, so any number of threads may read it.
+// The lines of a text price file read whole into memory. A line is reached by walking from
+// the nearest line reached before (or either end of the file), so the windows near the end
+// that computations read cost only their own lines, not an index of the whole file. One
+// thread at a time: the walk moves the file's cursor (the index of a run is parsed whole on
+// the calling thread before the rows start).
 class TextLines {
 public:
     // Takes a file read whole (TextPriceFile::open or load without a cache).
     explicit TextLines(std::unique_ptr<TextPriceFile> file);
 
-    std::int64_t lineCount() const { return static_cast<std::int64_t>(m_lines.size()); }
-    std::string_view line(std::int64_t k) const { return m_lines[static_cast<std::size_t>(k)]; }
+    std::int64_t lineCount() const { return m_lineCount; }
+    // The text lasts as long as this object.
+    std::string_view line(std::int64_t k) const { return m_file->line(k); }
 
 private:
     std::unique_ptr<TextPriceFile> m_file;
-    std::vector<std::string_view> m_lines;
+    std::int64_t m_lineCount = 0;
 };
 
 // The lines of a text price file parsed once each, as the computations of one row or the
@@ -33,7 +37,7 @@ class ParsedTextLines {
 public:
     explicit ParsedTextLines(const TextLines &lines)
         : m_lines(&lines)
-        , m_parsed(static_cast<std::size_t>(lines.lineCount())) {}
+        , m_first(lines.lineCount()) {}
 
     std::int64_t lineCount() const { return m_lines->lineCount(); }
     // Line k's record, or nothing when it does not begin with its five numbers.
@@ -41,7 +45,7 @@ public:
     void parseAll();
     // A line parsed before.
     const std::optional<PriceRecord> &parsedRecord(std::int64_t k) const {
-        return m_parsed[static_cast<std::size_t>(k)].record;
+        return m_parsed[static_cast<std::size_t>(k - m_first)].record;
     }
 
 private:
@@ -50,6 +54,9 @@ private:
         std::optional<PriceRecord> record;
     };
     const TextLines *m_lines;
+    // The lines from m_first to the end: the computations read windows near the end, so the
+    // lines before the earliest one asked for take no room.
+    std::int64_t m_first;
     std::vector<Line> m_parsed;
 };
 

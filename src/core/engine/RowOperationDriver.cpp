@@ -189,19 +189,8 @@ std::vector<IssueRowInput> RowOperationDriver::readRunRows(std::vector<int> &unk
                                                            bool anyPass, bool letEventsThrough) {
     EngineState &state = *m_state;
     std::vector<IssueRowInput> rows(static_cast<std::size_t>(RowCount));
-    // Each data directory is listed once for the run; a missing file is found missing from
-    // the listing without trying its spellings and scanning the directory again.
-    DirectoryListings listings(state.FileCache.files());
-    std::vector<FieldLayoutChange> changes(rows.size());
-    std::vector<bool> changed(rows.size(), false);
+    // The rows' cells, read on the calling thread.
     for (int row = 1; row <= RowCount; ++row) {
-        // A run over a whole market reads thousands of layout files here: the window keeps
-        // answering, and a Pause or Close takes effect before the first row.
-        if (letEventsThrough && row % PrePassEventInterval == 0) {
-            m_user->processOneEvent();
-            if (state.StopRequested)
-                break;
-        }
         IssueRowInput &input = rows[static_cast<std::size_t>(row - 1)];
         const DataType dataType = dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType));
         if (dataType == DataType::Unknown) {
@@ -215,29 +204,64 @@ std::vector<IssueRowInput> RowOperationDriver::readRunRows(std::vector<int> &unk
         issue.RecordLength = leadingInteger(m_sheet->cellText(row, IssueColumn::RecordLength));
         issue.FieldCount = leadingInteger(m_sheet->cellText(row, IssueColumn::FieldCount));
         issue.Name = m_sheet->cellText(row, IssueColumn::Name);
-        if (!anyPass)
-            continue;
-        if (isTextDataType(dataType) || dataType == DataType::Csv)
-            input.dataFile = listings.locate(issue.Path);
-        if (!isBinaryDataType(dataType))
-            continue;
-        const BinaryIssueFiles files = BinaryIssueFilesOf(issue.Path);
-        input.dataFile = listings.locate(files.dataFile);
-        // A layout file is read once per run, here on the calling thread, in row order.
-        std::string errorText;
-        FieldLayoutChange &change = changes[static_cast<std::size_t>(row - 1)];
-        const std::string layoutFile = issue.RecordLength == 0 || issue.FieldCount < 1
-                                           ? std::string()
-                                           : listings.locate(files.layoutFile);
-        if (!ReadFoundFieldLayoutChange(dataType, layoutFile, issue.RecordLength, issue.FieldCount,
-                                        change, errorText, state.FileCache)) {
-            input.layoutFailed = true;
-            input.layoutError = errorText;
-            continue;
-        }
-        changed[static_cast<std::size_t>(row - 1)] = true;
     }
     if (!anyPass)
+        return rows;
+
+    // The files of the rows, looked up and (for the layout files) read on the worker threads,
+    // each row into its own place; the layouts are then put together in row order below.
+    // Each data directory is listed once for the run; a missing file is found missing from
+    // the listing without trying its spellings and scanning the directory again. A layout
+    // file is read once per run.
+    FileOperations &files = state.FileCache.files();
+    DirectoryListings listings(files);
+    std::vector<FieldLayoutChange> changes(rows.size());
+    std::vector<char> changed(rows.size(), 0);
+    RowWorkerPool::run<char>(
+        RowCount, effectiveThreadCount(),
+        [&](int i) -> char {
+            IssueRowInput &input = rows[static_cast<std::size_t>(i)];
+            IssueFile &issue = input.issue;
+            const int dataType = issue.DataType;
+            if (dataType == DataType::Unknown)
+                return 0;
+            if (isTextDataType(dataType) || dataType == DataType::Csv)
+                input.dataFile = listings.locate(issue.Path);
+            if (!isBinaryDataType(dataType))
+                return 0;
+            const BinaryIssueFiles binaryFiles = BinaryIssueFilesOf(issue.Path);
+            input.dataFile = listings.locate(binaryFiles.dataFile);
+            FieldLayoutChange &change = changes[static_cast<std::size_t>(i)];
+            if (i + 1 == IndexRow && m_runIndex && m_indexLayoutChange) {
+                change = *m_indexLayoutChange;
+                changed[static_cast<std::size_t>(i)] = 1;
+                return 0;
+            }
+            std::string errorText;
+            const std::string layoutFile = issue.RecordLength == 0 || issue.FieldCount < 1
+                                               ? std::string()
+                                               : listings.locate(binaryFiles.layoutFile);
+            if (!ReadFoundFieldLayoutChange(dataType, layoutFile, issue.RecordLength,
+                                            issue.FieldCount, change, errorText, files)) {
+                input.layoutFailed = true;
+                input.layoutError = errorText;
+                return 0;
+            }
+            changed[static_cast<std::size_t>(i)] = 1;
+            return 0;
+        },
+        [&](int i, char) {
+            // A run over a whole market reads thousands of layout files here: the window
+            // keeps answering, and a Pause or Close takes effect before the first row.
+            if (letEventsThrough && (i + 1) % PrePassEventInterval == 0) {
+                m_user->processOneEvent();
+                if (state.StopRequested)
+                    return false;
+            }
+            return true;
+        });
+    // A stopped pre-pass leaves the layout as it was: no row is computed.
+    if (state.StopRequested)
         return rows;
     // The first pass starts from the layout the last reading left; every later pass from the
     // one a whole pass leaves, which a further pass no longer changes.
@@ -491,14 +515,19 @@ bool RowOperationDriver::readIndexRecordCount() {
     IndexFile &index = m_state->Index;
     index.RecordCount = 0;
     m_runIndex.reset();
+    m_indexLayoutChange.reset();
     if (isBinaryDataType(index.DataType)) {
         const BinaryIssueFiles files = BinaryIssueFilesOf(index.Path);
         std::string errorText;
-        if (!ReadFieldLayout(index.DataType, files.layoutFile, index.RecordLength, index.FieldCount,
-                             index.IndexLayout, errorText, m_state->FileCache)) {
+        FieldLayoutChange change;
+        if (!ReadFieldLayoutChange(index.DataType, files.layoutFile, index.RecordLength,
+                                   index.FieldCount, change, errorText, m_state->FileCache)) {
             m_user->showMessage(IndexDopFileMissing, UserInteraction::Icon::Exclamation);
             return false;
         }
+        change.applyTo(index.IndexLayout);
+        // The index's own row takes this reading rather than opening the file again.
+        m_indexLayoutChange = std::move(change);
     } else if (!isTextDataType(index.DataType) && index.DataType != DataType::Csv) {
         return false;
     }
@@ -725,6 +754,7 @@ void RowOperationDriver::computeEveryRow(
 
 int RowOperationDriver::finish() {
     m_runIndex.reset();
+    m_indexLayoutChange.reset();
     m_user->beep();
     if (m_state->StopRequested) {
         m_state->StopRequested = false;

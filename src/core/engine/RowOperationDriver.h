@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/RerunColumns.h"
+#include "marketdata/FieldLayout.h"
 
 #include <filesystem>
 #include <functional>
@@ -139,6 +140,8 @@ private:
     ColumnParameters m_columnParameters;
     // The index of the operation in progress, read once when the operation starts.
     std::unique_ptr<LoadedIndex> m_runIndex;
+    // What the index's layout file gave when the operation read the index, for its own row.
+    std::optional<FieldLayoutChange> m_indexLayoutChange;
 };
 
 } // namespace winnow

@@ -90,7 +90,9 @@ private:
         Shared(int rows, int threads)
             : slots(static_cast<std::size_t>(rows))
             , count(rows)
-            , ahead(std::max(16, 8 * threads)) {}
+            // Room for every worker to be many rows ahead: a calling thread that the system
+            // leaves waiting for a moment (a busy machine) does not hold the workers up.
+            , ahead(std::max(64, 32 * threads)) {}
 
         std::mutex mutex;
         std::condition_variable ready;    // a slot was filled

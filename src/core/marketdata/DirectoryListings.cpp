@@ -8,18 +8,24 @@
 
 namespace winnow {
 
-namespace {} // namespace
-
 const DirectoryListings::Listing *DirectoryListings::listingOf(const std::string &directory) {
-    const auto known = m_listings.find(directory);
-    if (known != m_listings.end())
-        return known->second.listed ? &known->second : nullptr;
+    Listing *listing = nullptr;
+    {
+        const std::lock_guard lock(m_mutex);
+        std::unique_ptr<Listing> &known = m_listings[directory];
+        if (!known)
+            known = std::make_unique<Listing>();
+        listing = known.get();
+    }
+    std::call_once(listing->once, [&] { list(directory, *listing); });
+    return listing->listed ? listing : nullptr;
+}
 
-    Listing &listing = m_listings[directory];
+void DirectoryListings::list(const std::string &directory, Listing &listing) {
     std::vector<DirectoryEntry> entries;
     if (!StampOfDirectory(directory, listing.stamp, *m_files) ||
         m_files->readDirectory(directory.c_str(), entries) != 0)
-        return nullptr;
+        return;
     listing.listed = true;
     ++m_listingCount;
     for (const DirectoryEntry &entry : entries) {
@@ -31,7 +37,6 @@ const DirectoryListings::Listing *DirectoryListings::listingOf(const std::string
         if (!inserted && name < place->second)
             place->second = name;
     }
-    return &listing;
 }
 
 std::string DirectoryListings::locate(const std::string &path) {

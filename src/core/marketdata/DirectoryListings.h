@@ -3,6 +3,9 @@
 #include "app/FileOperations.h"
 #include "marketdata/FileStamp.h"
 
+#include <atomic>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -17,6 +20,9 @@ namespace winnow {
 // directory's stamp, which changes whenever an entry is created, removed or renamed there,
 // as it was then). A file that goes away during the run fails to open as it would have; a
 // directory that cannot be listed is looked up file by file.
+//
+// Safe to share between threads: the rows of a run look their files up on worker threads. A
+// directory is listed by the first thread that asks for it; the others wait for that listing.
 class DirectoryListings {
 public:
     explicit DirectoryListings(FileOperations &files = SystemFileOperations())
@@ -27,10 +33,11 @@ public:
     std::string locate(const std::string &path);
 
     // How many times a directory was listed.
-    int listingCount() const { return m_listingCount; }
+    int listingCount() const { return m_listingCount.load(); }
 
 private:
     struct Listing {
+        std::once_flag once;
         bool listed = false;
         FileStamp stamp;
         // The names of the regular files (or links to them).
@@ -40,10 +47,13 @@ private:
     };
 
     const Listing *listingOf(const std::string &directory);
+    void list(const std::string &directory, Listing &listing);
 
     FileOperations *m_files;
-    std::unordered_map<std::string, Listing> m_listings;
-    int m_listingCount = 0;
+    // Guards the map only; a listing, once made, is only read.
+    std::mutex m_mutex;
+    std::unordered_map<std::string, std::unique_ptr<Listing>> m_listings;
+    std::atomic<int> m_listingCount{0};
 };
 
 } // namespace winnow

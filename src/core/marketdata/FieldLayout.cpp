@@ -107,7 +107,7 @@ bool readNamedPositions(ReadOnlyFile &file, int fieldCount, std::vector<Position
 
 bool readFoundFieldLayout(DataType dataType, const std::string &foundName, int recordLength,
                           int fieldCount, FieldLayoutChange &change, std::string &errorText,
-                          PriceFileCache &cache) {
+                          PriceFileCache *cache, FileOperations &files) {
     change.positions.clear();
     if (recordLength == 0 || fieldCount < 1) {
         errorText = ErrorText::ParametersWrong;
@@ -116,13 +116,13 @@ bool readFoundFieldLayout(DataType dataType, const std::string &foundName, int r
     if (!isBinaryDataType(dataType))
         return true;
     FileStamp stamp;
-    if (!foundName.empty() && StampOfRegularFile(foundName, stamp, cache.files())) {
-        if (const std::vector<Position> *named = cache.findLayout(foundName, stamp, fieldCount)) {
+    if (cache && !foundName.empty() && StampOfRegularFile(foundName, stamp, files)) {
+        if (const std::vector<Position> *named = cache->findLayout(foundName, stamp, fieldCount)) {
             applyPositions(*named, change);
             return true;
         }
     }
-    ReadOnlyFile file(cache.files());
+    ReadOnlyFile file(files);
     bool exists = false;
     if (foundName.empty() || !file.openExactly(foundName, exists)) {
         if (!exists && standardLayoutChange(fieldCount, change))
@@ -136,7 +136,8 @@ bool readFoundFieldLayout(DataType dataType, const std::string &foundName, int r
         return false;
     }
     applyPositions(named, change);
-    cache.storeLayout(file.path(), file.stamp(), fieldCount, std::move(named));
+    if (cache)
+        cache->storeLayout(file.path(), file.stamp(), fieldCount, std::move(named));
     return true;
 }
 
@@ -213,7 +214,14 @@ bool ReadFoundFieldLayoutChange(DataType dataType, const std::string &foundName,
                                 int fieldCount, FieldLayoutChange &change, std::string &errorText,
                                 PriceFileCache &cache) {
     return readFoundFieldLayout(dataType, foundName, recordLength, fieldCount, change, errorText,
-                                cache);
+                                &cache, cache.files());
+}
+
+bool ReadFoundFieldLayoutChange(int dataType, const std::string &foundName, int recordLength,
+                                int fieldCount, FieldLayoutChange &change, std::string &errorText,
+                                FileOperations &files) {
+    return readFoundFieldLayout(dataType, foundName, recordLength, fieldCount, change, errorText,
+                                nullptr, files);
 }
 
 bool SetStandardFieldLayout(int fieldCount, FieldLayout &layout) {

@@ -8,6 +8,7 @@
 
 namespace winnow {
 
+class FileOperations;
 class PriceFileCache;
 
 // Field positions (0-based field numbers) of the quantities in a binary price record.
@@ -63,6 +64,11 @@ bool ReadFieldLayoutChange(DataType dataType, const std::string &path, int recor
 bool ReadFoundFieldLayoutChange(DataType dataType, const std::string &foundName, int recordLength,
                                 int fieldCount, FieldLayoutChange &change, std::string &errorText,
                                 PriceFileCache &cache);
+// The same without a cache: the file is read through files, from any thread (the layout
+// pre-pass of a run reads each layout file once, on the run's worker threads).
+bool ReadFoundFieldLayoutChange(int dataType, const std::string &foundName, int recordLength,
+                                int fieldCount, FieldLayoutChange &change, std::string &errorText,
+                                FileOperations &files);
 
 // Sets the positions of the standard record of fieldCount fields, as vendor directories
 // without layout files hold them:

@@ -82,15 +82,85 @@ bool walkPhysicalLines(std::string_view text, bool stopAtTextModeBytes,
     return true;
 }
 
-// Counts the lines of text into count; see walkPhysicalLines for stopAtTextModeBytes.
+// Counts the lines of text into count; see walkPhysicalLines for stopAtTextModeBytes. Every
+// text price file is counted whole, so this runs near the speed of memory: a block of 16
+// bytes costs a few instructions whatever number of lines ends in it.
 bool countLines(std::string_view text, bool stopAtTextModeBytes, std::int64_t &count) {
     count = 0;
-    return walkPhysicalLines(text, stopAtTextModeBytes,
-                             [&count](std::size_t start, std::size_t end) {
-                                 const std::size_t length = end - start;
-                                 // Most lines are shorter than one read.
-                                 count += length <= ReadLength ? 1 : piecesOf(length);
-                             });
+    const char *const data = text.data();
+    const std::size_t size = text.size();
+    std::size_t start = 0; // of the current physical line
+    std::size_t i = 0;
+    // A physical line of `length` characters, its line feed included.
+    const auto linesOf = [](std::size_t length) {
+        return length <= ReadLength ? std::int64_t(1) : piecesOf(length);
+    };
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    const __m128i carriageReturn = _mm_set1_epi8('\r');
+    const __m128i endOfFile = _mm_set1_epi8(TextModeEndOfFile);
+    // Every line feed counts one line: they are summed in bytes of `feeds`, added into
+    // `total` before a byte can overflow. A physical line longer than one read counts its
+    // further pieces in `count` when its end is met. 64 bytes at a time, so that the test
+    // for a line end in them is nearly always true (price file lines are shorter).
+    __m128i feeds = _mm_setzero_si128();
+    __m128i total = _mm_setzero_si128();
+    int chunksInFeeds = 0;
+    for (; i + 64 <= size; i += 64) {
+        const auto *chunk = reinterpret_cast<const __m128i *>(data + i);
+        const __m128i b0 = _mm_loadu_si128(chunk);
+        const __m128i b1 = _mm_loadu_si128(chunk + 1);
+        const __m128i b2 = _mm_loadu_si128(chunk + 2);
+        const __m128i b3 = _mm_loadu_si128(chunk + 3);
+        if (stopAtTextModeBytes) {
+            const auto special = [&](__m128i block) {
+                return _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn),
+                                    _mm_cmpeq_epi8(block, endOfFile));
+            };
+            const __m128i any = _mm_or_si128(_mm_or_si128(special(b0), special(b1)),
+                                             _mm_or_si128(special(b2), special(b3)));
+            if (_mm_movemask_epi8(any) != 0)
+                return false;
+        }
+        const __m128i f0 = _mm_cmpeq_epi8(b0, feed);
+        const __m128i f1 = _mm_cmpeq_epi8(b1, feed);
+        const __m128i f2 = _mm_cmpeq_epi8(b2, feed);
+        const __m128i f3 = _mm_cmpeq_epi8(b3, feed);
+        feeds = _mm_sub_epi8(feeds, _mm_add_epi8(_mm_add_epi8(f0, f1), _mm_add_epi8(f2, f3)));
+        // Each chunk adds at most 4 to a byte.
+        if (++chunksInFeeds == 63) {
+            total = _mm_add_epi64(total, _mm_sad_epu8(feeds, _mm_setzero_si128()));
+            feeds = _mm_setzero_si128();
+            chunksInFeeds = 0;
+        }
+        const std::uint64_t mask =
+            static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(f0))) |
+            static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(f1))) << 16 |
+            static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(f2))) << 32 |
+            static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(f3))) << 48;
+        if (mask == 0)
+            continue;
+        // Only the first line ending in this chunk can have begun a read or more before.
+        const std::size_t firstEnd = i + static_cast<std::size_t>(__builtin_ctzll(mask)) + 1;
+        if (__builtin_expect(firstEnd - start > ReadLength, 0))
+            count += linesOf(firstEnd - start) - 1;
+        start = i + static_cast<std::size_t>(63 - __builtin_clzll(mask)) + 1;
+    }
+    total = _mm_add_epi64(total, _mm_sad_epu8(feeds, _mm_setzero_si128()));
+    count += _mm_cvtsi128_si64(total) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total));
+#endif
+    for (; i < size; ++i) {
+        const char c = data[i];
+        if (stopAtTextModeBytes && (c == '\r' || c == TextModeEndOfFile))
+            return false;
+        if (c == '\n') {
+            count += linesOf(i + 1 - start);
+            start = i + 1;
+        }
+    }
+    if (start < size)
+        count += linesOf(size - start);
+    return true;
 }
 
 // The start offsets of the lines of text, which must hold neither carriage returns nor
@@ -389,9 +459,9 @@ std::size_t TextPriceFile::offsetOfLine(std::int64_t k) const {
             from.offset = end - ReadLength;
         } else {
             // The previous piece is the last piece of the physical line ending at end.
-            std::size_t start = end - 1;
-            while (start > 0 && text[start - 1] != '\n')
-                --start;
+            const void *feed = end > 1 ? memrchr(text, '\n', end - 1) : nullptr;
+            const std::size_t start =
+                feed ? static_cast<std::size_t>(static_cast<const char *>(feed) - text) + 1 : 0;
             from.offset = start + (end - 1 - start) / ReadLength * ReadLength;
         }
         --from.line;
