@@ -222,7 +222,7 @@ std::vector<IssueRowInput> RowOperationDriver::readRunRows(std::vector<int> &unk
         [&](int i) -> char {
             IssueRowInput &input = rows[static_cast<std::size_t>(i)];
             IssueFile &issue = input.issue;
-            const int dataType = issue.DataType;
+            const DataType dataType = issue.DataType;
             if (dataType == DataType::Unknown)
                 return 0;
             if (isTextDataType(dataType) || dataType == DataType::Csv)

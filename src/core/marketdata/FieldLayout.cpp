@@ -217,7 +217,7 @@ bool ReadFoundFieldLayoutChange(DataType dataType, const std::string &foundName,
                                 &cache, cache.files());
 }
 
-bool ReadFoundFieldLayoutChange(int dataType, const std::string &foundName, int recordLength,
+bool ReadFoundFieldLayoutChange(DataType dataType, const std::string &foundName, int recordLength,
                                 int fieldCount, FieldLayoutChange &change, std::string &errorText,
                                 FileOperations &files) {
     return readFoundFieldLayout(dataType, foundName, recordLength, fieldCount, change, errorText,

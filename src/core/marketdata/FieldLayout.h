@@ -66,7 +66,7 @@ bool ReadFoundFieldLayoutChange(DataType dataType, const std::string &foundName,
                                 PriceFileCache &cache);
 // The same without a cache: the file is read through files, from any thread (the layout
 // pre-pass of a run reads each layout file once, on the run's worker threads).
-bool ReadFoundFieldLayoutChange(int dataType, const std::string &foundName, int recordLength,
+bool ReadFoundFieldLayoutChange(DataType dataType, const std::string &foundName, int recordLength,
                                 int fieldCount, FieldLayoutChange &change, std::string &errorText,
                                 FileOperations &files);
 
