@@ -1,7 +1,8 @@
 // Every dialog and list laid out with real content: no caption, list heading or choice box is
-// cut short and no two controls lie on one another. The test runs again at twice the scale,
-// as on a high-density screen. With WINNOW_SCREENSHOT_DIR set, each dialog is also written
-// there as dialog-<name>.png, the pictures of the user guide.
+// cut short, no two controls lie on one another, and each dialog fits the screen. The test runs
+// on a 1280x900 screen, and again at twice the scale, as on a high-density screen. With
+// WINNOW_SCREENSHOT_DIR set, each dialog is also written there as dialog-<name>.png, the pictures
+// of the user guide.
 
 #include "AgreementDialog.h"
 #include "CellAlignmentDialog.h"
@@ -23,6 +24,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyleOptionComboBox>
 
 using namespace winnow;
@@ -44,8 +47,29 @@ QList<QWidget *> controlsOf(QWidget *dialog) {
     return controls;
 }
 
-QRect rectIn(QWidget *dialog, QWidget *widget) {
-    return QRect(widget->mapTo(dialog, QPoint(0, 0)), widget->size());
+// The content of the scroll area a widget lies in, or the dialog.
+QWidget *frameOf(QWidget *dialog, QWidget *widget) {
+    for (QWidget *up = widget->parentWidget(); up && up != dialog; up = up->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(up->parentWidget());
+            area && up == area->viewport())
+            return area->widget();
+    }
+    return dialog;
+}
+
+QRect rectIn(QWidget *frame, QWidget *widget) {
+    return QRect(widget->mapTo(frame, QPoint(0, 0)), widget->size());
+}
+
+// The part of a control shown in the dialog: a field scrolled away shows nothing.
+QRect shownRectIn(QWidget *dialog, QWidget *widget) {
+    QRect shown = rectIn(dialog, widget);
+    QWidget *frame = frameOf(dialog, widget);
+    if (frame != dialog) {
+        QWidget *viewport = frame->parentWidget();
+        shown &= rectIn(dialog, viewport);
+    }
+    return shown;
 }
 
 bool isAncestor(const QWidget *ancestor, const QWidget *widget) {
@@ -103,17 +127,27 @@ void checkHeadings(const QHeaderView *header, const QString &name, int cap = 0) 
     }
 }
 
-// The width a dialog may need at least: a 1280x900 screen at twice the scale.
-constexpr int SmallestScreenWidth = 640;
+// The room on the screen for a dialog: its available part less a window frame and title bar.
+QSize roomOn(const QWidget *dialog) {
+    const QScreen *screen = dialog->screen();
+    return screen ? screen->availableSize() - QSize(16, 48) : QSize(640, 400);
+}
 
 // Checks the layout of a shown dialog and writes its picture when asked to.
 void checkLayout(QWidget *dialog, const QString &name) {
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     QCoreApplication::processEvents();
-    const int least = dialog->minimumSizeHint().expandedTo(dialog->minimumSize()).width();
-    QVERIFY2(least <= SmallestScreenWidth,
-             qPrintable(QStringLiteral("%1 needs at least %2 px").arg(name).arg(least)));
+    // It can be made small enough for the screen, also at twice the scale.
+    const QSize least = dialog->minimumSizeHint().expandedTo(dialog->minimumSize());
+    const QSize room = roomOn(dialog);
+    QVERIFY2(least.width() <= room.width() && least.height() <= room.height(),
+             qPrintable(QStringLiteral("%1 needs at least %2x%3, the screen has room for %4x%5")
+                            .arg(name)
+                            .arg(least.width())
+                            .arg(least.height())
+                            .arg(room.width())
+                            .arg(room.height())));
     for (const QComboBox *box : dialog->findChildren<QComboBox *>()) {
         if (box->isVisibleTo(dialog))
             checkComboBox(box, name);
@@ -138,8 +172,9 @@ void checkLayout(QWidget *dialog, const QString &name) {
             const int needed = label->fontMetrics().horizontalAdvance(label->text());
             QVERIFY2(label->contentsRect().width() >= needed - 1, qPrintable(what));
         }
-        // Inside the dialog.
-        QVERIFY2(QRect(QPoint(0, 0), dialog->size()).contains(rectIn(dialog, widget)),
+        // Inside the dialog, or inside the fields that scroll.
+        QWidget *frame = frameOf(dialog, widget);
+        QVERIFY2(QRect(QPoint(0, 0), frame->size()).contains(rectIn(frame, widget)),
                  qPrintable(what));
     }
     // Controls overlap only where one lies on another on purpose: an edit field on its
@@ -150,7 +185,7 @@ void checkLayout(QWidget *dialog, const QString &name) {
             QWidget *b = controls[j];
             if (isAncestor(a, b) || isAncestor(b, a))
                 continue;
-            if (!rectIn(dialog, a).intersects(rectIn(dialog, b)))
+            if (!shownRectIn(dialog, a).intersects(shownRectIn(dialog, b)))
                 continue;
             QFAIL(qPrintable(QStringLiteral("%1: %2 (%3) overlaps %4 (%5)")
                                  .arg(name, a->objectName(), a->metaObject()->className(),
@@ -164,6 +199,22 @@ void checkLayout(QWidget *dialog, const QString &name) {
                                  .filePath(QStringLiteral("dialog-%1.png").arg(name));
         QVERIFY(dialog->grab().save(file));
     }
+}
+
+// A dialog the program places itself opens whole on the screen.
+void checkPlaced(QWidget *dialog, const QString &name) {
+    const QScreen *screen = dialog->screen();
+    QVERIFY(screen);
+    const QRect available = screen->availableGeometry();
+    QVERIFY2(available.contains(dialog->geometry()),
+             qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 is not on the screen of %6x%7")
+                            .arg(name)
+                            .arg(dialog->x())
+                            .arg(dialog->y())
+                            .arg(dialog->width())
+                            .arg(dialog->height())
+                            .arg(available.width())
+                            .arg(available.height())));
 }
 
 } // namespace
@@ -215,6 +266,7 @@ void DialogLayoutTest::screeningDialogs() {
     for (const char *name : {"signalRating", "signalStd", "signalHighPrice", "signalLowPrice"})
         click(signalsDialog, name);
     checkLayout(signalsDialog, QStringLiteral("signals"));
+    checkPlaced(signalsDialog, QStringLiteral("signals"));
     // The dialog in the middle of a run: half of the rows done.
     const QString pictures = QString::fromLocal8Bit(qgetenv("WINNOW_SCREENSHOT_DIR"));
     const int rows = view->sheet().lastUsedRow();
@@ -237,13 +289,16 @@ void DialogLayoutTest::screeningDialogs() {
     RankDialog *rank = program.dialogs().openRank();
     click(rank, "topRows");
     checkLayout(rank, QStringLiteral("rank"));
+    checkPlaced(rank, QStringLiteral("rank"));
 
     FilterDialog *filter = program.dialogs().openFilter();
     click(filter, "greaterThan");
     checkLayout(filter, QStringLiteral("filter"));
+    checkPlaced(filter, QStringLiteral("filter"));
 
     SelectRowDialog *selectRow = program.dialogs().openSelectRow();
     checkLayout(selectRow, QStringLiteral("select-row"));
+    checkPlaced(selectRow, QStringLiteral("select-row"));
 }
 
 void DialogLayoutTest::worksheetDialogs() {

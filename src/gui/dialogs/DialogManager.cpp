@@ -13,6 +13,7 @@
 
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 
 namespace winnow::gui {
 
@@ -24,6 +25,19 @@ void showInFront(QDialog *dialog) {
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
+}
+
+// The whole of what an adjusted dialog asks for when the screen has room for it, else as much
+// as there is, with a scroll bar's width more for the fields that scroll; never less than the
+// layout needs.
+QSize fittedSize(const QWidget *dialog, QSize available) {
+    // A window frame and title bar around the dialog.
+    const QSize room = available - QSize(16, 48);
+    // What adjustSize() gave, which follows wrapped texts, but at most two thirds of the screen.
+    QSize size = dialog->size().expandedTo(dialog->sizeHint());
+    if (size.height() > room.height())
+        size.rwidth() += dialog->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    return size.boundedTo(room).expandedTo(dialog->minimumSizeHint());
 }
 
 } // namespace
@@ -104,6 +118,8 @@ void DialogManager::place(QWidget *dialog, int step) const {
     dialog->adjustSize();
     const QRect frame = m_window.frameGeometry();
     const int offset = 36 * step;
+    if (const QScreen *screen = m_window.screen())
+        dialog->resize(fittedSize(dialog, screen->availableGeometry().size()));
     QPoint position(frame.right() - dialog->width() - 24 - offset, frame.top() + 90 + offset);
     if (const QScreen *screen = m_window.screen()) {
         const QRect available = screen->availableGeometry();

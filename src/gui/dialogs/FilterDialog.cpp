@@ -3,6 +3,7 @@
 #include "DialogButton.h"
 #include "DialogIcons.h"
 #include "DialogWidgets.h"
+#include "FittingScrollArea.h"
 #include "ProgramContext.h"
 #include "worksheet/Sheet.h"
 
@@ -82,11 +83,16 @@ FilterDialog::FilterDialog(DialogEnvironment environment, QWidget *parent)
     buttons->addWidget(defaultButton, 1);
     buttons->addWidget(closeButton, 1);
 
+    // The fields scroll on a screen too short for them; the buttons stay in view below.
+    auto *fields = new QWidget(this);
+    auto *fieldLayout = new QVBoxLayout(fields);
+    fieldLayout->setContentsMargins(0, 0, 0, 0);
+    fieldLayout->addWidget(m_status);
+    fieldLayout->addWidget(buildSignalSection());
+    fieldLayout->addWidget(buildColumnSection());
+    fieldLayout->addWidget(outputFrame);
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(m_status);
-    layout->addWidget(buildSignalSection());
-    layout->addWidget(buildColumnSection());
-    layout->addWidget(outputFrame);
+    layout->addWidget(new FittingScrollArea(fields, this), 1);
     layout->addLayout(buttons);
 
     m_controller.setStatusListener([this](const std::string &text) {

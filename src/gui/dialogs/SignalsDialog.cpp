@@ -3,6 +3,7 @@
 #include "DialogButton.h"
 #include "DialogIcons.h"
 #include "DialogWidgets.h"
+#include "FittingScrollArea.h"
 #include "ProgramContext.h"
 #include "RunInputGuard.h"
 #include "app/Settings.h"
@@ -172,8 +173,13 @@ void SignalsDialog::createLayout() {
     progressRow->addWidget(makeCaption(QStringLiteral("Threads:"), this));
     progressRow->addWidget(m_threadsField);
 
+    // The signals and commands scroll on a screen too short for them; the status line and
+    // the progress stay in view below.
+    auto *fields = new QWidget(this);
+    grid->setContentsMargins(0, 0, 0, 0);
+    fields->setLayout(grid);
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addWidget(new FittingScrollArea(fields, this), 1);
     layout->addWidget(m_status);
     layout->addLayout(progressRow);
 }
