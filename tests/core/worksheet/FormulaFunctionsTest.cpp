@@ -164,3 +164,20 @@ TEST(FormulaFunctionsTest, CallsOnValuesAlone) {
 
 } // namespace
 } // namespace winnow
+
+namespace winnow {
+namespace {
+
+TEST(FormulaFunctionsTest, RangesOverFarCellsReadOnlyWhatHoldsSomething) {
+    Sheet sheet;
+    // A few cells at the foot of many columns, and a range over all of them.
+    for (int column = 1; column <= 40; ++column)
+        sheet.setCellText(Sheet::MaxRows, column, "1");
+    sheet.setCellText(1, 42, "=SUM(A:AN)+COUNT(A1:AN65536)");
+    EXPECT_EQ(sheet.valueText(1, 42), "80");
+    sheet.setCellText(1, 43, "=MAX(A:AN)*COUNTA(A:AN)");
+    EXPECT_EQ(sheet.valueText(1, 43), "40");
+}
+
+} // namespace
+} // namespace winnow

@@ -5,6 +5,7 @@
 #include "worksheet/formula/FormulaFunctions.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <ixion/cell.hpp>
 #include <ixion/exceptions.hpp>
@@ -139,22 +140,62 @@ struct FormulaEngine::Impl {
         const ixion::formula_tokens_t *tokens = nullptr; // set for a formula cell
         bool computed = false;
     };
-    std::vector<std::vector<Slot>> slots;
+    // Each column in blocks of rows, made when a cell of theirs is first set, so that a few
+    // cells far down the sheet cost a few blocks and a range read skips what was never used.
+    static constexpr std::size_t BlockRows = 256;
+    using Block = std::array<Slot, BlockRows>;
+    std::vector<std::vector<std::unique_ptr<Block>>> slots;
     Slot &slotAt(const ixion::abs_address_t &position) {
-        if (slots.size() <= static_cast<std::size_t>(position.column))
-            slots.resize(static_cast<std::size_t>(position.column) + 1);
-        std::vector<Slot> &column = slots[static_cast<std::size_t>(position.column)];
-        if (column.size() <= static_cast<std::size_t>(position.row))
-            column.resize(std::max(static_cast<std::size_t>(position.row) + 1, column.size() * 2));
-        return column[static_cast<std::size_t>(position.row)];
+        const auto column = static_cast<std::size_t>(position.column);
+        const auto row = static_cast<std::size_t>(position.row);
+        if (slots.size() <= column)
+            slots.resize(column + 1);
+        std::vector<std::unique_ptr<Block>> &blocks = slots[column];
+        if (blocks.size() <= row / BlockRows)
+            blocks.resize(row / BlockRows + 1);
+        std::unique_ptr<Block> &block = blocks[row / BlockRows];
+        if (!block)
+            block = std::make_unique<Block>();
+        return (*block)[row % BlockRows];
     }
     const Slot *findSlot(const ixion::abs_address_t &position) const {
-        if (slots.size() <= static_cast<std::size_t>(position.column))
+        const auto column = static_cast<std::size_t>(position.column);
+        const auto row = static_cast<std::size_t>(position.row);
+        if (slots.size() <= column || slots[column].size() <= row / BlockRows)
             return nullptr;
-        const std::vector<Slot> &column = slots[static_cast<std::size_t>(position.column)];
-        if (column.size() <= static_cast<std::size_t>(position.row))
-            return nullptr;
-        return &column[static_cast<std::size_t>(position.row)];
+        const std::unique_ptr<Block> &block = slots[column][row / BlockRows];
+        return block ? &(*block)[row % BlockRows] : nullptr;
+    }
+    static FormulaValue valueOf(const Slot &slot) {
+        if (slot.tokens && !slot.computed)
+            return FormulaValue::fromError("#REF!");
+        return slot.value;
+    }
+    // Shows the visitor every cell of a range that holds something, column by column.
+    void forEachCell(const ixion::abs_range_t &range, const formula::CellVisitor &visit) const {
+        for (ixion::col_t column = range.first.column; column <= range.last.column; ++column) {
+            if (slots.size() <= static_cast<std::size_t>(column))
+                return;
+            const std::vector<std::unique_ptr<Block>> &blocks =
+                slots[static_cast<std::size_t>(column)];
+            const auto first = static_cast<std::size_t>(range.first.row);
+            const std::size_t last =
+                std::min(static_cast<std::size_t>(range.last.row), blocks.size() * BlockRows - 1);
+            for (std::size_t row = first; row <= last && !blocks.empty();) {
+                const std::unique_ptr<Block> &block = blocks[row / BlockRows];
+                const std::size_t blockEnd = std::min(last, (row / BlockRows + 1) * BlockRows - 1);
+                if (block) {
+                    for (; row <= blockEnd; ++row) {
+                        const Slot &slot = (*block)[row % BlockRows];
+                        if (!slot.tokens && slot.value.kind == FormulaValue::Kind::Empty)
+                            continue;
+                        if (!visit(valueOf(slot)))
+                            return;
+                    }
+                }
+                row = blockEnd + 1;
+            }
+        }
     }
     // The value a formula reads from a cell.
     FormulaValue cellValue(const ixion::abs_address_t &position) const;
@@ -176,8 +217,6 @@ struct FormulaEngine::Impl {
         }
         return *functions[index];
     }
-    // The last row that has held anything, so that a whole column is read only that far.
-    ixion::row_t lastRow = 0;
     // The defined names by their upper-case spelling, to the spelling the engine knows, so
     // that a formula may spell a name in any case.
     std::map<std::string, std::string> names;
@@ -465,11 +504,7 @@ void FormulaEngine::Impl::calculate(const std::vector<Entry> &entries) {
 
 FormulaValue FormulaEngine::Impl::cellValue(const ixion::abs_address_t &position) const {
     const Slot *slot = findSlot(position);
-    if (!slot)
-        return {};
-    if (slot->tokens && !slot->computed)
-        return FormulaValue::fromError("#REF!");
-    return slot->value;
+    return slot ? valueOf(*slot) : FormulaValue();
 }
 
 // A formula's tokens, as the engine's parser gives them (infix, with fop_open, fop_sep and
@@ -528,19 +563,15 @@ public:
             return formula::Argument::ofValue(operand.value);
         formula::Argument argument;
         argument.reference = true;
-        const ixion::abs_range_t &range = operand.range;
-        // A whole column is read as far as any cell has been used.
-        const ixion::row_t usedLast = std::min(range.last.row, m_impl.lastRow);
-        const auto rowCount =
-            static_cast<std::size_t>(std::max<ixion::row_t>(0, usedLast - range.first.row + 1));
-        const ixion::col_t columnSpan = range.last.column - range.first.column + 1;
-        const auto columnCount = static_cast<std::size_t>(columnSpan);
-        argument.values.reserve(rowCount * columnCount);
-        for (ixion::row_t row = range.first.row; row <= usedLast; ++row) {
-            for (ixion::col_t column = range.first.column; column <= range.last.column; ++column)
-                argument.values.push_back(
-                    m_impl.cellValue(ixion::abs_address_t(TheSheet, row, column)));
+        const ixion::abs_range_t range = operand.range;
+        if (range.first == range.last) {
+            argument.values.push_back(m_impl.cellValue(range.first));
+            return argument;
         }
+        const FormulaEngine::Impl *impl = &m_impl;
+        argument.cells = [impl, range](const formula::CellVisitor &visit) {
+            impl->forEachCell(range, visit);
+        };
         return argument;
     }
 
@@ -814,8 +845,6 @@ void FormulaEngine::setCell(FormulaCell cell, std::string_view text) {
         impl.slotAt(position).tokens = nullptr;
     }
     impl.noteModified(position);
-    if (!text.empty())
-        impl.lastRow = std::max(impl.lastRow, position.row);
     if (isFormula(text)) {
         impl.setFormula(position, text.substr(1));
         return;

@@ -39,19 +39,23 @@ std::string textOf(const FormulaValue &value) {
 // number. Returns the error that stops the function instead, if any.
 std::optional<FormulaValue> collectNumbers(const std::vector<Argument> &args,
                                            std::vector<double> &numbers) {
+    std::optional<FormulaValue> failed;
     for (const Argument &arg : args) {
-        for (const FormulaValue &value : arg.values) {
+        arg.forEach([&](const FormulaValue &value) {
             switch (value.kind) {
             case FormulaValue::Kind::Error:
-                return value;
+                failed = value;
+                return false;
             case FormulaValue::Kind::Number:
                 numbers.push_back(value.number);
                 break;
             case FormulaValue::Kind::Text:
                 if (!arg.reference) {
                     const std::optional<double> number = parseCellNumber(value.text);
-                    if (!number)
-                        return error(ValueError);
+                    if (!number) {
+                        failed = error(ValueError);
+                        return false;
+                    }
                     numbers.push_back(*number);
                 }
                 break;
@@ -61,7 +65,10 @@ std::optional<FormulaValue> collectNumbers(const std::vector<Argument> &args,
                     numbers.push_back(0);
                 break;
             }
-        }
+            return true;
+        });
+        if (failed)
+            return failed;
     }
     return std::nullopt;
 }
@@ -69,7 +76,7 @@ std::optional<FormulaValue> collectNumbers(const std::vector<Argument> &args,
 // The one value of an argument for a function of single values: a reference to a range
 // gives #VALUE!.
 const FormulaValue *single(const Argument &arg) {
-    return arg.values.size() == 1 ? &arg.values.front() : nullptr;
+    return !arg.cells && arg.values.size() == 1 ? &arg.values.front() : nullptr;
 }
 
 // The logical value of a value for IF, AND, OR and NOT: a number (non-zero is TRUE), the
@@ -185,11 +192,12 @@ FormulaValue extremeOf(const std::vector<Argument> &args, bool maximum) {
 FormulaValue countOf(const std::vector<Argument> &args) {
     double count = 0;
     for (const Argument &arg : args) {
-        for (const FormulaValue &value : arg.values) {
+        arg.forEach([&](const FormulaValue &value) {
             if (value.isNumber() || (!arg.reference && value.kind == FormulaValue::Kind::Text &&
                                      parseCellNumber(value.text)))
                 ++count;
-        }
+            return true;
+        });
     }
     return FormulaValue::fromNumber(count);
 }
@@ -198,10 +206,11 @@ FormulaValue countOf(const std::vector<Argument> &args) {
 FormulaValue countAOf(const std::vector<Argument> &args) {
     double count = 0;
     for (const Argument &arg : args) {
-        for (const FormulaValue &value : arg.values) {
+        arg.forEach([&](const FormulaValue &value) {
             if (!arg.reference || value.kind != FormulaValue::Kind::Empty)
                 ++count;
-        }
+            return true;
+        });
     }
     return FormulaValue::fromNumber(count);
 }
@@ -211,18 +220,26 @@ FormulaValue countAOf(const std::vector<Argument> &args) {
 FormulaValue logicalOf(const std::vector<Argument> &args, bool all) {
     bool any = false;
     bool result = all;
+    std::optional<FormulaValue> failed;
     for (const Argument &arg : args) {
-        for (const FormulaValue &value : arg.values) {
-            if (value.isError())
-                return value;
+        arg.forEach([&](const FormulaValue &value) {
+            if (value.isError()) {
+                failed = value;
+                return false;
+            }
             if (arg.reference && !value.isNumber())
-                continue;
+                return true;
             const std::optional<bool> truth = logicalOf(value);
-            if (!truth)
-                return error(ValueError);
+            if (!truth) {
+                failed = error(ValueError);
+                return false;
+            }
             any = true;
             result = all ? result && *truth : result || *truth;
-        }
+            return true;
+        });
+        if (failed)
+            return *failed;
     }
     if (!any)
         return error(ValueError);

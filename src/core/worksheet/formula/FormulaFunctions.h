@@ -27,13 +27,30 @@ namespace winnow {
 // - #NUM! for a number out of a function's domain (SQRT(-1), LN(0)) or a result too large.
 namespace formula {
 
-// One argument of a function call: a value written in the formula (or computed by it), or
-// the values of the cells a reference names, row by row (empty cells as Empty).
+// What a function is shown of a cell: its value; returns false to see no more cells.
+using CellVisitor = std::function<bool(const FormulaValue &)>;
+
+// One argument of a function call: a value written in the formula (or computed by it), the
+// value of a one-cell reference, or the cells of a larger reference, read one at a time so
+// that a whole column costs no copy of it.
 struct Argument {
     bool reference = false;
-    std::vector<FormulaValue> values;
+    std::vector<FormulaValue> values; // the one value, unless cells is set
+    // For a reference of more than one cell: shows the visitor every cell of it that holds
+    // something (empty cells are passed over by every function that takes a range).
+    std::function<void(const CellVisitor &)> cells;
 
-    static Argument ofValue(FormulaValue value) { return {false, {std::move(value)}}; }
+    static Argument ofValue(FormulaValue value) { return {false, {std::move(value)}, {}}; }
+    void forEach(const CellVisitor &visit) const {
+        if (cells) {
+            cells(visit);
+            return;
+        }
+        for (const FormulaValue &value : values) {
+            if (!visit(value))
+                return;
+        }
+    }
 };
 
 using Function = std::function<FormulaValue(const std::vector<Argument> &)>;
