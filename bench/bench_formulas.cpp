@@ -9,6 +9,7 @@
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/formula/FormulaValue.h"
 
 #include <benchmark/benchmark.h>
 #include <cmath>
@@ -168,6 +169,47 @@ void BM_RecalculateFiveFormulaColumns(benchmark::State &state) {
         benchmark::Counter(5.0 * Rows, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_RecalculateFiveFormulaColumns)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The floor beside it: the same five formulas over the same numbers, computed by plain code
+// over arrays of doubles (a text or empty cell as NaN), with nothing to parse, look up or
+// order. What the formula layer costs above this is its own.
+void BM_FiveFormulaColumnsInPlainCode(benchmark::State &state) {
+    const Sheet &sheet = dataSet().screened;
+    std::vector<double> cells(static_cast<std::size_t>(Rows) * SignalColumns);
+    for (int row = 1; row <= Rows; ++row) {
+        for (int offset = 0; offset < SignalColumns; ++offset) {
+            const FormulaValue value = sheet.cellValue(row, FirstSignalColumn + offset);
+            cells[static_cast<std::size_t>((row - 1) * SignalColumns + offset)] =
+                value.isNumber() ? value.number : std::nan("");
+        }
+    }
+    std::vector<double> results(static_cast<std::size_t>(Rows) * 5);
+    for (auto _ : state) {
+        for (std::size_t row = 0; row < static_cast<std::size_t>(Rows); ++row) {
+            const double *c = &cells[row * SignalColumns];
+            double *out = &results[row * 5];
+            out[0] = c[0] / c[1];
+            out[1] = (c[7] - c[9]) * 100 / c[8];
+            out[2] = c[6] > 0 ? c[4] : c[5];
+            double sum = 0;
+            for (int i = 7; i <= 10; ++i)
+                sum += std::isnan(c[i]) ? 0 : c[i];
+            out[3] = sum;
+            double all = 0;
+            int count = 0;
+            for (int i = 0; i < SignalColumns; ++i) {
+                if (!std::isnan(c[i])) {
+                    all += c[i];
+                    ++count;
+                }
+            }
+            out[4] = count ? all / count : std::nan("");
+        }
+        benchmark::DoNotOptimize(results.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_FiveFormulaColumnsInPlainCode)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The run of the twelve signals into a worksheet of issue rows. With formulas, five formula
 // columns wait for the twelve columns the run writes (20 to 24 over 25 to 36), so in

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <ixion/cell.hpp>
 #include <ixion/exceptions.hpp>
 #include <ixion/formula.hpp>
@@ -56,7 +57,7 @@ bool isNameCharacter(char character) {
 
 } // namespace
 
-struct FormulaEngine::Impl {
+struct FormulaEngine::Impl final : formula::CellSource {
     Impl(int rowCount, int columnCount)
         : context(ixion::rc_size_t(rowCount, columnCount))
         , rows(rowCount)
@@ -135,9 +136,23 @@ struct FormulaEngine::Impl {
     // only the formula cells, for its dependency tracking; values are kept here, where
     // reading one is an index. A formula cell of the calculation under way that is not
     // computed yet is read only from within a cycle.
+    // A formula's tokens as the evaluator reads them: the parser's, copied once into plain
+    // values, so that computing a formula makes no call into the engine's library.
+    struct Token {
+        ixion::fopcode_t opcode = ixion::fop_unknown;
+        std::uint32_t index = 0; // a function's opcode, a text's or a name's number
+        double value = 0;
+        ixion::range_t range; // a reference (a single cell in range.first)
+    };
+    using Program = std::vector<Token>;
+    Program compile(const ixion::formula_tokens_t &tokens);
+    // The names formulas use, numbered for Token::index.
+    std::vector<std::string> nameTexts;
+    std::map<std::string, std::uint32_t, std::less<>> nameNumbers;
+
     struct Slot {
         FormulaValue value;
-        const ixion::formula_tokens_t *tokens = nullptr; // set for a formula cell
+        std::unique_ptr<const Program> program; // set for a formula cell
         bool computed = false;
     };
     // Each column in blocks of rows, made when a cell of theirs is first set, so that a few
@@ -167,27 +182,28 @@ struct FormulaEngine::Impl {
         return block ? &(*block)[row % BlockRows] : nullptr;
     }
     static FormulaValue valueOf(const Slot &slot) {
-        if (slot.tokens && !slot.computed)
+        if (slot.program && !slot.computed)
             return FormulaValue::fromError("#REF!");
         return slot.value;
     }
     // Shows the visitor every cell of a range that holds something, column by column.
-    void forEachCell(const ixion::abs_range_t &range, const formula::CellVisitor &visit) const {
-        for (ixion::col_t column = range.first.column; column <= range.last.column; ++column) {
+    void forEachCell(const formula::CellSpan &range,
+                     const formula::CellVisitor &visit) const override {
+        for (ixion::col_t column = range.firstColumn; column <= range.lastColumn; ++column) {
             if (slots.size() <= static_cast<std::size_t>(column))
                 return;
             const std::vector<std::unique_ptr<Block>> &blocks =
                 slots[static_cast<std::size_t>(column)];
-            const auto first = static_cast<std::size_t>(range.first.row);
+            const auto first = static_cast<std::size_t>(range.firstRow);
             const std::size_t last =
-                std::min(static_cast<std::size_t>(range.last.row), blocks.size() * BlockRows - 1);
+                std::min(static_cast<std::size_t>(range.lastRow), blocks.size() * BlockRows - 1);
             for (std::size_t row = first; row <= last && !blocks.empty();) {
                 const std::unique_ptr<Block> &block = blocks[row / BlockRows];
                 const std::size_t blockEnd = std::min(last, (row / BlockRows + 1) * BlockRows - 1);
                 if (block) {
                     for (; row <= blockEnd; ++row) {
                         const Slot &slot = (*block)[row % BlockRows];
-                        if (!slot.tokens && slot.value.kind == FormulaValue::Kind::Empty)
+                        if (!slot.program && slot.value.kind == FormulaValue::Kind::Empty)
                             continue;
                         if (!visit(valueOf(slot)))
                             return;
@@ -466,7 +482,7 @@ void FormulaEngine::Impl::setFormula(const ixion::abs_address_t &position, std::
     }
     Slot &slot = slotAt(position);
     slot.value = {};
-    slot.tokens = &cell->get_tokens()->get();
+    slot.program = std::make_unique<const Program>(compile(cell->get_tokens()->get()));
     slot.computed = false;
     setFormulas.insert(ixion::abs_range_t(position));
 }
@@ -480,7 +496,7 @@ FormulaEngine::Impl::entriesOf(const std::vector<ixion::abs_range_t> &cells) {
             for (ixion::col_t column = range.first.column; column <= range.last.column; ++column) {
                 const ixion::abs_address_t position(TheSheet, row, column);
                 const Slot *slot = findSlot(position);
-                if (slot && slot->tokens)
+                if (slot && slot->program)
                     entries.push_back(position);
             }
         }
@@ -507,6 +523,43 @@ FormulaValue FormulaEngine::Impl::cellValue(const ixion::abs_address_t &position
     return slot ? valueOf(*slot) : FormulaValue();
 }
 
+FormulaEngine::Impl::Program FormulaEngine::Impl::compile(const ixion::formula_tokens_t &tokens) {
+    Program program;
+    program.reserve(tokens.size());
+    for (const auto &token : tokens) {
+        Token compiled;
+        compiled.opcode = token->get_opcode();
+        switch (compiled.opcode) {
+        case ixion::fop_value:
+            compiled.value = token->get_value();
+            break;
+        case ixion::fop_string:
+        case ixion::fop_function:
+            compiled.index = token->get_uint32();
+            break;
+        case ixion::fop_single_ref:
+            compiled.range.first = token->get_single_ref();
+            break;
+        case ixion::fop_range_ref:
+            compiled.range = token->get_range_ref();
+            break;
+        case ixion::fop_named_expression: {
+            const std::string name = token->get_name();
+            const auto [found, added] =
+                nameNumbers.try_emplace(name, static_cast<std::uint32_t>(nameTexts.size()));
+            if (added)
+                nameTexts.push_back(name);
+            compiled.index = found->second;
+            break;
+        }
+        default:
+            break;
+        }
+        program.push_back(compiled);
+    }
+    return program;
+}
+
 // A formula's tokens, as the engine's parser gives them (infix, with fop_open, fop_sep and
 // fop_close around function arguments), computed by precedence climbing: comparisons bind
 // loosest, then &, + and -, * and /, ^, and a sign before an operand tightest (-2^2 is 4, as
@@ -515,8 +568,8 @@ FormulaValue FormulaEngine::Impl::cellValue(const ixion::abs_address_t &position
 // loops.
 class FormulaEngine::Impl::Evaluator {
 public:
-    Evaluator(FormulaEngine::Impl &impl, const ixion::formula_tokens_t &tokens,
-              const ixion::abs_address_t &cell, int nameDepth)
+    Evaluator(FormulaEngine::Impl &impl, const Program &tokens, const ixion::abs_address_t &cell,
+              int nameDepth)
         : m_impl(impl)
         , m_tokens(tokens)
         , m_cell(cell)
@@ -565,28 +618,22 @@ public:
         argument.reference = true;
         const ixion::abs_range_t range = operand.range;
         if (range.first == range.last) {
-            argument.values.push_back(m_impl.cellValue(range.first));
+            argument.value = m_impl.cellValue(range.first);
             return argument;
         }
-        const FormulaEngine::Impl *impl = &m_impl;
-        argument.cells = [impl, range](const formula::CellVisitor &visit) {
-            impl->forEachCell(range, visit);
-        };
+        argument.source = &m_impl;
+        argument.span = {range.first.row, range.first.column, range.last.row, range.last.column};
         return argument;
     }
 
 private:
-    const ixion::formula_token *peek() const {
-        return m_next < m_tokens.size() ? m_tokens[m_next].get() : nullptr;
-    }
     ixion::fopcode_t peekOpcode() const {
-        const ixion::formula_token *token = peek();
-        return token ? token->get_opcode() : ixion::fop_unknown;
+        return m_next < m_tokens.size() ? m_tokens[m_next].opcode : ixion::fop_unknown;
     }
-    const ixion::formula_token &take() {
+    const Token &take() {
         if (m_next >= m_tokens.size())
             throw Malformed();
-        return *m_tokens[m_next++];
+        return m_tokens[m_next++];
     }
 
     static int precedence(ixion::fopcode_t opcode) {
@@ -685,20 +732,20 @@ private:
     }
 
     Operand primary() {
-        const ixion::formula_token &token = take();
-        switch (token.get_opcode()) {
+        const Token &token = take();
+        switch (token.opcode) {
         case ixion::fop_value:
-            return Operand{FormulaValue::fromNumber(token.get_value()), false, {}};
+            return Operand{FormulaValue::fromNumber(token.value), false, {}};
         case ixion::fop_string: {
-            const std::string *text = m_impl.context.get_string(token.get_uint32());
+            const std::string *text = m_impl.context.get_string(token.index);
             return Operand{FormulaValue::fromText(text ? *text : std::string()), false, {}};
         }
         case ixion::fop_single_ref: {
-            const ixion::abs_address_t cell = token.get_single_ref().to_abs(m_cell);
+            const ixion::abs_address_t cell = token.range.first.to_abs(m_cell);
             return reference(ixion::abs_range_t(cell));
         }
         case ixion::fop_range_ref: {
-            const ixion::range_t range = token.get_range_ref();
+            const ixion::range_t &range = token.range;
             ixion::abs_range_t cells = range.to_abs(m_cell);
             // A whole column (row) has no row (column) of its own.
             if (range.first.row == ixion::row_unset || range.last.row == ixion::row_unset) {
@@ -713,12 +760,12 @@ private:
             return reference(cells);
         }
         case ixion::fop_named_expression:
-            return name(token.get_name());
+            return name(m_impl.nameTexts[token.index]);
         case ixion::fop_function:
-            return function(static_cast<ixion::formula_function_t>(token.get_uint32()));
+            return function(static_cast<ixion::formula_function_t>(token.index));
         case ixion::fop_open: {
             Operand inner = expression(1);
-            if (take().get_opcode() != ixion::fop_close)
+            if (take().opcode != ixion::fop_close)
                 throw Malformed();
             return inner;
         }
@@ -733,7 +780,7 @@ private:
             return;
         int depth = 0;
         do {
-            const ixion::fopcode_t opcode = take().get_opcode();
+            const ixion::fopcode_t opcode = take().opcode;
             depth += opcode == ixion::fop_open ? 1 : (opcode == ixion::fop_close ? -1 : 0);
         } while (depth > 0);
     }
@@ -747,7 +794,8 @@ private:
                 FormulaValue::fromError(spelling == "#REF!" ? "#REF!" : "#NAME?"), false, {}};
         }
         // A name's relative references count from the cell that uses it.
-        Evaluator inner(m_impl, named->tokens, m_cell, m_nameDepth + 1);
+        const Program program = m_impl.compile(named->tokens);
+        Evaluator inner(m_impl, program, m_cell, m_nameDepth + 1);
         return inner.run();
     }
 
@@ -765,7 +813,7 @@ private:
                         args.push_back(formula::Argument::ofValue({}));
                     else
                         args.push_back(argument(expression(1)));
-                    const ixion::fopcode_t after = take().get_opcode();
+                    const ixion::fopcode_t after = take().opcode;
                     if (after == ixion::fop_close)
                         break;
                     if (after != ixion::fop_sep)
@@ -780,7 +828,7 @@ private:
     }
 
     FormulaEngine::Impl &m_impl;
-    const ixion::formula_tokens_t &m_tokens;
+    const Program &m_tokens;
     ixion::abs_address_t m_cell;
     int m_nameDepth;
     std::size_t m_next = 0;
@@ -793,9 +841,9 @@ FormulaValue FormulaEngine::Impl::evaluate(const ixion::abs_address_t &position)
             return FormulaValue::fromError(refused->second);
     }
     const Slot *slot = findSlot(position);
-    if (!slot || !slot->tokens)
+    if (!slot || !slot->program)
         return {};
-    const ixion::formula_tokens_t &tokens = *slot->tokens;
+    const Program &tokens = *slot->program;
     try {
         Evaluator evaluator(*this, tokens, position, 0);
         const Evaluator::Operand result = evaluator.run();
@@ -837,12 +885,12 @@ void FormulaEngine::setCell(FormulaCell cell, std::string_view text) {
     const std::pair<int, int> key(position.row, position.column);
     // The slot tells a formula cell without a look in the set of them, far from the cache.
     const Impl::Slot *previous = impl.findSlot(position);
-    if (previous && previous->tokens && impl.formulaCells.erase(key) > 0) {
+    if (previous && previous->program && impl.formulaCells.erase(key) > 0) {
         impl.allInOrderValid = false;
         ixion::unregister_formula_cell(impl.context, position);
         impl.context.empty_cell(position);
         impl.refusedCells.erase(key);
-        impl.slotAt(position).tokens = nullptr;
+        impl.slotAt(position).program.reset();
     }
     impl.noteModified(position);
     if (isFormula(text)) {

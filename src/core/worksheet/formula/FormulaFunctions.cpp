@@ -37,8 +37,25 @@ std::string textOf(const FormulaValue &value) {
 // The numbers of the arguments as SUM, AVERAGE, MIN and MAX see them: a reference gives its
 // numbers (texts and empty cells passed over); a value written as an argument must read as a
 // number. Returns the error that stops the function instead, if any.
-std::optional<FormulaValue> collectNumbers(const std::vector<Argument> &args,
-                                           std::vector<double> &numbers) {
+// What SUM, AVERAGE, MIN, MAX and PRODUCT need of the numbers they see.
+struct Numbers {
+    double sum = 0;
+    double product = 1;
+    double least = std::numeric_limits<double>::infinity();
+    double most = -std::numeric_limits<double>::infinity();
+    std::size_t count = 0;
+
+    void push_back(double number) {
+        sum += number;
+        product *= number;
+        least = std::min(least, number);
+        most = std::max(most, number);
+        ++count;
+    }
+    bool empty() const { return count == 0; }
+};
+
+std::optional<FormulaValue> collectNumbers(const std::vector<Argument> &args, Numbers &numbers) {
     std::optional<FormulaValue> failed;
     for (const Argument &arg : args) {
         arg.forEach([&](const FormulaValue &value) {
@@ -76,7 +93,7 @@ std::optional<FormulaValue> collectNumbers(const std::vector<Argument> &args,
 // The one value of an argument for a function of single values: a reference to a range
 // gives #VALUE!.
 const FormulaValue *single(const Argument &arg) {
-    return !arg.cells && arg.values.size() == 1 ? &arg.values.front() : nullptr;
+    return arg.source ? nullptr : &arg.value;
 }
 
 // The logical value of a value for IF, AND, OR and NOT: a number (non-zero is TRUE), the
@@ -156,35 +173,28 @@ double roundTo(double number, double digits, int direction) {
 }
 
 FormulaValue sumOf(const std::vector<Argument> &args) {
-    std::vector<double> numbers;
+    Numbers numbers;
     if (auto failed = collectNumbers(args, numbers))
         return *failed;
-    double sum = 0;
-    for (const double number : numbers)
-        sum += number;
-    return numberResult(sum);
+    return numberResult(numbers.sum);
 }
 
 FormulaValue averageOf(const std::vector<Argument> &args) {
-    std::vector<double> numbers;
+    Numbers numbers;
     if (auto failed = collectNumbers(args, numbers))
         return *failed;
     if (numbers.empty())
         return error(DivError);
-    double sum = 0;
-    for (const double number : numbers)
-        sum += number;
-    return numberResult(sum / static_cast<double>(numbers.size()));
+    return numberResult(numbers.sum / static_cast<double>(numbers.count));
 }
 
 FormulaValue extremeOf(const std::vector<Argument> &args, bool maximum) {
-    std::vector<double> numbers;
+    Numbers numbers;
     if (auto failed = collectNumbers(args, numbers))
         return *failed;
     if (numbers.empty())
         return FormulaValue::fromNumber(0);
-    return FormulaValue::fromNumber(maximum ? *std::max_element(numbers.begin(), numbers.end())
-                                            : *std::min_element(numbers.begin(), numbers.end()));
+    return FormulaValue::fromNumber(maximum ? numbers.most : numbers.least);
 }
 
 // COUNT: the numbers among the values of references, and the arguments that read as numbers;
@@ -316,13 +326,10 @@ const std::unordered_map<std::string_view, Function> &functions() {
         {"SUBTOTAL", subtotalOf},
         {"PRODUCT",
          [](const std::vector<Argument> &args) {
-             std::vector<double> numbers;
+             Numbers numbers;
              if (auto failed = collectNumbers(args, numbers))
                  return *failed;
-             double product = numbers.empty() ? 0 : 1;
-             for (const double number : numbers)
-                 product *= number;
-             return numberResult(product);
+             return numberResult(numbers.empty() ? 0 : numbers.product);
          }},
         {"IF", ifOf},
         {"AND", [](const std::vector<Argument> &args) { return logicalOf(args, true); }},

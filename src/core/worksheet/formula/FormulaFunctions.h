@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace winnow {
@@ -27,29 +28,56 @@ namespace winnow {
 // - #NUM! for a number out of a function's domain (SQRT(-1), LN(0)) or a result too large.
 namespace formula {
 
-// What a function is shown of a cell: its value; returns false to see no more cells.
-using CellVisitor = std::function<bool(const FormulaValue &)>;
+// What a function is shown of each cell of a range: a reference to a callable taking the
+// cell's value and returning false to see no more cells. It refers to the callable without
+// copying it, so it lives only as long as the call it is made for.
+class CellVisitor {
+public:
+    template <typename Callable>
+    CellVisitor(Callable &&callable) // NOLINT(bugprone-forwarding-reference-overload)
+        : m_callable(&callable)
+        , m_call([](const void *target, const FormulaValue &value) {
+            return (*static_cast<const std::remove_reference_t<Callable> *>(target))(value);
+        }) {}
+    bool operator()(const FormulaValue &value) const { return m_call(m_callable, value); }
+
+private:
+    const void *m_callable;
+    bool (*m_call)(const void *, const FormulaValue &);
+};
+
+// The cells of a rectangle of the sheet (rows and columns counted from 0), for a function
+// that takes a range: shows the visitor every cell that holds something (empty cells are
+// passed over by every function that takes a range), until it returns false.
+struct CellSpan {
+    int firstRow = 0;
+    int firstColumn = 0;
+    int lastRow = 0;
+    int lastColumn = 0;
+};
+class CellSource {
+public:
+    virtual void forEachCell(const CellSpan &span, const CellVisitor &visit) const = 0;
+
+protected:
+    ~CellSource() = default;
+};
 
 // One argument of a function call: a value written in the formula (or computed by it), the
 // value of a one-cell reference, or the cells of a larger reference, read one at a time so
 // that a whole column costs no copy of it.
 struct Argument {
     bool reference = false;
-    std::vector<FormulaValue> values; // the one value, unless cells is set
-    // For a reference of more than one cell: shows the visitor every cell of it that holds
-    // something (empty cells are passed over by every function that takes a range).
-    std::function<void(const CellVisitor &)> cells;
+    FormulaValue value;                 // the one value, unless source is set
+    const CellSource *source = nullptr; // for a reference of more than one cell
+    CellSpan span;
 
-    static Argument ofValue(FormulaValue value) { return {false, {std::move(value)}, {}}; }
+    static Argument ofValue(FormulaValue value) { return {false, std::move(value), nullptr, {}}; }
     void forEach(const CellVisitor &visit) const {
-        if (cells) {
-            cells(visit);
-            return;
-        }
-        for (const FormulaValue &value : values) {
-            if (!visit(value))
-                return;
-        }
+        if (source)
+            source->forEachCell(span, visit);
+        else
+            visit(value);
     }
 };
 
