@@ -1,10 +1,10 @@
 #include "import/AddIssuesFileController.h"
 
 #include "app/ApplicationState.h"
+#include "app/Paths.h"
 #include "app/Settings.h"
 #include "app/UserInteraction.h"
 #include "import/ImportState.h"
-#include "import/Paths.h"
 #include "import/RememberedDirectory.h"
 #include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/DirectoryIssueLister.h"

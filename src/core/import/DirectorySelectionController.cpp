@@ -1,7 +1,7 @@
 #include "import/DirectorySelectionController.h"
 
+#include "app/Paths.h"
 #include "import/ImportState.h"
-#include "import/Paths.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,5 +1,6 @@
 #include "marketdata/CsvDirectoryLister.h"
 
+#include "app/Paths.h"
 #include "app/UserInteraction.h"
 #include "marketdata/CsvPriceFile.h"
 #include "marketdata/ReadOnlyFile.h"
@@ -46,14 +47,6 @@ bool pathLess(const std::string &a, const std::string &b) {
     return a < b;
 }
 
-std::string joinPath(const std::string &directory, const std::string &name) {
-    if (directory.empty())
-        return name;
-    if (directory.back() == '/')
-        return directory + name;
-    return directory + "/" + name;
-}
-
 bool isReadme(const std::string &name) {
     static constexpr char Readme[] = "readme";
     if (name.size() < 6)
@@ -87,7 +80,7 @@ void walkFolder(Walk &walk, const std::string &root, const std::string &relative
     }
     std::vector<std::string> subfolders;
     for (const DirectoryEntry &entry : entries) {
-        const std::string path = relative.empty() ? entry.name : relative + "/" + entry.name;
+        const std::string path = joinPath(relative, entry.name);
         if (entry.kind == EntryKind::Regular && !isReadme(entry.name))
             walk.paths.push_back(path);
         else if (entry.kind == EntryKind::Directory && walk.includeSubfolders)

@@ -1,5 +1,6 @@
 #include "marketdata/DirectoryIndexFile.h"
 
+#include "app/Paths.h"
 #include "marketdata/ReadOnlyFile.h"
 
 #include <algorithm>
@@ -9,11 +10,8 @@ namespace winnow {
 bool ReadDirectoryIndexFile(const std::string &directory, const std::string &name,
                             std::size_t maxBytes, std::string &bytes, FileOperations &files) {
     bytes.clear();
-    std::string path = name;
-    if (!directory.empty())
-        path = directory.back() == '/' ? directory + name : directory + "/" + name;
     ReadOnlyFile file(files);
-    if (!file.open(path))
+    if (!file.open(joinPath(directory, name)))
         return false;
     const std::size_t size =
         file.size() > 0 ? static_cast<std::size_t>(file.size()) : std::size_t{0};

@@ -1,6 +1,7 @@
 #include "marketdata/DirectoryIssueLister.h"
 
 #include "app/AsciiCase.h"
+#include "app/Paths.h"
 #include "app/UserInteraction.h"
 #include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/EMasterFile.h"
@@ -81,14 +82,6 @@ const char *periodicityWord(unsigned char letter) {
     default:
         return nullptr;
     }
-}
-
-std::string joinPath(const std::string &directory, const std::string &name) {
-    if (directory.empty())
-        return name;
-    if (directory.back() == '/')
-        return directory + name;
-    return directory + "/" + name;
 }
 
 // The periodicity word of a listed entry.

@@ -8,8 +8,8 @@ namespace winnow {
 // The separator of the platform's paths.
 inline constexpr char PathSeparator = '/';
 
-// directory + "/" + name, without doubling a separator that ends the directory. An empty
-// directory gives the name alone.
+// A name in a directory, as std::filesystem::path joins them: directory + "/" + name, without
+// doubling a separator that ends the directory. An empty directory gives the name alone.
 std::string joinPath(std::string_view directory, std::string_view name);
 
 // The part of a path before its last separator, without it ("/data/ms" gives "/data";

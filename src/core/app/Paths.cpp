@@ -1,13 +1,11 @@
-#include "import/Paths.h"
+#include "app/Paths.h"
+
+#include <filesystem>
 
 namespace winnow {
 
 std::string joinPath(std::string_view directory, std::string_view name) {
-    std::string path(directory);
-    if (!path.empty() && path.back() != PathSeparator)
-        path += PathSeparator;
-    path += name;
-    return path;
+    return (std::filesystem::path(directory) / name).string();
 }
 
 std::string parentPath(std::string_view path) {

@@ -1,4 +1,4 @@
-#include "import/Paths.h"
+#include "app/Paths.h"
 
 #include <gtest/gtest.h>
 
