@@ -7,6 +7,8 @@
 #include "marketdata/TextModeLineReader.h"
 
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -105,9 +107,10 @@ bool readNamedPositions(ReadOnlyFile &file, int fieldCount, std::vector<Position
     return !file.failed();
 }
 
-bool readFoundFieldLayout(DataType dataType, const std::string &foundName, int recordLength,
-                          int fieldCount, FieldLayoutChange &change, std::string &errorText,
-                          PriceFileCache *cache, FileOperations &files) {
+// The outcome of a lookup that needs no layout file: wrong parameters fail, and the data
+// types without layout files keep the layout as it is. Nothing when a layout file is needed.
+std::optional<bool> settledWithoutFile(DataType dataType, int recordLength, int fieldCount,
+                                       FieldLayoutChange &change, std::string &errorText) {
     change.positions.clear();
     if (recordLength == 0 || fieldCount < 1) {
         errorText = ErrorText::ParametersWrong;
@@ -115,57 +118,28 @@ bool readFoundFieldLayout(DataType dataType, const std::string &foundName, int r
     }
     if (!isBinaryDataType(dataType))
         return true;
+    return std::nullopt;
+}
+
+// Applies the positions the cache keeps for the layout file name, when the file is the one
+// read before (same size and modification time). Returns false when it is not known.
+bool applyCachedLayout(PriceFileCache &cache, FileOperations &files, const std::string &name,
+                       int fieldCount, FieldLayoutChange &change) {
     FileStamp stamp;
-    if (cache && !foundName.empty() && StampOfRegularFile(foundName, stamp, files)) {
-        if (const std::vector<Position> *named = cache->findLayout(foundName, stamp, fieldCount)) {
-            applyPositions(*named, change);
-            return true;
-        }
-    }
-    ReadOnlyFile file(files);
-    bool exists = false;
-    if (foundName.empty() || !file.openExactly(foundName, exists)) {
-        if (!exists && standardLayoutChange(fieldCount, change))
-            return true;
-        errorText = ErrorText::CannotFindDopFile;
+    if (!StampOfRegularFile(name, stamp, files))
         return false;
-    }
-    std::vector<Position> named;
-    if (!readNamedPositions(file, fieldCount, named)) {
-        errorText = ErrorText::CannotFindDopFile;
+    const std::vector<Position> *named = cache.findLayout(name, stamp, fieldCount);
+    if (!named)
         return false;
-    }
-    applyPositions(named, change);
-    if (cache)
-        cache->storeLayout(file.path(), file.stamp(), fieldCount, std::move(named));
+    applyPositions(*named, change);
     return true;
 }
 
-bool readFieldLayout(DataType dataType, const std::string &path, int recordLength, int fieldCount,
-                     FieldLayoutChange &change, std::string &errorText, PriceFileCache *cache) {
-    change.positions.clear();
-    if (recordLength == 0 || fieldCount < 1) {
-        errorText = ErrorText::ParametersWrong;
-        return false;
-    }
-    if (!isBinaryDataType(dataType))
-        return true;
-
-    if (cache) {
-        // A layout file read before at the same size and modification time is not read again.
-        FileStamp stamp;
-        const std::string *found = cache->knownName(path);
-        if (found && StampOfRegularFile(*found, stamp, cache->files())) {
-            if (const std::vector<Position> *named = cache->findLayout(*found, stamp, fieldCount)) {
-                applyPositions(*named, change);
-                return true;
-            }
-        }
-    }
-
-    ReadOnlyFile file;
-    bool exists = false;
-    if (!(cache ? cache->open(path, file, exists) : file.open(path, exists))) {
+// Reads the named positions of the layout file an open tried to open into change, and keeps
+// them in the cache when there is one.
+bool readOpenedLayout(ReadOnlyFile &file, bool opened, bool exists, int fieldCount,
+                      FieldLayoutChange &change, std::string &errorText, PriceFileCache *cache) {
+    if (!opened) {
         // Real vendor directories often come without layout files; their records then have
         // the standard field order of their field count.
         if (!exists && standardLayoutChange(fieldCount, change))
@@ -182,6 +156,38 @@ bool readFieldLayout(DataType dataType, const std::string &path, int recordLengt
     if (cache)
         cache->storeLayout(file.path(), file.stamp(), fieldCount, std::move(named));
     return true;
+}
+
+bool readFoundFieldLayout(DataType dataType, const std::string &foundName, int recordLength,
+                          int fieldCount, FieldLayoutChange &change, std::string &errorText,
+                          PriceFileCache *cache, FileOperations &files) {
+    if (const std::optional<bool> settled =
+            settledWithoutFile(dataType, recordLength, fieldCount, change, errorText))
+        return *settled;
+    if (cache && !foundName.empty() &&
+        applyCachedLayout(*cache, files, foundName, fieldCount, change))
+        return true;
+    ReadOnlyFile file(files);
+    bool exists = false;
+    const bool opened = !foundName.empty() && file.openExactly(foundName, exists);
+    return readOpenedLayout(file, opened, exists, fieldCount, change, errorText, cache);
+}
+
+bool readFieldLayout(DataType dataType, const std::string &path, int recordLength, int fieldCount,
+                     FieldLayoutChange &change, std::string &errorText, PriceFileCache *cache) {
+    if (const std::optional<bool> settled =
+            settledWithoutFile(dataType, recordLength, fieldCount, change, errorText))
+        return *settled;
+    if (cache) {
+        // A layout file read before at the same size and modification time is not read again.
+        const std::string *found = cache->knownName(path);
+        if (found && applyCachedLayout(*cache, cache->files(), *found, fieldCount, change))
+            return true;
+    }
+    ReadOnlyFile file;
+    bool exists = false;
+    const bool opened = cache ? cache->open(path, file, exists) : file.open(path, exists);
+    return readOpenedLayout(file, opened, exists, fieldCount, change, errorText, cache);
 }
 
 } // namespace
