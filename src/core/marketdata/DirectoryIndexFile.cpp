@@ -20,4 +20,15 @@ bool ReadDirectoryIndexFile(const std::string &directory, const std::string &nam
     return true;
 }
 
+unsigned ReadIndexUnsigned16(const unsigned char *bytes) {
+    return unsigned(bytes[0]) | (unsigned(bytes[1]) << 8);
+}
+
+std::string ZeroEndedText(const unsigned char *bytes, std::size_t width) {
+    std::size_t length = 0;
+    while (length < width && bytes[length] != 0)
+        ++length;
+    return std::string(reinterpret_cast<const char *>(bytes), length);
+}
+
 } // namespace winnow

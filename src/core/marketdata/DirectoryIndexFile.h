@@ -14,4 +14,9 @@ bool ReadDirectoryIndexFile(const std::string &directory, const std::string &nam
                             std::size_t maxBytes, std::string &bytes,
                             FileOperations &files = SystemFileOperations());
 
+// The fields of the index files' records: a little-endian 16-bit number, and the text of a
+// fixed field that ends at its last byte or at an earlier zero byte.
+unsigned ReadIndexUnsigned16(const unsigned char *bytes);
+std::string ZeroEndedText(const unsigned char *bytes, std::size_t width);
+
 } // namespace winnow

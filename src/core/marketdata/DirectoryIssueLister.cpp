@@ -4,6 +4,7 @@
 #include "app/Paths.h"
 #include "app/UserInteraction.h"
 #include "marketdata/CsvDirectoryLister.h"
+#include "marketdata/DirectoryIndexFile.h"
 #include "marketdata/EMasterFile.h"
 #include "marketdata/ErrorTexts.h"
 #include "marketdata/Mbf.h"
@@ -59,14 +60,6 @@ void writeEntry(Sheet &list, int row, std::string_view entry) {
         entry.remove_prefix(tab + 1);
         ++column;
     }
-}
-
-// The text of a fixed field that ends at its last byte or at an earlier zero byte.
-std::string zeroEndedText(const unsigned char *bytes, std::size_t width) {
-    std::size_t length = 0;
-    while (length < width && bytes[length] != 0)
-        ++length;
-    return std::string(reinterpret_cast<const char *>(bytes), length);
 }
 
 const char *periodicityWord(unsigned char letter) {
@@ -179,8 +172,8 @@ IssueListing listMaster(DataType dataType, const std::string &directory, Sheet &
             cutShort = true;
             break;
         }
-        std::string name = zeroEndedText(record.data() + 7, 15);
-        const std::string symbol = zeroEndedText(record.data() + 36, 13);
+        std::string name = ZeroEndedText(record.data() + 7, 15);
+        const std::string symbol = ZeroEndedText(record.data() + 36, 13);
         float firstDate = MbfToIeee(record.data() + 25);
         float lastDate = MbfToIeee(record.data() + 29);
         if (const EMasterRecord *more = emaster.find(record[0])) {

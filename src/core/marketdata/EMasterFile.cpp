@@ -13,21 +13,10 @@ namespace {
 // A 16-bit count reaches 65,535 records.
 constexpr std::size_t MaximumBytes = EMasterFile::RecordSize * 65536;
 
-unsigned readUnsigned16(const unsigned char *bytes) {
-    return unsigned(bytes[0]) | (unsigned(bytes[1]) << 8);
-}
-
 float readDate(const unsigned char *bytes) {
     float value = 0;
     std::memcpy(&value, bytes, sizeof value);
     return std::isfinite(value) && value > 0 ? value : 0.0f;
-}
-
-std::string zeroEndedText(const unsigned char *bytes, std::size_t width) {
-    std::size_t length = 0;
-    while (length < width && bytes[length] != 0)
-        ++length;
-    return std::string(reinterpret_cast<const char *>(bytes), length);
 }
 
 } // namespace
@@ -48,7 +37,7 @@ EMasterFile ParseEMasterFile(std::string_view bytes) {
         return file;
     }
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
-    const std::size_t claimed = readUnsigned16(data);
+    const std::size_t claimed = ReadIndexUnsigned16(data);
     const std::size_t available = bytes.size() / EMasterFile::RecordSize - 1;
     if (claimed > available)
         file.damaged = true;
@@ -58,11 +47,11 @@ EMasterFile ParseEMasterFile(std::string_view bytes) {
         const unsigned char *record = data + i * EMasterFile::RecordSize;
         EMasterRecord entry;
         entry.fileNumber = record[2];
-        entry.symbol = zeroEndedText(record + 11, 14);
-        entry.name = zeroEndedText(record + 32, 16);
+        entry.symbol = ZeroEndedText(record + 11, 14);
+        entry.name = ZeroEndedText(record + 32, 16);
         entry.firstDate = readDate(record + 64);
         entry.lastDate = readDate(record + 72);
-        entry.fullName = zeroEndedText(record + 139, 53);
+        entry.fullName = ZeroEndedText(record + 139, 53);
         file.records.push_back(std::move(entry));
     }
     return file;

@@ -13,20 +13,9 @@ namespace {
 // A 16-bit count reaches 65,535 records.
 constexpr std::size_t MaximumBytes = XMasterFile::RecordSize * 65536;
 
-unsigned readUnsigned16(const unsigned char *bytes) {
-    return unsigned(bytes[0]) | (unsigned(bytes[1]) << 8);
-}
-
 std::uint32_t readUnsigned32(const unsigned char *bytes) {
     return std::uint32_t(bytes[0]) | (std::uint32_t(bytes[1]) << 8) |
            (std::uint32_t(bytes[2]) << 16) | (std::uint32_t(bytes[3]) << 24);
-}
-
-std::string zeroEndedText(const unsigned char *bytes, std::size_t width) {
-    std::size_t length = 0;
-    while (length < width && bytes[length] != 0)
-        ++length;
-    return std::string(reinterpret_cast<const char *>(bytes), length);
 }
 
 } // namespace
@@ -45,7 +34,7 @@ XMasterFile ParseXMasterFile(std::string_view bytes) {
         file.corrupted = true;
         return file;
     }
-    file.claimed = static_cast<int>(readUnsigned16(data + 10));
+    file.claimed = static_cast<int>(ReadIndexUnsigned16(data + 10));
     const std::size_t available = bytes.size() / XMasterFile::RecordSize - 1;
     const std::size_t count =
         std::min<std::size_t>(static_cast<std::size_t>(file.claimed), available);
@@ -56,7 +45,7 @@ XMasterFile ParseXMasterFile(std::string_view bytes) {
     for (std::size_t i = 1; i <= count; ++i) {
         const unsigned char *record = data + i * XMasterFile::RecordSize;
         XMasterRecord entry;
-        entry.fileNumber = static_cast<int>(readUnsigned16(record + 65));
+        entry.fileNumber = static_cast<int>(ReadIndexUnsigned16(record + 65));
         entry.fieldCount = std::popcount(record[70]);
         if (entry.fileNumber == 0 || entry.fieldCount == 0 ||
             !numbers.insert(entry.fileNumber).second) {
@@ -65,8 +54,8 @@ XMasterFile ParseXMasterFile(std::string_view bytes) {
         }
         entry.recordLength = 4 * entry.fieldCount;
         entry.periodicity = record[62];
-        entry.symbol = zeroEndedText(record + 1, 15);
-        entry.name = zeroEndedText(record + 16, 46);
+        entry.symbol = ZeroEndedText(record + 1, 15);
+        entry.name = ZeroEndedText(record + 16, 46);
         entry.firstDate = DateNumberOfYearMonthDay(readUnsigned32(record + 108));
         entry.lastDate = DateNumberOfYearMonthDay(readUnsigned32(record + 116));
         file.records.push_back(std::move(entry));
