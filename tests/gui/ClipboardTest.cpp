@@ -1,6 +1,7 @@
 #include "CommandId.h"
 #include "ScriptedQtUserInteraction.h"
 #include "SheetGridView.h"
+#include "WorksheetCommands.h"
 #include "WorksheetDocumentHost.h"
 #include "WorksheetView.h"
 
@@ -44,13 +45,6 @@ bool sharesTheDesktopClipboard() {
     return QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
-void trigger(MainWindow &window, int id) {
-    window.updateCommandStates();
-    QAction *action = window.commandAction(id);
-    QVERIFY2(action && action->isEnabled(), qPrintable(QString::number(id)));
-    action->trigger();
-}
-
 } // namespace
 
 class ClipboardTest : public QObject {
@@ -65,9 +59,7 @@ private slots:
 void ClipboardTest::pasteIsOfferedWhileTheClipboardHoldsText() {
     ProgramRun run;
     MainWindow &window = run.window();
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(showActive(window));
     WorksheetView *view = window.activeWorksheetView();
     QApplication::clipboard()->clear();
     QCoreApplication::processEvents();
@@ -81,8 +73,7 @@ void ClipboardTest::pasteIsOfferedWhileTheClipboardHoldsText() {
     QCoreApplication::processEvents();
     QVERIFY(paste->isEnabled());
 
-    view->sheet().setSelection(2, 6, 2, 6);
-    view->grid()->showSheetSelection();
+    select(*view, 2, 6, 2, 6);
     view->grid()->setFocus();
     QTest::keyClick(view->grid(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(view->sheet().cellText(2, 6), std::string("Symbol"));
@@ -91,12 +82,10 @@ void ClipboardTest::pasteIsOfferedWhileTheClipboardHoldsText() {
     QVERIFY(view->document().isModified());
 
     // Copy then Paste, with no Cut at all.
-    view->sheet().setSelection(3, 6, 3, 7);
-    view->grid()->showSheetSelection();
+    select(*view, 3, 6, 3, 7);
     QTest::keyClick(view->grid(), Qt::Key_C, Qt::ControlModifier);
     QCoreApplication::processEvents();
-    view->sheet().setSelection(10, 1, 10, 1);
-    view->grid()->showSheetSelection();
+    select(*view, 10, 1, 10, 1);
     QVERIFY(paste->isEnabled());
     QTest::keyClick(view->grid(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(view->sheet().cellText(10, 2), std::string("101.5"));
@@ -109,8 +98,7 @@ void ClipboardTest::copyOffersTextAndAnHtmlTable() {
     view->sheet().setCellText(1, 1, "A&B");
     view->sheet().setCellText(1, 2, "<1>");
     view->sheet().setCellText(2, 1, "x");
-    view->sheet().setSelection(1, 1, 2, 2);
-    view->grid()->showSheetSelection();
+    select(*view, 1, 1, 2, 2);
     trigger(window, CommandId::Copy);
     const QMimeData *data = QApplication::clipboard()->mimeData();
     QVERIFY(data);
@@ -136,8 +124,7 @@ void ClipboardTest::roundTripWithAnotherProgram() {
     QVERIFY(other.waitForReadyRead(10000));
     QCOMPARE(other.readLine().trimmed(), QByteArray("offered"));
     QTRY_VERIFY_WITH_TIMEOUT(window.commandAction(CommandId::Paste)->isEnabled(), 5000);
-    view->sheet().setSelection(1, 1, 1, 1);
-    view->grid()->showSheetSelection();
+    select(*view, 1, 1, 1, 1);
     trigger(window, CommandId::Paste);
     QCOMPARE(view->sheet().cellText(1, 1), std::string("ABC"));
     QCOMPARE(view->sheet().cellText(2, 2), std::string("2.5"));
@@ -145,8 +132,7 @@ void ClipboardTest::roundTripWithAnotherProgram() {
     QVERIFY(other.waitForFinished(10000));
 
     // This one copies; another program reads the same text.
-    view->sheet().setSelection(1, 1, 2, 2);
-    view->grid()->showSheetSelection();
+    select(*view, 1, 1, 2, 2);
     trigger(window, CommandId::Copy);
     QProcess reader;
     reader.start(program, {QStringLiteral("--print")});

@@ -1,6 +1,7 @@
 #include "CommandId.h"
 #include "ScriptedQtUserInteraction.h"
 #include "SheetGridView.h"
+#include "WorksheetCommands.h"
 #include "WorksheetDocumentHost.h"
 #include "WorksheetView.h"
 
@@ -365,9 +366,7 @@ void MainWindowTest::keyTableBindsOnlyItsOwnKeys() {
 
     // Ctrl+N from the grid makes a new worksheet.
     const int before = window.worksheetViews().size();
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(showActive(window));
     QTest::keyClick(window.activeWorksheetView()->grid(), Qt::Key_N, Qt::ControlModifier);
     QCOMPARE(window.worksheetViews().size(), before + 1);
 
@@ -411,9 +410,7 @@ void MainWindowTest::editMenuKeysWorkFromTheGrid() {
     namespace Id = CommandId;
     ProgramRun run;
     MainWindow &window = run.window();
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(showActive(window));
     WorksheetView *view = window.activeWorksheetView();
     QVERIFY(view);
     Sheet &sheet = view->sheet();

@@ -4,6 +4,7 @@
 #include "ScriptedQtUserInteraction.h"
 #include "SheetGridView.h"
 #include "SheetTableModel.h"
+#include "WorksheetCommands.h"
 #include "WorksheetDocumentHost.h"
 #include "engine/RowOperationDriver.h"
 
@@ -35,19 +36,6 @@ void fillThreeByThree(WorksheetView &view) {
                                      "r" + std::to_string(row) + "c" + std::to_string(column));
     }
     view.refreshFromSheet();
-}
-
-void select(WorksheetView &view, int firstRow, int firstColumn, int lastRow, int lastColumn) {
-    view.sheet().setSelection(firstRow, firstColumn, lastRow, lastColumn);
-    view.sheet().setActiveCell(firstRow, firstColumn);
-    view.grid()->showSheetSelection();
-}
-
-void trigger(MainWindow &window, int id) {
-    window.updateCommandStates();
-    QAction *action = window.commandAction(id);
-    QVERIFY2(action && action->isEnabled(), qPrintable(QString::number(id)));
-    action->trigger();
 }
 
 } // namespace
@@ -513,9 +501,7 @@ void WorksheetViewTest::sheetChangesReachTheGridWithoutATimer() {
 void WorksheetViewTest::undoAndRedoByKeys() {
     ProgramRun run;
     MainWindow &window = run.window();
-    window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(showActive(window));
     WorksheetView *view = window.activeWorksheetView();
     SheetGridView *grid = view->grid();
     window.updateCommandStates();
