@@ -2,6 +2,7 @@
 // ends, the indexed reader gives the same records from either end, and the lister lists the
 // file at most once.
 #include "MarketDataFuzzSupport.h"
+#include "MemoryFileOperations.h"
 #include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/CsvPriceFile.h"
 #include "marketdata/IndexedCsvFile.h"
@@ -50,10 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             fuzzing::require(file.records().front().Date <= file.records().back().Date);
     }
 
-    const fuzzing::ScratchFile file("prices.csv", data, size);
+    // The file is served from memory: no disk write per input.
+    fuzzing::MemoryFileOperations files("/fuzz");
+    files.setFile("prices.csv", bytes);
     Sheet list;
     fuzzing::SilentNoUserInteraction user;
-    const IssueListing listing = ListCsvIssues(file.directory(), false, list, user);
+    const IssueListing listing = ListCsvIssues("/fuzz", false, list, user, files);
     fuzzing::require(listing.completed && listing.issueCount <= 1);
     fuzzing::require(list.lastUsedRow() == listing.issueCount);
     return 0;

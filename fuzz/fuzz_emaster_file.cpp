@@ -1,5 +1,6 @@
 // Hostile EMASTER files, read alone and beside a MASTER whose issues they describe.
 #include "MarketDataFuzzSupport.h"
+#include "MemoryFileOperations.h"
 #include "demodata/VendorFileWriter.h"
 #include "marketdata/DirectoryIssueLister.h"
 #include "marketdata/EMasterFile.h"
@@ -27,13 +28,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             entries[static_cast<std::size_t>(i)].fileNumber = i + 1;
         return demodata::EncodeMasterFile(entries);
     }();
-    const fuzzing::ScratchFile masterFile(
-        "MASTER", reinterpret_cast<const std::uint8_t *>(master.data()), master.size());
-    const fuzzing::ScratchFile file("EMASTER", data, size);
+    // The files are served from memory: no disk write per input.
+    fuzzing::MemoryFileOperations files("/fuzz");
+    files.setFile("MASTER", master);
+    files.setFile("EMASTER", bytes);
     Sheet list;
     fuzzing::SilentNoUserInteraction user;
     const IssueListing listing =
-        ListDirectoryIssues(DataType::MetaStock, file.directory(), list, user);
+        ListDirectoryIssues(DataType::MetaStock, "/fuzz", list, user, files);
     fuzzing::require(listing.completed && listing.issueCount == 3);
     fuzzing::require(list.lastUsedRow() == 3);
     return 0;

@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const bool firstHasRows = first.find("\r\n") + 2 < rowsEnd;
     if (firstHasRows && second != first)
         std::abort();
-    if (resave(second) != second)
+    // When the second round gave the first text back, a third is that same round again.
+    if (second != first && resave(second) != second)
         std::abort();
     return 0;
 }

@@ -1,6 +1,7 @@
 // Hostile XMASTER files: whatever they hold, the listing completes and lists at most the
 // records the file holds, each once, in file-number order.
 #include "MarketDataFuzzSupport.h"
+#include "MemoryFileOperations.h"
 #include "marketdata/DirectoryIssueLister.h"
 #include "marketdata/XMasterFile.h"
 #include "worksheet/Sheet.h"
@@ -23,11 +24,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             fuzzing::require(parsed.records[i - 1].fileNumber < record.fileNumber);
     }
 
-    const fuzzing::ScratchFile file("XMASTER", data, size);
+    // The file is served from memory: no disk write per input.
+    fuzzing::MemoryFileOperations files("/fuzz");
+    files.setFile("XMASTER", bytes);
     Sheet list;
     fuzzing::SilentNoUserInteraction user;
     const IssueListing listing =
-        ListDirectoryIssues(DataType::MetaStock, file.directory(), list, user);
+        ListDirectoryIssues(DataType::MetaStock, "/fuzz", list, user, files);
     fuzzing::require(listing.completed);
     fuzzing::require(listing.issueCount == static_cast<int>(parsed.records.size()));
     fuzzing::require(list.lastUsedRow() == listing.issueCount);
