@@ -8,6 +8,7 @@
 #include "WorksheetDocumentHost.h"
 #include "WorksheetView.h"
 #include "dialogs/DialogManager.h"
+#include "dialogs/SignalsDialog.h"
 #include "graphs/ChartCommands.h"
 
 #include <QAction>
@@ -494,6 +495,10 @@ void MainWindow::showHelp() {
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
+    // A Signals run stops at its next row, with the rows done kept, before the program asks
+    // about the worksheets.
+    if (SignalsDialog *running = m_dialogs->signalsDialog(); running && running->isRunning())
+        running->reject();
     if (m_context.isBusy()) {
         m_context.user().beep();
         event->ignore();

@@ -1,7 +1,7 @@
 // The Signals for Ranking dialog on screen: what opening shows, the selection buttons, runs
 // with their column headings and progress, and what the dialog and the rest of the program
-// do while a run lets events through (Pause, Close, a second output button, clicks
-// elsewhere).
+// do while a run computes its rows off the GUI thread (Pause and Continue, Close, a second
+// output button, clicks elsewhere, the program's end).
 
 #include "DialogTestSupport.h"
 #include "dialogs/RankDialog.h"
@@ -14,6 +14,8 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <functional>
+#include <memory>
 
 using namespace winnow;
 using namespace winnow::gui;
@@ -44,6 +46,29 @@ QList<unsigned> allOf(unsigned colour) {
     return QList<unsigned>(SignalCount, colour);
 }
 
+// Waits for the run of the dialog to end.
+bool waitForRunEnd(const SignalsDialog *dialog) {
+    return QTest::qWaitFor([dialog] { return !dialog->isRunning(); }, 20000);
+}
+
+// Clicks an output button and waits for the run to end.
+void runTo(SignalsDialog *dialog, const char *output) {
+    click(dialog, output);
+    QVERIFY(waitForRunEnd(dialog));
+}
+
+// Calls act once, at the first report of rows done before the last row.
+void atFirstProgress(SignalsDialog *dialog, const std::function<void()> &act) {
+    auto acted = std::make_shared<bool>(false);
+    QObject::connect(dialog, &SignalsDialog::progressed, dialog,
+                     [acted, act](int rowsDone, int rowsToDo) {
+                         if (*acted || rowsDone < 1 || rowsDone >= rowsToDo)
+                             return;
+                         *acted = true;
+                         act();
+                     });
+}
+
 // Leaves just the named signals selected.
 void selectOnly(SignalsDialog *dialog, const QStringList &names) {
     click(dialog, "clearAll");
@@ -69,15 +94,26 @@ private slots:
     void refusesAnInvalidN();
     void fieldsTakeNumbersOnlyAndNameWhatIsMissing();
     void tabGoesDownTheFieldsInOrder();
-    void pauseStopsTheRun();
+    void pauseStopsAtARowAndContinueGoesOn();
     void threadsFieldIsKeptInTheSettings();
     void closeDuringARunStopsItAndGoesAfterwards();
     void aSecondOutputButtonOnlyBeeps();
     void otherWindowsTakeNoInputDuringARun();
+    void closingTheProgramDuringARunStopsIt();
+    void theProgramsEndDuringARunStopsItsThread();
 
 private:
     WorksheetView *demoWorksheet(TestProgram &program, bool withIndex = true);
     QTemporaryDir m_data;
+    // Counts the paints of a widget it filters.
+    struct PaintCounter : QObject {
+        int count = 0;
+        bool eventFilter(QObject *, QEvent *event) override {
+            if (event->type() == QEvent::Paint)
+                ++count;
+            return false;
+        }
+    } m_paints;
 };
 
 void DialogSignalsTest::initTestCase() {
@@ -203,7 +239,7 @@ void DialogSignalsTest::runsAddOneColumnPerSignal() {
     selectOnly(dialog, chosen);
     type(dialog, "periodsAgoField", n);
     QSignalSpy progress(dialog, &SignalsDialog::progressed);
-    click(dialog, qPrintable(output));
+    runTo(dialog, qPrintable(output));
 
     QCOMPARE(text(dialog, "status"), status);
     QVERIFY(!dialog->isRunning());
@@ -230,22 +266,28 @@ void DialogSignalsTest::progressShowsDuringTheRun() {
     const int rows = view->sheet().lastUsedRow();
     SignalsDialog *dialog = program.dialogs().openSignals();
     selectOnly(dialog, {"signalStd"});
+    // Few rows wait at a time, so the bar is seen before the end.
+    dialog->controller().setDeliveryWindow(2);
     int shownMidway = -1;
     QString statusMidway;
-    program.user->onEvent = [&](int event) {
-        // Rows are counted when the run lets events through and the count is due.
-        if (event == 5)
-            QTest::qSleep(60);
-        if (event == 7) {
-            shownMidway = dialog->progressBar()->value();
-            statusMidway = text(dialog, "status");
-        }
-    };
+    bool repainted = false;
+    atFirstProgress(dialog, [&] {
+        shownMidway = dialog->progressBar()->value();
+        statusMidway = text(dialog, "status");
+    });
     click(dialog, "current");
-    QVERIFY2(shownMidway >= 5 && shownMidway < rows, qPrintable(QString::number(shownMidway)));
+    // The output button returns with the run going on; the bar repaints as rows come.
+    QVERIFY(dialog->isRunning());
+    dialog->progressBar()->installEventFilter(&m_paints);
+    m_paints.count = 0;
+    QVERIFY(waitForRunEnd(dialog));
+    repainted = m_paints.count > 0;
+    dialog->progressBar()->removeEventFilter(&m_paints);
+    QVERIFY2(shownMidway >= 1 && shownMidway < rows, qPrintable(QString::number(shownMidway)));
     QCOMPARE(statusMidway,
              QStringLiteral("Please wait - Generating Standard Deviation for all rows."));
     QCOMPARE(dialog->progressBar()->value(), rows);
+    QVERIFY(repainted || !dialog->isVisible());
 }
 
 void DialogSignalsTest::refusesAnInvalidN() {
@@ -280,19 +322,19 @@ void DialogSignalsTest::fieldsTakeNumbersOnlyAndNameWhatIsMissing() {
     // A period over the engine's limit, let through with Yes, shows as the engine took it.
     type(dialog, "periodVolatility", QStringLiteral("300"));
     program.user->answerYes = true;
-    click(dialog, "current");
+    runTo(dialog, "current");
     QTRY_COMPARE(text(dialog, "periodVolatility"), QStringLiteral("280"));
     QCOMPARE(view->sheet().lastUsedColumn(), columns + 1);
 
     // Run again as it is: the values are replaced, no twin column. With another period the
     // new column says so in its heading.
     click(dialog, "signalVolatility");
-    click(dialog, "current");
+    runTo(dialog, "current");
     QCOMPARE(view->sheet().lastUsedColumn(), columns + 1);
     QCOMPARE(view->sheet().columnHeading(columns + 1), std::string("Volatility"));
     click(dialog, "signalVolatility");
     type(dialog, "periodVolatility", QStringLiteral("7"));
-    click(dialog, "current");
+    runTo(dialog, "current");
     QCOMPARE(view->sheet().lastUsedColumn(), columns + 2);
     QCOMPARE(view->sheet().columnHeading(columns + 2),
              "Volatility 7/" + text(dialog, "dataPointsVolatility").toStdString());
@@ -328,34 +370,57 @@ void DialogSignalsTest::tabGoesDownTheFieldsInOrder() {
     QCOMPARE(names, (QStringList{"indexRowField", "pause", "close"}));
 }
 
-void DialogSignalsTest::pauseStopsTheRun() {
+void DialogSignalsTest::pauseStopsAtARowAndContinueGoesOn() {
     TestProgram program;
+    // The same run without a pause, on a worksheet of its own.
+    WorksheetView *whole = demoWorksheet(program);
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    runTo(dialog, "current");
+    click(dialog, "selectAll");
+
     WorksheetView *view = demoWorksheet(program);
     const int column = view->sheet().lastUsedColumn() + 1;
     const int rows = view->sheet().lastUsedRow();
-    SignalsDialog *dialog = program.dialogs().openSignals();
-    click(dialog, "signalAlpha"); // Beta runs first
-    // The click arrives while Beta's rows are being computed.
-    program.user->onEvent = [dialog](int event) {
-        if (event == 3)
-            QTimer::singleShot(0, dialog, [dialog] { click(dialog, "pause"); });
-    };
+    dialog->controller().setDeliveryWindow(1);
+    atFirstProgress(dialog, [dialog] { click(dialog, "pause"); });
     click(dialog, "current");
+    QVERIFY(QTest::qWaitFor([dialog] { return dialog->isPaused(); }, 20000));
 
-    QCOMPARE(text(dialog, "status"), ClickText);
-    QCOMPARE(view->sheet().columnHeading(column), std::string("Beta"));
-    QVERIFY(!view->sheet().cellText(1, column).empty());
-    QVERIFY(view->sheet().cellText(rows, column).empty());
-    // Every column of the run is begun in the one pass; the rows done have all of them.
-    QCOMPARE(view->sheet().lastUsedColumn(), column + 10);
-    QVERIFY(!view->sheet().cellText(1, column + 10).empty());
-    QVERIFY(view->sheet().cellText(rows, column + 10).empty());
-    // Every signal of the run stays selected.
-    QList<unsigned> expected = allOf(Green);
-    expected[0] = Grey;
-    QCOMPARE(indicators(dialog), expected);
-    QVERIFY(dialog->progressBar()->value() < rows);
+    auto *pause = child<QPushButton>(dialog, "pause");
+    QCOMPARE(pause->text(), QStringLiteral("Continue"));
+    QCOMPARE(text(dialog, "status"), QStringLiteral("Pause."));
+    QVERIFY(dialog->isRunning());
+    QVERIFY(program.context->screening().SignalsBusy);
+    // Stopped at a row boundary: the rows done have every column, the rows after none.
+    int rowsDone = 0;
+    while (rowsDone < rows && !view->sheet().cellText(rowsDone + 1, column).empty())
+        ++rowsDone;
+    QVERIFY2(rowsDone >= 1 && rowsDone < rows, qPrintable(QString::number(rowsDone)));
+    for (int row = 1; row <= rows; ++row) {
+        for (int k = 0; k < SignalCount; ++k)
+            QCOMPARE(view->sheet().cellText(row, column + k).empty(), row > rowsDone);
+    }
+    QCOMPARE(dialog->progressBar()->value(), rowsDone);
+    // The worksheet under the paused run stays read-only.
+    const int selected = view->sheet().selection().firstRow;
+    clickCell(view, 4, 3);
+    QCOMPARE(view->sheet().selection().firstRow, selected);
+
+    click(dialog, "pause"); // Continue
+    QCOMPARE(pause->text(), QStringLiteral("Pause"));
+    QVERIFY(waitForRunEnd(dialog));
+    QCOMPARE(text(dialog, "status"), QStringLiteral("Done. The current index row is 1"));
+    QCOMPARE(indicators(dialog), allOf(Grey));
     QVERIFY(!program.context->screening().SignalsBusy);
+    QCOMPARE(dialog->progressBar()->value(), rows);
+    const int wholeColumn = whole->sheet().lastUsedColumn() - SignalCount + 1;
+    for (int k = 0; k < SignalCount; ++k) {
+        QCOMPARE(view->sheet().columnHeading(column + k),
+                 whole->sheet().columnHeading(wholeColumn + k));
+        for (int row = 1; row <= rows; ++row)
+            QCOMPARE(view->sheet().cellText(row, column + k),
+                     whole->sheet().cellText(row, wholeColumn + k));
+    }
 }
 
 void DialogSignalsTest::threadsFieldIsKeptInTheSettings() {
@@ -370,7 +435,7 @@ void DialogSignalsTest::threadsFieldIsKeptInTheSettings() {
     threads->setValue(3);
     QCOMPARE(program.context->settings().workerThreads, 3);
     selectOnly(dialog, {"signalClosePrice"});
-    click(dialog, "current");
+    runTo(dialog, "current");
     QVERIFY(!view->sheet().cellText(1, column).empty());
     dialog->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -384,32 +449,29 @@ void DialogSignalsTest::closeDuringARunStopsItAndGoesAfterwards() {
     WorksheetView *view = demoWorksheet(program);
     const int column = view->sheet().lastUsedColumn() + 1;
     QPointer<SignalsDialog> dialog = program.dialogs().openSignals();
+    dialog->controller().setDeliveryWindow(1);
     bool hiddenAtOnce = false;
+    bool stoppedAtOnce = false;
     bool stillThere = false;
-    program.user->onEvent = [&](int event) {
-        if (event == 2) {
-            QTimer::singleShot(0, dialog, [&] {
-                click(dialog, "close");
-                hiddenAtOnce = !dialog->isVisible();
-                // The menu command may open a new dialog at once.
-                stillThere = program.dialogs().signalsDialog() == nullptr && !dialog.isNull();
-            });
-        }
-    };
-    // The run starts from the event loop, as a click does in the program.
-    QEventLoop loop;
-    QTimer::singleShot(0, dialog, [&] {
-        click(dialog, "current");
-        loop.quit();
+    atFirstProgress(dialog, [&] {
+        click(dialog, "close");
+        hiddenAtOnce = !dialog->isVisible();
+        stoppedAtOnce = !program.context->screening().SignalsBusy;
+        // The menu command may open a new dialog at once.
+        stillThere = program.dialogs().signalsDialog() == nullptr && !dialog.isNull();
     });
-    loop.exec();
-    QVERIFY(hiddenAtOnce);
+    click(dialog, "current");
+    QVERIFY(QTest::qWaitFor([&] { return hiddenAtOnce; }, 20000));
+    QVERIFY(stoppedAtOnce);
     QVERIFY(stillThere);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(dialog.isNull());
-    QVERIFY(!program.context->screening().SignalsBusy);
-    // The run's columns were begun together, and not finished.
+    // The run's columns were placed together with the rows done, and not finished.
     QCOMPARE(view->sheet().lastUsedColumn(), column + 11);
+    QVERIFY(!view->sheet().cellText(1, column + 11).empty());
+    QVERIFY(view->sheet().cellText(view->sheet().lastUsedRow(), column).empty());
+    // Nothing the run had queued arrives afterwards.
+    QTest::qWait(50);
     QVERIFY(view->sheet().cellText(view->sheet().lastUsedRow(), column).empty());
 
     SignalsDialog *again = program.dialogs().openSignals();
@@ -425,16 +487,13 @@ void DialogSignalsTest::aSecondOutputButtonOnlyBeeps() {
     selectOnly(dialog, {"signalHighPrice"});
     int beepsBefore = 0;
     int beepsAfter = 0;
-    program.user->onEvent = [&](int event) {
-        if (event == 2) {
-            QTimer::singleShot(0, dialog, [&] {
-                beepsBefore = program.user->beeps;
-                click(dialog, "difference");
-                beepsAfter = program.user->beeps;
-            });
-        }
-    };
-    click(dialog, "current");
+    dialog->controller().setDeliveryWindow(1);
+    atFirstProgress(dialog, [&] {
+        beepsBefore = program.user->beeps;
+        click(dialog, "difference");
+        beepsAfter = program.user->beeps;
+    });
+    runTo(dialog, "current");
     QCOMPARE(beepsAfter, beepsBefore + 1);
     QCOMPARE(view->sheet().lastUsedColumn(), columns + 1);
     QCOMPARE(view->sheet().columnHeading(columns + 1), std::string("HighPrice"));
@@ -455,16 +514,13 @@ void DialogSignalsTest::otherWindowsTakeNoInputDuringARun() {
     SignalsDialog *dialog = program.dialogs().openSignals();
     selectOnly(dialog, {"signalClosePrice"});
     bool closed = true;
-    program.user->onEvent = [&](int event) {
-        if (event == 2) {
-            QTimer::singleShot(0, dialog, [&] {
-                click(rank, "rank");
-                clickCell(view, 4, 3);
-                closed = window->close();
-            });
-        }
-    };
-    click(dialog, "current");
+    dialog->controller().setDeliveryWindow(1);
+    atFirstProgress(dialog, [&] {
+        click(rank, "rank");
+        clickCell(view, 4, 3);
+        closed = window->close();
+    });
+    runTo(dialog, "current");
     QVERIFY(!closed);
     for (int row = 1; row <= before.lastUsedRow(); ++row)
         QCOMPARE(view->sheet().cellText(row, 7), before.cellText(row, 7));
@@ -473,6 +529,42 @@ void DialogSignalsTest::otherWindowsTakeNoInputDuringARun() {
     // After the run the worksheet takes clicks again.
     clickCell(view, 4, 3);
     QCOMPARE(view->sheet().selection().firstRow, 4);
+}
+
+void DialogSignalsTest::closingTheProgramDuringARunStopsIt() {
+    TestProgram program;
+    demoWorksheet(program);
+    QPointer<SignalsDialog> dialog = program.dialogs().openSignals();
+    dialog->controller().setDeliveryWindow(1);
+    bool busyAfterClose = true;
+    atFirstProgress(dialog, [&] {
+        // The save question is answered No; the program keeps running only for the test.
+        program.window->close();
+        busyAfterClose = program.context->screening().SignalsBusy;
+    });
+    click(dialog, "current");
+    QVERIFY(QTest::qWaitFor([&] { return !busyAfterClose; }, 20000));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(dialog.isNull());
+    QVERIFY(!program.window->isVisible());
+}
+
+void DialogSignalsTest::theProgramsEndDuringARunStopsItsThread() {
+    auto program = std::make_unique<TestProgram>();
+    demoWorksheet(*program);
+    SignalsDialog *dialog = program->dialogs().openSignals();
+    dialog->controller().setDeliveryWindow(1);
+    bool ended = false;
+    // The windows go while the run's thread computes and rows wait to be written.
+    atFirstProgress(dialog, [&] {
+        QTimer::singleShot(0, [&] {
+            program.reset();
+            ended = true;
+        });
+    });
+    click(dialog, "current");
+    QVERIFY(QTest::qWaitFor([&] { return ended; }, 20000));
+    QTest::qWait(50);
 }
 
 QTEST_MAIN(DialogSignalsTest)

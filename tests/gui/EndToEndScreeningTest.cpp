@@ -148,6 +148,8 @@ void EndToEndScreeningTest::newUserSession() {
     QCOMPARE(text(signalsDialog, "indexRowField"), indexRowText);
     const int firstSignalColumn = original->sheet().lastUsedColumn() + 1;
     click(signalsDialog, "current");
+    // The rows are computed off the GUI thread; the window keeps answering meanwhile.
+    QVERIFY(QTest::qWaitFor([signalsDialog] { return !signalsDialog->isRunning(); }, 30000));
     QCOMPARE(text(signalsDialog, "status"),
              QStringLiteral("Done. The current index row is ") + indexRowText);
     for (int i = 0; i < SignalHeadings.size(); ++i) {

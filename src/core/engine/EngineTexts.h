@@ -6,6 +6,8 @@ namespace winnow::EngineText {
 // spacing included.
 
 inline constexpr char NotImplemented[] = "Error-Function not yet implemented.";
+// The cell of a row whose data type the engine does not know.
+inline constexpr char UnknownDataTypeCell[] = "Error - Unknown data type";
 
 // Single records and record pairs.
 inline constexpr char CannotReadRecord[] = "Error-Cannot read the requested record";

@@ -3,10 +3,12 @@
 #include "app/UserInteraction.h"
 #include "engine/ComputeSignal.h"
 #include "engine/EngineState.h"
+#include "engine/EngineTexts.h"
 #include "engine/IssueRowComputation.h"
 #include "engine/NumberText.h"
 #include "engine/OperationName.h"
 #include "engine/RowWorkerPool.h"
+#include "engine/SignalColumnsRun.h"
 #include "marketdata/BinaryIssueFiles.h"
 #include "marketdata/BinaryPriceFile.h"
 #include "marketdata/CsvPriceFile.h"
@@ -31,7 +33,6 @@ constexpr char NoEntryFormatEnd[] =
     " operation. \n\nUse 'Input/Add Issues...' command to add issues to the document.";
 constexpr char SelectValidRow[] = "Click to select a valid row and try again.";
 constexpr char UnknownDataTypeMessage[] = "Error - Unknown data type.  Please check file entry.";
-constexpr char UnknownDataTypeCell[] = "Error - Unknown data type";
 constexpr char UnknownIndexDataType[] =
     "Error - Unknown data type for index file.  Please check index file data type entry.";
 constexpr char IndexDopFileMissing[] = "Error - Cannot find or open the Index dop file.";
@@ -185,40 +186,38 @@ int RowOperationDriver::effectiveThreadCount() const {
     return m_threadCount > 0 ? m_threadCount : RowWorkerPool::allCores();
 }
 
-std::vector<IssueRowInput> RowOperationDriver::readRunRows(std::vector<int> &unknownRows,
-                                                           bool anyPass, bool letEventsThrough) {
-    EngineState &state = *m_state;
+std::vector<IssueRowInput> RowOperationDriver::snapshotRunRows() const {
     std::vector<IssueRowInput> rows(static_cast<std::size_t>(RowCount));
     // The rows' cells, read on the calling thread.
     for (int row = 1; row <= RowCount; ++row) {
-        IssueRowInput &input = rows[static_cast<std::size_t>(row - 1)];
+        IssueFile &issue = rows[static_cast<std::size_t>(row - 1)].issue;
         const DataType dataType = dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType));
-        if (dataType == DataType::Unknown) {
-            unknownRows.push_back(row);
-            input.issue.DataType = DataType::Unknown;
-            continue;
-        }
-        IssueFile &issue = input.issue;
         issue.DataType = dataType;
+        if (dataType == DataType::Unknown)
+            continue;
         issue.Path = dataFilePath(row);
         issue.RecordLength = leadingInteger(m_sheet->cellText(row, IssueColumn::RecordLength));
         issue.FieldCount = leadingInteger(m_sheet->cellText(row, IssueColumn::FieldCount));
         issue.Name = m_sheet->cellText(row, IssueColumn::Name);
     }
-    if (!anyPass)
-        return rows;
+    return rows;
+}
 
+bool RowOperationDriver::locateRunFiles(std::vector<IssueRowInput> &rows, FieldLayout &layout,
+                                        const RunFileLookup &lookup,
+                                        const std::function<bool()> &keepGoing) {
     // The files of the rows, looked up and (for the layout files) read on the worker threads,
     // each row into its own place; the layouts are then put together in row order below.
     // Each data directory is listed once for the run; a missing file is found missing from
     // the listing without trying its spellings and scanning the directory again. A layout
     // file is read once per run.
-    FileOperations &files = state.FileCache.files();
+    FileOperations &files = *lookup.files;
     DirectoryListings listings(files);
     std::vector<FieldLayoutChange> changes(rows.size());
     std::vector<char> changed(rows.size(), 0);
+    bool stopped = false;
     RowWorkerPool::run<char>(
-        RowCount, effectiveThreadCount(),
+        static_cast<int>(rows.size()), lookup.threads,
         [&](int i) -> char {
             IssueRowInput &input = rows[static_cast<std::size_t>(i)];
             IssueFile &issue = input.issue;
@@ -232,8 +231,8 @@ std::vector<IssueRowInput> RowOperationDriver::readRunRows(std::vector<int> &unk
             const BinaryIssueFiles binaryFiles = BinaryIssueFilesOf(issue.Path);
             input.dataFile = listings.locate(binaryFiles.dataFile);
             FieldLayoutChange &change = changes[static_cast<std::size_t>(i)];
-            if (i + 1 == IndexRow && m_runIndex && m_indexLayoutChange) {
-                change = *m_indexLayoutChange;
+            if (i + 1 == lookup.indexRow && lookup.indexLayoutChange) {
+                change = *lookup.indexLayoutChange;
                 changed[static_cast<std::size_t>(i)] = 1;
                 return 0;
             }
@@ -251,21 +250,19 @@ std::vector<IssueRowInput> RowOperationDriver::readRunRows(std::vector<int> &unk
             return 0;
         },
         [&](int i, char) {
-            // A run over a whole market reads thousands of layout files here: the window
-            // keeps answering, and a Pause or Close takes effect before the first row.
-            if (letEventsThrough && (i + 1) % PrePassEventInterval == 0) {
-                m_user->processOneEvent();
-                if (state.StopRequested)
-                    return false;
+            // A run over a whole market reads thousands of layout files here: a Pause or
+            // Close takes effect before the first row.
+            if (keepGoing && (i + 1) % PrePassEventInterval == 0 && !keepGoing()) {
+                stopped = true;
+                return false;
             }
             return true;
         });
     // A stopped pre-pass leaves the layout as it was: no row is computed.
-    if (state.StopRequested)
-        return rows;
+    if (stopped)
+        return false;
     // The first pass starts from the layout the last reading left; every later pass from the
     // one a whole pass leaves, which a further pass no longer changes.
-    FieldLayout layout = state.IssueLayout;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (changed[i])
             changes[i].applyTo(layout);
@@ -276,141 +273,50 @@ std::vector<IssueRowInput> RowOperationDriver::readRunRows(std::vector<int> &unk
             changes[i].applyTo(layout);
         rows[i].laterLayout = layout;
     }
-    state.IssueLayout = layout;
+    return true;
+}
+
+RunFileLookup RowOperationDriver::runFileLookup() const {
+    RunFileLookup lookup;
+    lookup.files = &m_state->FileCache.files();
+    lookup.threads = effectiveThreadCount();
+    if (m_runIndex && m_indexLayoutChange) {
+        lookup.indexRow = IndexRow;
+        lookup.indexLayoutChange = *m_indexLayoutChange;
+    }
+    return lookup;
+}
+
+std::vector<IssueRowInput> RowOperationDriver::readRunRows(bool anyPass) {
+    std::vector<IssueRowInput> rows = snapshotRunRows();
+    if (anyPass)
+        locateRunFiles(rows, m_state->IssueLayout, runFileLookup(), {});
     return rows;
 }
 
 void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
     EngineState &state = *m_state;
-    const std::size_t columnCount = columns.size();
-    std::vector<std::string> headings;
-    std::vector<ColumnRequest> requests(columnCount);
-    for (std::size_t k = 0; k < columnCount; ++k) {
-        std::string heading = columns[k].operation;
-        if (state.PeriodsAgo > 0)
-            heading += "P" + std::to_string(state.PeriodsAgo);
-        else if (state.PeriodsAgo < 0)
-            heading += "D" + std::to_string(-static_cast<long long>(state.PeriodsAgo));
-        headings.push_back(heading);
-        requests[k].operation = parseOperation(columns[k].operation);
-        requests[k].difference = true;
-    }
-
-    // Which rows are computed at all decides whether any question is asked.
-    bool anyComputedRow = false;
-    for (int row = 1; row <= RowCount && !anyComputedRow; ++row)
-        anyComputedRow =
-            dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType)) != DataType::Unknown;
-
-    // The questions, once per column before any row: each column's parameters as the columns
-    // before it left them, corrected where the user says Yes.
-    EngineParameters running = state;
-    bool anyPass = false;
-    for (std::size_t k = 0; k < columnCount; ++k) {
-        if (columns[k].period)
-            running.Period = *columns[k].period;
-        if (columns[k].dataPoints)
-            running.DataPoints = *columns[k].dataPoints;
-        ColumnRequest &request = requests[k];
-        if (anyComputedRow && !request.operation.isDate)
-            request.computed = CheckParameters(running, *m_user);
-        request.parameters = running;
-        request.firstPass = request.computed && !anyPass;
-        anyPass = anyPass || request.computed;
-    }
-    static_cast<EngineParameters &>(state) = running;
-    m_lastRunColumns = columns;
-    for (std::size_t k = 0; k < columnCount; ++k) {
-        if (m_lastRunColumns[k].period)
-            m_lastRunColumns[k].period = requests[k].parameters.Period;
-        if (m_lastRunColumns[k].dataPoints)
-            m_lastRunColumns[k].dataPoints = requests[k].parameters.DataPoints;
-    }
-
-    std::vector<int> unknownRows;
-    const std::vector<IssueRowInput> rows =
-        readRunRows(unknownRows, anyPass && anyComputedRow, true);
-    if (state.StopRequested) {
+    std::unique_ptr<SignalColumnsRun> run = prepareColumns(columns);
+    const auto keepGoing = [&] {
+        m_user->processOneEvent();
+        return !state.StopRequested;
+    };
+    if (!run->computeRows(
+            1, effectiveThreadCount(), keepGoing,
+            [&](SignalRowCells &&cells) {
+                run->deliver(std::move(cells));
+                m_sheet->deliverChanges();
+                if (m_progressObserver)
+                    m_progressObserver(RunProgress{run->rowsDelivered(), RowCount, {}});
+                m_user->processOneEvent();
+                return !state.StopRequested;
+            }) &&
+        run->rowsDelivered() == 0 && state.StopRequested) {
+        // Stopped in the pre-pass: nothing is placed.
         m_user->setWaitCursor(false);
         return;
     }
-    bool indexNeeded = false;
-    for (const ColumnRequest &request : requests)
-        indexNeeded = indexNeeded || (request.computed && request.operation.needsIndex);
-    const LoadedIndex *index = indexNeeded ? m_runIndex.get() : nullptr;
-
-    // The last computation's item count and text, as the column-by-column run leaves them;
-    // the passes and graph data of the last column.
-    std::vector<std::optional<int>> lastPointCount(columnCount);
-    std::vector<std::optional<std::string>> lastText(columnCount);
-    std::optional<std::string> lastIssueName;
-    const int firstColumn = m_resultColumn;
-    int rowsDone = 0;
-
-    FileOperations &files = state.FileCache.files();
-    m_user->setWaitCursor(true);
-    RowWorkerPool::run<std::vector<CellOutcome>>(
-        RowCount, effectiveThreadCount(),
-        [&](int i) {
-            const IssueRowInput &input = rows[static_cast<std::size_t>(i)];
-            if (input.issue.DataType == DataType::Unknown)
-                return std::vector<CellOutcome>();
-            return ComputeIssueRow(input, requests, index, files);
-        },
-        [&](int i, std::vector<CellOutcome> &&cells) {
-            const int row = i + 1;
-            if (cells.empty()) {
-                for (std::size_t k = 0; k < columnCount; ++k)
-                    m_sheet->setCellText(row, firstColumn + static_cast<int>(k),
-                                         UnknownDataTypeCell);
-            } else {
-                lastIssueName = rows[static_cast<std::size_t>(i)].issue.Name;
-                for (std::size_t k = 0; k < columnCount; ++k) {
-                    const CellOutcome &cell = cells[k];
-                    const std::string text = cell.ran ? cell.output.ResultText : std::string();
-                    m_sheet->setCellText(row, firstColumn + static_cast<int>(k), text);
-                    lastText[k] = text;
-                    if (cell.ran)
-                        lastPointCount[k] = cell.output.PointCount;
-                }
-                if (cells.back().ran)
-                    MergeComputationOutput(cells.back().output, state);
-            }
-            ++rowsDone;
-            m_sheet->deliverChanges();
-            if (m_progressObserver)
-                m_progressObserver(RunProgress{rowsDone, RowCount});
-            m_user->processOneEvent();
-            return !state.StopRequested;
-        });
-
-    for (std::size_t k = columnCount; k-- > 0;) {
-        if (lastPointCount[k]) {
-            state.PointCount = *lastPointCount[k];
-            break;
-        }
-    }
-    for (std::size_t k = columnCount; k-- > 0;) {
-        if (lastText[k]) {
-            state.ResultText = *lastText[k];
-            break;
-        }
-    }
-    if (lastIssueName)
-        state.Graph.IssueName = *lastIssueName;
-    const std::vector<std::size_t> placed = placeColumns(firstColumn, headings);
-    // A rerun of a signal replaces its earlier column, or says its other parameters.
-    std::vector<std::string> placedHeadings;
-    std::vector<std::string> placedParameters;
-    for (std::size_t k : placed) {
-        placedHeadings.push_back(headings[k]);
-        placedParameters.push_back(parameterText(columns[k].period.has_value(),
-                                                 requests[k].parameters.Period,
-                                                 requests[k].parameters.DataPoints));
-    }
-    settleRerunColumns(*m_sheet, firstColumn, RowCount, placedHeadings, placedParameters,
-                       m_columnParameters);
-    m_user->setWaitCursor(false);
+    run->finish();
 }
 
 std::vector<std::size_t>
@@ -466,7 +372,7 @@ bool RowOperationDriver::readIssueRow(int row, const std::string &name) {
             m_user->beep();
             m_user->showMessage(UnknownDataTypeMessage, UserInteraction::Icon::Exclamation);
         } else {
-            m_sheet->setCellText(row, m_resultColumn, UnknownDataTypeCell);
+            m_sheet->setCellText(row, m_resultColumn, EngineText::UnknownDataTypeCell);
         }
         return false;
     }
@@ -565,7 +471,7 @@ int RowOperationDriver::runFilter(const std::string &name, Family family) {
     if (family == Family::SignalFilter) {
         computeEveryRow(name, [&](int row, const CellOutcome *cell) {
             if (!cell) {
-                m_sheet->setCellText(row, filterColumn, UnknownDataTypeCell);
+                m_sheet->setCellText(row, filterColumn, EngineText::UnknownDataTypeCell);
                 return;
             }
             state.ResultText = cell->ran ? cell->output.ResultText : std::string();
@@ -731,9 +637,7 @@ void RowOperationDriver::computeEveryRow(
         request.computed = CheckParameters(state, *m_user);
     request.parameters = state;
     const std::vector<ColumnRequest> requests{request};
-    std::vector<int> unknownRows;
-    const std::vector<IssueRowInput> rows =
-        readRunRows(unknownRows, request.computed && anyComputedRow, false);
+    const std::vector<IssueRowInput> rows = readRunRows(request.computed && anyComputedRow);
     const LoadedIndex *index = request.operation.needsIndex ? m_runIndex.get() : nullptr;
     FileOperations &files = state.FileCache.files();
     RowWorkerPool::run<std::vector<CellOutcome>>(

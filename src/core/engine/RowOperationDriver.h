@@ -3,6 +3,7 @@
 #include "engine/RerunColumns.h"
 #include "marketdata/FieldLayout.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,8 +16,11 @@ namespace winnow {
 struct CellOutcome;
 struct ColumnRequest;
 struct EngineState;
+struct FieldLayout;
 struct IssueRowInput;
 struct LoadedIndex;
+class FileOperations;
+class SignalColumnsRun;
 class Sheet;
 class UserInteraction;
 
@@ -30,10 +34,22 @@ struct SignalColumn {
     std::optional<int> dataPoints;
 };
 
-// How far a run has come: rows whose every column is written, of the rows in the run.
+// How far a run has come: rows whose every column is written, of the rows in the run, and
+// the message that says what the run is computing (empty when the caller has none).
 struct RunProgress {
     int rowsDone = 0;
     int rowCount = 0;
+    std::string message;
+};
+
+// What a run's pre-pass over the rows' files needs besides the rows: the file operations, the
+// worker threads, and the index row's layout reading, which its own row takes rather than
+// opening the file again (indexRow 0 when there is none).
+struct RunFileLookup {
+    FileOperations *files = nullptr;
+    int threads = 1;
+    int indexRow = 0;
+    std::optional<FieldLayoutChange> indexLayoutChange;
 };
 
 // Runs one named operation over the issue rows of a worksheet: a signal column, a filter, a
@@ -68,6 +84,12 @@ public:
     // is the corrected one, so the dialog can show it.
     const std::vector<SignalColumn> &lastRunColumns() const { return m_lastRunColumns; }
 
+    // Begins RunSignalColumns as a run taken in steps (see SignalColumnsRun): the checks, the
+    // messages and the parameter questions happen here, on the calling thread. Returns
+    // nothing, after whatever RunSignalColumns would have said, when there is nothing to run;
+    // lastRunColumns() is then set when the questions were asked.
+    std::unique_ptr<SignalColumnsRun> startSignalColumns(const std::vector<SignalColumn> &columns);
+
     // The worker threads that compute rows: 0 (the default) for every core.
     void setThreadCount(int threads) { m_threadCount = threads; }
     int threadCount() const { return m_threadCount; }
@@ -96,6 +118,7 @@ public:
     std::filesystem::path RelativePathBase;
 
 private:
+    friend class SignalColumnsRun;
     enum class Family { SignalColumn, SignalFilter, ComparisonFilter, Histogram, SingleIssueGraph };
 
     static Family familyOf(const std::string &name);
@@ -112,6 +135,8 @@ private:
     bool readIndexRecordCount();
     void computeRow(int row, const std::string &name);
     void runColumns(const std::vector<SignalColumn> &columns);
+    // The first step of runColumns: nothing when the run stopped before its rows.
+    std::unique_ptr<SignalColumnsRun> prepareColumns(const std::vector<SignalColumn> &columns);
     // Returns the indices of the columns that were placed (those holding any value).
     std::vector<std::size_t> placeColumns(int firstColumn,
                                           const std::vector<std::string> &headings);
@@ -126,8 +151,16 @@ private:
                          const std::function<void(int, const CellOutcome *)> &deliver);
     int finish();
     int effectiveThreadCount() const;
-    std::vector<IssueRowInput> readRunRows(std::vector<int> &unknownRows, bool anyPass,
-                                           bool letEventsThrough);
+    // What the rows' computations read of the sheet: each row's file, type and name.
+    std::vector<IssueRowInput> snapshotRunRows() const;
+    // The run's pre-pass over the rows: the data files found through one listing per
+    // directory and the layout files read on the worker threads, the layouts put together in
+    // row order from the layout given. Touches no sheet and no driver, so a run's own thread
+    // may do it. Returns false when keepGoing (asked every few rows) said to stop.
+    static bool locateRunFiles(std::vector<IssueRowInput> &rows, FieldLayout &layout,
+                               const RunFileLookup &lookup, const std::function<bool()> &keepGoing);
+    RunFileLookup runFileLookup() const;
+    std::vector<IssueRowInput> readRunRows(bool anyPass);
 
     Sheet *m_sheet;
     EngineState *m_state;

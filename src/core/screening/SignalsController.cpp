@@ -4,14 +4,19 @@
 #include "app/UserInteraction.h"
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
+#include "engine/RowWorkerPool.h"
+#include "engine/SignalColumnsRun.h"
 #include "screening/FieldText.h"
 #include "screening/IndexLabel.h"
 #include "screening/ScreeningState.h"
+#include "screening/SignalsRunThread.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <exception>
 #include <vector>
 
 namespace winnow {
@@ -21,6 +26,12 @@ namespace {
 const char *const ReadyText = "Select the signals and periods;  Output current values, or the "
                               "values of  N periods ago, or the difference between the two.";
 const char *const NoDocumentText = "You have not yet opened a document.";
+const char *const PauseText = "Pause.";
+
+// A run's computed rows are written in batches of this many, until the time below is spent;
+// then the event loop gets its turn before the next batch.
+constexpr std::size_t RowsPerBatch = 64;
+constexpr std::chrono::milliseconds WritingTime(20);
 
 // Where the settings keep the period and data points of each statistical signal, in run
 // order (the settings put Rating before Standard Deviation).
@@ -89,7 +100,26 @@ SignalsController::SignalsController(EngineState &engine, ScreeningState &screen
     , m_screening(&screening)
     , m_settings(&settings)
     , m_user(&user)
-    , m_status(ReadyText) {}
+    , m_status(ReadyText)
+    , m_self(std::make_shared<SignalsController *>(this)) {}
+
+// A run on a thread of its own: the steps of the run, the thread computing its rows, and
+// what its end needs.
+struct SignalsController::ThreadedRun {
+    Sheet *sheet = nullptr;
+    std::unique_ptr<SignalColumnsRun> steps;
+    std::unique_ptr<SignalsRunThread> thread;
+    std::vector<Signal> signals;
+    int indexRow = 0;
+    bool paused = false;
+    std::string runningStatus;
+};
+
+SignalsController::~SignalsController() {
+    m_self.reset();
+    if (m_threadedRun)
+        m_threadedRun->thread.reset();
+}
 
 int &SignalsController::periodSetting(Signal signal) {
     return m_settings->periods[SettingsSlot[index(signal)]];
@@ -220,14 +250,50 @@ void SignalsController::startPeriodsRun(const ActiveWorksheet *active, int sign)
     run(active);
 }
 
+bool SignalsController::isPaused() const {
+    return m_threadedRun && m_threadedRun->paused;
+}
+
 void SignalsController::pause() {
     m_user->beep();
+    if (m_threadedRun) {
+        m_threadedRun->thread->requestStop();
+        return;
+    }
     m_engine->StopRequested = true;
 }
 
+void SignalsController::resume() {
+    if (!isPaused()) {
+        m_user->beep();
+        return;
+    }
+    m_threadedRun->paused = false;
+    setStatus(m_threadedRun->runningStatus);
+    m_threadedRun->thread->start();
+    if (m_runListener)
+        m_runListener();
+}
+
 void SignalsController::close() {
-    m_engine->StopRequested = true;
     m_closed = true;
+    if (!m_threadedRun) {
+        m_engine->StopRequested = true;
+        return;
+    }
+    // The rows computed before the stop are written; the columns are placed.
+    SignalsRunThread &thread = *m_threadedRun->thread;
+    thread.requestStop();
+    thread.join();
+    {
+        const Sheet::ChangeBatch changes(*m_threadedRun->sheet);
+        for (std::vector<SignalRowCells> rows = thread.take(RowsPerBatch); !rows.empty();
+             rows = thread.take(RowsPerBatch)) {
+            for (SignalRowCells &row : rows)
+                m_threadedRun->steps->deliver(std::move(row));
+        }
+    }
+    endThreadedRun();
 }
 
 // Makes sure Alpha and Beta have an index row: the Index Row field when it names a row of
@@ -352,10 +418,17 @@ void SignalsController::run(const ActiveWorksheet *active) {
         columns.push_back(column);
         signals.push_back(entry.signal);
     }
+    if (!columns.empty() && m_poster) {
+        startThreadedRun(*active, columns, signals, indexRow);
+        return;
+    }
     int runCount = 0;
     if (!columns.empty()) {
         m_user->beep();
-        active->driver.setProgressObserver(m_progressListener);
+        active->driver.setProgressObserver([this](const RunProgress &progress) {
+            if (m_progressListener)
+                m_progressListener(RunProgress{progress.rowsDone, progress.rowCount, m_status});
+        });
         active->driver.setThreadCount(m_settings->workerThreads);
         const int result = active->driver.RunSignalColumns(columns);
         active->driver.setProgressObserver(nullptr);
@@ -368,9 +441,12 @@ void SignalsController::run(const ActiveWorksheet *active) {
             runCount = -1;
         }
     }
+    endRun(runCount, indexRow);
+}
 
+void SignalsController::endRun(int runCount, int indexRow) {
     if (m_engine->StopRequested)
-        setStatus("Pause.");
+        setStatus(PauseText);
     else if (runCount <= 0)
         setStatus("Click to select the signals, or select all.");
     else if (indexRow >= 1)
@@ -379,6 +455,118 @@ void SignalsController::run(const ActiveWorksheet *active) {
         setStatus("Done.");
     m_user->beep();
     m_screening->SignalsBusy = false;
+}
+
+void SignalsController::startThreadedRun(const ActiveWorksheet &active,
+                                         const std::vector<SignalColumn> &columns,
+                                         const std::vector<Signal> &order, int indexRow) {
+    m_user->beep();
+    // The questions are asked here, before the run's thread starts.
+    std::unique_ptr<SignalColumnsRun> steps = active.driver.startSignalColumns(columns);
+    showCorrectedParameters(order, active.driver.lastRunColumns());
+    if (!steps) {
+        endRun(-1, indexRow);
+        return;
+    }
+    auto run = std::make_unique<ThreadedRun>();
+    run->sheet = &active.sheet;
+    run->steps = std::move(steps);
+    run->signals = order;
+    run->indexRow = indexRow;
+    run->runningStatus = m_status;
+    const int threads =
+        m_settings->workerThreads > 0 ? m_settings->workerThreads : RowWorkerPool::allCores();
+    run->thread = std::make_unique<SignalsRunThread>(
+        *run->steps, threads, m_deliveryWindow,
+        [poster = m_poster, self = std::weak_ptr<SignalsController *>(m_self)] {
+            poster([self] {
+                if (const std::shared_ptr<SignalsController *> controller = self.lock())
+                    (*controller)->writeComputedRows();
+            });
+        });
+    m_threadedRun = std::move(run);
+    if (m_progressListener)
+        m_progressListener(RunProgress{0, m_threadedRun->steps->rowCount(), m_status});
+    m_threadedRun->thread->start();
+}
+
+void SignalsController::postWriteRows() {
+    m_poster([self = std::weak_ptr<SignalsController *>(m_self)] {
+        if (const std::shared_ptr<SignalsController *> controller = self.lock())
+            (*controller)->writeComputedRows();
+    });
+}
+
+void SignalsController::writeComputedRows() {
+    ThreadedRun *run = m_threadedRun.get();
+    if (!run || run->paused)
+        return;
+    SignalsRunThread &thread = *run->thread;
+    const auto deadline = std::chrono::steady_clock::now() + WritingTime;
+    bool more = false;
+    {
+        // The worksheet's views hear of the batch at once.
+        const Sheet::ChangeBatch changes(*run->sheet);
+        for (;;) {
+            std::vector<SignalRowCells> rows = thread.take(RowsPerBatch);
+            for (SignalRowCells &row : rows)
+                run->steps->deliver(std::move(row));
+            if (rows.size() < RowsPerBatch)
+                break;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                more = true;
+                break;
+            }
+        }
+    }
+    if (m_progressListener) {
+        m_progressListener(
+            RunProgress{run->steps->rowsDelivered(), run->steps->rowCount(), m_status});
+        // The listener may have ended the run ("Close" clicked from it).
+        if (m_threadedRun.get() != run || run->paused)
+            return;
+    }
+    if (more) {
+        postWriteRows();
+        return;
+    }
+    if (!thread.drained())
+        return;
+    thread.join();
+    try {
+        thread.rethrowFailure();
+    } catch (const std::exception &failure) {
+        m_user->showMessage(failure.what(), UserInteraction::Icon::Stop);
+        endThreadedRun();
+        return;
+    }
+    if (run->steps->complete()) {
+        endThreadedRun();
+        return;
+    }
+    run->paused = true;
+    setStatus(PauseText);
+    if (m_runListener)
+        m_runListener();
+}
+
+void SignalsController::endThreadedRun() {
+    std::unique_ptr<ThreadedRun> run = std::move(m_threadedRun);
+    run->thread.reset();
+    const int result = run->steps->finish();
+    run->steps.reset();
+    // As the driver's end of a run.
+    m_user->beep();
+    m_engine->StopRequested = false;
+    int runCount = -1;
+    if (result == 1) {
+        for (Signal signal : run->signals)
+            m_screening->SignalSelected[index(signal)] = false;
+        runCount = static_cast<int>(run->signals.size());
+    }
+    endRun(runCount, run->indexRow);
+    if (m_runListener)
+        m_runListener();
 }
 
 int SignalsController::workerThreads() const {

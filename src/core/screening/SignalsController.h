@@ -5,7 +5,9 @@
 #include "screening/IndicatorColor.h"
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,9 +29,15 @@ class UserInteraction;
 // that completes is deselected, so pressing an output button again after a failure or a
 // pause computes just the signals still outstanding.
 //
-// During a run the driver lets one user event through after each row, so the signal
-// buttons, "Select All", "Clear All", "Default", "Pause" and "Close" act while it works; the
-// view must keep the controller alive until the run returns, also after "Close".
+// With a task poster (the desktop program's event loop), a run computes its rows on a thread
+// of its own and the output button returns at once: the rows reach the worksheet in row
+// order through the tasks posted back, "Pause" stops the run at a row boundary with every
+// column of the rows done written, and "Continue" (resume()) goes on from the next row; the
+// run ends when its last row is written, or with "Close", which writes the rows already
+// computed and places the columns. Without a poster a run is done when its button returns:
+// the driver lets one user event through after each row, so the signal buttons, "Select
+// All", "Clear All", "Default", "Pause" and "Close" act while it works, and the view must keep
+// the controller alive until the run returns, also after "Close".
 class SignalsController {
 public:
     // The signals in run order.
@@ -68,6 +76,20 @@ public:
 
     SignalsController(EngineState &engine, ScreeningState &screening, Settings &settings,
                       UserInteraction &user);
+    // Stops a run in progress and waits for its thread; the worksheet is left as it stands
+    // (it may be gone already when the program ends).
+    ~SignalsController();
+    SignalsController(const SignalsController &) = delete;
+    SignalsController &operator=(const SignalsController &) = delete;
+
+    // Has a task done on the thread that started the run, soon after; called from any thread.
+    using TaskPoster = std::function<void(std::function<void()>)>;
+    // With a poster, runs compute their rows on a thread of their own (see above).
+    void setTaskPoster(TaskPoster poster) { m_poster = std::move(poster); }
+    // Told when a run started with a poster pauses or ends, on the thread that started it.
+    void setRunListener(std::function<void()> listener) { m_runListener = std::move(listener); }
+    // How many computed rows may wait to be written before the run's thread waits.
+    void setDeliveryWindow(std::size_t rows) { m_deliveryWindow = rows; }
 
     // Opening: every signal selected, the fields filled from the settings, and the index row
     // looked up in the active worksheet.
@@ -92,18 +114,23 @@ public:
     void periodsAgo(const ActiveWorksheet *active);
     void difference(const ActiveWorksheet *active);
     void pause();
+    // "Continue": a paused run goes on from its next row. Beeps when no run is paused.
+    void resume();
     void close();
 
     bool isSelected(Signal signal) const;
     IndicatorColor indicator(Signal signal) const;
     bool isBusy() const;
+    // A run started with a poster stopped at a row boundary and waits for resume() or close().
+    bool isPaused() const;
 
     const std::string &status() const { return m_status; }
     void setStatusListener(std::function<void(const std::string &)> listener) {
         m_statusListener = std::move(listener);
     }
-    // Told after each row a run writes, with the rows done of the run's rows, on the thread
-    // that started the run.
+    // Told after each row a run writes (after each batch of rows, for a run with a poster),
+    // with the rows done of the run's rows and the run's status, on the thread that started
+    // the run.
     void setProgressListener(std::function<void(const RunProgress &)> listener) {
         m_progressListener = std::move(listener);
     }
@@ -126,6 +153,14 @@ private:
     void showCorrectedParameters(const std::vector<Signal> &order,
                                  const std::vector<SignalColumn> &ran);
     void run(const ActiveWorksheet *active);
+    void startThreadedRun(const ActiveWorksheet &active, const std::vector<SignalColumn> &columns,
+                          const std::vector<Signal> &order, int indexRow);
+    // Writes the rows the run's thread has computed, for a while; then, once the thread has
+    // ended, pauses or ends the run.
+    void writeComputedRows();
+    void endThreadedRun();
+    void endRun(int runCount, int indexRow);
+    void postWriteRows();
     int chooseIndexRow(const ActiveWorksheet &active);
     int &periodSetting(Signal signal);
     int &dataPointsSetting(Signal signal);
@@ -143,6 +178,14 @@ private:
     std::function<void(const std::string &)> m_statusListener;
     std::function<void(const RunProgress &)> m_progressListener;
     bool m_closed = false;
+
+    struct ThreadedRun;
+    TaskPoster m_poster;
+    std::function<void()> m_runListener;
+    std::size_t m_deliveryWindow = 4096;
+    std::unique_ptr<ThreadedRun> m_threadedRun;
+    // Tasks posted by a run hold this weakly: once the controller is gone they do nothing.
+    std::shared_ptr<SignalsController *> m_self;
 };
 
 } // namespace winnow

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QScrollBar>
 #include <QWidget>
@@ -37,6 +36,13 @@ RunInputGuard::RunInputGuard(QWidget *runningWindow)
 }
 
 RunInputGuard::~RunInputGuard() {
+    disarm();
+}
+
+void RunInputGuard::disarm() {
+    if (!m_armed)
+        return;
+    m_armed = false;
     qApp->removeEventFilter(this);
 }
 
@@ -50,6 +56,8 @@ bool RunInputGuard::acceptsInput(const QWidget *widget) const {
 }
 
 bool RunInputGuard::eventFilter(QObject *watched, QEvent *event) {
+    if (!m_armed)
+        return false;
     const QEvent::Type type = event->type();
     if (type == QEvent::Shortcut) {
         // Menu and toolbar keys go to their actions, which belong to no window.
@@ -62,9 +70,8 @@ bool RunInputGuard::eventFilter(QObject *watched, QEvent *event) {
     if (!widget)
         return false;
     if (type == QEvent::Close) {
-        // The frame and the worksheet windows stay while the run works on a worksheet.
-        if ((qobject_cast<QMdiSubWindow *>(widget) || qobject_cast<QMainWindow *>(widget)) &&
-            !acceptsInput(widget)) {
+        // The worksheet windows stay while the run works on a worksheet.
+        if (qobject_cast<QMdiSubWindow *>(widget) && !acceptsInput(widget)) {
             event->ignore();
             QApplication::beep();
             return true;

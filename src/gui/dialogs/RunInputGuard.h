@@ -12,14 +12,18 @@ namespace winnow::gui {
 // other windows (a menu command, a sort, the close box of the worksheet being filled) are
 // dropped with a beep, so no handler reached from the run can start another operation or
 // destroy the worksheet under it. Painting, timers, the wheel and scroll bars go on, so
-// the worksheets can be watched as they fill. The guard works from its construction to its
-// destruction.
+// the worksheets can be watched as they fill. A worksheet window's close box is refused; the
+// main window's close goes through, for the main window to stop the run before it closes.
+// The guard works from its construction to its destruction or disarm().
 class RunInputGuard : public QObject {
     Q_OBJECT
 
 public:
     explicit RunInputGuard(QWidget *runningWindow);
     ~RunInputGuard() override;
+
+    // Stops guarding, before the guard is destroyed (it may be inside its own filter).
+    void disarm();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -28,6 +32,7 @@ private:
     bool acceptsInput(const QWidget *widget) const;
 
     QPointer<QWidget> m_runningWindow;
+    bool m_armed = true;
 };
 
 } // namespace winnow::gui

@@ -49,9 +49,21 @@ SignalsDialog::SignalsDialog(DialogEnvironment environment, QWidget *parent)
     createLayout();
     createConnections();
 
+    // The run's rows come back through this dialog's event queue; a task still queued when
+    // the dialog goes is dropped with it.
+    m_controller.setTaskPoster([this](std::function<void()> task) {
+        QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+    });
+    m_controller.setRunListener([this] { runPausedOrEnded(); });
+
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
     m_controller.open(active ? &*active : nullptr);
     updateFromController();
+}
+
+SignalsDialog::~SignalsDialog() {
+    // The run's thread ends before the dialog does (the program is closing).
+    m_controller.setRunListener(nullptr);
 }
 
 void SignalsDialog::createWidgets() {
@@ -225,7 +237,7 @@ void SignalsDialog::createConnections() {
         m_controller.setDefaults();
         updateFromController();
     });
-    connect(m_pause, &QPushButton::clicked, this, [this] { m_controller.pause(); });
+    connect(m_pause, &QPushButton::clicked, this, [this] { pauseOrContinue(); });
     connect(m_close, &QPushButton::clicked, this, [this] { reject(); });
 
     m_controller.setStatusListener([this](const std::string &text) { statusChanged(text); });
@@ -243,17 +255,43 @@ void SignalsDialog::run(Start start) {
     m_running = true;
     m_progressBar->setRange(0, 1);
     m_progressBar->setValue(0);
-    {
-        RunInputGuard guard(this);
-        (m_controller.*start)(active ? &*active : nullptr);
+    m_inputGuard = std::make_unique<RunInputGuard>(this);
+    (m_controller.*start)(active ? &*active : nullptr);
+    // Closed while the run was starting (a question was on the screen): the run stops now.
+    if (m_closeAfterRun && m_controller.isBusy())
+        m_controller.close();
+    // A run that did not start (a field without a number, nothing selected) has ended.
+    if (!m_controller.isBusy())
+        runPausedOrEnded();
+}
+
+void SignalsDialog::pauseOrContinue() {
+    if (m_controller.isPaused())
+        m_controller.resume();
+    else
+        m_controller.pause();
+}
+
+void SignalsDialog::runPausedOrEnded() {
+    const bool paused = m_controller.isPaused();
+    m_pause->setText(paused ? QStringLiteral("Continue") : QStringLiteral("Pause"));
+    if (m_controller.isBusy() || !m_running) {
+        emit runStateChanged();
+        return;
     }
     m_running = false;
+    // The guard may be the one asking for the run's end, from its event filter.
+    if (RunInputGuard *guard = m_inputGuard.release()) {
+        guard->disarm();
+        guard->deleteLater();
+    }
     m_environment.notifyWorksheetsChanged();
     if (m_closeAfterRun) {
         deleteLater();
         return;
     }
     updateFromController();
+    emit runStateChanged();
 }
 
 void SignalsDialog::statusChanged(const std::string &text) {
@@ -287,14 +325,13 @@ void SignalsDialog::updateFromController() {
 void SignalsDialog::reject() {
     if (m_controller.isClosed())
         return;
+    // A run on its thread ends here, its rows done written; one still asking its questions
+    // ends once they are answered.
+    m_closeAfterRun = m_running;
     m_controller.close();
     hide();
     emit finished(QDialog::Rejected);
-    // The run goes on to its next row with this dialog's controller, so the dialog stays
-    // until the run has returned.
-    if (m_running)
-        m_closeAfterRun = true;
-    else
+    if (!m_running)
         deleteLater();
 }
 

@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <array>
+#include <memory>
 #include <optional>
 
 class QLabel;
@@ -15,13 +16,16 @@ class QSpinBox;
 namespace winnow::gui {
 
 class DialogButton;
+class RunInputGuard;
 
 // The modeless "Signals for Ranking" dialog: the user picks any of twelve signals and their
 // periods, and an output button adds one column per picked signal to the active worksheet.
-// A run lets events through after each row, so the dialog's own buttons (Pause and Close
-// among them) act while it works, and a progress bar shows the rows done; other windows take
-// no input until the run ends. At most one is open; it deletes itself when it closes, or,
-// when closed during a run, as soon as the run has returned.
+// A run computes its rows off the GUI thread; the rows come back to the worksheet in row
+// order through this dialog's event queue, and a progress bar shows the rows done. The
+// dialog's own buttons act while it works: Pause stops the run at a row boundary and turns
+// into Continue, which goes on from there; Close stops the run, keeps the rows done and
+// closes. Other windows take no input until the run ends. At most one is open; it deletes
+// itself when it closes.
 class SignalsDialog : public QDialog {
     Q_OBJECT
 
@@ -32,9 +36,11 @@ public:
     static const std::array<Signal, SignalsController::SignalCount> &shownOrder();
 
     explicit SignalsDialog(DialogEnvironment environment, QWidget *parent = nullptr);
+    ~SignalsDialog() override;
 
     SignalsController &controller() { return m_controller; }
     bool isRunning() const { return m_running; }
+    bool isPaused() const { return m_controller.isPaused(); }
     QProgressBar *progressBar() const { return m_progressBar; }
 
     // Shows the controller's fields, indicators and status.
@@ -44,8 +50,10 @@ public:
     void reject() override;
 
 signals:
-    // One more row of the run has every column written.
+    // More rows of the run have every column written.
     void progressed(int rowsDone, int rowsToDo);
+    // The run paused, went on, or ended.
+    void runStateChanged();
 
 private:
     using Start = void (SignalsController::*)(const ActiveWorksheet *);
@@ -56,6 +64,8 @@ private:
     void run(Start start);
     void statusChanged(const std::string &text);
     void showProgress(const RunProgress &progress);
+    void pauseOrContinue();
+    void runPausedOrEnded();
 
     DialogEnvironment m_environment;
     SignalsController m_controller;
@@ -76,9 +86,11 @@ private:
     DialogButton *m_close = nullptr;
     QSpinBox *m_threadsField = nullptr;
 
-    // A run is in progress; the dialog was closed during it.
+    // A run is in progress (paused or not); the dialog was closed while the run was being
+    // started.
     bool m_running = false;
     bool m_closeAfterRun = false;
+    std::unique_ptr<RunInputGuard> m_inputGuard;
 };
 
 } // namespace winnow::gui

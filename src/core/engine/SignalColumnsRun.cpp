@@ -1,0 +1,260 @@
+#include "engine/SignalColumnsRun.h"
+
+#include "app/UserInteraction.h"
+#include "engine/ComputeSignal.h"
+#include "engine/EngineState.h"
+#include "engine/EngineTexts.h"
+#include "engine/OperationName.h"
+#include "engine/PriceComputation.h"
+#include "engine/RerunColumns.h"
+#include "engine/RowWorkerPool.h"
+#include "worksheet/DataType.h"
+#include "worksheet/IssueRows.h"
+#include "worksheet/Sheet.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace winnow {
+
+SignalRowCells::SignalRowCells() = default;
+SignalRowCells::SignalRowCells(int row_, std::vector<CellOutcome> cells_)
+    : row(row_)
+    , cells(std::move(cells_)) {}
+SignalRowCells::~SignalRowCells() = default;
+SignalRowCells::SignalRowCells(SignalRowCells &&) noexcept = default;
+SignalRowCells &SignalRowCells::operator=(SignalRowCells &&) noexcept = default;
+
+// Everything a run of signal columns carries from its start to its finish.
+struct SignalColumnsRun::Data {
+    RowOperationDriver *driver = nullptr;
+    std::vector<SignalColumn> columns;
+    std::vector<std::string> headings;
+    std::vector<ColumnRequest> requests;
+    std::vector<IssueRowInput> rows;
+    // Whether the rows need the pre-pass over their files, and whether it has been done.
+    bool anyPass = false;
+    bool located = false;
+    // The layout the pre-pass starts from, and the one it leaves for the engine.
+    FieldLayout startLayout;
+    FieldLayout endLayout;
+    std::unique_ptr<LoadedIndex> index;
+    bool indexNeeded = false;
+    RunFileLookup lookup;
+    FileOperations *files = nullptr;
+    int firstColumn = 0;
+    int rowCount = 0;
+    int rowsDelivered = 0;
+    bool finished = false;
+    // The last computation's item count and text, as the column-by-column run leaves them;
+    // the passes and graph data of the last column.
+    std::vector<std::optional<int>> lastPointCount;
+    std::vector<std::optional<std::string>> lastText;
+    std::optional<std::string> lastIssueName;
+};
+
+SignalColumnsRun::SignalColumnsRun(std::unique_ptr<Data> data)
+    : m_data(std::move(data)) {}
+
+SignalColumnsRun::~SignalColumnsRun() = default;
+
+int SignalColumnsRun::rowCount() const {
+    return m_data->rowCount;
+}
+
+int SignalColumnsRun::rowsDelivered() const {
+    return m_data->rowsDelivered;
+}
+
+bool SignalColumnsRun::computeRows(int firstRow, int threads,
+                                   const std::function<bool()> &keepGoing,
+                                   const std::function<bool(SignalRowCells &&)> &sink) {
+    Data &run = *m_data;
+    if (run.anyPass && !run.located) {
+        FieldLayout layout = run.startLayout;
+        RunFileLookup lookup = run.lookup;
+        lookup.threads = std::max(threads, 1);
+        if (!RowOperationDriver::locateRunFiles(run.rows, layout, lookup, keepGoing))
+            return false;
+        run.endLayout = layout;
+        run.located = true;
+    }
+    const int first = std::max(firstRow, 1);
+    const int count = run.rowCount - first + 1;
+    if (count <= 0)
+        return true;
+    const LoadedIndex *index = run.indexNeeded ? run.index.get() : nullptr;
+    FileOperations &files = *run.files;
+    bool stopped = false;
+    RowWorkerPool::run<std::vector<CellOutcome>>(
+        count, threads,
+        [&](int i) {
+            const int row = first + i;
+            const IssueRowInput &input = run.rows[static_cast<std::size_t>(row) - 1];
+            if (input.issue.DataType == DataType::Unknown)
+                return std::vector<CellOutcome>();
+            return ComputeIssueRow(input, run.requests, index, files);
+        },
+        [&](int i, std::vector<CellOutcome> &&cells) {
+            if (!sink(SignalRowCells(first + i, std::move(cells)))) {
+                stopped = i + 1 < count;
+                return false;
+            }
+            return true;
+        });
+    return !stopped;
+}
+
+void SignalColumnsRun::deliver(SignalRowCells &&result) {
+    Data &run = *m_data;
+    Sheet &sheet = *run.driver->m_sheet;
+    const int row = result.row;
+    const std::size_t columnCount = run.columns.size();
+    if (result.cells.empty()) {
+        for (std::size_t k = 0; k < columnCount; ++k)
+            sheet.setCellText(row, run.firstColumn + static_cast<int>(k),
+                              EngineText::UnknownDataTypeCell);
+    } else {
+        run.lastIssueName = run.rows[static_cast<std::size_t>(row - 1)].issue.Name;
+        for (std::size_t k = 0; k < columnCount; ++k) {
+            const CellOutcome &cell = result.cells[k];
+            const std::string text = cell.ran ? cell.output.ResultText : std::string();
+            sheet.setCellText(row, run.firstColumn + static_cast<int>(k), text);
+            run.lastText[k] = text;
+            if (cell.ran)
+                run.lastPointCount[k] = cell.output.PointCount;
+        }
+        if (result.cells.back().ran)
+            MergeComputationOutput(result.cells.back().output, *run.driver->m_state);
+    }
+    run.rowsDelivered = row;
+}
+
+int SignalColumnsRun::finish() {
+    Data &run = *m_data;
+    if (run.finished)
+        return 0;
+    run.finished = true;
+    RowOperationDriver &driver = *run.driver;
+    EngineState &state = *driver.m_state;
+    const std::size_t columnCount = run.columns.size();
+    if (run.located)
+        state.IssueLayout = run.endLayout;
+    for (std::size_t k = columnCount; k-- > 0;) {
+        if (run.lastPointCount[k]) {
+            state.PointCount = *run.lastPointCount[k];
+            break;
+        }
+    }
+    for (std::size_t k = columnCount; k-- > 0;) {
+        if (run.lastText[k]) {
+            state.ResultText = *run.lastText[k];
+            break;
+        }
+    }
+    if (run.lastIssueName)
+        state.Graph.IssueName = *run.lastIssueName;
+    const Sheet::ChangeBatch changes(*driver.m_sheet);
+    const std::vector<std::size_t> placed = driver.placeColumns(run.firstColumn, run.headings);
+    // A rerun of a signal replaces its earlier column, or says its other parameters.
+    std::vector<std::string> placedHeadings;
+    std::vector<std::string> placedParameters;
+    for (std::size_t k : placed) {
+        placedHeadings.push_back(run.headings[k]);
+        placedParameters.push_back(parameterText(run.columns[k].period.has_value(),
+                                                 run.requests[k].parameters.Period,
+                                                 run.requests[k].parameters.DataPoints));
+    }
+    settleRerunColumns(*driver.m_sheet, run.firstColumn, driver.RowCount, placedHeadings,
+                       placedParameters, driver.m_columnParameters);
+    driver.m_user->setWaitCursor(false);
+    run.index.reset();
+    return complete() ? 1 : 0;
+}
+
+std::unique_ptr<SignalColumnsRun>
+RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
+    EngineState &state = *m_state;
+    const std::size_t columnCount = columns.size();
+    auto run = std::make_unique<SignalColumnsRun::Data>();
+    run->driver = this;
+    run->columns = columns;
+    run->requests.resize(columnCount);
+    for (std::size_t k = 0; k < columnCount; ++k) {
+        std::string heading = columns[k].operation;
+        if (state.PeriodsAgo > 0)
+            heading += "P" + std::to_string(state.PeriodsAgo);
+        else if (state.PeriodsAgo < 0)
+            heading += "D" + std::to_string(-static_cast<long long>(state.PeriodsAgo));
+        run->headings.push_back(heading);
+        run->requests[k].operation = parseOperation(columns[k].operation);
+        run->requests[k].difference = true;
+    }
+
+    // Which rows are computed at all decides whether any question is asked.
+    bool anyComputedRow = false;
+    for (int row = 1; row <= RowCount && !anyComputedRow; ++row)
+        anyComputedRow =
+            dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType)) != DataType::Unknown;
+
+    // The questions, once per column before any row: each column's parameters as the columns
+    // before it left them, corrected where the user says Yes.
+    EngineParameters running = state;
+    bool anyPass = false;
+    for (std::size_t k = 0; k < columnCount; ++k) {
+        if (columns[k].period)
+            running.Period = *columns[k].period;
+        if (columns[k].dataPoints)
+            running.DataPoints = *columns[k].dataPoints;
+        ColumnRequest &request = run->requests[k];
+        if (anyComputedRow && !request.operation.isDate)
+            request.computed = CheckParameters(running, *m_user);
+        request.parameters = running;
+        request.firstPass = request.computed && !anyPass;
+        anyPass = anyPass || request.computed;
+    }
+    static_cast<EngineParameters &>(state) = running;
+    m_lastRunColumns = columns;
+    for (std::size_t k = 0; k < columnCount; ++k) {
+        if (m_lastRunColumns[k].period)
+            m_lastRunColumns[k].period = run->requests[k].parameters.Period;
+        if (m_lastRunColumns[k].dataPoints)
+            m_lastRunColumns[k].dataPoints = run->requests[k].parameters.DataPoints;
+    }
+
+    run->rows = snapshotRunRows();
+    run->anyPass = anyPass && anyComputedRow;
+    run->startLayout = state.IssueLayout;
+    for (const ColumnRequest &request : run->requests)
+        run->indexNeeded = run->indexNeeded || (request.computed && request.operation.needsIndex);
+    run->lookup = runFileLookup();
+    run->index = std::move(m_runIndex);
+    m_indexLayoutChange.reset();
+    run->files = &state.FileCache.files();
+    run->firstColumn = m_resultColumn;
+    run->rowCount = RowCount;
+    run->lastPointCount.resize(columnCount);
+    run->lastText.resize(columnCount);
+    m_user->setWaitCursor(true);
+    return std::unique_ptr<SignalColumnsRun>(new SignalColumnsRun(std::move(run)));
+}
+
+std::unique_ptr<SignalColumnsRun>
+RowOperationDriver::startSignalColumns(const std::vector<SignalColumn> &columns) {
+    if (columns.empty())
+        return nullptr;
+    EngineState &state = *m_state;
+    if (!beginOperation(columns.front().operation))
+        return nullptr;
+    state.Graph.resetSeries();
+    state.PassCount = 0;
+    bool needsIndexRow = false;
+    for (const SignalColumn &column : columns)
+        needsIndexRow = needsIndexRow || needsIndex(column.operation);
+    if (needsIndexRow && (!findIndexRow() || !readIndexRecordCount()))
+        return nullptr;
+    return prepareColumns(columns);
+}
+
+} // namespace winnow

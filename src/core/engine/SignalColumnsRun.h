@@ -1,0 +1,69 @@
+#pragma once
+
+#include "engine/IssueRowComputation.h"
+#include "engine/RowOperationDriver.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace winnow {
+
+// One issue row's computed cells, one per column of the run, as a run's rows hand them back
+// in row order; no cells for a row of unknown data type. Row numbers count from 1.
+struct SignalRowCells {
+    int row = 0;
+    std::vector<CellOutcome> cells;
+    SignalRowCells();
+    SignalRowCells(int row, std::vector<CellOutcome> cells);
+    ~SignalRowCells();
+    SignalRowCells(SignalRowCells &&) noexcept;
+    SignalRowCells &operator=(SignalRowCells &&) noexcept;
+};
+
+// A run of signal columns taken in steps, so that its rows can be computed on another thread
+// while the thread that owns the worksheet writes them (the desktop program's GUI thread):
+//  - RowOperationDriver::startSignalColumns, on the owning thread, asks the parameter
+//    questions, reads the index and copies what the rows' computations read from the sheet;
+//  - computeRows, on any one thread at a time, reads the layout files (once per run) and
+//    computes rows from a given row on, on the pool, handing each row's cells in row order
+//    to a sink, which can stop it at a row boundary;
+//  - deliver, on the owning thread, writes one row's cells into the worksheet, in row order;
+//  - finish, on the owning thread, places the columns and their headings and settles the
+//    engine's state as a column-by-column run leaves it.
+// A run stopped between rows goes on from the next undelivered row with another computeRows;
+// its cells then equal an uninterrupted run's. computeRows touches neither the sheet nor the
+// driver, only the run's own plain values and the engine's file operations; the run must not
+// outlive its driver.
+class SignalColumnsRun {
+public:
+    ~SignalColumnsRun();
+    SignalColumnsRun(const SignalColumnsRun &) = delete;
+    SignalColumnsRun &operator=(const SignalColumnsRun &) = delete;
+
+    int rowCount() const;
+    // Rows written by deliver, which are the rows 1 .. rowsDelivered().
+    int rowsDelivered() const;
+    bool complete() const { return rowsDelivered() >= rowCount(); }
+
+    // Computes the rows from firstRow (counted from 1) to the last, on `threads` threads, and
+    // gives each to sink in row order on the calling thread; sink returns false to stop, and
+    // no later row is given. keepGoing is asked every few rows of the layout pre-pass (the
+    // first computeRows only); false stops there, and the next computeRows begins it again.
+    // Returns true when every row from firstRow was given to sink.
+    bool computeRows(int firstRow, int threads, const std::function<bool()> &keepGoing,
+                     const std::function<bool(SignalRowCells &&)> &sink);
+    // Writes the next row's cells (rows come in order, without gaps) into the worksheet.
+    void deliver(SignalRowCells &&cells);
+    // Ends the run: the columns and headings, as RunSignalColumns leaves them. Returns 1 when
+    // every row was delivered, 0 otherwise. The run takes no more steps.
+    int finish();
+
+private:
+    friend class RowOperationDriver;
+    struct Data;
+    explicit SignalColumnsRun(std::unique_ptr<Data> data);
+    std::unique_ptr<Data> m_data;
+};
+
+} // namespace winnow

@@ -1,0 +1,316 @@
+// The Signals run on a thread of its own, as the desktop program runs it: the rows reach the
+// worksheet through tasks posted back to the owning thread, Pause stops at a row boundary
+// with every column of the rows done written, Continue goes on from there, and the cells are
+// those of a run on the calling thread. Close and the controller's end stop the run's thread.
+
+#include "ScreeningFixture.h"
+#include "app/Settings.h"
+#include "demodata/DemoDataGenerator.h"
+#include "screening/SignalsController.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <system_error>
+#include <unistd.h>
+
+namespace winnow {
+namespace {
+
+using Signal = SignalsController::Signal;
+using Texts = std::vector<std::string>;
+
+// Tasks posted from any thread, done on the test's thread when it asks, as an event loop
+// does them.
+class TaskQueue {
+public:
+    SignalsController::TaskPoster poster() {
+        return [this](std::function<void()> task) {
+            {
+                const std::lock_guard lock(m_mutex);
+                m_tasks.push_back(std::move(task));
+            }
+            m_posted.notify_one();
+        };
+    }
+
+    // Does the tasks as they come until done() holds; false after ten seconds without it.
+    bool runUntil(const std::function<bool()> &done) {
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done()) {
+            std::function<void()> task;
+            {
+                std::unique_lock lock(m_mutex);
+                if (!m_posted.wait_until(lock, limit, [this] { return !m_tasks.empty(); }))
+                    return false;
+                task = std::move(m_tasks.front());
+                m_tasks.pop_front();
+            }
+            task();
+        }
+        return true;
+    }
+
+    // Does one task, waiting for it.
+    bool runOne() {
+        bool ran = false;
+        return runUntil([&ran] { return std::exchange(ran, true); });
+    }
+
+    // Does every task already posted.
+    void runPosted() {
+        for (;;) {
+            std::function<void()> task;
+            {
+                const std::lock_guard lock(m_mutex);
+                if (m_tasks.empty())
+                    return;
+                task = std::move(m_tasks.front());
+                m_tasks.pop_front();
+            }
+            task();
+        }
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_posted;
+    std::deque<std::function<void()>> m_tasks;
+};
+
+constexpr int IssueRows = 24;
+
+// A generated MetaStock directory, made once: the index F1 and the issues F2...
+class SignalsThreadedRunTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        dataDirectory() = (std::filesystem::path(::testing::TempDir()) /
+                           ("signals-threaded-" + std::to_string(::getpid())))
+                              .string();
+        std::filesystem::remove_all(dataDirectory());
+        demodata::DemoDataOptions options;
+        options.issueCount = IssueRows - 1;
+        options.largeIssueCount = 2;
+        options.recordCount = 150;
+        std::string error;
+        ASSERT_TRUE(demodata::GenerateDemoData(dataDirectory(), options, error)) << error;
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataDirectory(), ignored);
+    }
+    static std::string &dataDirectory() {
+        static std::string directory;
+        return directory;
+    }
+
+    struct Program : testing::ScreeningFixture {
+        Program() {
+            for (int row = 1; row <= IssueRows; ++row) {
+                sheet.setCellText(row, 1, "MetaStock");
+                sheet.setCellText(row, 2, dataDirectory() + "/MS/F" + std::to_string(row));
+                sheet.setCellText(row, 3, "28");
+                sheet.setCellText(row, 4, "7");
+                sheet.setCellText(row, 5, "Daily");
+                sheet.setCellText(row, 7, "Issue " + std::to_string(row));
+            }
+            sheet.setRowHeading(1, "index");
+            controller.open(&active);
+        }
+        Texts cells() const {
+            Texts texts;
+            for (int column = 8; column <= sheet.lastUsedColumn(); ++column) {
+                texts.push_back(sheet.columnHeading(column));
+                for (int row = 1; row <= IssueRows; ++row)
+                    texts.push_back(sheet.cellText(row, column));
+            }
+            return texts;
+        }
+        Settings settings;
+        SignalsController controller{engine, screening, settings, user};
+    };
+
+    void SetUp() override {
+        ASSERT_FALSE(HasFatalFailure());
+        expected.controller.current(&expected.active);
+        ASSERT_EQ(expected.controller.status(), "Done. The current index row is 1");
+        program.controller.setTaskPoster(tasks.poster());
+    }
+
+    // The rows 1..rows have every result column written, the rows after none.
+    void expectRowsDone(int rows) const {
+        for (int column = 8; column <= 19; ++column) {
+            for (int row = 1; row <= IssueRows; ++row) {
+                EXPECT_EQ(program.sheet.cellText(row, column).empty(), row > rows)
+                    << "row " << row << " column " << column;
+            }
+        }
+    }
+
+    Program expected; // the same run on the calling thread
+    Program program;
+    TaskQueue tasks;
+};
+
+TEST_F(SignalsThreadedRunTest, WritesTheCellsOfARunOnTheCallingThread) {
+    std::vector<RunProgress> told;
+    program.controller.setProgressListener(
+        [&told](const RunProgress &progress) { told.push_back(progress); });
+    int ends = 0;
+    program.controller.setRunListener([&ends] { ++ends; });
+    program.controller.current(&program.active);
+    // The button returns with the run going on.
+    EXPECT_TRUE(program.controller.isBusy());
+    ASSERT_TRUE(tasks.runUntil([&] { return !program.controller.isBusy(); }));
+
+    EXPECT_EQ(program.cells(), expected.cells());
+    EXPECT_EQ(program.controller.status(), "Done. The current index row is 1");
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(program.user.beeps, expected.user.beeps);
+    EXPECT_EQ(program.engine.ResultText, expected.engine.ResultText);
+    for (const auto &entry : SignalsController::signalTable())
+        EXPECT_FALSE(program.controller.isSelected(entry.signal));
+    // Progress is told from the start, in batches of rows, with what the run computes.
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.front().rowsDone, 0);
+    EXPECT_EQ(told.back().rowsDone, IssueRows);
+    for (std::size_t i = 0; i < told.size(); ++i) {
+        EXPECT_EQ(told[i].rowCount, IssueRows);
+        EXPECT_EQ(told[i].message, "Please wait - Retrieving Price Range for all rows.");
+        if (i > 0) {
+            EXPECT_GE(told[i].rowsDone, told[i - 1].rowsDone);
+        }
+    }
+}
+
+struct PauseCase {
+    int threads;
+    std::vector<int> pausesAfter; // tasks done before each pause
+};
+
+class SignalsThreadedRunPauses : public SignalsThreadedRunTest,
+                                 public ::testing::WithParamInterface<PauseCase> {};
+
+TEST_P(SignalsThreadedRunPauses, ContinueGoesOnFromTheRowsDoneToTheUninterruptedCells) {
+    program.settings.workerThreads = GetParam().threads;
+    // One row waits at a time, so a pause comes before the run's end.
+    program.controller.setDeliveryWindow(1);
+    int ends = 0;
+    program.controller.setRunListener([&ends] { ++ends; });
+    program.controller.current(&program.active);
+    int pauses = 0;
+    for (int tasksBefore : GetParam().pausesAfter) {
+        for (int i = 0; i < tasksBefore; ++i)
+            ASSERT_TRUE(tasks.runOne());
+        program.controller.pause();
+        ASSERT_TRUE(tasks.runUntil([&] { return program.controller.isPaused(); }));
+        ++pauses;
+        // Told of every pause and every Continue.
+        EXPECT_EQ(ends, 2 * pauses - 1);
+        EXPECT_TRUE(program.controller.isBusy());
+        EXPECT_EQ(program.controller.status(), "Pause.");
+        // Every column of the rows done, none of the rows after.
+        int rowsDone = 0;
+        while (rowsDone < IssueRows && !program.sheet.cellText(rowsDone + 1, 8).empty())
+            ++rowsDone;
+        EXPECT_LT(rowsDone, IssueRows);
+        expectRowsDone(rowsDone);
+        // Nothing more comes while paused; another output button only beeps.
+        tasks.runPosted();
+        expectRowsDone(rowsDone);
+        const int beeps = program.user.beeps;
+        program.controller.difference(&program.active);
+        EXPECT_EQ(program.user.beeps, beeps + 1);
+        program.controller.resume();
+        EXPECT_FALSE(program.controller.isPaused());
+        EXPECT_EQ(program.controller.status(),
+                  "Please wait - Retrieving Price Range for all rows.");
+    }
+    ASSERT_TRUE(tasks.runUntil([&] { return !program.controller.isBusy(); }));
+    EXPECT_EQ(program.cells(), expected.cells());
+    EXPECT_EQ(program.controller.status(), "Done. The current index row is 1");
+    EXPECT_EQ(program.engine.ResultText, expected.engine.ResultText);
+    EXPECT_EQ(program.engine.PointCount, expected.engine.PointCount);
+    // A Continue without a paused run only beeps.
+    const int beeps = program.user.beeps;
+    program.controller.resume();
+    EXPECT_EQ(program.user.beeps, beeps + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pauses, SignalsThreadedRunPauses,
+                         ::testing::Values(PauseCase{1, {0}}, PauseCase{1, {3, 1, 5}},
+                                           PauseCase{4, {2}}, PauseCase{4, {0, 0, 7}},
+                                           PauseCase{16, {1, 4}}));
+
+TEST_F(SignalsThreadedRunTest, CloseWritesTheRowsComputedAndPlacesTheColumns) {
+    program.controller.setDeliveryWindow(2);
+    program.controller.current(&program.active);
+    ASSERT_TRUE(tasks.runOne());
+    program.controller.close();
+    EXPECT_FALSE(program.controller.isBusy());
+    EXPECT_FALSE(program.controller.isPaused());
+    const Texts headings = {"Alpha",      "Beta",       "BuyVol", "SellVol",   "Std",      "Rating",
+                            "Volatility", "ClosePrice", "Volume", "HighPrice", "LowPrice", "Range"};
+    for (std::size_t k = 0; k < headings.size(); ++k)
+        EXPECT_EQ(program.sheet.columnHeading(8 + static_cast<int>(k)), headings[k]);
+    int rowsDone = 0;
+    while (rowsDone < IssueRows && !program.sheet.cellText(rowsDone + 1, 8).empty())
+        ++rowsDone;
+    EXPECT_GE(rowsDone, 1);
+    EXPECT_LT(rowsDone, IssueRows);
+    expectRowsDone(rowsDone);
+    EXPECT_FALSE(program.user.waitCursor);
+    // What the run had posted does nothing now.
+    const Texts after = program.cells();
+    tasks.runPosted();
+    EXPECT_EQ(program.cells(), after);
+}
+
+TEST_F(SignalsThreadedRunTest, ACloseFromTheProgressListenerEndsTheRunThere) {
+    program.controller.setDeliveryWindow(1);
+    bool closed = false;
+    program.controller.setProgressListener([&](const RunProgress &progress) {
+        if (progress.rowsDone >= 1 && !closed) {
+            closed = true;
+            program.controller.close();
+        }
+    });
+    program.controller.current(&program.active);
+    ASSERT_TRUE(tasks.runUntil([&] { return closed; }));
+    EXPECT_FALSE(program.controller.isBusy());
+    EXPECT_EQ(program.sheet.columnHeading(19), "Range");
+    tasks.runPosted();
+}
+
+TEST_F(SignalsThreadedRunTest, ClosingAPausedRunPlacesItsColumns) {
+    program.controller.setDeliveryWindow(1);
+    program.controller.current(&program.active);
+    ASSERT_TRUE(tasks.runOne());
+    program.controller.pause();
+    ASSERT_TRUE(tasks.runUntil([&] { return program.controller.isPaused(); }));
+    program.controller.close();
+    EXPECT_FALSE(program.controller.isBusy());
+    EXPECT_EQ(program.sheet.columnHeading(19), "Range");
+    // The signals of an unfinished run stay selected for the next.
+    EXPECT_TRUE(program.controller.isSelected(Signal::Alpha));
+}
+
+TEST_F(SignalsThreadedRunTest, TheControllersEndStopsTheRunsThread) {
+    auto controller = std::make_unique<SignalsController>(program.engine, program.screening,
+                                                          program.settings, program.user);
+    controller->setTaskPoster(tasks.poster());
+    controller->setDeliveryWindow(1);
+    controller->open(&program.active);
+    controller->current(&program.active);
+    ASSERT_TRUE(tasks.runOne());
+    controller.reset();
+    // The tasks it left behind do nothing.
+    tasks.runPosted();
+    EXPECT_TRUE(program.sheet.cellText(IssueRows, 8).empty());
+}
+
+} // namespace
+} // namespace winnow
