@@ -47,6 +47,8 @@ private slots:
     void refusesTooFewRows();
     void opensOnceAtATime();
     void outlivesTheViewThatOpenedIt();
+    void fieldsRefuseDigitsPastTheirRange_data();
+    void fieldsRefuseDigitsPastTheirRange();
 };
 
 void DialogRankTest::indicatorsFollowTheChoices_data() {
@@ -225,6 +227,38 @@ void DialogRankTest::outlivesTheViewThatOpenedIt() {
     click(dialog, "rank");
     QCOMPARE(second->sheet().rowHeading(1), std::string("index"));
     QCOMPARE(second->sheet().cellText(2, 9), std::string("1"));
+}
+
+void DialogRankTest::fieldsRefuseDigitsPastTheirRange_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("percent over 100") << "topPercentField"
+                                      << "912"
+                                      << "91";
+    QTest::newRow("percent of 100") << "topPercentField"
+                                    << "100"
+                                    << "100";
+    QTest::newRow("percent past 100") << "topPercentField"
+                                      << "1000"
+                                      << "100";
+    QTest::newRow("no column 300") << "columnField"
+                                   << "300"
+                                   << "30";
+    QTest::newRow("last column") << "columnField"
+                                 << "256"
+                                 << "256";
+}
+
+void DialogRankTest::fieldsRefuseDigitsPastTheirRange() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    TestProgram program;
+    tenAlphaRows(program);
+    RankDialog *dialog = program.dialogs().openRank();
+    type(dialog, field.toLatin1().constData(), typed);
+    QCOMPARE(text(dialog, field.toLatin1().constData()), shown);
 }
 
 QTEST_MAIN(DialogRankTest)

@@ -1,10 +1,11 @@
 #include "DialogWidgets.h"
 
+#include "WholeNumberValidator.h"
+
 #include <QDoubleValidator>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGroupBox>
-#include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -52,7 +53,7 @@ QLineEdit *makeNumberField(int characters, QWidget *parent) {
 }
 
 void acceptWholeNumbers(QLineEdit *field, int minimum, int maximum) {
-    field->setValidator(new QIntValidator(minimum, maximum, field));
+    field->setValidator(new WholeNumberValidator(minimum, maximum, field));
     field->setToolTip(QStringLiteral("A whole number from %1 to %2").arg(minimum).arg(maximum));
 }
 

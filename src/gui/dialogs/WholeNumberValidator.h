@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QIntValidator>
+
+namespace winnow::gui {
+
+// Takes whole numbers from minimum to maximum as they are typed. Unlike a plain
+// QIntValidator, which lets any number of the maximum's length through while typing (912 in a
+// field of 0 to 100), a number above the maximum is refused at the key that makes it: no
+// further digit could bring it back into range.
+class WholeNumberValidator : public QIntValidator {
+    Q_OBJECT
+
+public:
+    WholeNumberValidator(int minimum, int maximum, QObject *parent = nullptr);
+
+    State validate(QString &input, int &position) const override;
+};
+
+} // namespace winnow::gui
