@@ -306,3 +306,22 @@ TEST(SheetFormulasTest, UndoTakesBackNamesAndTheCalculationMode) {
 
 } // namespace
 } // namespace winnow
+
+namespace winnow {
+namespace {
+
+TEST(SheetFormulasTest, ACopiedChainOfOperatorsReadsAsTyped) {
+    Sheet sheet;
+    sheet.setCellText(1, 8, "8");
+    sheet.setCellText(1, 9, "2");
+    sheet.setCellText(2, 8, "9");
+    sheet.setCellText(2, 9, "3");
+    sheet.setCellText(1, 10, "=H1/I1*100-2^3^2");
+    sheet.setSelection(1, 10, 2, 10);
+    sheet.fillDown();
+    EXPECT_EQ(sheet.cellText(2, 10), "=H2/I2*100-2^3^2");
+    EXPECT_EQ(sheet.valueText(2, 10), "236");
+}
+
+} // namespace
+} // namespace winnow

@@ -88,8 +88,6 @@ struct FormulaEngine::Impl final : formula::CellSource {
         return rowInside && columnInside;
     }
 
-    std::optional<std::string> leftAssociated(const ixion::formula_tokens_t &tokens,
-                                              const ixion::abs_address_t &position) const;
     void setFormula(const ixion::abs_address_t &position, std::string_view body);
     using Entry = ixion::abs_address_t;
     std::vector<Entry> entriesOf(const std::vector<ixion::abs_range_t> &cells);
@@ -283,8 +281,6 @@ FormulaEngine::Impl::Parsed FormulaEngine::Impl::parse(std::string_view body,
         parsed.tokens = ixion::parse_formula_string(context, position, *resolver, body);
         if (std::optional<std::string> spelled = canonicalNames(parsed.tokens, position))
             parsed.tokens = ixion::parse_formula_string(context, position, *resolver, *spelled);
-        if (std::optional<std::string> grouped = leftAssociated(parsed.tokens, position))
-            parsed.tokens = ixion::parse_formula_string(context, position, *resolver, *grouped);
     } catch (const std::exception &) {
         parsed.error = "#VALUE!";
         return parsed;
@@ -327,107 +323,6 @@ FormulaEngine::Impl::Parsed FormulaEngine::Impl::parse(std::string_view body,
             break;
     }
     return parsed;
-}
-
-// libixion 0.17 evaluates a chain of multiplications and divisions, and a chain of powers,
-// from the right: 8/2*2 gives 2 and 2^3^2 gives 512. Spreadsheets evaluate them from the
-// left (8 and 64). This writes the tokens out again with parentheses around each link of
-// such a chain, ((8/2)*2), so the engine computes what the user wrote; nothing when the
-// formula has no such chain. Only operators of one level are looked at: operands, function
-// calls and parenthesised parts are passed through whole.
-std::optional<std::string>
-FormulaEngine::Impl::leftAssociated(const ixion::formula_tokens_t &tokens,
-                                    const ixion::abs_address_t &position) const {
-    struct Level {
-        std::size_t termStart = 0;   // where the current chain of * and / began
-        int multiplications = 0;     // its operators so far
-        std::size_t factorStart = 0; // where the current chain of ^ began
-        int powers = 0;
-    };
-    std::vector<Level> levels(1);
-    std::string text;
-    bool changed = false;
-    bool afterOperand = false; // a + or - here is binary
-    const auto startTerm = [&] { levels.back() = Level{text.size(), 0, text.size(), 0}; };
-    // Wraps the chain so far in parentheses when this operator is not its first.
-    const auto group = [&](std::size_t &start, int &count) {
-        if (++count < 2)
-            return;
-        text.insert(start, 1, '(');
-        text += ')';
-        changed = true;
-    };
-    for (const auto &token : tokens) {
-        const ixion::fopcode_t opcode = token->get_opcode();
-        const std::string printed =
-            ixion::print_formula_token(context, position, *resolver, *token);
-        switch (opcode) {
-        case ixion::fop_open:
-            text += printed;
-            levels.emplace_back();
-            startTerm();
-            afterOperand = false;
-            continue;
-        case ixion::fop_close:
-            if (levels.size() > 1)
-                levels.pop_back();
-            text += printed;
-            afterOperand = true;
-            continue;
-        case ixion::fop_sep:
-            text += printed;
-            startTerm();
-            afterOperand = false;
-            continue;
-        case ixion::fop_multiply:
-        case ixion::fop_divide: {
-            Level &level = levels.back();
-            group(level.termStart, level.multiplications);
-            text += printed;
-            level.factorStart = text.size();
-            level.powers = 0;
-            afterOperand = false;
-            continue;
-        }
-        case ixion::fop_exponent: {
-            Level &level = levels.back();
-            group(level.factorStart, level.powers);
-            text += printed;
-            afterOperand = false;
-            continue;
-        }
-        case ixion::fop_plus:
-        case ixion::fop_minus:
-            text += printed;
-            // A sign belongs to the operand that follows it.
-            if (afterOperand)
-                startTerm();
-            afterOperand = false;
-            continue;
-        case ixion::fop_concat:
-        case ixion::fop_equal:
-        case ixion::fop_not_equal:
-        case ixion::fop_less:
-        case ixion::fop_greater:
-        case ixion::fop_less_equal:
-        case ixion::fop_greater_equal:
-            text += printed;
-            startTerm();
-            afterOperand = false;
-            continue;
-        case ixion::fop_function:
-            text += printed;
-            afterOperand = false;
-            continue;
-        default:
-            text += printed;
-            afterOperand = true;
-            continue;
-        }
-    }
-    if (!changed)
-        return std::nullopt;
-    return text;
 }
 
 // The engine looks names up by their exact spelling; spreadsheets do not mind the case. This
