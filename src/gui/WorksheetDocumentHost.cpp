@@ -5,18 +5,24 @@
 
 namespace winnow::gui {
 
-namespace {
-
-// How long a change waits to become an undo step while a run over a worksheet goes on.
-constexpr int BusyRetryMilliseconds = 200;
-
-} // namespace
-
 WorksheetDocumentHost::WorksheetDocumentHost(ProgramContext &context, QObject *parent)
     : QObject(parent)
     , m_context(context) {
+    // The step of a change is taken once the command that made it is over.
     m_recordTimer.setSingleShot(true);
     connect(&m_recordTimer, &QTimer::timeout, this, [this] { recordChanges("Change"); });
+    m_sheet->addObserver(this);
+}
+
+WorksheetDocumentHost::~WorksheetDocumentHost() {
+    m_sheet->removeObserver(this);
+}
+
+void WorksheetDocumentHost::batchEnded() {
+    if (!m_recordAfterBatch)
+        return;
+    m_recordAfterBatch = false;
+    recordChanges("Change");
 }
 
 void WorksheetDocumentHost::addView(WorksheetView *view) {
@@ -123,12 +129,13 @@ void WorksheetDocumentHost::noteSheetChange(const SheetChange &change) {
 void WorksheetDocumentHost::recordChanges(const std::string &label) {
     if (!m_prepared || m_restoring)
         return;
-    if (m_context.isBusy()) {
+    m_recordTimer.stop();
+    if (m_sheet->isBatchOpen()) {
         // A run over the worksheet is going on: its changes become one step at its end.
-        m_recordTimer.start(BusyRetryMilliseconds);
+        m_recordAfterBatch = true;
         return;
     }
-    m_recordTimer.stop();
+    m_recordAfterBatch = false;
     const bool noted = !m_pendingChange.empty();
     const bool wasModified = noted ? m_modifiedBeforePending : m_document.isModified();
     const bool affectsFile = !noted || m_pendingChange.changesContent();

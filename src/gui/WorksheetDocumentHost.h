@@ -2,6 +2,7 @@
 
 #include "worksheet/Sheet.h"
 #include "worksheet/SheetHistory.h"
+#include "worksheet/SheetObserver.h"
 #include "worksheet/SpreadsheetCommands.h"
 #include "worksheet/WorksheetDocument.h"
 
@@ -22,11 +23,14 @@ class WorksheetView;
 // view of a worksheet shows and edits the same sheet. Editing and format commands are
 // applied here once and every view is brought up to date; each change of the sheet, whoever
 // made it, becomes one undo step.
-class WorksheetDocumentHost : public QObject {
+class WorksheetDocumentHost : public QObject, private SheetObserver {
     Q_OBJECT
 
 public:
     WorksheetDocumentHost(ProgramContext &context, QObject *parent = nullptr);
+    ~WorksheetDocumentHost() override;
+    WorksheetDocumentHost(const WorksheetDocumentHost &) = delete;
+    WorksheetDocumentHost &operator=(const WorksheetDocumentHost &) = delete;
 
     WorksheetDocument &document() { return m_document; }
     const WorksheetDocument &document() const { return m_document; }
@@ -69,9 +73,9 @@ public:
     // cells changed and takes an undo step once the command that made it is over.
     void noteSheetChange(const SheetChange &change);
     // Records what changed in the sheet since the last step as one undo step named label.
-    // While an operation is running over a worksheet the step waits for its end, so a whole
-    // run is undone at once. A step of widths, heights or formats only leaves the mark as it
-    // is, since the file does not keep them.
+    // While a run over the sheet holds its changes in a batch the step waits for the batch's
+    // end, so a whole run is undone at once. A step of widths, heights or formats only leaves the
+    // mark as it is, since the file does not keep them.
     void recordChanges(const std::string &label);
     // Takes back the last step or does it again; the cells, formats, headings and the
     // modified mark return to what they were. Return whether there was a step.
@@ -94,6 +98,10 @@ signals:
     void stateChanged();
 
 private:
+    // The views hear of the changes and hand them on (noteSheetChange); the document itself
+    // only hears when a run's batch ends.
+    void sheetChanged(const SheetChange &) override {}
+    void batchEnded() override;
     void updateWindowTitles();
     void refreshViews(WorksheetView *showingSelection);
     bool restore(WorksheetView *origin, bool forward);
@@ -106,6 +114,8 @@ private:
     bool m_restoring = false;
     SheetChange m_pendingChange;
     bool m_modifiedBeforePending = false;
+    // A step was asked for while a batch was open; it is taken when the batch ends.
+    bool m_recordAfterBatch = false;
     QTimer m_recordTimer;
     QList<QPointer<WorksheetView>> m_views;
 };

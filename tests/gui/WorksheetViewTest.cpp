@@ -62,6 +62,7 @@ private slots:
     void dateColumnCommandsRunTheDriver();
     void sheetChangesReachTheGridWithoutATimer();
     void undoAndRedoByKeys();
+    void aRunBecomesOneUndoStepWhenItsBatchEnds();
     void formulasShowValuesAndFollowTheCalculationDialog();
     void defineNameDialogAddsAndDeletesNames();
     void exportWritesTheChosenFormat();
@@ -496,6 +497,33 @@ void WorksheetViewTest::sheetChangesReachTheGridWithoutATimer() {
     QCOMPARE(view->grid()->horizontalHeader()->sectionSize(1),
              qRound(2880 * view->grid()->dotsPerInch() / 1440.0));
     QVERIFY(!view->document().isModified());
+}
+
+void WorksheetViewTest::aRunBecomesOneUndoStepWhenItsBatchEnds() {
+    ProgramRun run;
+    WorksheetView *view = run.window().activeWorksheetView();
+    QVERIFY(view);
+    WorksheetDocumentHost &document = view->document();
+    Sheet &sheet = view->sheet();
+    const int stepsBefore = document.history().stepCount();
+    {
+        // A run over the rows: it shows each row and lets waiting events through.
+        const Sheet::ChangeBatch batch(sheet);
+        sheet.setColumnHeading(8, "ClosePrice");
+        sheet.setCellText(1, 8, "1.0000");
+        sheet.deliverChanges();
+        QCoreApplication::processEvents();
+        sheet.setCellText(2, 8, "2.0000");
+        sheet.deliverChanges();
+        QCoreApplication::processEvents();
+        QCOMPARE(document.history().stepCount(), stepsBefore);
+    }
+    // The step is taken as the run ends, with no event let through and no clock waited for.
+    QCOMPARE(document.history().stepCount(), stepsBefore + 1);
+    QVERIFY(document.undo(view));
+    QCOMPARE(sheet.cellText(1, 8), std::string());
+    QCOMPARE(sheet.cellText(2, 8), std::string());
+    QCOMPARE(sheet.columnHeading(8), std::string());
 }
 
 void WorksheetViewTest::undoAndRedoByKeys() {

@@ -1075,12 +1075,16 @@ void Sheet::deliverChanges() {
         return;
     const SheetChange change = m_observers.pending;
     m_observers.pending = SheetChange();
+    tellObservers([&change](SheetObserver &observer) { observer.sheetChanged(change); });
+}
+
+void Sheet::tellObservers(const std::function<void(SheetObserver &)> &tell) {
     // An observer may remove itself (or another) while it is told.
     const std::vector<SheetObserver *> observers = m_observers.list;
     for (SheetObserver *observer : observers) {
         if (std::find(m_observers.list.begin(), m_observers.list.end(), observer) !=
             m_observers.list.end())
-            observer->sheetChanged(change);
+            tell(*observer);
     }
 }
 
@@ -1090,8 +1094,10 @@ Sheet::ChangeBatch::ChangeBatch(Sheet &sheet)
 }
 
 Sheet::ChangeBatch::~ChangeBatch() {
-    if (--m_sheet.m_observers.batchDepth == 0)
-        m_sheet.deliverChanges();
+    if (--m_sheet.m_observers.batchDepth != 0)
+        return;
+    m_sheet.deliverChanges();
+    m_sheet.tellObservers([](SheetObserver &observer) { observer.batchEnded(); });
 }
 
 // Row and column state, for the undo history.

@@ -5,6 +5,7 @@
 #include "worksheet/formula/SheetFormulas.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -228,6 +229,7 @@ public:
     // Tells the changes gathered so far in an open batch, as a long run does before it lets
     // the screen update; the batch stays open.
     void deliverChanges();
+    bool isBatchOpen() const { return m_observers.batchDepth > 0; }
 
 private:
     // The undo history compares and swaps the row and column state directly.
@@ -266,6 +268,8 @@ private:
     std::vector<Row> takeColumnBlocks(const CellRange &range, std::size_t from);
     // Puts a block taken by takeColumnBlocks into a row, where its first column belongs.
     static void putColumnBlock(Row &cells, Row &block, int firstColumn);
+    // Calls tell for every observer still watching when its turn comes.
+    void tellObservers(const std::function<void(SheetObserver &)> &tell);
     // Counts a change and tells it to the observers, or keeps it for the open batch.
     void touch() { touch(SheetChange::ofEverything()); }
     void touch(const SheetChange &change);

@@ -47,6 +47,9 @@ class SheetObserver {
 public:
     virtual ~SheetObserver() = default;
     virtual void sheetChanged(const SheetChange &change) = 0;
+    // The outermost batch ended, after its last changes were told: a run over the sheet is
+    // over, whether or not anything was left to tell.
+    virtual void batchEnded() {}
 };
 
 } // namespace winnow

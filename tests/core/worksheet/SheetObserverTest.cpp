@@ -3,6 +3,7 @@
 #include <climits>
 #include <functional>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace winnow {
@@ -104,6 +105,38 @@ TEST(SheetObserver, ABatchTellsItsChangesOnceWhenTheOutermostEnds) {
     // An empty batch tells nothing.
     { const Sheet::ChangeBatch nothing(sheet); }
     EXPECT_EQ(observer.changes.size(), 2u);
+}
+
+TEST(SheetObserver, TheEndOfTheOutermostBatchIsToldAfterItsLastChanges) {
+    // Keeps what it is told, in order.
+    struct Sequence : SheetObserver {
+        void sheetChanged(const SheetChange &) override { told.emplace_back("change"); }
+        void batchEnded() override { told.emplace_back("end"); }
+        std::vector<std::string> told;
+    };
+    Sheet sheet;
+    Sequence observer;
+    sheet.addObserver(&observer);
+    {
+        const Sheet::ChangeBatch outer(sheet);
+        sheet.setCellText(1, 8, "1.0000");
+        { const Sheet::ChangeBatch inner(sheet); }
+        EXPECT_TRUE(observer.told.empty()) << "an inner batch ends nothing";
+        sheet.setCellText(2, 8, "2.0000");
+    }
+    EXPECT_EQ(observer.told, (std::vector<std::string>{"change", "end"}));
+    // Told even when the run's changes were all delivered before it ended.
+    observer.told.clear();
+    {
+        const Sheet::ChangeBatch batch(sheet);
+        sheet.setCellText(3, 8, "3.0000");
+        sheet.deliverChanges();
+    }
+    EXPECT_EQ(observer.told, (std::vector<std::string>{"change", "end"}));
+    // A change outside any batch ends none.
+    observer.told.clear();
+    sheet.setCellText(4, 8, "4.0000");
+    EXPECT_EQ(observer.told, (std::vector<std::string>{"change"}));
 }
 
 TEST(SheetObserver, ObserversAreNotPartOfTheSheetsValue) {
