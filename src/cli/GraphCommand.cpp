@@ -98,7 +98,7 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     RowOperationDriver driver(sheet, state, user);
     // As a worksheet view that has looked up its index row before.
     const int indexRow = findIndexRow(sheet);
-    driver.IndexRow = indexRow >= 1 ? indexRow : -1;
+    driver.setIndexRow(indexRow >= 1 ? indexRow : -1);
 
     // The batch tool keeps no settings: the graphs regress with the default Alpha and Beta
     // periods and data points, as its signals command does.

@@ -212,7 +212,7 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
     RowOperationDriver driver(sheet, state, user);
     // As the dialogs do, start from the worksheet's index label.
     const int indexRow = findIndexRow(sheet);
-    driver.IndexRow = indexRow >= 1 ? indexRow : -1;
+    driver.setIndexRow(indexRow >= 1 ? indexRow : -1);
     const bool graph = isGraphOperation(operation);
     if (graph)
         state.Graph.GraphName = operation;

@@ -163,7 +163,7 @@ void WorksheetView::initialUpdate() {
     if (m_initialised)
         return;
     // The grid shows the desktop's font, like the menus and dialogs around it.
-    m_driver->RowCount = 10;
+    m_driver->setRowCount(10);
 
     // A further window onto a worksheet shows the sheet as it is; only the first one prepares
     // it and names the worksheet.
@@ -530,7 +530,7 @@ void WorksheetView::runDateColumn(const std::string &operation) {
 }
 
 bool WorksheetView::writeWorksheetFile(const std::filesystem::path &path) {
-    m_driver->RowCount = m_sheet->lastUsedRow();
+    m_driver->setRowCount(m_sheet->lastUsedRow());
     m_context.user().setWaitCursor(true);
     const std::string error = WorksheetFile::save(*m_sheet, path);
     m_context.user().setWaitCursor(false);

@@ -89,7 +89,7 @@ void DialogSelectRowTest::checksTheEntry() {
         const int row = entry.toInt();
         QVERIFY(dialog.isNull());
         QCOMPARE(view->sheet().rowHeading(row), std::string("index"));
-        QCOMPARE(view->driver().IndexRow, row);
+        QCOMPARE(view->driver().IndexRow(), row);
         QVERIFY(!program.context->screening().IndexRowRequested);
         // Row 1 is selected as a whole.
         QCOMPARE(view->sheet().selection().firstRow, 1);
@@ -123,7 +123,7 @@ void DialogSelectRowTest::theFirstValidEntryEndsTheRequest() {
     QVERIFY(second.isNull());
     QCOMPARE(view->sheet().rowHeading(4), std::string("index"));
     QVERIFY(view->sheet().rowHeading(7) != "index");
-    QCOMPARE(view->driver().IndexRow, 4);
+    QCOMPARE(view->driver().IndexRow(), 4);
 }
 
 void DialogSelectRowTest::cancelLeavesTheLabels() {

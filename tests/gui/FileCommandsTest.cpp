@@ -86,7 +86,7 @@ void FileCommandsTest::saveWritesTheTitleIntoTheProgramDirectory() {
     window.commandAction(CommandId::FileSave)->trigger();
     QCOMPARE(ProgramRun::readFile(run.path(QStringLiteral("winnow1"))), IssuesFile);
     QVERIFY(!view->document().isModified());
-    QCOMPARE(view->driver().RowCount, 3);
+    QCOMPARE(view->driver().RowCount(), 3);
     QVERIFY(run.user().messages.empty());
 }
 

@@ -84,7 +84,7 @@ void WorksheetViewTest::newWorksheetStartsWithTheStandardLayout() {
     // Column 8 has no heading: the grid shows its letter. Rows show their numbers.
     QCOMPARE(view->model()->headerData(7, Qt::Horizontal).toString(), QStringLiteral("H"));
     QCOMPARE(view->model()->headerData(4, Qt::Vertical).toString(), QStringLiteral("5"));
-    QCOMPARE(view->driver().RowCount, 10);
+    QCOMPARE(view->driver().RowCount(), 10);
     QCOMPARE(view->sheet().activeCell(), (CellPosition{1, 1}));
     QCOMPARE(view->sheet().title(), std::string("winnow1"));
     QVERIFY(!view->document().isModified());

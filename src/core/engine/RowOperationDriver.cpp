@@ -71,8 +71,8 @@ RowOperationDriver::RowOperationDriver(RowOperationDriver &&) noexcept = default
 RowOperationDriver &RowOperationDriver::operator=(RowOperationDriver &&) noexcept = default;
 
 int RowOperationDriver::CountIssueRows() {
-    RowCount = countIssueRows(*m_sheet);
-    return RowCount;
+    m_rowCount = countIssueRows(*m_sheet);
+    return m_rowCount;
 }
 
 RowOperationDriver::Family RowOperationDriver::familyOf(const std::string &name) {
@@ -102,10 +102,10 @@ bool RowOperationDriver::beginOperation(const std::string &name) {
     CountIssueRows();
     const int lastColumn = m_sheet->lastUsedColumn();
     m_resultColumn = lastColumn + 1;
-    if (RowCount >= 1 && lastColumn >= 1)
+    if (m_rowCount >= 1 && lastColumn >= 1)
         return true;
     m_user->beep();
-    if (RowCount < 1) {
+    if (m_rowCount < 1) {
         m_user->showMessage(NoEntryFormatStart + name + NoEntryFormatEnd,
                             UserInteraction::Icon::Exclamation);
         m_user->openAddIssues();
@@ -132,15 +132,15 @@ int RowOperationDriver::RunRowOperation(const std::string &name) {
             return 0;
         if (nameBeginsWith(name, "alphaplo") || nameBeginsWith(name, "betaplot") ||
             nameBeginsWith(name, "scatte")) {
-            if (!readIssueRow(GraphRow, name))
+            if (!readIssueRow(m_graphRow, name))
                 return 0;
-            computeRow(GraphRow, name);
+            computeRow(m_graphRow, name);
             return 1;
         }
     } else if (nameBeginsWith(name, "PriceVol")) {
-        if (!readIssueRow(GraphRow, name))
+        if (!readIssueRow(m_graphRow, name))
             return 0;
-        computeRow(GraphRow, name);
+        computeRow(m_graphRow, name);
         return 1;
     }
 
@@ -187,9 +187,9 @@ int RowOperationDriver::effectiveThreadCount() const {
 }
 
 std::vector<IssueRowInput> RowOperationDriver::snapshotRunRows() const {
-    std::vector<IssueRowInput> rows(static_cast<std::size_t>(RowCount));
+    std::vector<IssueRowInput> rows(static_cast<std::size_t>(m_rowCount));
     // The rows' cells, read on the calling thread.
-    for (int row = 1; row <= RowCount; ++row) {
+    for (int row = 1; row <= m_rowCount; ++row) {
         IssueFile &issue = rows[static_cast<std::size_t>(row - 1)].issue;
         const DataType dataType = dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType));
         issue.DataType = dataType;
@@ -281,7 +281,7 @@ RunFileLookup RowOperationDriver::runFileLookup() const {
     lookup.files = &m_state->FileCache.files();
     lookup.threads = effectiveThreadCount();
     if (m_runIndex && m_indexLayoutChange) {
-        lookup.indexRow = IndexRow;
+        lookup.indexRow = m_indexRow;
         lookup.indexLayoutChange = *m_indexLayoutChange;
     }
     return lookup;
@@ -307,7 +307,7 @@ void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
                 run->deliver(std::move(cells));
                 m_sheet->deliverChanges();
                 if (m_progressObserver)
-                    m_progressObserver(RunProgress{run->rowsDelivered(), RowCount, {}});
+                    m_progressObserver(RunProgress{run->rowsDelivered(), m_rowCount, {}});
                 m_user->processOneEvent();
                 return !state.StopRequested;
             }) &&
@@ -328,14 +328,14 @@ RowOperationDriver::placeColumns(int firstColumn, const std::vector<std::string>
     for (std::size_t k = 0; k < headings.size(); ++k) {
         const int source = firstColumn + static_cast<int>(k);
         if (source != target) {
-            for (int row = 1; row <= RowCount; ++row) {
+            for (int row = 1; row <= m_rowCount; ++row) {
                 m_sheet->setCellText(row, target, m_sheet->cellText(row, source));
                 m_sheet->setCellText(row, source, "");
             }
         }
         m_sheet->setColumnHeading(target, headings[k]);
         bool used = false;
-        for (int row = 1; row <= RowCount && !used; ++row)
+        for (int row = 1; row <= m_rowCount && !used; ++row)
             used = !m_sheet->cellText(row, target).empty();
         if (used) {
             placed.push_back(k);
@@ -348,19 +348,19 @@ RowOperationDriver::placeColumns(int firstColumn, const std::vector<std::string>
 bool RowOperationDriver::chooseGraphRow(const std::string &name) {
     const int selectedRow = m_sheet->selection().firstRow;
     if (nameBeginsWith(name, "alphap") || nameBeginsWith(name, "scatte")) {
-        GraphRow = selectedRow;
-        if (GraphRow < 1 || GraphRow > RowCount)
-            GraphRow = 1;
-        if (GraphRow == IndexRow)
-            GraphRow = IndexRow == 1 ? 2 : 1;
-        if (GraphRow < 1 || GraphRow > RowCount || GraphRow == IndexRow) {
+        m_graphRow = selectedRow;
+        if (m_graphRow < 1 || m_graphRow > m_rowCount)
+            m_graphRow = 1;
+        if (m_graphRow == m_indexRow)
+            m_graphRow = m_indexRow == 1 ? 2 : 1;
+        if (m_graphRow < 1 || m_graphRow > m_rowCount || m_graphRow == m_indexRow) {
             m_user->showMessage(SelectValidRow, UserInteraction::Icon::Exclamation);
             return false;
         }
     } else if (nameBeginsWith(name, "PriceVol")) {
-        GraphRow = selectedRow;
-        if (GraphRow < 1 || GraphRow > RowCount)
-            GraphRow = 1;
+        m_graphRow = selectedRow;
+        if (m_graphRow < 1 || m_graphRow > m_rowCount)
+            m_graphRow = 1;
     }
     return true;
 }
@@ -395,13 +395,13 @@ std::string RowOperationDriver::dataFilePath(int row) const {
 }
 
 bool RowOperationDriver::findIndexRow() {
-    IndexRow = winnow::findIndexRow(*m_sheet, RowCount);
-    if (IndexRow < 1) {
-        IndexRow = -1;
+    m_indexRow = winnow::findIndexRow(*m_sheet, m_rowCount);
+    if (m_indexRow < 1) {
+        m_indexRow = -1;
         m_user->openSelectIndexRow();
         return false;
     }
-    const DataType dataType = dataTypeOfName(m_sheet->cellText(IndexRow, IssueColumn::DataType));
+    const DataType dataType = dataTypeOfName(m_sheet->cellText(m_indexRow, IssueColumn::DataType));
     if (dataType == DataType::Unknown) {
         m_user->beep();
         m_user->showMessage(UnknownIndexDataType, UserInteraction::Icon::Exclamation);
@@ -409,10 +409,10 @@ bool RowOperationDriver::findIndexRow() {
     }
     IndexFile &index = m_state->Index;
     index.DataType = dataType;
-    index.Path = dataFilePath(IndexRow);
-    index.RecordLength = leadingInteger(m_sheet->cellText(IndexRow, IssueColumn::RecordLength));
-    index.FieldCount = leadingInteger(m_sheet->cellText(IndexRow, IssueColumn::FieldCount));
-    index.Name = m_sheet->cellText(IndexRow, IssueColumn::Name);
+    index.Path = dataFilePath(m_indexRow);
+    index.RecordLength = leadingInteger(m_sheet->cellText(m_indexRow, IssueColumn::RecordLength));
+    index.FieldCount = leadingInteger(m_sheet->cellText(m_indexRow, IssueColumn::FieldCount));
+    index.Name = m_sheet->cellText(m_indexRow, IssueColumn::Name);
     m_state->Graph.IndexName = index.Name;
     return true;
 }
@@ -464,10 +464,10 @@ void RowOperationDriver::computeRow(int row, const std::string &name) {
 int RowOperationDriver::runFilter(const std::string &name, Family family) {
     EngineState &state = *m_state;
     const int filterColumn = m_resultColumn;
-    const bool hasIndexRow = IndexRow >= 1 && IndexRow <= RowCount;
+    const bool hasIndexRow = m_indexRow >= 1 && m_indexRow <= m_rowCount;
 
     // Compute every row's margin and remember which rows passed.
-    std::vector<bool> passed(static_cast<std::size_t>(RowCount) + 1, false);
+    std::vector<bool> passed(static_cast<std::size_t>(m_rowCount) + 1, false);
     if (family == Family::SignalFilter) {
         computeEveryRow(name, [&](int row, const CellOutcome *cell) {
             if (!cell) {
@@ -481,7 +481,7 @@ int RowOperationDriver::runFilter(const std::string &name, Family family) {
             passed[static_cast<std::size_t>(row)] = cell->ran && cell->output.PassCount > 0;
         });
     }
-    for (int row = 1; row <= RowCount && family == Family::ComparisonFilter; ++row) {
+    for (int row = 1; row <= m_rowCount && family == Family::ComparisonFilter; ++row) {
         const int passesBefore = state.PassCount;
         // A formula column is compared by its values.
         state.ResultText = m_sheet->valueText(row, state.CompareColumn);
@@ -494,8 +494,8 @@ int RowOperationDriver::runFilter(const std::string &name, Family family) {
 
     // The index row is kept whatever its own margin, and counted once among the kept rows.
     int passingIssues = 0;
-    for (int row = 1; row <= RowCount; ++row) {
-        if (passed[static_cast<std::size_t>(row)] && !(hasIndexRow && row == IndexRow))
+    for (int row = 1; row <= m_rowCount; ++row) {
+        if (passed[static_cast<std::size_t>(row)] && !(hasIndexRow && row == m_indexRow))
             ++passingIssues;
     }
     state.PassCount = passingIssues;
@@ -503,9 +503,9 @@ int RowOperationDriver::runFilter(const std::string &name, Family family) {
     if (passingIssues >= 1) {
         std::string savedIndexText;
         if (hasIndexRow) {
-            m_sheet->setRowHeading(IndexRow, std::to_string(IndexRow));
-            savedIndexText = m_sheet->cellText(IndexRow, filterColumn).substr(0, SavedTextLength);
-            m_sheet->setCellText(IndexRow, filterColumn,
+            m_sheet->setRowHeading(m_indexRow, std::to_string(m_indexRow));
+            savedIndexText = m_sheet->cellText(m_indexRow, filterColumn).substr(0, SavedTextLength);
+            m_sheet->setCellText(m_indexRow, filterColumn,
                                  state.SortAscending ? AscendingSentinel : DescendingSentinel);
             ++state.PassCount;
         }
@@ -514,12 +514,12 @@ int RowOperationDriver::runFilter(const std::string &name, Family family) {
         sortKeepingPassingRowsFirst(passed, hasIndexRow, filterColumn, sortKey);
 
         if (state.DeleteFailingRows) {
-            RowCount = m_sheet->lastUsedRow();
-            if (state.PassCount < RowCount)
-                m_sheet->clearRange(state.PassCount + 1, -1, RowCount, -1, 1);
+            m_rowCount = m_sheet->lastUsedRow();
+            if (state.PassCount < m_rowCount)
+                m_sheet->clearRange(state.PassCount + 1, -1, m_rowCount, -1, 1);
         }
         if (hasIndexRow) {
-            IndexRow = 1;
+            m_indexRow = 1;
             m_sheet->setRowHeading(1, "index");
             if (state.KeepFilterColumn)
                 m_sheet->setCellText(1, filterColumn, savedIndexText);
@@ -541,7 +541,7 @@ void RowOperationDriver::sortKeepingPassingRowsFirst(const std::vector<bool> &pa
                                                      bool hasIndexRow, int filterColumn,
                                                      int sortKey) {
     Sheet &sheet = *m_sheet;
-    const int rows = RowCount;
+    const int rows = m_rowCount;
     const int kept = m_state->PassCount;
 
     // A failing row's margin can equal a passing row's (an unchanged and a falling close both
@@ -553,7 +553,7 @@ void RowOperationDriver::sortKeepingPassingRowsFirst(const std::vector<bool> &pa
     const bool canMoveCells = !sheet.protectionEnabled();
     if (canMoveCells) {
         for (int row = 1; row <= rows; ++row) {
-            if (passed[static_cast<std::size_t>(row)] || (hasIndexRow && row == IndexRow))
+            if (passed[static_cast<std::size_t>(row)] || (hasIndexRow && row == m_indexRow))
                 continue;
             failingTexts.push_back(sheet.cellText(row, filterColumn));
             sheet.setCellText(row, filterColumn, "");
@@ -629,7 +629,7 @@ void RowOperationDriver::computeEveryRow(
     ColumnRequest request;
     request.operation = parseOperation(name);
     bool anyComputedRow = false;
-    for (int row = 1; row <= RowCount && !anyComputedRow; ++row)
+    for (int row = 1; row <= m_rowCount && !anyComputedRow; ++row)
         anyComputedRow =
             dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType)) != DataType::Unknown;
     // The questions once, before the rows.
@@ -641,7 +641,7 @@ void RowOperationDriver::computeEveryRow(
     const LoadedIndex *index = request.operation.needsIndex ? m_runIndex.get() : nullptr;
     FileOperations &files = state.FileCache.files();
     RowWorkerPool::run<std::vector<CellOutcome>>(
-        RowCount, effectiveThreadCount(),
+        m_rowCount, effectiveThreadCount(),
         [&](int i) {
             const IssueRowInput &input = rows[static_cast<std::size_t>(i)];
             if (input.issue.DataType == DataType::Unknown)

@@ -57,9 +57,9 @@ struct RunFileLookup {
 // view's sheet with the shared engine state, and reaches the user only through the given
 // interaction (questions, messages, beeps, the wait cursor, one event between rows).
 //
-// The three view members below persist between operations. Dialogs read and set them: the
-// signals dialog sets IndexRow before Alpha or Beta, the graph commands read GraphRow and
-// RowCount after a graph operation.
+// The index row, the graph row and the row count persist between operations. Dialogs read
+// and set them: the signals dialog sets IndexRow before Alpha or Beta, the graph commands
+// read GraphRow and RowCount after a graph operation.
 class RowOperationDriver {
 public:
     RowOperationDriver(Sheet &sheet, EngineState &state, UserInteraction &user);
@@ -100,7 +100,7 @@ public:
     }
 
     // The number of issue rows: the sheet's last used row, less one when column 1 of that row
-    // is empty. Stores it in RowCount and returns it.
+    // is empty. Keeps it as RowCount and returns it.
     int CountIssueRows();
 
     Sheet &sheet() const { return *m_sheet; }
@@ -108,11 +108,15 @@ public:
     UserInteraction &user() const { return *m_user; }
 
     // The index row last found or chosen; -1 when a lookup found none.
-    int IndexRow = -1;
+    int IndexRow() const { return m_indexRow; }
+    void setIndexRow(int row) { m_indexRow = row; }
     // The row a single-issue graph is about.
-    int GraphRow = 1;
+    int GraphRow() const { return m_graphRow; }
+    void setGraphRow(int row) { m_graphRow = row; }
     // The number of issue rows in use, refreshed at the start of every operation.
-    int RowCount = 10;
+    int RowCount() const { return m_rowCount; }
+    void setRowCount(int rows) { m_rowCount = rows; }
+
     // The directory that a relative data file path in a row is taken in (the program
     // directory); empty leaves such paths as they are.
     std::filesystem::path RelativePathBase;
@@ -165,6 +169,9 @@ private:
     Sheet *m_sheet;
     EngineState *m_state;
     UserInteraction *m_user;
+    int m_indexRow = -1;
+    int m_graphRow = 1;
+    int m_rowCount = 10;
     int m_resultColumn = 0;
     int m_threadCount = 0;
     std::function<void(const RunProgress &)> m_progressObserver;

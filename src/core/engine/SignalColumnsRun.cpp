@@ -166,7 +166,7 @@ int SignalColumnsRun::finish() {
                                                  run.requests[k].parameters.Period,
                                                  run.requests[k].parameters.DataPoints));
     }
-    settleRerunColumns(*driver.m_sheet, run.firstColumn, driver.RowCount, placedHeadings,
+    settleRerunColumns(*driver.m_sheet, run.firstColumn, driver.m_rowCount, placedHeadings,
                        placedParameters, driver.m_columnParameters);
     driver.m_user->setWaitCursor(false);
     run.index.reset();
@@ -194,7 +194,7 @@ RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
 
     // Which rows are computed at all decides whether any question is asked.
     bool anyComputedRow = false;
-    for (int row = 1; row <= RowCount && !anyComputedRow; ++row)
+    for (int row = 1; row <= m_rowCount && !anyComputedRow; ++row)
         anyComputedRow =
             dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType)) != DataType::Unknown;
 
@@ -233,7 +233,7 @@ RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
     m_indexLayoutChange.reset();
     run->files = &state.FileCache.files();
     run->firstColumn = m_resultColumn;
-    run->rowCount = RowCount;
+    run->rowCount = m_rowCount;
     run->lastPointCount.resize(columnCount);
     run->lastText.resize(columnCount);
     m_user->setWaitCursor(true);

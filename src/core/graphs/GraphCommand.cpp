@@ -70,9 +70,9 @@ std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriv
         // A single issue's graph without points but with the row's error text: its data
         // could not be read, and there is nothing to chart.
         if (!histogram && state.PointCount == 0 && !state.ResultText.empty())
-            refusal = unreadableRowMessage(driver.GraphRow, state.ResultText);
+            refusal = unreadableRowMessage(driver.GraphRow(), state.ResultText);
         else
-            chart = ChartData{state.Graph, histogram ? driver.RowCount : state.PointCount};
+            chart = ChartData{state.Graph, histogram ? driver.RowCount() : state.PointCount};
     }
     user.setWaitCursor(false);
     if (!refusal.empty())

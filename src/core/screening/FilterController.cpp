@@ -121,7 +121,7 @@ void FilterController::setDefaults(const ActiveWorksheet *active) {
         Sheet &sheet = active->sheet;
         int rowCount = sheet.lastUsedRow();
         int lastColumn = sheet.lastUsedColumn();
-        active->driver.RowCount = rowCount;
+        active->driver.setRowCount(rowCount);
         // Columns 1 to 7 describe the issue; the compared column is a date or signal column.
         int column = std::max(sheet.selection().firstColumn, 8);
         if (column > lastColumn)
@@ -266,7 +266,7 @@ void FilterController::filter(const ActiveWorksheet *active) {
     RowOperationDriver *driver = &active->driver;
     int lastColumn = sheet->lastUsedColumn();
     int rowCount = sheet->lastUsedRow();
-    driver->RowCount = rowCount;
+    driver->setRowCount(rowCount);
     if (lastColumn <= 0 || rowCount <= 0)
         return;
     m_user->setWaitCursor(true);
@@ -281,7 +281,7 @@ void FilterController::filter(const ActiveWorksheet *active) {
         }
         target->copyAllFrom(*sheet);
         copyDriver = std::make_unique<RowOperationDriver>(*target, *m_engine, driver->user());
-        copyDriver->RowCount = rowCount;
+        copyDriver->setRowCount(rowCount);
         sheet = target;
         driver = copyDriver.get();
     }
@@ -290,7 +290,7 @@ void FilterController::filter(const ActiveWorksheet *active) {
         m_engine->CompareColumn = *column;
     const int compareColumn = m_engine->CompareColumn;
     const int indexRow = findIndexRow(*sheet, rowCount);
-    driver->IndexRow = indexRow > 0 ? indexRow : -1;
+    driver->setIndexRow(indexRow > 0 ? indexRow : -1);
 
     m_engine->DeleteFailingRows = true;
     int tally = 0;
@@ -318,7 +318,7 @@ void FilterController::filter(const ActiveWorksheet *active) {
         setStatus("None of the remaining stocks can meet the highlighted conditions/parameters.");
     rowCount = sheet->lastUsedRow();
     lastColumn = sheet->lastUsedColumn();
-    driver->RowCount = rowCount;
+    driver->setRowCount(rowCount);
     sheet->setSelection(1, lastColumn, rowCount, lastColumn);
     m_user->setWaitCursor(false);
 }

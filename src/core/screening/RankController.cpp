@@ -55,7 +55,7 @@ void RankController::open(const ActiveWorksheet *active) {
     const Sheet &sheet = active->sheet;
     int lastColumn = sheet.lastUsedColumn();
     int rowCount = sheet.lastUsedRow();
-    active->driver.RowCount = rowCount;
+    active->driver.setRowCount(rowCount);
     if (lastColumn <= 0 || rowCount <= 0)
         return;
     // Only the fields propose smaller values; the settings stay.
@@ -156,7 +156,7 @@ void RankController::rank(const ActiveWorksheet *active) {
     Sheet *sheet = &active->sheet;
     const int lastColumn = sheet->lastUsedColumn();
     int rowCount = sheet->lastUsedRow();
-    active->driver.RowCount = rowCount;
+    active->driver.setRowCount(rowCount);
     if (lastColumn <= 0 || rowCount <= 0)
         return;
 
@@ -214,7 +214,7 @@ void RankController::rank(const ActiveWorksheet *active) {
     m_user->setWaitCursor(true);
 
     const int indexRow = findIndexRow(*sheet, rowCount);
-    active->driver.IndexRow = indexRow > 0 ? indexRow : -1;
+    active->driver.setIndexRow(indexRow > 0 ? indexRow : -1);
 
     RowOperationDriver *driver = &active->driver;
     if (!m_engine->OutputToSame) {
@@ -244,11 +244,11 @@ void RankController::rank(const ActiveWorksheet *active) {
         // The index row's own formula moved up with its row.
         sheet->setCellText(1, column, sheet->movedText(keptText, indexRow, column, 1, column));
         if (driver)
-            driver->IndexRow = 1;
+            driver->setIndexRow(1);
     }
     rowCount = sheet->lastUsedRow();
     if (driver)
-        driver->RowCount = rowCount;
+        driver->setRowCount(rowCount);
 
     if (m_screening->IncludeRankOrder) {
         std::string heading = "Rank_" + sheet->columnHeading(column);

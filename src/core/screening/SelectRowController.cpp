@@ -32,7 +32,7 @@ void SelectRowController::ok(const ActiveWorksheet *active) {
     bool chosen = false;
     if (valid && m_state->IndexRowRequested) {
         makeIndexRow(sheet, *row, sheet.lastUsedRow());
-        active->driver.IndexRow = *row;
+        active->driver.setIndexRow(*row);
         m_state->IndexRowRequested = false;
         sheet.setSelection(1, -1, 1, -1);
         chosen = true;

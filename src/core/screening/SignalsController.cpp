@@ -148,10 +148,10 @@ void SignalsController::open(const ActiveWorksheet *active) {
         return;
     }
     int rowCount = active->sheet.lastUsedRow();
-    active->driver.RowCount = rowCount;
+    active->driver.setRowCount(rowCount);
     const int indexRow = findIndexRow(active->sheet, rowCount);
     if (indexRow >= 1) {
-        active->driver.IndexRow = indexRow;
+        active->driver.setIndexRow(indexRow);
         m_indexRowText = std::to_string(indexRow);
         return;
     }
@@ -302,7 +302,7 @@ void SignalsController::close() {
 int SignalsController::chooseIndexRow(const ActiveWorksheet &active) {
     Sheet &sheet = active.sheet;
     int rowCount = sheet.lastUsedRow();
-    active.driver.RowCount = rowCount;
+    active.driver.setRowCount(rowCount);
     int candidate = readFieldInteger(m_indexRowText).value_or(0);
     // A row typed in that the worksheet does not have is a mistake to point out, not a
     // reason to take another row.
@@ -322,7 +322,7 @@ int SignalsController::chooseIndexRow(const ActiveWorksheet &active) {
                   "or double-click on index row label and enter 'index'.");
         return 0;
     }
-    active.driver.IndexRow = candidate;
+    active.driver.setIndexRow(candidate);
     makeIndexRow(sheet, candidate, rowCount);
     return candidate;
 }

@@ -21,7 +21,7 @@ TEST(RowOperationDriverFaults, EveryFailingFileCallOfARunIsReported) {
         fixture.addBinaryIssue(wanderingCloses(60, 2));
         fixture.addTextIssue(wanderingCloses(60, 3));
         fixture.addTextIssue(wanderingCloses(60, 4));
-        fixture.driver.RowCount = 4;
+        fixture.driver.setRowCount(4);
         const auto run = [&](FileOperations &files) {
             fixture.state.FileCache = PriceFileCache(files);
             fixture.user.messages.clear();

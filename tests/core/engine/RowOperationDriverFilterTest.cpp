@@ -34,7 +34,7 @@ TEST(Filter, DescendingWithTheIndexRowInTheMiddle) {
     // Values above 10 pass: rows 2 (12), 5 (30) and 9 (11). Row 7 is the index row.
     ValueWorksheet fixture({"1", "12", "3", "4", "30", "6", "7", "8", "11", "2"});
     fixture.sheet.setRowHeading(7, "index");
-    fixture.driver.IndexRow = 7;
+    fixture.driver.setIndexRow(7);
     fixture.state.GreaterThanValue = 10.0f;
     fixture.state.SortAscending = false;
 
@@ -46,7 +46,7 @@ TEST(Filter, DescendingWithTheIndexRowInTheMiddle) {
     EXPECT_EQ(fixture.sheet.columnHeading(9), "FilterGreaterThan");
     EXPECT_EQ(fixture.sheet.rowHeading(1), "index");
     EXPECT_EQ(fixture.sheet.rowHeading(7), "7"); // the old index position loses its label
-    EXPECT_EQ(fixture.driver.IndexRow, 1);
+    EXPECT_EQ(fixture.driver.IndexRow(), 1);
     EXPECT_EQ(fixture.state.CompareColumn, -9);
     EXPECT_EQ(fixture.state.LastFilterName, "FilterGreaterThan");
     EXPECT_EQ(fixture.user.beeps, 1);
@@ -58,14 +58,14 @@ TEST(Filter, AscendingTiesDoNotKeepTheIndexRowFromTheTop) {
     // ties with as the number 0.
     ValueWorksheet fixture({"1", "5", "3", "5", "30", "6", "7", "8", "5", "2"});
     fixture.sheet.setRowHeading(7, "index");
-    fixture.driver.IndexRow = 7;
+    fixture.driver.setIndexRow(7);
     fixture.state.EqualToValue = 5.0f;
     fixture.state.SortAscending = true;
     EXPECT_EQ(fixture.driver.RunRowOperation("FilterEqualTo"), 1);
     EXPECT_EQ(fixture.names(5), (Strings{"R7", "R2", "R4", "R9", ""}));
     EXPECT_EQ(fixture.column(9, 4), (Strings{"2.0000", "0.0000", "0.0000", "0.0000"}));
     EXPECT_EQ(fixture.state.CompareColumn, 9);
-    EXPECT_EQ(fixture.driver.IndexRow, 1);
+    EXPECT_EQ(fixture.driver.IndexRow(), 1);
 }
 
 TEST(Filter, AnIndexRowThatPassesIsCountedOnce) {
@@ -73,7 +73,7 @@ TEST(Filter, AnIndexRowThatPassesIsCountedOnce) {
     // issues and the index row, and no failing row survives.
     ValueWorksheet fixture({"11", "1", "50", "12", "2", "13", "3"});
     fixture.sheet.setRowHeading(3, "index");
-    fixture.driver.IndexRow = 3;
+    fixture.driver.setIndexRow(3);
     fixture.state.GreaterThanValue = 10.0f;
     EXPECT_EQ(fixture.driver.RunRowOperation("FilterGreaterThan"), 1);
     EXPECT_EQ(fixture.state.PassCount, 4);
@@ -83,7 +83,7 @@ TEST(Filter, AnIndexRowThatPassesIsCountedOnce) {
 TEST(Filter, OnlyTheIndexRowPassingIsNobodyPassing) {
     ValueWorksheet fixture({"1", "50", "2"});
     fixture.sheet.setRowHeading(2, "index");
-    fixture.driver.IndexRow = 2;
+    fixture.driver.setIndexRow(2);
     fixture.state.GreaterThanValue = 10.0f;
     fixture.state.KeepFilterColumn = false;
     EXPECT_EQ(fixture.driver.RunRowOperation("FilterGreaterThan"), 0);
@@ -112,7 +112,7 @@ TEST(Filter, WithoutDeletingOrKeepingTheColumn) {
     fixture.state.GreaterThanValue = 10.0f;
     fixture.state.DeleteFailingRows = false;
     fixture.state.KeepFilterColumn = false;
-    fixture.driver.IndexRow = -1;
+    fixture.driver.setIndexRow(-1);
     EXPECT_EQ(fixture.driver.RunRowOperation("FilterGreaterThan"), 1);
     // Passing rows first, the failing ones after them; the margin column is gone again.
     EXPECT_EQ(fixture.names(4), (Strings{"R4", "R2", "R1", "R3"}));
@@ -136,7 +136,7 @@ TEST(Filter, ErrorTextsAndZeroMarginsOfFailingRowsStayBelowThePassingRows) {
     fixture.state.DeleteFailingRows = true;
     fixture.state.KeepFilterColumn = true;
     fixture.state.SortAscending = false;
-    fixture.driver.IndexRow = -1;
+    fixture.driver.setIndexRow(-1);
     EXPECT_EQ(fixture.driver.RunRowOperation("FilterClosePriceChange"), 1);
     EXPECT_EQ(fixture.state.PassCount, 2);
     EXPECT_EQ(fixture.column(7, 5), (Strings{"rising", "unchanged", "", "", ""}));
@@ -150,7 +150,7 @@ TEST(Filter, ErrorTextsAndZeroMarginsOfFailingRowsStayBelowThePassingRows) {
     kept.state.PeriodsAgo = 1;
     kept.state.DeleteFailingRows = false;
     kept.state.KeepFilterColumn = true;
-    kept.driver.IndexRow = -1;
+    kept.driver.setIndexRow(-1);
     EXPECT_EQ(kept.driver.RunRowOperation("FilterClosePriceChange"), 1);
     EXPECT_EQ(kept.column(7, 3), (Strings{"unchanged", "missing", "falling"}));
     EXPECT_EQ(kept.column(8, 3), (Strings{"0.0000", "Error - cannot find data file.", "0.0000"}));
@@ -170,7 +170,7 @@ TEST(Filter, SignalFilterKeepsTheIndexRowWhateverItsSignal) {
                        "", "", name);
     }
     fixture.sheet.setRowHeading(3, "index");
-    fixture.driver.IndexRow = 3;
+    fixture.driver.setIndexRow(3);
     fixture.state.DeleteFailingRows = true;
     fixture.state.KeepFilterColumn = false;
     EXPECT_EQ(fixture.driver.RunRowOperation("FilterBuyVolume"), 1);

@@ -41,7 +41,7 @@ TEST(IndexOperations, AlphaAndBetaColumnsAgainstTheIndexRow) {
     EXPECT_EQ(fixture.driver.RunRowOperation("Beta"), 1);
     // The index against itself is also a row of the column.
     EXPECT_EQ(fixture.column(8, 3), (Strings{"1.0000", "1.0000", "1.00"}));
-    EXPECT_EQ(fixture.driver.IndexRow, 2);
+    EXPECT_EQ(fixture.driver.IndexRow(), 2);
     EXPECT_EQ(fixture.state.Index.RecordCount, 61);
     EXPECT_EQ(fixture.state.Graph.IndexName, "MARKET");
     fixture.state.PeriodsAgo = 3;
@@ -54,7 +54,7 @@ TEST(IndexOperations, TheUpperOfTwoIndexLabelsIsTheIndexRow) {
     IndexWorksheet fixture;
     fixture.sheet.setRowHeading(1, "Index");
     EXPECT_EQ(fixture.driver.RunRowOperation("Beta"), 1);
-    EXPECT_EQ(fixture.driver.IndexRow, 1);
+    EXPECT_EQ(fixture.driver.IndexRow(), 1);
     EXPECT_EQ(fixture.state.Graph.IndexName, "FIRST");
 }
 
@@ -126,10 +126,10 @@ TEST(IndexOperations, ScatterGraphRowSelection) {
         IndexWorksheet fixture;
         fixture.sheet.setRowHeading(2, "2");
         fixture.sheet.setRowHeading(c.indexRow, "index");
-        fixture.driver.IndexRow = c.indexRow;
+        fixture.driver.setIndexRow(c.indexRow);
         fixture.sheet.setSelection(c.selectedRow, 1, c.selectedRow, 1);
         EXPECT_EQ(fixture.driver.RunRowOperation("ScatterGraph"), 1) << c.source;
-        EXPECT_EQ(fixture.driver.GraphRow, c.expectedGraphRow) << c.source;
+        EXPECT_EQ(fixture.driver.GraphRow(), c.expectedGraphRow) << c.source;
         EXPECT_EQ(fixture.state.PointCount, 35) << c.source;
         EXPECT_EQ(tokenCount(fixture.state.Graph.GraphSeries), 70u) << c.source;
         EXPECT_EQ(fixture.user.beeps, 0) << c.source; // graph operations end without a beep
@@ -140,7 +140,7 @@ TEST(IndexOperations, ScatterGraphWithOnlyTheIndexRow) {
     testing::WorksheetFixture fixture;
     fixture.addBinaryIssue(wanderingCloses(60));
     fixture.sheet.setRowHeading(1, "index");
-    fixture.driver.IndexRow = 1;
+    fixture.driver.setIndexRow(1);
     EXPECT_EQ(fixture.driver.RunRowOperation("ScatterGraph"), 0);
     EXPECT_EQ(fixture.user.messages, Strings{"Click to select a valid row and try again."});
 }
@@ -150,13 +150,13 @@ TEST(IndexOperations, AlphaPlotOfTheSelectedRow) {
     fixture.addBinaryIssue(wanderingCloses(200), "MARKET");
     fixture.addBinaryIssue(wanderingCloses(200, 2.0f), "PLOTTED");
     fixture.sheet.setRowHeading(1, "index");
-    fixture.driver.IndexRow = 1;
+    fixture.driver.setIndexRow(1);
     fixture.sheet.setSelection(2, 1, 2, 1);
     fixture.state.GraphPoints = 150;
     fixture.state.Period = 5;
     fixture.state.DataPoints = 40;
     EXPECT_EQ(fixture.driver.RunRowOperation("AlphaPlot"), 1);
-    EXPECT_EQ(fixture.driver.GraphRow, 2);
+    EXPECT_EQ(fixture.driver.GraphRow(), 2);
     EXPECT_EQ(fixture.state.PointCount, 145);
     EXPECT_EQ(tokenCount(fixture.state.Graph.GraphSeries), 145u * 6u);
     EXPECT_EQ(fixture.state.Graph.IssueName, "PLOTTED");
@@ -201,13 +201,13 @@ TEST(PriceVolumeChart, UsesTheSelectedRowOrRowOne) {
     fixture.state.GraphPoints = 150;
     fixture.sheet.setSelection(2, 3, 2, 3);
     EXPECT_EQ(fixture.driver.RunRowOperation("PriceVolume"), 1);
-    EXPECT_EQ(fixture.driver.GraphRow, 2);
+    EXPECT_EQ(fixture.driver.GraphRow(), 2);
     EXPECT_EQ(fixture.state.PointCount, 4);
     EXPECT_EQ(fixture.state.Graph.IssueName, "second.txt");
 
     fixture.sheet.setSelection(9, 1, 9, 1);
     EXPECT_EQ(fixture.driver.RunRowOperation("PriceVolume"), 1);
-    EXPECT_EQ(fixture.driver.GraphRow, 1);
+    EXPECT_EQ(fixture.driver.GraphRow(), 1);
     EXPECT_EQ(fixture.state.Graph.MaxA, 12.0f);
     EXPECT_EQ(fixture.state.Graph.MinA, 10.0f);
     EXPECT_EQ(tokenCount(fixture.state.Graph.GraphSeries), 9u);

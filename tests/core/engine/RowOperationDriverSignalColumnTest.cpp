@@ -24,7 +24,7 @@ TEST(SignalColumn, WritesEveryRowsResultAndTheHeading) {
     EXPECT_EQ(fixture.driver.RunRowOperation("ClosePrice"), 1);
     EXPECT_EQ(fixture.column(8, 3), (Strings{"10.0000", "24.0000", "9.0000"}));
     EXPECT_EQ(fixture.sheet.columnHeading(8), "ClosePrice");
-    EXPECT_EQ(fixture.driver.RowCount, 3);
+    EXPECT_EQ(fixture.driver.RowCount(), 3);
     EXPECT_EQ(fixture.state.PassCount, 0); // reset by every operation
     EXPECT_EQ(fixture.user.beeps, 1);
     EXPECT_EQ(fixture.user.eventsProcessed, 3); // one waiting event after each row
@@ -42,7 +42,7 @@ TEST(SignalColumn, AnEmptyLastTypeCellIsNotAnIssueRow) {
         fixture.addBinaryIssue(risingCloses(5));
     fixture.sheet.setCellText(10, 7, "notes");
     EXPECT_EQ(fixture.driver.RunRowOperation("ClosePrice"), 1);
-    EXPECT_EQ(fixture.driver.RowCount, 9);
+    EXPECT_EQ(fixture.driver.RowCount(), 9);
     EXPECT_EQ(fixture.sheet.cellText(9, 8), "5.0000");
     EXPECT_EQ(fixture.sheet.cellText(10, 8), "");
 }

@@ -159,7 +159,7 @@ TEST_F(FilterControllerTest, IndexRowEndsOnTopWithItsOwnValue) {
 
     EXPECT_EQ(column(8, 6), (Texts{"2", "40", "30", "20", "", ""}));
     EXPECT_EQ(sheet.rowHeading(1), "index");
-    EXPECT_EQ(driver.IndexRow, 1);
+    EXPECT_EQ(driver.IndexRow(), 1);
     // The margin column stays (Include Ranking Order is on), with the index's own margin.
     EXPECT_EQ(sheet.columnHeading(9), "FilterGreaterThan");
     EXPECT_EQ(column(9, 4), (Texts{"0.0000", "30.0000", "20.0000", "10.0000"}));

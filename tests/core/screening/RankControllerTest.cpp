@@ -124,7 +124,7 @@ TEST_F(RankControllerTest, KeepsTheChosenRowsWithTheIndexOnTop) {
         EXPECT_EQ(column(8, 10), c.column8);
         EXPECT_EQ(sheet.rowHeading(1), "index");
         EXPECT_EQ(sheet.rowHeading(7), "7"); // the old index position keeps a plain label
-        EXPECT_EQ(driver.IndexRow, 1);
+        EXPECT_EQ(driver.IndexRow(), 1);
         EXPECT_EQ(engine.PassCount, c.passCountAfter);
         EXPECT_EQ(dialog.status(), DoneText);
         EXPECT_FALSE(user.waitCursor);

@@ -30,7 +30,7 @@ TEST_F(SelectRowControllerTest, ValidEntryLabelsTheRowAndCloses) {
     dialog.ok(&active);
 
     EXPECT_EQ(sheet.rowHeading(12), "index");
-    EXPECT_EQ(driver.IndexRow, 12);
+    EXPECT_EQ(driver.IndexRow(), 12);
     EXPECT_FALSE(screening.IndexRowRequested);
     EXPECT_EQ(sheet.selection(), (CellRange{1, 1, 1, Sheet::MaxColumns})); // all of row 1
     EXPECT_TRUE(dialog.isClosed());
@@ -79,7 +79,7 @@ TEST_F(SelectRowControllerTest, FirstValidEntryOfTwoOpenDialogsEndsTheRequest) {
     first.ok(&active);
     EXPECT_TRUE(first.isClosed());
     EXPECT_EQ(sheet.rowHeading(7), "");
-    EXPECT_EQ(driver.IndexRow, 4);
+    EXPECT_EQ(driver.IndexRow(), 4);
 }
 
 TEST_F(SelectRowControllerTest, TheWaitingCommandGoesOnOnceAfterAValidEntryOnly) {
@@ -88,7 +88,7 @@ TEST_F(SelectRowControllerTest, TheWaitingCommandGoesOnOnceAfterAValidEntryOnly)
     dialog.open();
     other.open();
     std::vector<int> indexRowsSeen;
-    dialog.setIndexRowChosenListener([&] { indexRowsSeen.push_back(driver.IndexRow); });
+    dialog.setIndexRowChosenListener([&] { indexRowsSeen.push_back(driver.IndexRow()); });
     other.setIndexRowChosenListener([&] { indexRowsSeen.push_back(-100); });
 
     dialog.setRowText("13");

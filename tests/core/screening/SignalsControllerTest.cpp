@@ -101,7 +101,7 @@ TEST_F(SignalsControllerTest, OpeningSelectsEverySignalAndFindsTheIndexRow) {
     EXPECT_EQ(dialog.dataPointsText(Signal::Volatility), "55");
     EXPECT_EQ(dialog.periodsAgoText(), "1");
     EXPECT_EQ(dialog.indexRowText(), "1");
-    EXPECT_EQ(driver.IndexRow, 1);
+    EXPECT_EQ(driver.IndexRow(), 1);
     EXPECT_EQ(dialog.status(), "Select the signals and periods;  Output current values, or the "
                                "values of  N periods ago, or the difference between the two.");
     EXPECT_EQ(user.beeps, 0);
@@ -208,7 +208,7 @@ TEST_F(SignalsControllerTest, ChosenIndexRowTakesTheLabelFromAnEarlierOne) {
     dialog.current(&active);
     EXPECT_EQ(sheet.rowHeading(3), "index");
     EXPECT_EQ(sheet.rowHeading(1), "1");
-    EXPECT_EQ(driver.IndexRow, 3);
+    EXPECT_EQ(driver.IndexRow(), 3);
     EXPECT_EQ(dialog.status(), "Done. The current index row is 3");
 }
 
