@@ -29,6 +29,8 @@ const CliOption CsvOption{{"--csv"}, "", "write OUT as CSV instead of a workshee
 const CliOption NoOption{{"--no"}, "", "answer No to the parameter questions (default Yes)"};
 const CliOption AdjustedOption{
     {"--adjusted"}, "", "compute CSV issues on their Adj Close (Open, High, Low scaled)"};
+const CliOption ThreadsOption{
+    {"--threads"}, "N", "compute the rows on N threads (default: every core)"};
 
 const char *const ProgramName = "winnow2-cli";
 
@@ -87,7 +89,7 @@ const std::vector<CliCommand> &cliCommands() {
              {{"--periods-ago"}, "N", "the values N periods ago"},
              {{"--difference"}, "N", "the differences from N periods ago"},
              {{"--index-row"}, "N", "the index row for Alpha and Beta"},
-             {{"--threads"}, "N", "compute the rows on N threads (default: every core)"},
+             ThreadsOption,
              NoOption,
              AdjustedOption,
              CsvOption,
@@ -116,7 +118,8 @@ const std::vector<CliCommand> &cliCommands() {
          "PERIODSAGO]\n"
          "                          [--buy-volume PERIOD] [--sell-volume PERIOD]\n"
          "                          [--greater V] [--less V] [--equal V] [--column C]\n"
-         "                          [--keep-columns] [--no] [--adjusted] [--csv] [-o OUT]\n"
+         "                          [--keep-columns] [--threads N] [--no] [--adjusted] [--csv]\n"
+         "                          [-o OUT]\n"
          "The conditions run in this order: volatility, close price, buy volume, sell volume,\n"
          "greater, less, equal. C (a column number or heading) is what --greater, --less and\n"
          "--equal compare. OUT: standard output when not given.\n",
@@ -130,6 +133,7 @@ const std::vector<CliCommand> &cliCommands() {
              {{"--equal"}, "V", "keep rows whose column C equals V"},
              {{"--column"}, "C", "the column --greater, --less and --equal compare"},
              {{"--keep-columns"}, "", "keep the filters' pass and margin columns"},
+             ThreadsOption,
              NoOption,
              AdjustedOption,
              CsvOption,
@@ -142,7 +146,8 @@ const std::vector<CliCommand> &cliCommands() {
          "                      [--graph-points G] [--row R] [--greater V] [--less V] [--equal "
          "V]\n"
          "                      [--compare-column C] [--ascending] [--delete-failing]\n"
-         "                      [--keep-filter-column] [--no] [--adjusted] [-o OUT]\n"
+         "                      [--keep-filter-column] [--threads N] [--no] [--adjusted]\n"
+         "                      [-o OUT]\n"
          "NAME: a signal (ClosePrice, Std, Alpha, ...), StartDate, EndDate, a filter\n"
          "      (FilterVolatility, FilterGreaterThan, ...) or a graph (PriceVolume, AlphaPlot,\n"
          "      ScatterGraph, AlphaHistogram, BetaHistogram). Defaults: period 5, data points 40,\n"
@@ -162,6 +167,7 @@ const std::vector<CliCommand> &cliCommands() {
              {{"--ascending"}, "", "sort ascending"},
              {{"--delete-failing"}, "", "delete the rows that fail a filter"},
              {{"--keep-filter-column"}, "", "keep a filter's pass or margin column"},
+             ThreadsOption,
              NoOption,
              AdjustedOption,
              outputOption("the worksheet or graph data to write (default \"-\")"),
@@ -181,7 +187,7 @@ const std::vector<CliCommand> &cliCommands() {
          "draw a chart as SVG",
          "usage: winnow2-cli graph SHEET --type TYPE [--row R] [--width W --height H] "
          "[--adjusted]\n"
-         "                         -o OUT.svg\n"
+         "                         [--threads N] -o OUT.svg\n"
          "TYPE: price-volume, alpha-beta, scatter, alpha-histogram, beta-histogram\n"
          "R: the selected row of the single-issue graphs (default 1); W and H: the size of the\n"
          "chart in pixels, 60 to 10000 (default 800 by 500). OUT \"-\" is standard output.\n",
@@ -190,6 +196,7 @@ const std::vector<CliCommand> &cliCommands() {
              {{"--row"}, "R", "the issue's row (default 1)"},
              {{"--width"}, "W", "the chart's width in pixels (default 800)"},
              {{"--height"}, "H", "the chart's height in pixels (default 500)"},
+             ThreadsOption,
              AdjustedOption,
              outputOption("the SVG file to write (\"-\": standard output)"),
          },

@@ -37,7 +37,7 @@ bool isValue(const std::string &text) {
 int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
                      std::ostream &err) {
     SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output | SharedOptions::Csv |
-                             SharedOptions::No | SharedOptions::Adjusted,
+                             SharedOptions::No | SharedOptions::Adjusted | SharedOptions::Threads,
                          "-");
     std::vector<Condition> conditions;
     std::vector<std::pair<Field, std::string>> fields;

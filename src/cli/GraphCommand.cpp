@@ -53,7 +53,8 @@ std::optional<GraphCommandKind> graphTypeNamed(const std::string &name) {
 
 int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
                     std::ostream &err) {
-    SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output | SharedOptions::Adjusted);
+    SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output | SharedOptions::Adjusted |
+                         SharedOptions::Threads);
     std::optional<GraphCommandKind> kind;
     int row = 1;
     int width = DefaultWidth;
@@ -96,6 +97,7 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     state.UseAdjustedClose = shared.adjusted;
     PipelineInteraction user(err, true, shared.quiet, "graph");
     RowOperationDriver driver(sheet, state, user);
+    driver.setThreadCount(shared.threads);
     // As a worksheet view that has looked up its index row before.
     const int indexRow = findIndexRow(sheet);
     driver.setIndexRow(indexRow >= 1 ? indexRow : -1);

@@ -122,7 +122,7 @@ std::optional<float> floatOption(const std::string &text) {
 int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
                  std::ostream &err) {
     SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output | SharedOptions::No |
-                             SharedOptions::Adjusted,
+                             SharedOptions::Adjusted | SharedOptions::Threads,
                          "-");
     std::string operation;
     std::string compareColumn;
@@ -210,6 +210,7 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
 
     PipelineInteraction user(err, shared.answerYes, shared.quiet, "op");
     RowOperationDriver driver(sheet, state, user);
+    driver.setThreadCount(shared.threads);
     // As the dialogs do, start from the worksheet's index label.
     const int indexRow = findIndexRow(sheet);
     driver.setIndexRow(indexRow >= 1 ? indexRow : -1);

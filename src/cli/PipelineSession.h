@@ -26,6 +26,8 @@ struct PipelineSession {
         , driver(sheet, engine, user)
         , active{sheet, driver} {
         engine.UseAdjustedClose = options.adjusted;
+        settings.workerThreads = options.threads;
+        driver.setThreadCount(options.threads);
     }
     PipelineSession(const PipelineSession &) = delete;
     PipelineSession &operator=(const PipelineSession &) = delete;

@@ -2,6 +2,8 @@
 
 #include "ArgumentReader.h"
 #include "CliCommand.h"
+#include "PipelineSupport.h"
+#include "app/Settings.h"
 
 namespace winnow::cli {
 
@@ -28,6 +30,16 @@ std::optional<std::string> SharedOptions::read(const std::string &argument,
     }
     if (accepts(Csv) && argument == "--csv") {
         csv = true;
+        return std::nullopt;
+    }
+    if (accepts(Threads) && argument == "--threads") {
+        std::string count;
+        const std::optional<int> number =
+            reader.value(count) ? wholeNumber(count) : std::optional<int>();
+        if (!number || *number < 1 || *number > Settings::MaximumWorkerThreads)
+            return "--threads needs a number from 1 to " +
+                   std::to_string(Settings::MaximumWorkerThreads);
+        threads = *number;
         return std::nullopt;
     }
     if (accepts(Output) && argument == "-o") {

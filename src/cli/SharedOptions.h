@@ -15,11 +15,12 @@ class ArgumentReader;
 int reportUsageError(std::ostream &err, std::string_view command, std::string_view problem);
 
 // The options the worksheet commands have in common: the positional SHEET ("-" for standard
-// input), "-o OUT", "--csv", "--no" and "--adjusted". Each command names those it takes; any other
-// is an unexpected argument for it. "-q" and "--quiet", which every command takes, set quiet.
+// input), "-o OUT", "--csv", "--no", "--adjusted" and "--threads N". Each command names those it
+// takes; any other is an unexpected argument for it. "-q" and "--quiet", which every command takes,
+// set quiet.
 class SharedOptions {
 public:
-    enum Option : unsigned { Sheet = 1, Output = 2, Csv = 4, No = 8, Adjusted = 16 };
+    enum Option : unsigned { Sheet = 1, Output = 2, Csv = 4, No = 8, Adjusted = 16, Threads = 32 };
 
     explicit SharedOptions(unsigned accepted, std::string defaultOutput = {})
         : output(std::move(defaultOutput))
@@ -36,6 +37,7 @@ public:
     bool answerYes = true;
     bool adjusted = false; // --adjusted: CSV issues are computed on their Adj Close
     bool quiet = false;
+    int threads = 0; // --threads N: the rows are computed on N threads; 0 for every core
 
 private:
     bool accepts(Option option) const { return (m_accepted & option) != 0; }

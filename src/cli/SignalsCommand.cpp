@@ -61,13 +61,12 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
                       std::ostream &out, std::ostream &err) {
     enum class Mode { Current, PeriodsAgo, Difference };
     SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output | SharedOptions::Csv |
-                         SharedOptions::No | SharedOptions::Adjusted);
+                         SharedOptions::No | SharedOptions::Adjusted | SharedOptions::Threads);
     std::vector<SignalRequest> requests;
     Mode mode = Mode::Current;
     int modeCount = 0;
     std::string periodsAgo;
     std::string indexRow;
-    int threads = 0;
 
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
@@ -92,11 +91,6 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
         } else if (argument == "--index-row") {
             if (!reader.value(indexRow) || !wholeNumber(indexRow))
                 return usageError(err, "--index-row needs a row number");
-        } else if (argument == "--threads") {
-            std::string count;
-            if (!reader.value(count) || !wholeNumber(count) || *wholeNumber(count) < 1)
-                return usageError(err, "--threads needs a number from 1");
-            threads = *wholeNumber(count);
         } else if (std::optional<std::string> problem = shared.read(argument, reader)) {
             return usageError(err, *problem);
         }
@@ -112,7 +106,6 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
         return 2;
 
     PipelineSession session(sheet, err, shared, "signals");
-    session.settings.workerThreads = threads;
 
     SignalsController dialog(session.engine, session.screening, session.settings, session.user);
     dialog.open(&session.active);

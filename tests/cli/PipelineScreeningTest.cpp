@@ -31,6 +31,36 @@ TEST_F(PipelineScreeningTest, SignalOutputModesNameTheirColumns) {
     }
 }
 
+// Every command that computes rows takes --threads, and its output does not depend on it.
+TEST_F(PipelineScreeningTest, RowCommandsTakeAThreadCount) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"signals", "all.wnw", "--signal", "Volatility", "--signal", "Range", "-o", "OUT"},
+        {"filter", "all.wnw", "--volatility", "5:1", "--keep-columns", "-o", "OUT"},
+        {"op", "all.wnw", "--op", "Std", "-o", "OUT"},
+        {"graph", "all.wnw", "--type", "beta-histogram", "-o", "OUT"},
+    };
+    for (std::vector<std::string> arguments : commands) {
+        SCOPED_TRACE(arguments[0]);
+        arguments.back() = "one.out";
+        arguments.insert(arguments.end(), {"--threads", "1"});
+        testing::CliRun one = cli(arguments);
+        ASSERT_LE(one.status, 1) << one.err;
+        arguments[arguments.size() - 3] = "three.out";
+        arguments.back() = "3";
+        testing::CliRun three = cli(arguments);
+        ASSERT_EQ(three.status, one.status) << three.err;
+        EXPECT_EQ(testing::TemporaryDirectory::readFile(scratch / "three.out"),
+                  testing::TemporaryDirectory::readFile(scratch / "one.out"));
+        for (const char *wrong : {"0", "many"}) {
+            arguments.back() = wrong;
+            testing::CliRun refused = cli(arguments);
+            EXPECT_EQ(refused.status, 2) << wrong;
+            EXPECT_NE(refused.err.find("--threads needs a number from 1"), std::string::npos)
+                << refused.err;
+        }
+    }
+}
+
 TEST_F(PipelineScreeningTest, AlphaWithoutAnIndexRowFails) {
     testing::CliRun run = cli({"signals", "all.wnw", "--signal", "Alpha", "-o", "x.wnw"});
     EXPECT_EQ(run.status, 1);

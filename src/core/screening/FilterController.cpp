@@ -282,6 +282,7 @@ void FilterController::filter(const ActiveWorksheet *active) {
         target->copyAllFrom(*sheet);
         copyDriver = std::make_unique<RowOperationDriver>(*target, *m_engine, driver->user());
         copyDriver->setRowCount(rowCount);
+        copyDriver->setThreadCount(driver->threadCount());
         sheet = target;
         driver = copyDriver.get();
     }
