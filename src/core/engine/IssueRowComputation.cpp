@@ -104,6 +104,14 @@ public:
         m_records.file = ReadOnlyFile(files);
     }
 
+    // Computes from records read before (the index's, read once for the run) instead of
+    // reading the file.
+    void useRecords(const BinaryRecords &records, std::int32_t recordCount) {
+        m_loaded = &records;
+        m_recordCount = recordCount;
+        m_tried = true;
+    }
+
     void compute(const EngineParameters &given, const FieldLayout &layout,
                  const ParsedOperation &operation, const LoadedIndex *index,
                  ComputationOutput &output) {
@@ -127,7 +135,7 @@ public:
         }
         if (m_recordCount <= 0)
             return; // a header that gives no records yields no result
-        LoadedBinarySeries series(m_records, m_recordCount, layout);
+        LoadedBinarySeries series(m_loaded ? *m_loaded : m_records, m_recordCount, layout);
         EngineParameters parameters = given;
         RunPriceComputation(
             parameters, output, series, PriceFileKind::Binary, operation,
@@ -181,6 +189,7 @@ private:
     bool m_tried = false;
     std::string m_errorText;
     BinaryRecords m_records;
+    const BinaryRecords *m_loaded = nullptr;
     std::int32_t m_recordCount = 0;
 };
 
@@ -212,8 +221,11 @@ LoadedIndex LoadIndex(IndexFile &index, FileOperations &files, bool adjustedClos
             return loaded;
         }
         std::int32_t recordCount = 0;
-        if (ReadBinaryRecordCount(records->file, index.RecordLength, recordCount))
+        if (ReadBinaryRecordCount(records->file, index.RecordLength, recordCount)) {
             index.RecordCount = recordCount;
+            loaded.readAsIssue = true;
+            loaded.binaryRecordCount = recordCount;
+        }
         LoadBinaryRecords(*records, index.RecordLength, 0,
                           records->file.size() / index.RecordLength + 1);
         loaded.series =
@@ -224,11 +236,13 @@ LoadedIndex LoadIndex(IndexFile &index, FileOperations &files, bool adjustedClos
         // set-up, say) is not found; one of too few lines is found, and empty.
         auto file = std::make_unique<TextPriceFile>();
         std::string errorText;
-        if (!file->open(index.Path, errorText, files) && errorText != ErrorText::TextTooFewLines) {
+        const bool opened = file->open(index.Path, errorText, files);
+        if (!opened && errorText != ErrorText::TextTooFewLines) {
             loaded.errorText = errorText;
             return loaded;
         }
         loaded.found = true;
+        loaded.readAsIssue = opened;
         index.RecordCount = static_cast<int>(
             std::min<std::int64_t>(file->lineCount(), std::numeric_limits<int>::max()));
         loaded.lines = std::make_unique<TextLines>(std::move(file));
@@ -304,10 +318,27 @@ std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
             return cells;
         }
         BinaryIssue issue(row.issue, row.dataFile, lookbackOf(requests), files);
+        if (row.isIndex && index && index->readAsIssue && index->records)
+            issue.useRecords(*index->records, index->binaryRecordCount);
         each([&](const ColumnRequest &request, const EngineParameters &parameters,
                  ComputationOutput &output) {
             issue.compute(parameters, request.firstPass ? row.firstLayout : row.laterLayout,
                           request.operation, index, output);
+        });
+        return cells;
+    }
+    if (isTextDataType(dataType) && row.isIndex && index && index->readAsIssue &&
+        index->parsedLines) {
+        // Parsed whole when the index was read: only read here, as every row reads it.
+        const ParsedTextLines &parsed = *index->parsedLines;
+        const std::int64_t lineCount = parsed.lineCount();
+        each([&](const ColumnRequest &request, const EngineParameters &given,
+                 ComputationOutput &output) {
+            LoadedTextSeries series(parsed, lineCount);
+            EngineParameters parameters = given;
+            RunPriceComputation(
+                parameters, output, series, PriceFileKind::Text, request.operation,
+                [index](std::string &text) { return openLoadedIndex(index, text); });
         });
         return cells;
     }

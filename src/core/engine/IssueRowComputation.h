@@ -38,6 +38,9 @@ struct IssueRowInput {
     std::string dataFile;
     bool layoutFailed = false;
     std::string layoutError;
+    // The index's own row, when the run read the index: it is computed from what was read
+    // then, without opening the file again.
+    bool isIndex = false;
     FieldLayout firstLayout;
     FieldLayout laterLayout;
 };
@@ -53,6 +56,11 @@ struct LoadedIndex {
     std::unique_ptr<CsvPriceFile> csv;
     std::unique_ptr<ParsedTextLines> parsedLines;
     std::unique_ptr<PriceSeries> series;
+    // Set when the file read as an issue's file would (its header gave a record count, or
+    // its text passed the checks): the index's own row is then computed from these records
+    // or lines.
+    bool readAsIssue = false;
+    std::int32_t binaryRecordCount = 0;
 };
 
 // Reads the index of a run, with one opening of its file, and sets index.RecordCount: the

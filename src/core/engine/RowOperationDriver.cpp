@@ -199,6 +199,7 @@ std::vector<IssueRowInput> RowOperationDriver::snapshotRunRows() const {
         issue.RecordLength = leadingInteger(m_sheet->cellText(row, IssueColumn::RecordLength));
         issue.FieldCount = leadingInteger(m_sheet->cellText(row, IssueColumn::FieldCount));
         issue.Name = m_sheet->cellText(row, IssueColumn::Name);
+        rows[static_cast<std::size_t>(row - 1)].isIndex = row == m_indexRow && m_runIndex;
     }
     return rows;
 }
