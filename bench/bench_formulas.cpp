@@ -254,6 +254,8 @@ void BM_CopyFormulaDownTenThousandRows(benchmark::State &state) {
     Sheet sheet;
     sheet.copyAllFrom(dataSet().screened);
     sheet.setCellText(1, 25, "=H1/I1*100");
+    // A copied sheet builds its formula engine when first read: not part of the fill.
+    benchmark::DoNotOptimize(sheet.valueText(1, 25));
     for (auto _ : state) {
         sheet.setSelection(1, 25, Rows, 25);
         sheet.fillDown();
@@ -265,6 +267,7 @@ BENCHMARK(BM_CopyFormulaDownTenThousandRows)->Unit(benchmark::kMillisecond)->Use
 void BM_SortByAFormulaColumn(benchmark::State &state) {
     Sheet sheet;
     sheet.copyAllFrom(dataSet().screened);
+    benchmark::DoNotOptimize(sheet.valueText(2, 20));
     int key = 20;
     for (auto _ : state) {
         key = -key;
