@@ -68,7 +68,8 @@ struct Walk {
 
 void walkFolder(Walk &walk, const std::string &root, const std::string &relative) {
     const std::string folder = relative.empty() ? root : joinPath(root, relative);
-    const std::string shown = relative.empty() ? std::string(".") : relative;
+    // The listed directory as it was given; the folders below it from there.
+    const std::string shown = !relative.empty() ? relative : root.empty() ? "." : root;
     struct stat status {};
     if (walk.files->stat(folder.empty() ? "." : folder.c_str(), &status) == 0 &&
         !walk.visited.insert({status.st_dev, status.st_ino}).second)

@@ -21,7 +21,8 @@ class UserInteraction;
 //   6 the periodicity word of the Per column ("Daily" when the file has none).
 // A file whose first line is no CSV price header is left out (a readme, a picture); a file
 // with a header and no usable line lists "xxxxxx" for its dates. Folders that cannot be read
-// are named in the listing's notice, and the walk goes on. Links to folders are not followed,
+// are named in the listing's notice (the listed directory as given, a folder below it by its
+// path from there), and the walk goes on. Links to folders are not followed,
 // so a tree with a loop is listed once.
 IssueListing ListCsvIssues(const std::string &directory, bool includeSubfolders, Sheet &issueList,
                            UserInteraction &user, FileOperations &files = SystemFileOperations());

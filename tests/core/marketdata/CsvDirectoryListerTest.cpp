@@ -95,7 +95,7 @@ TEST_F(CsvDirectoryListerTest, AnUnreadableFolderIsNamedAndTheWalkGoesOn) {
     files.failCall(FileCall::ReadDirectory, 1, EACCES);
     const IssueListing none = ListCsvIssues(directory(), true, m_sheet, m_user, files);
     EXPECT_EQ(none.issueCount, 0);
-    EXPECT_EQ(none.notice, "Cannot read 1 folder: .: Permission denied.");
+    EXPECT_EQ(none.notice, "Cannot read 1 folder: " + directory() + ": Permission denied.");
 }
 
 TEST_F(CsvDirectoryListerTest, ALinkBackUpTheTreeIsWalkedOnce) {
