@@ -22,7 +22,8 @@ void WorksheetDocumentHost::batchEnded() {
     if (!m_recordAfterBatch)
         return;
     m_recordAfterBatch = false;
-    recordChanges("Change");
+    // As for any change: the command that ran the batch may still name the step.
+    m_recordTimer.start(0);
 }
 
 void WorksheetDocumentHost::addView(WorksheetView *view) {

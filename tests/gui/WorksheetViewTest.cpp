@@ -518,12 +518,24 @@ void WorksheetViewTest::aRunBecomesOneUndoStepWhenItsBatchEnds() {
         QCoreApplication::processEvents();
         QCOMPARE(document.history().stepCount(), stepsBefore);
     }
-    // The step is taken as the run ends, with no event let through and no clock waited for.
+    // The step is taken on the first turn of the event loop after the run, with no clock
+    // waited for.
+    QCoreApplication::processEvents();
     QCOMPARE(document.history().stepCount(), stepsBefore + 1);
     QVERIFY(document.undo(view));
     QCOMPARE(sheet.cellText(1, 8), std::string());
     QCOMPARE(sheet.cellText(2, 8), std::string());
     QCOMPARE(sheet.columnHeading(8), std::string());
+
+    // The command that ran the batch (a date column, say) names the step as it returns.
+    {
+        const Sheet::ChangeBatch batch(sheet);
+        sheet.setCellText(1, 8, "1240105");
+        sheet.deliverChanges();
+        QCoreApplication::processEvents();
+    }
+    document.recordChanges("Ending Date");
+    QCOMPARE(document.history().undoLabel(), std::string("Ending Date"));
 }
 
 void WorksheetViewTest::undoAndRedoByKeys() {
