@@ -2,6 +2,7 @@
 
 #include "AgreementDialog.h"
 #include "BuildVersion.h"
+#include "EventLoopLatencyProbe.h"
 #include "HelpWindow.h"
 #include "MainWindow.h"
 #include "ProgramContext.h"
@@ -94,11 +95,14 @@ DesktopApplication::DesktopApplication(std::filesystem::path programDirectory,
 }
 
 DesktopApplication::~DesktopApplication() {
+    m_latencyProbe.reset();
     // The windows go before the state they show.
     m_mainWindow.reset();
 }
 
 bool DesktopApplication::start(const StartOptions &options) {
+    m_latencyProbe = EventLoopLatencyProbe::fromEnvironment(
+        [context = m_context.get()] { return context->isBusy(); });
     if (options.showMaximised) {
         // Without a window manager a maximised window keeps its size; give it the screen.
         if (const QScreen *screen = m_mainWindow->screen())

@@ -10,6 +10,7 @@
 
 namespace winnow::gui {
 
+class EventLoopLatencyProbe;
 class MainWindow;
 class ProgramContext;
 
@@ -58,6 +59,8 @@ private:
 
     std::unique_ptr<ProgramContext> m_context;
     std::unique_ptr<MainWindow> m_mainWindow;
+    // Only when the environment asks for it (WINNOW2_EVENT_LATENCY_PROBE).
+    std::unique_ptr<EventLoopLatencyProbe> m_latencyProbe;
 };
 
 } // namespace winnow::gui

@@ -9,6 +9,7 @@
 #include "app/Settings.h"
 #include "worksheet/Sheet.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QSpinBox>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace winnow::gui {
@@ -285,7 +287,11 @@ void SignalsDialog::runPausedOrEnded() {
         guard->disarm();
         guard->deleteLater();
     }
-    m_environment.notifyWorksheetsChanged();
+    // Fitting the columns to 10,000 rows of new texts takes a while: it comes on the next turn
+    // of the event loop, so that the run's end and the fitting each keep events waiting for
+    // less time. The dialog may be gone by then; its environment is copied.
+    QTimer::singleShot(0, parentWidget() ? static_cast<QObject *>(parentWidget()) : qApp,
+                       [environment = m_environment] { environment.notifyWorksheetsChanged(); });
     if (m_closeAfterRun) {
         deleteLater();
         return;
