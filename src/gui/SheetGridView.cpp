@@ -126,25 +126,31 @@ void SheetGridView::applySheetLayout() {
 }
 
 void SheetGridView::fitColumns(bool contents, bool growOnly, int maximumPixels) {
+    fitColumnRange(1, Sheet::MaxColumns, contents, growOnly, maximumPixels);
+}
+
+void SheetGridView::fitColumnRange(int firstColumn, int lastColumn, bool contents, bool growOnly,
+                                   int maximumPixels) {
     // The rows looked at for the contents' widths: enough to see what a column holds.
     constexpr int SampledRows = 400;
     const Sheet &cells = sheet();
     const double dpi = dotsPerInch();
     const QFontMetrics headingMetrics(horizontalHeader()->font());
-    const QFontMetrics cellMetrics(font());
+    const QFontMetrics gridMetrics(font());
     // The used columns and those with a heading (a new worksheet has headings only).
-    int lastColumn = std::min(cells.lastUsedColumn(), Sheet::MaxColumns);
-    for (int column = Sheet::MaxColumns; column > lastColumn; --column) {
+    int lastUsed = std::min(cells.lastUsedColumn(), Sheet::MaxColumns);
+    for (int column = Sheet::MaxColumns; column > lastUsed; --column) {
         if (!cells.columnHeading(column).empty()) {
-            lastColumn = column;
+            lastUsed = column;
             break;
         }
     }
+    lastColumn = std::min(lastColumn, lastUsed);
     const int lastRow = std::min(cells.lastUsedRow(), SampledRows);
-    const int padding = cellMetrics.horizontalAdvance(QLatin1Char('0')) * 2;
+    const int padding = gridMetrics.horizontalAdvance(QLatin1Char('0')) * 2;
     Sheet &target = sheet();
     const Sheet::ChangeBatch batch(target);
-    for (int column = 1; column <= lastColumn; ++column) {
+    for (int column = std::max(firstColumn, 1); column <= lastColumn; ++column) {
         int wanted = headingMetrics.horizontalAdvance(
                          m_model.headerData(column - 1, Qt::Horizontal).toString()) +
                      padding;
@@ -152,7 +158,8 @@ void SheetGridView::fitColumns(bool contents, bool growOnly, int maximumPixels) 
             const std::string text = cells.displayText(row, column);
             if (!text.empty())
                 wanted = std::max(
-                    wanted, cellMetrics.horizontalAdvance(QString::fromStdString(text)) + padding);
+                    wanted,
+                    textWidth(row, column, QString::fromStdString(text), gridMetrics) + padding);
         }
         wanted = std::min(wanted, maximumPixels);
         const int current = SpreadsheetCommands::twipsToPixels(cells.columnWidth(column), dpi);
@@ -160,6 +167,15 @@ void SheetGridView::fitColumns(bool contents, bool growOnly, int maximumPixels) 
             continue;
         target.setColumnWidth(column, column, SpreadsheetCommands::pixelsToTwips(wanted, dpi));
     }
+}
+
+int SheetGridView::textWidth(int row, int column, const QString &text,
+                             const QFontMetrics &gridMetrics) const {
+    // A cell in a font of its own is measured in that font, as it is drawn.
+    const CellFont cellFont = sheet().cellFormat(row, column).font;
+    if (cellFont == sheet().defaultFont())
+        return gridMetrics.horizontalAdvance(text);
+    return QFontMetrics(m_model.fontFor(cellFont)).horizontalAdvance(text);
 }
 
 void SheetGridView::showSheetSelection() {

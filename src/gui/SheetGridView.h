@@ -32,6 +32,9 @@ public:
     // already (the user's own width). Rows grow to the grid's font.
     static constexpr int FittedColumnCap = 320;
     void fitColumns(bool contents, bool growOnly, int maximumPixels = FittedColumnCap);
+    // The same over the columns firstColumn to lastColumn (from 1) only.
+    void fitColumnRange(int firstColumn, int lastColumn, bool contents, bool growOnly,
+                        int maximumPixels = FittedColumnCap);
 
     // Starts editing the heading of a row (from 1); used by a double-click on it.
     void editRowHeading(int row);
@@ -60,6 +63,8 @@ protected:
 
 private:
     void takeSelectionIntoSheet();
+    // The width of a cell's text in the font it is drawn in.
+    int textWidth(int row, int column, const QString &text, const QFontMetrics &gridMetrics) const;
     void finishRowHeadingEdit(bool accept);
 
     SheetTableModel &m_model;

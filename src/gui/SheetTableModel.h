@@ -57,6 +57,9 @@ public:
     // The column name shown when a column has no heading: A to Z, then AA, AB and so on.
     static QString columnLetters(int column);
 
+    // The Qt font a cell font is drawn in.
+    QFont fontFor(const CellFont &font) const;
+
 signals:
     // An in-place edit was refused (a locked cell with protection on).
     void editRefused();
@@ -71,7 +74,6 @@ private:
     };
 
     const QString &displayText(int row, int column) const;
-    QFont fontFor(const CellFont &font) const;
     int wantedRowCount() const;
     void sheetChanged(const SheetChange &change) override;
 

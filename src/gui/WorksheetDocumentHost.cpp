@@ -98,9 +98,10 @@ std::string WorksheetDocumentHost::broadcast(SheetCommand command,
     std::string clipboardText = SpreadsheetCommands::apply(command, arguments, *m_sheet);
     if (SpreadsheetCommands::modifiedMarkEffect(command) == ModifiedMarkEffect::Set)
         setModified(true);
-    recordChanges(SpreadsheetCommands::label(command));
+    // The view's own follow-up (columns fitted to a new font) belongs to the same step.
     if (origin)
         origin->commandApplied(command, arguments);
+    recordChanges(SpreadsheetCommands::label(command));
     emit stateChanged();
     return clipboardText;
 }

@@ -498,7 +498,22 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
 void WorksheetView::commandApplied(SheetCommand command, const SheetCommandArguments &arguments) {
     if (command == SheetCommand::Goto)
         m_model->ensureRows(arguments.target.row + SheetTableModel::SpareRows);
+    if (command == SheetCommand::Font)
+        fitColumnsToFont();
     m_grid->showSheetSelection();
+}
+
+void WorksheetView::fitColumnsToFont() {
+    // The rows grew with the font; the columns of the cells in it grow as a dialog's filling
+    // sizes them, within the same cap, and a wider column stays as it is.
+    CellRange range = m_sheet->selection();
+    if (range.firstColumn > range.lastColumn)
+        std::swap(range.firstColumn, range.lastColumn);
+    if (range.firstColumn < 1) {
+        range.firstColumn = 1;
+        range.lastColumn = Sheet::MaxColumns;
+    }
+    m_grid->fitColumnRange(range.firstColumn, range.lastColumn, true, true);
 }
 
 void WorksheetView::applyViewOptions() {

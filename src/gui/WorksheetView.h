@@ -111,6 +111,8 @@ private:
     void printPreview();
     void pageSetup();
     void sheetChanged(unsigned parts);
+    // Widens the selection's columns to the texts in their fonts after a font change.
+    void fitColumnsToFont();
     QPrinter &printer();
 
     ProgramContext &m_context;

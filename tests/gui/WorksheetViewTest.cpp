@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontDialog>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -54,6 +55,7 @@ private slots:
     void insertShiftsWholeColumnsOrCells();
     void clipboardCarriesTabSeparatedText();
     void columnWidthCommands();
+    void columnsGrowWithALargerFont();
     void rowHeadingsAreEditedInPlace();
     void gridSelectionIsTheSheetSelection();
     void gridClicksReachTheDialogHook();
@@ -339,6 +341,53 @@ void WorksheetViewTest::columnWidthCommands() {
     // Dragging a column wider is kept in the sheet's units.
     view->grid()->horizontalHeader()->resizeSection(7, qRound(dpi));
     QCOMPARE(view->sheet().columnWidth(8), 1440);
+}
+
+void WorksheetViewTest::columnsGrowWithALargerFont() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    SheetGridView *grid = view->grid();
+    view->sheet().setCellText(1, 2, "MetaStock");
+    view->refreshFromSheet();
+    // Fitted to the text in the grid's font first, so only a font change can clip it.
+    trigger(window, CommandId::ExpandColumnWidth);
+    const int fittedWidth = view->sheet().columnWidth(2);
+    const int fittedHeight = view->sheet().rowHeight(1);
+    // A column the user narrowed, outside the selection, keeps its width.
+    view->sheet().setCellText(1, 3, "MetaStock");
+    view->sheet().setColumnWidth(3, 3, 200);
+    select(*view, 1, 2, 1, 2);
+
+    // The Font dialog answers with the grid's family at 14 points.
+    QFont large = grid->font();
+    large.setPointSize(14);
+    QTimer::singleShot(0, [large] {
+        auto *dialog = qobject_cast<QFontDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->setCurrentFont(large);
+        dialog->accept();
+    });
+    trigger(window, CommandId::sheet(SheetCommand::Font));
+    QCOMPARE(view->sheet().cellFormat(1, 2).font.pointSize, 14);
+    QVERIFY(view->sheet().rowHeight(1) > fittedHeight);
+
+    const QFont drawn =
+        view->model()->data(view->model()->index(0, 1), Qt::FontRole).value<QFont>();
+    const int textWidth = QFontMetrics(drawn).horizontalAdvance(QStringLiteral("MetaStock"));
+    const int headingWidth =
+        QFontMetrics(grid->horizontalHeader()->font())
+            .horizontalAdvance(view->model()->headerData(1, Qt::Horizontal).toString());
+    const int section = grid->horizontalHeader()->sectionSize(1);
+    QVERIFY2(section >= textWidth && section >= headingWidth,
+             qPrintable(QStringLiteral("%1 < %2").arg(section).arg(textWidth)));
+    QVERIFY(section <= SheetGridView::FittedColumnCap);
+    QCOMPARE(view->sheet().columnWidth(3), 200);
+
+    // One undo takes the font and the width back together.
+    trigger(window, CommandId::Undo);
+    QCOMPARE(view->sheet().columnWidth(2), fittedWidth);
+    QCOMPARE(view->sheet().cellFormat(1, 2).font.pointSize, view->sheet().defaultFont().pointSize);
 }
 
 void WorksheetViewTest::rowHeadingsAreEditedInPlace() {
