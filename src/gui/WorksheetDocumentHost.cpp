@@ -151,6 +151,11 @@ void WorksheetDocumentHost::recordChanges(const std::string &label) {
     emit stateChanged();
 }
 
+void WorksheetDocumentHost::noteSelection() {
+    if (m_prepared && !m_restoring)
+        m_history.noteSelection(*m_sheet);
+}
+
 bool WorksheetDocumentHost::undo(WorksheetView *origin) {
     return restore(origin, false);
 }

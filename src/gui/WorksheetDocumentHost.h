@@ -77,6 +77,8 @@ public:
     // end, so a whole run is undone at once. A step of widths, heights or formats only leaves the
     // mark as it is, since the file does not keep them.
     void recordChanges(const std::string &label);
+    // The user moved the selection in a view: undoing the next step gives it back.
+    void noteSelection();
     // Takes back the last step or does it again; the cells, formats, headings and the
     // modified mark return to what they were. Return whether there was a step.
     // The issuing view shows the restored selection.

@@ -97,6 +97,7 @@ WorksheetView::WorksheetView(ProgramContext &context, WorksheetDocumentHost &doc
     connect(m_grid, &SheetGridView::sheetSelectionChanged, this, [this] {
         const CellPosition active = m_sheet->activeCell();
         m_document.setActiveCell(active.row, active.column);
+        m_document.noteSelection();
     });
     connect(m_model, &SheetTableModel::editRefused, this, [this] { m_context.user().beep(); });
     // Whoever changes the sheet (an edit, a dialog adding issues, a run writing a signal

@@ -2,6 +2,7 @@
 // graph command that goes on once its index row is chosen.
 
 #include "DialogTestSupport.h"
+#include "WorksheetCommands.h"
 #include "dialogs/SelectRowDialog.h"
 #include "graphs/ChartCommands.h"
 #include "graphs/GraphView.h"
@@ -41,6 +42,7 @@ private slots:
     void checksTheEntry();
     void theFirstValidEntryEndsTheRequest();
     void cancelLeavesTheLabels();
+    void undoGivesBackTheSelectionBeforeTheRowWasChosen();
     void theGraphThatAskedGoesOnOnceTheRowIsChosen();
 };
 
@@ -124,6 +126,23 @@ void DialogSelectRowTest::theFirstValidEntryEndsTheRequest() {
     QCOMPARE(view->sheet().rowHeading(4), std::string("index"));
     QVERIFY(view->sheet().rowHeading(7) != "index");
     QCOMPARE(view->driver().IndexRow(), 4);
+}
+
+void DialogSelectRowTest::undoGivesBackTheSelectionBeforeTheRowWasChosen() {
+    TestProgram program;
+    WorksheetView *view = twelveRows(program);
+    clickCell(view, 5, 3);
+    QPointer<SelectRowDialog> dialog = program.dialogs().openSelectRow();
+    type(dialog, "rowField", QStringLiteral("4"));
+    click(dialog, "ok");
+    QCOMPARE(view->sheet().rowHeading(4), std::string("index"));
+    QCOMPARE(view->sheet().activeCell(), (CellPosition{1, 1}));
+
+    trigger(*program.window, CommandId::Undo);
+    QVERIFY(view->sheet().rowHeading(4) != "index");
+    QCOMPARE(view->sheet().selection(), (CellRange{5, 3, 5, 3}));
+    QCOMPARE(view->sheet().activeCell(), (CellPosition{5, 3}));
+    QCOMPARE(view->grid()->currentIndex(), view->model()->index(4, 2));
 }
 
 void DialogSelectRowTest::cancelLeavesTheLabels() {

@@ -87,6 +87,13 @@ void SheetHistory::reset(const Sheet &sheet) {
     m_baseRevision = sheet.revision();
 }
 
+void SheetHistory::noteSelection(const Sheet &sheet) {
+    if (hasPendingChanges(sheet))
+        return;
+    m_base->m_selection = sheet.m_selection;
+    m_base->m_activeCell = sheet.m_activeCell;
+}
+
 bool SheetHistory::hasPendingChanges(const Sheet &sheet) const {
     if (sheet.revision() == m_baseRevision)
         return false;
@@ -105,9 +112,14 @@ bool SheetHistory::hasPendingChanges(const Sheet &sheet) const {
 }
 
 bool SheetHistory::checkpoint(const Sheet &sheet, std::string_view label) {
-    if (sheet.revision() == m_baseRevision)
-        return false;
     Sheet &base = *m_base;
+    if (sheet.revision() == m_baseRevision) {
+        // Nothing changed (a Goto, say), but the next step starts from where it left the
+        // selection.
+        base.m_selection = sheet.m_selection;
+        base.m_activeCell = sheet.m_activeCell;
+        return false;
+    }
     const bool columnsChanged = base.m_columnHeadings != sheet.m_columnHeadings ||
                                 base.m_formats != sheet.m_formats ||
                                 base.m_columnFormats != sheet.m_columnFormats ||
@@ -135,6 +147,8 @@ bool SheetHistory::checkpoint(const Sheet &sheet, std::string_view label) {
     if (!columnsChanged && !formulasChanged && first == baseExtent && first == sheetExtent) {
         // Changed and changed back: nothing to record.
         m_baseRevision = sheet.revision();
+        base.m_selection = sheet.m_selection;
+        base.m_activeCell = sheet.m_activeCell;
         return false;
     }
 

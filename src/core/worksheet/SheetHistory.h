@@ -44,6 +44,11 @@ public:
     // label ("Paste", say). Returns false when nothing changed (no step is made).
     bool checkpoint(const Sheet &sheet, std::string_view label);
 
+    // The user moved the selection: the next step starts from it, so that undoing that step
+    // gives back the selection the user had before the command. Changes made since the last
+    // checkpoint started from the selection before them, so then nothing is taken.
+    void noteSelection(const Sheet &sheet);
+
     // Whether the sheet differs from the state of the last checkpoint.
     bool hasPendingChanges(const Sheet &sheet) const;
 

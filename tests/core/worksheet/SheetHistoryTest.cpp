@@ -288,6 +288,52 @@ TEST(SheetHistoryTest, UndoTakesInAChangeNotYetRecorded) {
     EXPECT_EQ(describe(sheet), before);
 }
 
+TEST(SheetHistoryTest, UndoGivesBackTheSelectionTheUserHadBeforeTheCommand) {
+    // The selection moves between steps without changing the sheet: by the user (noted),
+    // and by a command that changes nothing (a Goto, taken at its checkpoint).
+    const std::vector<std::pair<const char *, bool>> ways{{"noted", true}, {"checkpoint", false}};
+    for (const auto &[name, noted] : ways) {
+        SCOPED_TRACE(name);
+        Sheet sheet = fixtureSheet();
+        SheetHistory history;
+        history.reset(sheet);
+        sheet.setSelection(1, 1, 1, 1);
+        sheet.setCellText(2, 2, "first");
+        history.checkpoint(sheet, "First");
+
+        sheet.setSelection(5, 3, 6, 4);
+        sheet.setActiveCell(6, 3);
+        if (noted)
+            history.noteSelection(sheet);
+        else
+            EXPECT_FALSE(history.checkpoint(sheet, "Goto"));
+        // The command picks row 1, as choosing an index row does.
+        sheet.setRowHeading(4, "index");
+        sheet.setSelection(1, -1, 1, -1);
+        history.checkpoint(sheet, "Select Row");
+
+        history.undo(sheet);
+        EXPECT_EQ(sheet.selection(), (CellRange{5, 3, 6, 4}));
+        EXPECT_EQ(sheet.activeCell(), (CellPosition{6, 3}));
+        history.redo(sheet);
+        EXPECT_EQ(sheet.selection(), (CellRange{1, 1, 1, Sheet::MaxColumns}));
+    }
+}
+
+TEST(SheetHistoryTest, ASelectionNotedDuringAChangeLeavesTheStepsStart) {
+    Sheet sheet = fixtureSheet();
+    SheetHistory history;
+    history.reset(sheet);
+    sheet.setSelection(2, 2, 2, 2);
+    history.noteSelection(sheet);
+    sheet.setCellText(2, 2, "typed");
+    sheet.setSelection(8, 8, 8, 8);
+    history.noteSelection(sheet);
+    history.checkpoint(sheet, "Typing");
+    history.undo(sheet);
+    EXPECT_EQ(sheet.selection(), (CellRange{2, 2, 2, 2}));
+}
+
 TEST(SheetHistoryTest, MemoryIsBoundedBySteps) {
     Sheet sheet;
     SheetHistory history(3);
