@@ -135,7 +135,8 @@ public:
         }
         if (m_recordCount <= 0)
             return; // a header that gives no records yields no result
-        LoadedBinarySeries series(m_loaded ? *m_loaded : m_records, m_recordCount, layout);
+        const BinaryRecords &records = m_loaded ? *m_loaded : m_records;
+        LoadedBinarySeries series(records, m_recordCount, layout, decodedThrough(records, layout));
         EngineParameters parameters = given;
         RunPriceComputation(
             parameters, output, series, PriceFileKind::Binary, operation,
@@ -143,6 +144,18 @@ public:
     }
 
 private:
+    // The loaded records decoded through layout, once for each layout the requests use (the
+    // first and the later passes' layouts at most).
+    const std::vector<PriceRecord> &decodedThrough(const BinaryRecords &records,
+                                                   const FieldLayout &layout) {
+        for (const auto &[decodedLayout, decoded] : m_decoded) {
+            if (decodedLayout == layout)
+                return decoded;
+        }
+        m_decoded.emplace_back(layout, DecodeLoadedRecords(records, layout));
+        return m_decoded.back().second;
+    }
+
     bool load() {
         if (m_tried)
             return m_errorText.empty();
@@ -191,6 +204,7 @@ private:
     BinaryRecords m_records;
     const BinaryRecords *m_loaded = nullptr;
     std::int32_t m_recordCount = 0;
+    std::vector<std::pair<FieldLayout, std::vector<PriceRecord>>> m_decoded;
 };
 
 } // namespace

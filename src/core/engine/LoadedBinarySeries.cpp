@@ -86,6 +86,18 @@ std::int64_t LoadedBinarySeries::readFromFile(std::int64_t position, std::int64_
     return read;
 }
 
+std::vector<PriceRecord> DecodeLoadedRecords(const BinaryRecords &records,
+                                             const FieldLayout &layout) {
+    std::vector<PriceRecord> decoded;
+    const int length = records.recordLength;
+    const std::int64_t count = records.loadedCount();
+    decoded.reserve(static_cast<std::size_t>(count));
+    const auto *data = reinterpret_cast<const unsigned char *>(records.bytes.data());
+    for (std::int64_t i = 0; i < count; ++i)
+        decoded.push_back(DecodePriceRecord(data + i * length, length, layout));
+    return decoded;
+}
+
 void LoadedBinarySeries::read(const RecordWindow &range, PriceWindow &window) {
     window.clear();
     const BinaryRecords &records = *m_records;
@@ -102,6 +114,13 @@ void LoadedBinarySeries::read(const RecordWindow &range, PriceWindow &window) {
     while (remaining > 0) {
         if (position >= records.first && position < loadedEnd) {
             const std::int64_t take = std::min(remaining, loadedEnd - position);
+            if (m_decoded) {
+                const auto from = m_decoded->begin() + (position - records.first);
+                window.insert(window.end(), from, from + take);
+                position += take;
+                remaining -= take;
+                continue;
+            }
             const unsigned char *data = reinterpret_cast<const unsigned char *>(
                 records.bytes.data() + (position - records.first) * length);
             for (std::int64_t i = 0; i < take; ++i)

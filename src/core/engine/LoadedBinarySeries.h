@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace winnow {
 
@@ -43,6 +44,15 @@ public:
         : m_records(&records)
         , m_recordCount(recordCount)
         , m_layout(layout) {}
+    // The same, with the loaded records already decoded through layout (one entry for each
+    // record of records.bytes, in order): the computations of one row that share a layout
+    // decode each record once.
+    LoadedBinarySeries(const BinaryRecords &records, std::int64_t recordCount,
+                       const FieldLayout &layout, const std::vector<PriceRecord> &decoded)
+        : m_records(&records)
+        , m_recordCount(recordCount)
+        , m_layout(layout)
+        , m_decoded(&decoded) {}
 
     std::int64_t count() const override { return m_recordCount; }
     std::int64_t firstDataItem() const override { return FirstBinaryDataRecord; }
@@ -56,6 +66,11 @@ private:
     const BinaryRecords *m_records;
     std::int64_t m_recordCount;
     FieldLayout m_layout;
+    const std::vector<PriceRecord> *m_decoded = nullptr;
 };
+
+// Every loaded record of records decoded through layout, in order.
+std::vector<PriceRecord> DecodeLoadedRecords(const BinaryRecords &records,
+                                             const FieldLayout &layout);
 
 } // namespace winnow
