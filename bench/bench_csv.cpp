@@ -17,6 +17,7 @@
 #include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/CsvPriceFile.h"
 #include "marketdata/IndexedCsvFile.h"
+#include "marketdata/PriceFileCache.h"
 #include "marketdata/TextPriceFile.h"
 #include "worksheet/Sheet.h"
 
@@ -168,7 +169,8 @@ void runOf(benchmark::State &state, bool csv, int threads) {
         sheet.copyAllFrom(rows);
         EngineState engine;
         SilentUserInteraction user;
-        RowOperationDriver driver(sheet, engine, user);
+        PriceFileCache fileCache;
+        RowOperationDriver driver(sheet, engine, fileCache, user);
         driver.setThreadCount(threads);
         state.ResumeTiming();
         if (driver.RunSignalColumns(twelveSignals()) != 1 || sheet.lastUsedColumn() != 19 ||

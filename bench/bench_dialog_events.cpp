@@ -10,6 +10,7 @@
 #include "demodata/DemoDataGenerator.h"
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
+#include "marketdata/PriceFileCache.h"
 #include "screening/ScreeningState.h"
 #include "screening/SignalsController.h"
 #include "worksheet/Sheet.h"
@@ -129,7 +130,8 @@ void runTwelveSignals(benchmark::State &state, bool ascii) {
         state.PauseTiming();
         Sheet sheet;
         sheet.copyAllFrom(worksheet);
-        RowOperationDriver driver(sheet, engine, user);
+        PriceFileCache fileCache;
+        RowOperationDriver driver(sheet, engine, fileCache, user);
         SignalsController controller(engine, screening, settings, user);
         const ActiveWorksheet active{sheet, driver};
         controller.open(&active);

@@ -16,6 +16,7 @@
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
 #include "engine/RowWorkerPool.h"
+#include "marketdata/PriceFileCache.h"
 #include "marketdata/ReadOnlyFile.h"
 #include "worksheet/Sheet.h"
 
@@ -189,8 +190,9 @@ void runOf(benchmark::State &state, Kind kind, int issues, int threads) {
         Sheet sheet;
         sheet.copyAllFrom(data.sheet);
         EngineState engine;
+        PriceFileCache fileCache;
         SilentUserInteraction user;
-        RowOperationDriver driver(sheet, engine, user);
+        RowOperationDriver driver(sheet, engine, fileCache, user);
         driver.setThreadCount(threads);
         state.ResumeTiming();
         if (driver.RunSignalColumns(twelveSignals()) != 1 ||

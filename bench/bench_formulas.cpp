@@ -8,6 +8,7 @@
 #include "demodata/VendorFileWriter.h"
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
+#include "marketdata/PriceFileCache.h"
 #include "worksheet/Sheet.h"
 #include "worksheet/formula/FormulaValue.h"
 
@@ -99,7 +100,8 @@ void writeFile(const std::string &path, const std::string &bytes) {
 void runSignals(Sheet &sheet) {
     EngineState state;
     SilentUserInteraction user;
-    RowOperationDriver driver(sheet, state, user);
+    PriceFileCache fileCache;
+    RowOperationDriver driver(sheet, state, fileCache, user);
     for (const SignalRun &signal : Signals) {
         state.PeriodsAgo = 0;
         if (signal.period >= 0) {

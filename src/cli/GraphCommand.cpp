@@ -12,6 +12,7 @@
 #include "graphs/GraphSession.h"
 #include "graphs/GraphView.h"
 #include "graphs/SvgCanvas.h"
+#include "marketdata/PriceFileCache.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 
@@ -96,7 +97,8 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     EngineState state;
     state.UseAdjustedClose = shared.adjusted;
     PipelineInteraction user(err, true, shared.quiet, "graph");
-    RowOperationDriver driver(sheet, state, user);
+    PriceFileCache fileCache;
+    RowOperationDriver driver(sheet, state, fileCache, user);
     driver.setThreadCount(shared.threads);
     // As a worksheet view that has looked up its index row before.
     const int indexRow = findIndexRow(sheet);

@@ -8,6 +8,7 @@
 #include "engine/EngineState.h"
 #include "engine/OperationName.h"
 #include "engine/RowOperationDriver.h"
+#include "marketdata/PriceFileCache.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 
@@ -209,7 +210,8 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
         sheet.setSelection(1, 1, 1, 1);
 
     PipelineInteraction user(err, shared.answerYes, shared.quiet, "op");
-    RowOperationDriver driver(sheet, state, user);
+    PriceFileCache fileCache;
+    RowOperationDriver driver(sheet, state, fileCache, user);
     driver.setThreadCount(shared.threads);
     // As the dialogs do, start from the worksheet's index label.
     const int indexRow = findIndexRow(sheet);

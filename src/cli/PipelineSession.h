@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
+#include "marketdata/PriceFileCache.h"
 #include "screening/ActiveWorksheet.h"
 #include "screening/ScreeningState.h"
 
@@ -23,7 +24,7 @@ struct PipelineSession {
                     const std::string &command = {})
         : settings(Settings::defaults(currentDirectory()))
         , user(err, options.answerYes, options.quiet, command)
-        , driver(sheet, engine, user)
+        , driver(sheet, engine, fileCache, user)
         , active{sheet, driver} {
         engine.UseAdjustedClose = options.adjusted;
         settings.workerThreads = options.threads;
@@ -34,6 +35,7 @@ struct PipelineSession {
 
     Settings settings;
     EngineState engine;
+    PriceFileCache fileCache;
     ScreeningState screening;
     PipelineInteraction user;
     RowOperationDriver driver;

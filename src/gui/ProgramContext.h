@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "engine/EngineState.h"
 #include "import/ImportState.h"
+#include "marketdata/PriceFileCache.h"
 #include "screening/ScreeningState.h"
 #include "worksheet/SpreadsheetCommands.h"
 #include "worksheet/WorksheetTitles.h"
@@ -28,6 +29,8 @@ public:
     ApplicationState &application() { return m_application; }
     Settings &settings() { return m_settings; }
     EngineState &engine() { return m_engine; }
+    // What the file readers keep between operations, for every worksheet's driver.
+    PriceFileCache &fileCache() { return m_fileCache; }
     ScreeningState &screening() { return m_screening; }
     ImportState &import() { return m_import; }
     SpreadsheetCommandState &commands() { return m_commands; }
@@ -68,6 +71,7 @@ private:
     ApplicationState m_application;
     Settings m_settings;
     EngineState m_engine;
+    PriceFileCache m_fileCache;
     ScreeningState m_screening;
     ImportState m_import;
     SpreadsheetCommandState m_commands;

@@ -83,7 +83,8 @@ WorksheetView::WorksheetView(ProgramContext &context, WorksheetDocumentHost &doc
     m_model = new SheetTableModel(*m_sheet, this);
     m_grid = new SheetGridView(*m_model, this);
     m_grid->setObjectName(QStringLiteral("sheetGrid"));
-    m_driver = std::make_unique<RowOperationDriver>(*m_sheet, context.engine(), context.user());
+    m_driver = std::make_unique<RowOperationDriver>(*m_sheet, context.engine(), context.fileCache(),
+                                                    context.user());
     m_driver->RelativePathBase = context.application().programDirectory;
 
     auto *layout = new QVBoxLayout(this);

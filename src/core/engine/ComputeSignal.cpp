@@ -13,6 +13,7 @@
 #include "marketdata/CsvPriceFile.h"
 #include "marketdata/ErrorTexts.h"
 #include "marketdata/IndexedCsvFile.h"
+#include "marketdata/PriceFileCache.h"
 #include "worksheet/DataType.h"
 
 #include <memory>
@@ -121,19 +122,18 @@ void runOnState(EngineState &state, PriceSeries &series, PriceFileKind kind,
     static_cast<EngineResults &>(state) = std::move(output);
 }
 
-void computeBinaryIssue(EngineState &state, const ParsedOperation &operation,
+void computeBinaryIssue(EngineState &state, PriceFileCache &cache, const ParsedOperation &operation,
                         const IndexOpener &openIndex) {
     const IssueFile &issue = state.Issue;
     const BinaryIssueFiles files = BinaryIssueFilesOf(issue.Path);
     std::string errorText;
     if (!ReadFieldLayout(issue.DataType, files.layoutFile, issue.RecordLength, issue.FieldCount,
-                         state.IssueLayout, errorText, state.FileCache)) {
+                         state.IssueLayout, errorText, cache)) {
         state.ResultText = errorText;
         return;
     }
     BinaryPriceFile file;
-    if (!file.open(files.dataFile, issue.RecordLength, state.IssueLayout, errorText,
-                   state.FileCache)) {
+    if (!file.open(files.dataFile, issue.RecordLength, state.IssueLayout, errorText, cache)) {
         state.ResultText = errorText;
         return;
     }
@@ -148,11 +148,11 @@ void computeBinaryIssue(EngineState &state, const ParsedOperation &operation,
     runOnState(state, series, PriceFileKind::Binary, operation, openIndex);
 }
 
-void computeTextIssue(EngineState &state, const ParsedOperation &operation,
+void computeTextIssue(EngineState &state, PriceFileCache &cache, const ParsedOperation &operation,
                       const IndexOpener &openIndex) {
     TextPriceFile file;
     std::string errorText;
-    if (!file.open(state.Issue.Path, errorText, state.FileCache)) {
+    if (!file.open(state.Issue.Path, errorText, cache)) {
         state.ResultText = errorText;
         return;
     }
@@ -162,11 +162,11 @@ void computeTextIssue(EngineState &state, const ParsedOperation &operation,
 
 // A CSV issue is computed as a text issue is: the same windows, formats and texts. Its lines
 // are indexed and only those of the windows read are parsed.
-void computeCsvIssue(EngineState &state, const ParsedOperation &operation,
+void computeCsvIssue(EngineState &state, PriceFileCache &cache, const ParsedOperation &operation,
                      const IndexOpener &openIndex) {
     IndexedCsvFile file;
     std::string errorText;
-    if (!file.open(state.Issue.Path, state.UseAdjustedClose, errorText, state.FileCache.files())) {
+    if (!file.open(state.Issue.Path, state.UseAdjustedClose, errorText, cache.files())) {
         state.ResultText = errorText;
         return;
     }
@@ -176,8 +176,9 @@ void computeCsvIssue(EngineState &state, const ParsedOperation &operation,
 
 // Runs one computation with the cache watching the files it opens. Memory that runs out on
 // the way (a huge file, a huge window) gives the row an error text, not an abort.
-template <typename Compute> void computeWithinMemory(EngineState &state, Compute &compute) {
-    state.FileCache.watchOpenedFiles();
+template <typename Compute>
+void computeWithinMemory(EngineState &state, PriceFileCache &cache, Compute &compute) {
+    cache.watchOpenedFiles();
     try {
         compute();
     } catch (const std::bad_alloc &) {
@@ -188,7 +189,8 @@ template <typename Compute> void computeWithinMemory(EngineState &state, Compute
 
 } // namespace
 
-bool ComputeSignal(EngineState &state, UserInteraction &user, int, const std::string &operation) {
+bool ComputeSignal(EngineState &state, PriceFileCache &cache, UserInteraction &user, int,
+                   const std::string &operation) {
     const ParsedOperation parsed = parseOperation(operation);
     if (!parsed.isDate && !CheckParameters(state, user))
         return false;
@@ -200,26 +202,26 @@ bool ComputeSignal(EngineState &state, UserInteraction &user, int, const std::st
     }
     const DataType dataType = state.Issue.DataType;
     const auto compute = [&] {
-        IndexFileOpener indexOpener(state.Index, state.FileCache, state.UseAdjustedClose);
+        IndexFileOpener indexOpener(state.Index, cache, state.UseAdjustedClose);
         const IndexOpener openIndex = [&indexOpener](std::string &errorText) {
             return indexOpener.open(errorText);
         };
         if (isBinaryDataType(dataType))
-            computeBinaryIssue(state, parsed, openIndex);
+            computeBinaryIssue(state, cache, parsed, openIndex);
         else if (isTextDataType(dataType))
-            computeTextIssue(state, parsed, openIndex);
+            computeTextIssue(state, cache, parsed, openIndex);
         else if (dataType == DataType::Csv)
-            computeCsvIssue(state, parsed, openIndex);
+            computeCsvIssue(state, cache, parsed, openIndex);
     };
     // A file rewritten while it was read may have given a mix of two versions: it is read
     // once more, and when it changes again the row gets an error text instead of a result.
-    computeWithinMemory(state, compute);
-    if (!state.FileCache.openedFilesChanged())
+    computeWithinMemory(state, cache, compute);
+    if (!cache.openedFilesChanged())
         return true;
     state.ResultText.clear();
     state.PointCount = 0;
-    computeWithinMemory(state, compute);
-    if (state.FileCache.openedFilesChanged()) {
+    computeWithinMemory(state, cache, compute);
+    if (cache.openedFilesChanged()) {
         state.ResultText = ErrorText::FileChangedWhileRead;
         state.PointCount = 0;
     }

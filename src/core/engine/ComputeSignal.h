@@ -6,6 +6,7 @@ namespace winnow {
 
 struct EngineParameters;
 struct EngineState;
+class PriceFileCache;
 class UserInteraction;
 
 // Asks about parameters out of range, in this order: a negative Period (Yes: 5), a Period
@@ -24,10 +25,10 @@ bool CheckParameters(EngineParameters &parameters, UserInteraction &user);
 // ASCII and EXCEL, the records of a CSV file (computed as a text file's lines) for CSV. CSI and
 // FutureSource issues, and any other type, produce nothing.
 //
-// Every file it opens is closed again before it returns. row is the worksheet row the issue
-// comes from; it does not enter the computation. Returns false when a parameter question was
-// answered No (ResultText is then left as it was), true otherwise.
-bool ComputeSignal(EngineState &state, UserInteraction &user, int row,
+// Every file it opens, through cache, is closed again before it returns. row is the worksheet
+// row the issue comes from; it does not enter the computation. Returns false when a parameter
+// question was answered No (ResultText is then left as it was), true otherwise.
+bool ComputeSignal(EngineState &state, PriceFileCache &cache, UserInteraction &user, int row,
                    const std::string &operation);
 
 } // namespace winnow

@@ -2,7 +2,6 @@
 
 #include "engine/GraphData.h"
 #include "marketdata/FieldLayout.h"
-#include "marketdata/PriceFileCache.h"
 #include "worksheet/DataType.h"
 
 #include <string>
@@ -72,7 +71,9 @@ struct ScreeningSettings {
 // share: the parameters set before an operation, the results read after it and the
 // screening settings, each its own part, plus the files the driver fills in from the rows.
 // A computation over one row sees only plain copies of the parameters and fills a result of
-// its own; the driver merges the results into this record in row order.
+// its own; the driver merges the results into this record in row order. The file cache the
+// readers keep between operations is no part of it: the program (or a command) owns one and
+// hands it to the drivers it makes.
 struct EngineState : EngineParameters, EngineResults, ScreeningSettings {
     // The issue being computed and the index issue.
     IssueFile Issue;
@@ -80,11 +81,6 @@ struct EngineState : EngineParameters, EngineResults, ScreeningSettings {
     // The field layout of the issue being computed. A layout file sets only the quantities
     // it names, so the others keep the positions an earlier reading left.
     FieldLayout IssueLayout;
-
-    // What the readers keep between computations of single issues (graphs, the layout
-    // pre-pass of a run): vendor file names, field layouts, text line indices, each checked
-    // against the file before it is used. Only the calling thread touches it.
-    PriceFileCache FileCache;
 };
 
 } // namespace winnow

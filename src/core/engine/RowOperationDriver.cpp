@@ -14,6 +14,7 @@
 #include "marketdata/CsvPriceFile.h"
 #include "marketdata/DirectoryListings.h"
 #include "marketdata/FieldLayout.h"
+#include "marketdata/PriceFileCache.h"
 #include "marketdata/TextPriceFile.h"
 #include "worksheet/DataType.h"
 #include "worksheet/IssueRows.h"
@@ -61,9 +62,11 @@ bool isGraphOperation(const std::string &name) {
 
 } // namespace
 
-RowOperationDriver::RowOperationDriver(Sheet &sheet, EngineState &state, UserInteraction &user)
+RowOperationDriver::RowOperationDriver(Sheet &sheet, EngineState &state, PriceFileCache &fileCache,
+                                       UserInteraction &user)
     : m_sheet(&sheet)
     , m_state(&state)
+    , m_fileCache(&fileCache)
     , m_user(&user) {}
 
 RowOperationDriver::~RowOperationDriver() = default;
@@ -279,7 +282,7 @@ bool RowOperationDriver::locateRunFiles(std::vector<IssueRowInput> &rows, FieldL
 
 RunFileLookup RowOperationDriver::runFileLookup() const {
     RunFileLookup lookup;
-    lookup.files = &m_state->FileCache.files();
+    lookup.files = &m_fileCache->files();
     lookup.threads = effectiveThreadCount();
     if (m_runIndex && m_indexLayoutChange) {
         lookup.indexRow = m_indexRow;
@@ -428,7 +431,7 @@ bool RowOperationDriver::readIndexRecordCount() {
         std::string errorText;
         FieldLayoutChange change;
         if (!ReadFieldLayoutChange(index.DataType, files.layoutFile, index.RecordLength,
-                                   index.FieldCount, change, errorText, m_state->FileCache)) {
+                                   index.FieldCount, change, errorText, *m_fileCache)) {
             m_user->showMessage(IndexDopFileMissing, UserInteraction::Icon::Exclamation);
             return false;
         }
@@ -441,7 +444,7 @@ bool RowOperationDriver::readIndexRecordCount() {
     // The index is read once for the whole operation: its count here, its windows by every
     // row's computation.
     m_runIndex = std::make_unique<LoadedIndex>(
-        LoadIndex(index, m_state->FileCache.files(), m_state->UseAdjustedClose));
+        LoadIndex(index, m_fileCache->files(), m_state->UseAdjustedClose));
     if (!m_runIndex->found) {
         m_user->showMessage(IndexFileMissing, UserInteraction::Icon::Exclamation);
         return false;
@@ -459,7 +462,7 @@ void RowOperationDriver::computeRow(int row, const std::string &name) {
     // result.
     EngineState &state = *m_state;
     state.ResultText.clear();
-    ComputeSignal(state, *m_user, row, name);
+    ComputeSignal(state, *m_fileCache, *m_user, row, name);
 }
 
 int RowOperationDriver::runFilter(const std::string &name, Family family) {
@@ -487,7 +490,7 @@ int RowOperationDriver::runFilter(const std::string &name, Family family) {
         // A formula column is compared by its values.
         state.ResultText = m_sheet->valueText(row, state.CompareColumn);
         state.Issue.Source = IssueSource::CellText;
-        if (!ComputeSignal(state, *m_user, row, name))
+        if (!ComputeSignal(state, *m_fileCache, *m_user, row, name))
             state.ResultText.clear();
         m_sheet->setCellText(row, filterColumn, state.ResultText);
         passed[static_cast<std::size_t>(row)] = state.PassCount > passesBefore;
@@ -640,7 +643,7 @@ void RowOperationDriver::computeEveryRow(
     const std::vector<ColumnRequest> requests{request};
     const std::vector<IssueRowInput> rows = readRunRows(request.computed && anyComputedRow);
     const LoadedIndex *index = request.operation.needsIndex ? m_runIndex.get() : nullptr;
-    FileOperations &files = state.FileCache.files();
+    FileOperations &files = m_fileCache->files();
     RowWorkerPool::run<std::vector<CellOutcome>>(
         m_rowCount, effectiveThreadCount(),
         [&](int i) {

@@ -21,6 +21,7 @@ struct IssueRowInput;
 struct LoadedIndex;
 class FileOperations;
 class SignalColumnsRun;
+class PriceFileCache;
 class Sheet;
 class UserInteraction;
 
@@ -54,15 +55,17 @@ struct RunFileLookup {
 
 // Runs one named operation over the issue rows of a worksheet: a signal column, a filter, a
 // histogram or a single-issue graph. There is one driver per worksheet view; it works on that
-// view's sheet with the shared engine state, and reaches the user only through the given
-// interaction (questions, messages, beeps, the wait cursor, one event between rows).
+// view's sheet with the shared engine state, reads files through the program's file cache,
+// and reaches the user only through the given interaction (questions, messages, beeps, the
+// wait cursor, one event between rows).
 //
 // The index row, the graph row and the row count persist between operations. Dialogs read
 // and set them: the signals dialog sets IndexRow before Alpha or Beta, the graph commands
 // read GraphRow and RowCount after a graph operation.
 class RowOperationDriver {
 public:
-    RowOperationDriver(Sheet &sheet, EngineState &state, UserInteraction &user);
+    RowOperationDriver(Sheet &sheet, EngineState &state, PriceFileCache &fileCache,
+                       UserInteraction &user);
     ~RowOperationDriver();
     RowOperationDriver(RowOperationDriver &&) noexcept;
     RowOperationDriver &operator=(RowOperationDriver &&) noexcept;
@@ -105,6 +108,7 @@ public:
 
     Sheet &sheet() const { return *m_sheet; }
     EngineState &state() const { return *m_state; }
+    PriceFileCache &fileCache() const { return *m_fileCache; }
     UserInteraction &user() const { return *m_user; }
 
     // The index row last found or chosen; -1 when a lookup found none.
@@ -168,6 +172,7 @@ private:
 
     Sheet *m_sheet;
     EngineState *m_state;
+    PriceFileCache *m_fileCache;
     UserInteraction *m_user;
     int m_indexRow = -1;
     int m_graphRow = 1;

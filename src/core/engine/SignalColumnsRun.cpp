@@ -8,6 +8,7 @@
 #include "engine/PriceComputation.h"
 #include "engine/RerunColumns.h"
 #include "engine/RowWorkerPool.h"
+#include "marketdata/PriceFileCache.h"
 #include "worksheet/DataType.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
@@ -231,7 +232,7 @@ RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
     run->lookup = runFileLookup();
     run->index = std::move(m_runIndex);
     m_indexLayoutChange.reset();
-    run->files = &state.FileCache.files();
+    run->files = &m_fileCache->files();
     run->firstColumn = m_resultColumn;
     run->rowCount = m_rowCount;
     run->lastPointCount.resize(columnCount);

@@ -280,7 +280,8 @@ void FilterController::filter(const ActiveWorksheet *active) {
             return;
         }
         target->copyAllFrom(*sheet);
-        copyDriver = std::make_unique<RowOperationDriver>(*target, *m_engine, driver->user());
+        copyDriver = std::make_unique<RowOperationDriver>(*target, *m_engine, driver->fileCache(),
+                                                          driver->user());
         copyDriver->setRowCount(rowCount);
         copyDriver->setThreadCount(driver->threadCount());
         sheet = target;

@@ -1,5 +1,6 @@
 #include "engine/ComputeSignal.h"
 #include "engine/EngineState.h"
+#include "marketdata/PriceFileCache.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,7 @@ TEST(ComputeSignalChecks, QuestionsInOrderAndTheirAnswers) {
     };
     for (const CheckCase &c : cases) {
         EngineState state;
+        PriceFileCache cache;
         state.Issue.DataType = DataType::Csi; // computes nothing, so only the checks act
         state.Period = c.period;
         state.DataPoints = c.dataPoints;
@@ -56,7 +58,7 @@ TEST(ComputeSignalChecks, QuestionsInOrderAndTheirAnswers) {
         state.ResultText = "before";
         testing::ScriptedUserInteraction user;
         user.answers.assign(c.answers.begin(), c.answers.end());
-        ComputeSignal(state, user, 1, "Volatility");
+        ComputeSignal(state, cache, user, 1, "Volatility");
         EXPECT_EQ(user.questions, c.expectedQuestions) << c.source;
         EXPECT_EQ(state.Period, c.expectedPeriod) << c.source;
         EXPECT_EQ(state.DataPoints, c.expectedDataPoints) << c.source;
@@ -68,31 +70,34 @@ TEST(ComputeSignalChecks, QuestionsInOrderAndTheirAnswers) {
 TEST(ComputeSignalChecks, DateOperationsAreNeverQuestioned) {
     for (const char *operation : {"StartDate", "EndDate", "EndDateColumn"}) {
         EngineState state;
+        PriceFileCache cache;
         state.Issue.DataType = DataType::FutureSource;
         state.Period = -4;
         state.DataPoints = 1000;
         testing::ScriptedUserInteraction user;
-        ComputeSignal(state, user, 1, operation);
+        ComputeSignal(state, cache, user, 1, operation);
         EXPECT_TRUE(user.questions.empty()) << operation;
         EXPECT_EQ(state.Period, -4);
     }
     // The exemption compares with case: a lower-case name is questioned.
     EngineState state;
+    PriceFileCache cache;
     state.Issue.DataType = DataType::Csi;
     state.Period = -4;
     testing::ScriptedUserInteraction user;
-    ComputeSignal(state, user, 1, "enddate");
+    ComputeSignal(state, cache, user, 1, "enddate");
     EXPECT_EQ(user.questions.size(), 1u);
 }
 
 TEST(ComputeSignalChecks, ComparisonRowsGoToTheCellComparison) {
     EngineState state;
+    PriceFileCache cache;
     state.Issue.Source = IssueSource::CellText;
     state.PassCount = 0;
     state.GreaterThanValue = 10.0f;
     state.ResultText = "12.5";
     testing::ScriptedUserInteraction user;
-    ComputeSignal(state, user, 3, "FilterGreaterThan");
+    ComputeSignal(state, cache, user, 3, "FilterGreaterThan");
     EXPECT_EQ(state.ResultText, "2.5000");
     EXPECT_EQ(state.PassCount, 1);
 }

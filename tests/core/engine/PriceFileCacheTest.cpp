@@ -21,11 +21,16 @@ using testing::recordsWithCloses;
 using testing::TemporaryDirectory;
 using testing::textIssue;
 
-std::string compute(EngineState &state, const IssueFile &issue, const std::string &operation) {
+// An engine and the file cache it computes through, as the program holds them.
+struct CachedEngine : EngineState {
+    PriceFileCache fileCache;
+};
+
+std::string compute(CachedEngine &state, const IssueFile &issue, const std::string &operation) {
     testing::ScriptedUserInteraction user;
     state.Issue = issue;
     state.ResultText.clear();
-    ComputeSignal(state, user, 1, operation);
+    ComputeSignal(state, state.fileCache, user, 1, operation);
     return state.ResultText;
 }
 
@@ -82,7 +87,7 @@ TEST(CachedPriceFile, AFileRewrittenBetweenComputationsGivesTheNewResult) {
             const IssueFile issue = writeIssue(directory, kind.binary, 20.0f, dataFile);
             setModificationTime(dataFile, 1700000000, 500);
             const std::uintmax_t size = std::filesystem::file_size(dataFile);
-            EngineState state;
+            CachedEngine state;
             EXPECT_EQ(compute(state, issue, "ClosePrice"), "24.0000");
             EXPECT_EQ(compute(state, issue, "ClosePrice"), "24.0000"); // from the cache
 
@@ -102,7 +107,7 @@ TEST(CachedPriceFile, ARewrittenLayoutFileMovesTheFields) {
     const IssueFile issue = binaryIssue(base);
     const std::filesystem::path layoutFile = base + ".DOP";
     setModificationTime(layoutFile, 1700000000, 0);
-    EngineState state;
+    CachedEngine state;
     EXPECT_EQ(compute(state, issue, "ClosePrice"), "14.0000");
 
     // The same names with "high" and "close" swapped: the closes are now read from the
@@ -130,7 +135,7 @@ TEST(CachedPriceFile, ADeletedFileGivesTheMissingFileText) {
         TemporaryDirectory directory;
         std::filesystem::path dataFile;
         const IssueFile issue = writeIssue(directory, c.kind.binary, 10.0f, dataFile);
-        EngineState state;
+        CachedEngine state;
         EXPECT_EQ(compute(state, issue, "ClosePrice"), "14.0000");
         std::filesystem::remove(dataFile);
         EXPECT_EQ(compute(state, issue, "ClosePrice"), c.expected);
@@ -145,7 +150,7 @@ TEST(CachedPriceFile, TheExactNameWinsOnceItAppears) {
         testing::writeBinaryIssue(directory, 1, recordsWithCloses(closesFrom(10.0f)));
     const IssueFile issue = binaryIssue(base);
     setModificationTime(directory.path(), 1700000000, 0);
-    EngineState state;
+    CachedEngine state;
     EXPECT_EQ(compute(state, issue, "ClosePrice"), "14.0000");
 
     const demodata::FieldNames names = demodata::StandardFieldNames(7);
@@ -168,30 +173,30 @@ TEST(CachedPriceFile, TheCapDropsTheLeastRecentlyUsedFiles) {
 
     // Room for two files: using the first again makes the second the oldest, so the third
     // drops the second.
-    EngineState state;
-    state.FileCache = PriceFileCache(2);
+    CachedEngine state;
+    state.fileCache = PriceFileCache(2);
     EXPECT_EQ(compute(state, issues[0], "ClosePrice"), expected[0]);
     EXPECT_EQ(compute(state, issues[1], "ClosePrice"), expected[1]);
     EXPECT_EQ(compute(state, issues[0], "ClosePrice"), expected[0]);
     EXPECT_EQ(compute(state, issues[2], "ClosePrice"), expected[2]);
-    EXPECT_EQ(state.FileCache.lineIndexCount(), 2u);
-    EXPECT_LE(state.FileCache.nameCount(), 2u);
-    EXPECT_TRUE(state.FileCache.holdsLineIndex(issues[0].Path));
-    EXPECT_FALSE(state.FileCache.holdsLineIndex(issues[1].Path));
-    EXPECT_TRUE(state.FileCache.holdsLineIndex(issues[2].Path));
+    EXPECT_EQ(state.fileCache.lineIndexCount(), 2u);
+    EXPECT_LE(state.fileCache.nameCount(), 2u);
+    EXPECT_TRUE(state.fileCache.holdsLineIndex(issues[0].Path));
+    EXPECT_FALSE(state.fileCache.holdsLineIndex(issues[1].Path));
+    EXPECT_TRUE(state.fileCache.holdsLineIndex(issues[2].Path));
     // A dropped file is read afresh with the same result.
     EXPECT_EQ(compute(state, issues[1], "ClosePrice"), expected[1]);
 
     // Room for the bytes of one line index only (five lines: six offsets, and its name):
     // each new file drops the one before.
     const std::size_t oneIndex = 6 * sizeof(std::uint32_t) + issues[0].Path.size();
-    EngineState small;
-    small.FileCache = PriceFileCache(100, oneIndex + 4);
+    CachedEngine small;
+    small.fileCache = PriceFileCache(100, oneIndex + 4);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(compute(small, issues[static_cast<std::size_t>(i)], "ClosePrice"), expected[i]);
-    EXPECT_EQ(small.FileCache.lineIndexCount(), 1u);
-    EXPECT_LE(small.FileCache.lineIndexBytes(), oneIndex + 4);
-    EXPECT_TRUE(small.FileCache.holdsLineIndex(issues[2].Path));
+    EXPECT_EQ(small.fileCache.lineIndexCount(), 1u);
+    EXPECT_LE(small.fileCache.lineIndexBytes(), oneIndex + 4);
+    EXPECT_TRUE(small.fileCache.holdsLineIndex(issues[2].Path));
 }
 
 } // namespace

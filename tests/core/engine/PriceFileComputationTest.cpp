@@ -1,6 +1,7 @@
 #include "IssueFiles.h"
 #include "engine/ComputeSignal.h"
 #include "engine/EngineState.h"
+#include "marketdata/PriceFileCache.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +24,8 @@ std::vector<float> risingCloses(int count) {
 std::string compute(EngineState &state, const IssueFile &issue, const std::string &operation) {
     testing::ScriptedUserInteraction user;
     state.Issue = issue;
-    ComputeSignal(state, user, 1, operation);
+    PriceFileCache cache;
+    ComputeSignal(state, cache, user, 1, operation);
     return state.ResultText;
 }
 

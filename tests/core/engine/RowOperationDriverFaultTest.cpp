@@ -23,7 +23,7 @@ TEST(RowOperationDriverFaults, EveryFailingFileCallOfARunIsReported) {
         fixture.addTextIssue(wanderingCloses(60, 4));
         fixture.driver.setRowCount(4);
         const auto run = [&](FileOperations &files) {
-            fixture.state.FileCache = PriceFileCache(files);
+            fixture.fileCache = PriceFileCache(files);
             fixture.user.messages.clear();
             for (int row = 1; row <= 4; ++row)
                 fixture.sheet.setCellText(row, 8, "");

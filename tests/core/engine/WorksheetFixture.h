@@ -3,6 +3,7 @@
 #include "IssueFiles.h"
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
+#include "marketdata/PriceFileCache.h"
 #include "support/ScriptedUserInteraction.h"
 #include "worksheet/Sheet.h"
 
@@ -16,7 +17,7 @@ namespace winnow::testing {
 class WorksheetFixture {
 public:
     WorksheetFixture()
-        : driver(sheet, state, user) {}
+        : driver(sheet, state, fileCache, user) {}
 
     // Adds an issue row of any data type name; returns its row.
     int addRow(const std::string &type, const std::string &path, const std::string &byte,
@@ -52,6 +53,7 @@ public:
     TemporaryDirectory directory;
     Sheet sheet;
     EngineState state;
+    PriceFileCache fileCache;
     ScriptedUserInteraction user;
     RowOperationDriver driver;
 

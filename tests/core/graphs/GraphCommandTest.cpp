@@ -5,6 +5,7 @@
 #include "engine/EngineState.h"
 #include "engine/NumberText.h"
 #include "engine/RowOperationDriver.h"
+#include "marketdata/PriceFileCache.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TemporaryDirectory.h"
 #include "worksheet/Sheet.h"
@@ -20,7 +21,7 @@ namespace {
 // A worksheet of an index row and two ASCII issues of 200 daily records each.
 struct GraphCommandFixture : ::testing::Test {
     GraphCommandFixture()
-        : driver(sheet, state, user) {
+        : driver(sheet, state, fileCache, user) {
         addIssue(1, "MARKET", 0.0f);
         sheet.setRowHeading(1, "index");
         addIssue(2, "ACME", 1.0f);
@@ -49,6 +50,7 @@ struct GraphCommandFixture : ::testing::Test {
     testing::TemporaryDirectory directory;
     Sheet sheet;
     EngineState state;
+    PriceFileCache fileCache;
     testing::ScriptedUserInteraction user;
     RowOperationDriver driver;
 };
@@ -141,7 +143,8 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
         for (const GraphCommandInfo &command : graphCommands()) {
             std::optional<ChartData> chart = runGraphCommand(command.Kind, driver, parameters);
             EngineState freshState;
-            RowOperationDriver fresh(sheet, freshState, user);
+            PriceFileCache freshCache;
+            RowOperationDriver fresh(sheet, freshState, freshCache, user);
             std::optional<ChartData> expected = runGraphCommand(command.Kind, fresh, parameters);
             ASSERT_TRUE(chart && expected) << operation.what << ", " << command.OperationName;
             EXPECT_EQ(chart->Graph.GraphSeries, expected->Graph.GraphSeries)
@@ -185,7 +188,7 @@ TEST_F(GraphCommandFixture, AFailedOperationOpensNoChart) {
     EXPECT_FALSE(user.waitCursor);
 
     Sheet empty;
-    RowOperationDriver emptyDriver(empty, state, user);
+    RowOperationDriver emptyDriver(empty, state, fileCache, user);
     EXPECT_FALSE(runGraphCommand(GraphCommandKind::PriceVolume, emptyDriver, {}));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_TRUE(user.messages[0].starts_with("Error - No entry in the active document for the "

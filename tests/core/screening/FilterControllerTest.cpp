@@ -272,7 +272,7 @@ protected:
     std::set<std::string> passing(Condition condition) {
         Sheet alone;
         fill(alone);
-        RowOperationDriver aloneDriver(alone, engine, user);
+        RowOperationDriver aloneDriver(alone, engine, fileCache, user);
         ActiveWorksheet aloneActive{alone, aloneDriver};
         FilterController other(engine, screening, settings, user);
         other.open(&aloneActive);

@@ -2,6 +2,7 @@
 
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
+#include "marketdata/PriceFileCache.h"
 #include "screening/ActiveWorksheet.h"
 #include "screening/ScreeningState.h"
 #include "support/ScriptedUserInteraction.h"
@@ -46,9 +47,10 @@ struct ScreeningFixture {
 
     Sheet sheet;
     EngineState engine;
+    PriceFileCache fileCache;
     ScreeningState screening;
     ScriptedUserInteraction user;
-    RowOperationDriver driver{sheet, engine, user};
+    RowOperationDriver driver{sheet, engine, fileCache, user};
     ActiveWorksheet active{sheet, driver};
     std::vector<std::unique_ptr<Sheet>> createdSheets;
 };
