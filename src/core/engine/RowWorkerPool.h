@@ -51,7 +51,13 @@ public:
             bool wake = false;
             {
                 std::unique_lock lock(shared.mutex);
-                shared.ready.wait(lock, [&] { return shared.slots[i].done; });
+                if (!shared.slots[i].done) {
+                    // Only the worker that fills this row wakes the calling thread, not
+                    // every worker at every row.
+                    shared.awaited = i;
+                    shared.ready.wait(lock, [&] { return shared.slots[i].done; });
+                    shared.awaited = -1;
+                }
                 slot = std::move(shared.slots[i]);
                 shared.slots[i] = {};
                 shared.delivered = i + 1;
@@ -103,7 +109,8 @@ private:
         int next = 0;      // the next row to hand to a worker
         int delivered = 0; // rows taken by the caller
         bool stopped = false;
-        int waiting = 0; // workers waiting for the caller to catch up
+        int waiting = 0;  // workers waiting for the caller to catch up
+        int awaited = -1; // the row the caller waits for, or -1
     };
 
     template <typename Result, typename Compute>
@@ -129,12 +136,15 @@ private:
                 slot.failure = std::current_exception();
             }
             slot.done = true;
+            bool awaited = false;
             {
                 std::lock_guard lock(shared.mutex);
                 shared.slots[static_cast<std::size_t>(row)] = std::move(slot);
+                awaited = shared.awaited == row;
             }
-            // Only the calling thread waits for results.
-            shared.ready.notify_one();
+            // Only the calling thread waits for results, and only for the next row in order.
+            if (awaited)
+                shared.ready.notify_one();
         }
     }
 };
