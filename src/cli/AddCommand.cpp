@@ -75,6 +75,8 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
         return usageError(err, "--all and --issue exclude each other");
     if (asIndex && !issue)
         return usageError(err, "--as-index needs --issue");
+    if (!requireReadableDirectory(directory, "add", err))
+        return 2;
 
     Sheet worksheet;
     WorksheetFile::Cut cut;

@@ -2,15 +2,13 @@
 
 #include "ArgumentReader.h"
 #include "PipelineInteraction.h"
+#include "PipelineSupport.h"
 #include "SharedOptions.h"
-#include "app/FileOperations.h"
 #include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/DirectoryIssueLister.h"
 #include "worksheet/DataType.h"
 #include "worksheet/Sheet.h"
 
-#include <cerrno>
-#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -63,16 +61,6 @@ std::string escapedForLine(const std::string &text) {
     return escaped;
 }
 
-// Says why the directory cannot be listed, or nothing when it can be read. A missing or
-// unreadable directory is a file error, not a listing that found nothing.
-std::optional<std::string> unreadableDirectory(const std::string &directory) {
-    std::vector<DirectoryEntry> entries;
-    if (SystemFileOperations().readDirectory(directory.empty() ? "." : directory.c_str(),
-                                             entries) == 0)
-        return std::nullopt;
-    return std::strerror(errno);
-}
-
 } // namespace
 
 int runListCommand(const std::vector<std::string> &arguments, std::istream &, std::ostream &out,
@@ -113,10 +101,8 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
     PipelineInteraction user(err, false, shared.quiet, "list");
     if (recursive && dataType != DataType::Csv)
         return usageError(err, "--recursive lists CSV files only");
-    if (const std::optional<std::string> problem = unreadableDirectory(directory)) {
-        err << "winnow2-cli list: " << directory << ": " << *problem << '\n';
+    if (!requireReadableDirectory(directory, "list", err))
         return 2;
-    }
     const IssueListing listing = dataType == DataType::Csv
                                      ? ListCsvIssues(directory, recursive, list, user)
                                      : ListDirectoryIssues(dataType, directory, list, user);

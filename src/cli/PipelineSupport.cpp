@@ -1,19 +1,23 @@
 #include "PipelineSupport.h"
 
 #include "app/AtomicFileWriter.h"
+#include "app/FileOperations.h"
 #include "worksheet/DataType.h"
 #include "worksheet/Sheet.h"
 #include "worksheet/WorksheetFile.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 #include <istream>
 #include <ostream>
 #include <sstream>
 #include <utility>
+#include <vector>
 
 namespace winnow::cli {
 
@@ -66,6 +70,16 @@ bool loadWorksheet(const std::string &path, std::istream &in, Sheet &sheet,
     if (cut)
         *cut = found;
     return true;
+}
+
+bool requireReadableDirectory(const std::string &directory, const std::string &command,
+                              std::ostream &err) {
+    std::vector<DirectoryEntry> entries;
+    if (SystemFileOperations().readDirectory(directory.empty() ? "." : directory.c_str(),
+                                             entries) == 0)
+        return true;
+    err << "winnow2-cli " << command << ": " << directory << ": " << std::strerror(errno) << '\n';
+    return false;
 }
 
 bool writeWorksheet(const Sheet &sheet, const std::string &path, bool csv, std::ostream &out,

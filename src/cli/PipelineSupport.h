@@ -26,6 +26,12 @@ bool loadWorksheet(const std::string &path, std::istream &in, Sheet &sheet,
 // stream alone does not tell from its end.
 bool standardInputFailed(const std::istream &in);
 
+// Whether a data directory can be read. When it cannot (it is missing, not a directory, or
+// not readable), says so on err with the reason, prefixed by the command's name, and returns
+// false: that is a file error, not a directory that holds no issues.
+bool requireReadableDirectory(const std::string &directory, const std::string &command,
+                              std::ostream &err);
+
 // Writes a worksheet file, or CSV with csv, to a file (through a temporary file and a
 // rename, so a failure keeps the old file) or to standard output for "-".
 bool writeWorksheet(const Sheet &sheet, const std::string &path, bool csv, std::ostream &out,

@@ -75,6 +75,7 @@ TEST_F(PipelineAddTest, AddsAndComputesEveryIssueOfALargeMetaStockDirectory) {
 
 TEST_F(PipelineAddTest, FailuresAndUsageErrors) {
     std::filesystem::create_directory(scratch / "nothing");
+    testing::TemporaryDirectory::writeFile(scratch / "file.txt", "not a directory\n");
     struct Case {
         const char *name;
         std::vector<std::string> arguments;
@@ -98,6 +99,19 @@ TEST_F(PipelineAddTest, FailuresAndUsageErrors) {
          {"add", "--type", "metastock", metaStockDirectory(), "--to", "gone.wnw", "-o", "x.wnw"},
          2,
          "Error - Cannot open the selected file."},
+        // A directory that cannot be read is a file error, and no worksheet is written.
+        {"missing directory",
+         {"add", "--type", "metastock", "gone", "-o", "kept.wnw"},
+         2,
+         "winnow2-cli add: gone: No such file or directory\n"},
+        {"missing CSV directory",
+         {"add", "-q", "--type", "csv", "gone", "-r", "-o", "kept.wnw"},
+         2,
+         "winnow2-cli add: gone: No such file or directory\n"},
+        {"file for a directory",
+         {"add", "--type", "ascii", "file.txt", "--to", "gone.wnw", "-o", "kept.wnw"},
+         2,
+         "winnow2-cli add: file.txt: Not a directory\n"},
         {"unknown type", {"add", "--type", "lotus", "nothing", "-o", "x.wnw"}, 2, "usage:"},
         {"no output", {"add", "--type", "ascii", "nothing"}, 2, "usage:"},
         {"as index needs one issue",
@@ -114,6 +128,7 @@ TEST_F(PipelineAddTest, FailuresAndUsageErrors) {
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
     }
+    EXPECT_FALSE(std::filesystem::exists(scratch / "kept.wnw"));
 }
 
 TEST_F(PipelineAddTest, AFailedWriteKeepsTheOldFile) {
