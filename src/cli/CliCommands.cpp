@@ -52,7 +52,7 @@ const std::vector<CliCommand> &cliCommands() {
           {{"--recursive", "-r"}, "", "CSV: list the folders below DIR too"}},
          runListCommand},
         {"demo",
-         "write the demo data set into DIR/MS and DIR/ASCII",
+         "write the demo data set into DIR/MS, DIR/ASCII, DIR/CSV and DIR/XMASTER",
          "usage: winnow2-cli demo DIR\n",
          {},
          runDemoCommand},

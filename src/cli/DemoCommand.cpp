@@ -25,7 +25,7 @@ int runDemoCommand(const std::vector<std::string> &arguments, std::istream &, st
     std::string error;
     if (!demodata::GenerateDemoData(directory, options, error)) {
         err << "winnow2-cli demo: " << error << '\n';
-        return 1;
+        return 2;
     }
     if (quiet)
         return 0;

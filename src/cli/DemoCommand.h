@@ -6,8 +6,10 @@
 
 namespace winnow::cli {
 
-// demo DIR: writes the demo data set (DIR/MS, a MetaStock directory, and DIR/ASCII, the same
-// issues as text price files). Exit status 0 when written, 1 when it failed, 2 on usage errors.
+// demo DIR: writes the demo data set (DIR/MS, a MetaStock directory, DIR/ASCII and DIR/CSV,
+// the same issues as text and CSV price files, and DIR/XMASTER, a MetaStock directory past the
+// 255 issues of a MASTER). Exit status 0 when written; 2 on usage errors and when a directory
+// or file of the set cannot be written, which is named on the error stream.
 int runDemoCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
                    std::ostream &err);
 

@@ -88,6 +88,26 @@ TEST_F(CliConventionsTest, MistakesNameTheNearestValidNameOnStandardError) {
     }
 }
 
+TEST_F(CliConventionsTest, FilesThatCannotBeReadOrWrittenExitWithTwo) {
+    TemporaryDirectory::writeFile(scratch / "file.txt", "not a directory\n");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{"demo", "file.txt"}, "winnow2-cli demo: Cannot create file.txt/MS: Not a directory\n"},
+        {{"demo", "-q", "file.txt/data"},
+         "winnow2-cli demo: Cannot create file.txt/data/MS: Not a directory\n"},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.arguments.back());
+        const CliRun run = cli(testCase.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, testCase.err);
+    }
+}
+
 TEST_F(CliConventionsTest, OptionValuesMayLookLikeOptionsOrBeJoinedWithEquals) {
     addAllIssues();
     // "-1" and "-" are values here, not options.
