@@ -124,6 +124,8 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
 
     if (shared.output == "-") {
         out << document;
+        if (!flushStandardOutput(out, "graph", err))
+            return 2;
     } else {
         std::string errorText;
         if (!AtomicFileWriter::write(shared.output, document, &errorText)) {

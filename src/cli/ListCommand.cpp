@@ -122,6 +122,8 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
         }
         out << '\n';
     }
+    if (!flushStandardOutput(out, "list", err))
+        return 2;
     return user.exitStatus(listing.completed);
 }
 

@@ -85,7 +85,7 @@ bool writeGraphOutput(const EngineState &state, const std::string &path, std::os
     writeGraphData(state, text);
     if (path == "-") {
         out << text.str();
-        return static_cast<bool>(out);
+        return flushStandardOutput(out, "op", err);
     }
     std::string errorText;
     if (!AtomicFileWriter::write(path, text.str(), &errorText)) {

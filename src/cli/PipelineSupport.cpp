@@ -82,16 +82,20 @@ bool requireReadableDirectory(const std::string &directory, const std::string &c
     return false;
 }
 
+bool flushStandardOutput(std::ostream &out, const std::string &command, std::ostream &err) {
+    out.flush();
+    if (out)
+        return true;
+    err << "winnow2-cli " << command << ": cannot write to standard output\n";
+    return false;
+}
+
 bool writeWorksheet(const Sheet &sheet, const std::string &path, bool csv, std::ostream &out,
                     const std::string &command, std::ostream &err) {
     std::string text = csv ? toCsv(sheet) : WorksheetFile::toText(sheet);
     if (path == "-") {
         out << text;
-        out.flush();
-        if (out)
-            return true;
-        err << "winnow2-cli " << command << ": cannot write to standard output\n";
-        return false;
+        return flushStandardOutput(out, command, err);
     }
     std::string error;
     if (AtomicFileWriter::write(path, text, &error))

@@ -32,6 +32,11 @@ bool standardInputFailed(const std::istream &in);
 bool requireReadableDirectory(const std::string &directory, const std::string &command,
                               std::ostream &err);
 
+// Flushes what a command printed to standard output and tells whether all of it was written;
+// when not (the disk is full, the reader has gone), says so on err, prefixed by the command's
+// name. Such a run exits with 2, as for a file that cannot be written.
+bool flushStandardOutput(std::ostream &out, const std::string &command, std::ostream &err);
+
 // Writes a worksheet file, or CSV with csv, to a file (through a temporary file and a
 // rename, so a failure keeps the old file) or to standard output for "-".
 bool writeWorksheet(const Sheet &sheet, const std::string &path, bool csv, std::ostream &out,

@@ -151,8 +151,9 @@ int runShowCommand(const std::vector<std::string> &arguments, std::istream &in, 
         printCsv(rows, out);
     else
         printTable(rows, out);
-    out.flush();
-    return out && !cut.any() ? 0 : 1;
+    if (!flushStandardOutput(out, "show", err))
+        return 2;
+    return cut.any() ? 1 : 0;
 }
 
 } // namespace winnow::cli

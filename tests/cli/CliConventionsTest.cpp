@@ -3,6 +3,8 @@
 #include "PipelineFixture.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -105,6 +107,38 @@ TEST_F(CliConventionsTest, FilesThatCannotBeReadOrWrittenExitWithTwo) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, testCase.err);
+    }
+}
+
+// Standard output as a full disk leaves it: every write fails.
+class FullOutputBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+};
+
+TEST_F(CliConventionsTest, AStandardOutputThatCannotBeWrittenExitsWithTwo) {
+    addAllIssues();
+    const std::string sheet = (scratch / "all.wnw").string();
+    const std::vector<std::vector<std::string>> commands = {
+        {"show", sheet},
+        {"show", sheet, "--csv"},
+        {"list", "--type", "metastock", metaStockDirectory()},
+        {"add", "--type", "metastock", metaStockDirectory(), "-o", "-"},
+        {"rank", sheet, "--column", "1"},
+        {"op", sheet, "--op", "ClosePrice"},
+        {"op", sheet, "--op", "PriceVolume"},
+        {"graph", sheet, "--type", "price-volume", "-o", "-"},
+    };
+    for (std::vector<std::string> arguments : commands) {
+        SCOPED_TRACE(arguments.front() + " " + arguments.back());
+        arguments.emplace_back("-q");
+        std::istringstream in;
+        FullOutputBuffer full;
+        std::ostream out(&full);
+        std::ostringstream err;
+        EXPECT_EQ(cli::runCli(arguments, in, out, err), 2);
+        EXPECT_EQ(err.str(),
+                  "winnow2-cli " + arguments.front() + ": cannot write to standard output\n");
     }
 }
 
