@@ -4,6 +4,7 @@
 #include "PipelineSupport.h"
 #include "SharedOptions.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/WorksheetFile.h"
 #include "worksheet/export/WorksheetExport.h"
 
 #include <filesystem>
@@ -45,7 +46,8 @@ int runExportCommand(const std::vector<std::string> &arguments, std::istream &in
     }
 
     Sheet sheet;
-    if (!loadWorksheet(options.sheetPath, in, sheet, "export", err))
+    WorksheetFile::Cut cut;
+    if (!loadWorksheet(options.sheetPath, in, sheet, "export", err, &cut))
         return 2;
     sheet.setTitle(std::filesystem::path(options.sheetPath).filename().string());
     const std::string error = WorksheetExport::write(sheet, *format, options.output);
@@ -55,7 +57,8 @@ int runExportCommand(const std::vector<std::string> &arguments, std::istream &in
     }
     if (!options.quiet)
         out << "Exported " << sheet.lastUsedRow() << " rows to " << options.output << '\n';
-    return 0;
+    // What did not fit the sheet is not in the file either.
+    return cut.any() ? 1 : 0;
 }
 
 } // namespace winnow::cli

@@ -37,6 +37,23 @@ TEST(ExportCommandTest, WritesAWorkbook) {
     EXPECT_EQ(TemporaryDirectory::readFile(scratch / "tech.xlsx").substr(0, 2), "PK");
 }
 
+TEST(ExportCommandTest, AWorksheetWiderThanASheetIsExportedInPartWithStatusOne) {
+    const TemporaryDirectory scratch;
+    std::string headings = "LABEL";
+    std::string cells = "1";
+    for (int column = 1; column <= 260; ++column) {
+        headings += "\tC" + std::to_string(column);
+        cells += "\t" + std::to_string(column);
+    }
+    TemporaryDirectory::writeFile(scratch / "wide.wnw", headings + "\n" + cells + "\n");
+    const auto run = runCliIn(scratch, {"export", "wide.wnw", "-o", "wide.csv", "-q"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("winnow2-cli export: wide.wnw: "), std::string::npos) << run.err;
+    const std::string csv = TemporaryDirectory::readFile(scratch / "wide.csv");
+    EXPECT_NE(csv.find(",C256\r\n"), std::string::npos);
+    EXPECT_EQ(csv.find("C257"), std::string::npos);
+}
+
 TEST(ExportCommandTest, UsageErrorsAndFailures) {
     const TemporaryDirectory scratch;
     TemporaryDirectory::writeFile(scratch / "tech.wnw", Sheet);
