@@ -23,10 +23,13 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollArea>
 #include <QStyleOptionComboBox>
+#include <cstdlib>
+#include <limits>
 
 using namespace winnow;
 using namespace winnow::gui;
@@ -267,23 +270,31 @@ void DialogLayoutTest::screeningDialogs() {
         click(signalsDialog, name);
     checkLayout(signalsDialog, QStringLiteral("signals"));
     checkPlaced(signalsDialog, QStringLiteral("signals"));
-    // The dialog in the middle of a run: half of the rows done.
+    // The dialog in the middle of a run. The rows are computed on another thread and handed
+    // to the dialog in batches, so it is drawn at each report before the last row, and the one
+    // nearest half of the rows goes into the guide: the run's start when every row comes in
+    // one batch.
     const QString pictures = QString::fromLocal8Bit(qgetenv("WINNOW_SCREENSHOT_DIR"));
-    const int rows = view->sheet().lastUsedRow();
-    // The count runs over the whole program: the run's events start after those already seen,
-    // one for each row done.
-    const int before = program.user->eventsProcessed;
-    program.user->onEvent = [&](int event) {
-        if (!pictures.isEmpty() && event - before == rows / 2 + 1) {
-            // Let the progress count come due and the dialog repaint.
-            QTest::qSleep(50);
-            QCoreApplication::processEvents();
-            signalsDialog->grab().save(
-                QDir(pictures).filePath(QStringLiteral("dialog-signals-running.png")));
-        }
-    };
+    QPixmap running;
+    int runningDistance = std::numeric_limits<int>::max();
+    const QMetaObject::Connection drawing =
+        connect(signalsDialog, &SignalsDialog::progressed, this, [&](int rowsDone, int rowsToDo) {
+            if (pictures.isEmpty() || rowsDone >= rowsToDo)
+                return;
+            const int distance = std::abs(rowsDone * 2 - rowsToDo);
+            if (distance >= runningDistance)
+                return;
+            runningDistance = distance;
+            running = signalsDialog->grab();
+        });
     click(signalsDialog, "current");
-    program.user->onEvent = nullptr;
+    QVERIFY(QTest::qWaitFor([signalsDialog] { return !signalsDialog->isRunning(); }, 20000));
+    disconnect(drawing);
+    if (!pictures.isEmpty()) {
+        QVERIFY2(!running.isNull(), "no picture of the run in progress");
+        QVERIFY(
+            running.save(QDir(pictures).filePath(QStringLiteral("dialog-signals-running.png"))));
+    }
 
     clickCell(view, 2, 8);
     RankDialog *rank = program.dialogs().openRank();

@@ -51,12 +51,6 @@ public:
         questions.push_back(text);
         return answerYes;
     }
-    void processOneEvent() override {
-        ++eventsProcessed;
-        if (onEvent)
-            onEvent(eventsProcessed);
-        QtUserInteraction::processOneEvent();
-    }
     Answer askSaveChanges(const std::string &) override { return Answer::No; }
     QString chooseFileToOpen(const QString &, const QStringList &) override { return fileToOpen; }
     QString chooseFileToSave(const QString &, const QString &, const QStringList &) override {
@@ -67,8 +61,6 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> questions;
     bool answerYes = true;
-    int eventsProcessed = 0;
-    std::function<void(int)> onEvent; // before the n-th event is let through
     QString fileToOpen;
     QString fileToSave;
 };
