@@ -40,6 +40,9 @@ namespace winnow::gui {
 
 namespace {
 
+// The clipboard format of copied cells as they are, for this program's own Paste.
+const QString CellsMimeType = QStringLiteral("application/x-winnow-cells");
+
 // The filters of the Save As dialog, in the order offered.
 const QStringList SaveFilters{QStringLiteral("Winnow(*.wnw)"), QStringLiteral("All(*.*)")};
 
@@ -345,11 +348,14 @@ void WorksheetView::issueSheetCommand(SheetCommand command) {
     const std::string clipboardText = m_document.broadcast(command, arguments, this);
     if (command != SheetCommand::Cut && command != SheetCommand::Copy)
         return;
-    // Plain text for editors and this program, an HTML table for spreadsheet and word
-    // processing programs.
+    // Plain text for editors, an HTML table for spreadsheet and word processing programs,
+    // both without the fields' padding, and the cells exactly as they are for this program's
+    // own Paste.
+    const std::string trimmed = SpreadsheetCommands::trimmedFields(clipboardText);
     auto *offered = new QMimeData;
-    offered->setText(QString::fromStdString(clipboardText));
-    offered->setHtml(QString::fromStdString(SpreadsheetCommands::htmlTable(clipboardText)));
+    offered->setText(QString::fromStdString(trimmed));
+    offered->setHtml(QString::fromStdString(SpreadsheetCommands::htmlTable(trimmed)));
+    offered->setData(CellsMimeType, QByteArray::fromStdString(clipboardText));
     QApplication::clipboard()->setMimeData(offered);
 }
 
@@ -357,9 +363,13 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
     const CellPosition active = m_sheet->activeCell();
     const CellFormat format = m_sheet->cellFormat(active.row, active.column);
     switch (command) {
-    case SheetCommand::Paste:
-        arguments.clipboardText = QApplication::clipboard()->text().toStdString();
+    case SheetCommand::Paste: {
+        const QMimeData *offered = QApplication::clipboard()->mimeData();
+        arguments.clipboardText = offered && offered->hasFormat(CellsMimeType)
+                                      ? offered->data(CellsMimeType).toStdString()
+                                      : QApplication::clipboard()->text().toStdString();
         return true;
+    }
     case SheetCommand::Calculation: {
         CalculationDialog dialog(m_sheet->calculationMode(), this);
         if (dialog.exec() != QDialog::Accepted)

@@ -53,6 +53,7 @@ class ClipboardTest : public QObject {
 private slots:
     void pasteIsOfferedWhileTheClipboardHoldsText();
     void copyOffersTextAndAnHtmlTable();
+    void paddedSymbolsAreCopiedWithoutTheirBlanks();
     void roundTripWithAnotherProgram();
 };
 
@@ -107,6 +108,38 @@ void ClipboardTest::copyOffersTextAndAnHtmlTable() {
     QVERIFY2(data->html().contains(QStringLiteral(
                  "<tr><td>A&amp;B</td><td>&lt;1&gt;</td></tr><tr><td>x</td><td></td></tr>")),
              qPrintable(data->html()));
+}
+
+void ClipboardTest::paddedSymbolsAreCopiedWithoutTheirBlanks() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    // Symbols as the vendors' files pad them.
+    view->sheet().setCellText(1, 6, "IBM          ");
+    view->sheet().setCellText(2, 6, "AA           ");
+    select(*view, 1, 6, 2, 6);
+    trigger(window, CommandId::Copy);
+    const QMimeData *data = QApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QCOMPARE(data->text(), QStringLiteral("IBM\r\nAA"));
+    QVERIFY2(data->html().contains(QStringLiteral("<td>IBM</td>")), qPrintable(data->html()));
+    QCOMPARE(view->sheet().cellText(1, 6), std::string("IBM          "));
+
+    // This program's own Paste and a move by Cut keep the cells as they were.
+    select(*view, 5, 6, 5, 6);
+    trigger(window, CommandId::Paste);
+    QCOMPARE(view->sheet().cellText(5, 6), std::string("IBM          "));
+    select(*view, 1, 6, 2, 6);
+    trigger(window, CommandId::Cut);
+    select(*view, 8, 6, 8, 6);
+    trigger(window, CommandId::Paste);
+    QCOMPARE(view->sheet().cellText(9, 6), std::string("AA           "));
+
+    // Text from another program pastes as it is, blanks included.
+    QApplication::clipboard()->setText(QStringLiteral("XY  "));
+    select(*view, 12, 6, 12, 6);
+    trigger(window, CommandId::Paste);
+    QCOMPARE(view->sheet().cellText(12, 6), std::string("XY  "));
 }
 
 void ClipboardTest::roundTripWithAnotherProgram() {

@@ -163,6 +163,24 @@ ShiftDirection SpreadsheetCommands::shiftFor(const Sheet &sheet) {
     return wholeColumns ? ShiftDirection::Horizontal : ShiftDirection::Vertical;
 }
 
+std::string SpreadsheetCommands::trimmedFields(std::string_view selectionText) {
+    std::string text;
+    text.reserve(selectionText.size());
+    // Blanks are held back until something other than a field's end follows them.
+    std::size_t blanks = 0;
+    for (const char character : selectionText) {
+        if (character == ' ') {
+            ++blanks;
+            continue;
+        }
+        if (character != '\t' && character != '\r' && character != '\n')
+            text.append(blanks, ' ');
+        blanks = 0;
+        text += character;
+    }
+    return text;
+}
+
 std::string SpreadsheetCommands::htmlTable(std::string_view selectionText) {
     std::string html = "<table>";
     const auto appendEscaped = [&html](std::string_view text) {

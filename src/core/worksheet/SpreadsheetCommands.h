@@ -124,6 +124,10 @@ public:
     // or LF): a table of one row per line, the texts escaped. Other programs paste it as
     // cells.
     static std::string htmlTable(std::string_view selectionText);
+    // The clipboard's text of selection text for other programs: each field without the
+    // blanks at its end, which the vendors' files pad symbols and names with. The cells keep
+    // them.
+    static std::string trimmedFields(std::string_view selectionText);
 
     // The name of a command's change in the undo history ("Paste", "Sort").
     static std::string label(SheetCommand command);

@@ -71,6 +71,24 @@ TEST(SpreadsheetCommandsTest, HtmlTableOfSelectionText) {
         EXPECT_EQ(SpreadsheetCommands::htmlTable(each.text), each.html) << each.text;
 }
 
+TEST(SpreadsheetCommandsTest, ClipboardFieldsLoseTheirTrailingBlanks) {
+    struct Case {
+        std::string text;
+        std::string trimmed;
+    };
+    const Case cases[] = {
+        // Padded symbols and names, at the ends of fields, rows and the text.
+        {"IBM          \tINTL BUSINESS MACHINES  \r\nAA  \t1.5",
+         "IBM\tINTL BUSINESS MACHINES\r\nAA\t1.5"},
+        {"AA  \nBB  \n", "AA\nBB\n"},
+        // Blanks inside a field and leading ones stay; a field of blanks becomes empty.
+        {"  A B\t   \tC", "  A B\t\tC"},
+        {"", ""},
+    };
+    for (const Case &each : cases)
+        EXPECT_EQ(SpreadsheetCommands::trimmedFields(each.text), each.trimmed) << each.text;
+}
+
 TEST(SpreadsheetCommandsTest, CommandsThatChangeCellTextSetTheModifiedMark) {
     struct Case {
         SheetCommand command;
