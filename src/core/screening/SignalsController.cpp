@@ -504,11 +504,13 @@ void SignalsController::writeComputedRows() {
     SignalsRunThread &thread = *run->thread;
     const auto deadline = std::chrono::steady_clock::now() + WritingTime;
     bool more = false;
+    std::size_t written = 0;
     {
         // The worksheet's views hear of the batch at once.
         const Sheet::ChangeBatch changes(*run->sheet);
         for (;;) {
             std::vector<SignalRowCells> rows = thread.take(RowsPerBatch);
+            written += rows.size();
             for (SignalRowCells &row : rows)
                 run->steps->deliver(std::move(row));
             if (rows.size() < RowsPerBatch)
@@ -526,12 +528,14 @@ void SignalsController::writeComputedRows() {
         if (m_threadedRun.get() != run || run->paused)
             return;
     }
-    if (more) {
+    if (!more && !thread.drained())
+        return;
+    // The run's end (placing the columns) comes on a turn of its own after the last rows,
+    // so that neither keeps events waiting for the time of both.
+    if (more || written > 0) {
         postWriteRows();
         return;
     }
-    if (!thread.drained())
-        return;
     thread.join();
     try {
         thread.rethrowFailure();
