@@ -4,9 +4,9 @@
 #include "PipelineInteraction.h"
 #include "PipelineSupport.h"
 #include "SharedOptions.h"
+#include "app/DataType.h"
 #include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/DirectoryIssueLister.h"
-#include "worksheet/DataType.h"
 #include "worksheet/Sheet.h"
 
 #include <optional>

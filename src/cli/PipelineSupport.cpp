@@ -1,8 +1,8 @@
 #include "PipelineSupport.h"
 
 #include "app/AtomicFileWriter.h"
+#include "app/DataType.h"
 #include "app/FileOperations.h"
-#include "worksheet/DataType.h"
 #include "worksheet/Sheet.h"
 #include "worksheet/WorksheetFile.h"
 

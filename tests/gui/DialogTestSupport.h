@@ -11,6 +11,7 @@
 #include "SheetGridView.h"
 #include "SheetTableModel.h"
 #include "WorksheetView.h"
+#include "app/DataType.h"
 #include "demodata/DemoDataGenerator.h"
 #include "dialogs/AddIssuesFileDialog.h"
 #include "dialogs/DialogButton.h"
@@ -18,7 +19,6 @@
 #include "dialogs/IndicatorPanel.h"
 #include "engine/RowOperationDriver.h"
 #include "import/RememberedDirectory.h"
-#include "worksheet/DataType.h"
 #include "worksheet/Sheet.h"
 
 #include <QApplication>

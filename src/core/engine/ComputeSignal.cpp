@@ -1,5 +1,6 @@
 #include "engine/ComputeSignal.h"
 
+#include "app/DataType.h"
 #include "app/UserInteraction.h"
 #include "engine/BinaryPriceSeries.h"
 #include "engine/CompareCellValue.h"
@@ -14,7 +15,6 @@
 #include "marketdata/ErrorTexts.h"
 #include "marketdata/IndexedCsvFile.h"
 #include "marketdata/PriceFileCache.h"
-#include "worksheet/DataType.h"
 
 #include <memory>
 #include <new>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/DataType.h"
 #include "engine/GraphData.h"
 #include "marketdata/FieldLayout.h"
-#include "worksheet/DataType.h"
 
 #include <string>
 

@@ -1,12 +1,12 @@
 #include "engine/IssueRowComputation.h"
 
+#include "app/DataType.h"
 #include "engine/CsvPriceSeries.h"
 #include "engine/IndexedCsvSeries.h"
 #include "engine/NumberText.h"
 #include "marketdata/BinaryIssueFiles.h"
 #include "marketdata/BinaryPriceFile.h"
 #include "marketdata/ErrorTexts.h"
-#include "worksheet/DataType.h"
 
 #include <algorithm>
 #include <limits>

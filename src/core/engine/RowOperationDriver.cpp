@@ -1,5 +1,6 @@
 #include "engine/RowOperationDriver.h"
 
+#include "app/DataType.h"
 #include "app/UserInteraction.h"
 #include "engine/ComputeSignal.h"
 #include "engine/EngineState.h"
@@ -16,7 +17,6 @@
 #include "marketdata/FieldLayout.h"
 #include "marketdata/PriceFileCache.h"
 #include "marketdata/TextPriceFile.h"
-#include "worksheet/DataType.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 

@@ -1,5 +1,6 @@
 #include "engine/SignalColumnsRun.h"
 
+#include "app/DataType.h"
 #include "app/UserInteraction.h"
 #include "engine/ComputeSignal.h"
 #include "engine/EngineState.h"
@@ -9,7 +10,6 @@
 #include "engine/RerunColumns.h"
 #include "engine/RowWorkerPool.h"
 #include "marketdata/PriceFileCache.h"
-#include "worksheet/DataType.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 

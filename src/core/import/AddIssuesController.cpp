@@ -1,9 +1,9 @@
 #include "import/AddIssuesController.h"
 
 #include "app/ApplicationState.h"
+#include "app/DataType.h"
 #include "import/ImportState.h"
 #include "import/RememberedDirectory.h"
-#include "worksheet/DataType.h"
 
 namespace winnow {
 

@@ -1,6 +1,7 @@
 #include "import/AddIssuesFileController.h"
 
 #include "app/ApplicationState.h"
+#include "app/DataType.h"
 #include "app/Paths.h"
 #include "app/Settings.h"
 #include "app/UserInteraction.h"
@@ -8,7 +9,6 @@
 #include "import/RememberedDirectory.h"
 #include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/DirectoryIssueLister.h"
-#include "worksheet/DataType.h"
 #include "worksheet/IssueRows.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "app/DataType.h"
 #include "app/FileOperations.h"
-#include "worksheet/DataType.h"
 
 #include <string>
 #include <vector>

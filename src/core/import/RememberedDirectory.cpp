@@ -1,7 +1,7 @@
 #include "import/RememberedDirectory.h"
 
+#include "app/DataType.h"
 #include "app/Settings.h"
-#include "worksheet/DataType.h"
 
 namespace winnow {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "worksheet/DataType.h"
+#include "app/DataType.h"
 
 #include <string>
 #include <utility>

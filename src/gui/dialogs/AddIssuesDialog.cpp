@@ -3,7 +3,7 @@
 #include "DialogButton.h"
 #include "DialogWidgets.h"
 #include "ProgramContext.h"
-#include "worksheet/DataType.h"
+#include "app/DataType.h"
 
 #include <QVBoxLayout>
 

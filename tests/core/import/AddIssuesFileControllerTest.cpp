@@ -1,13 +1,13 @@
 #include "import/AddIssuesFileController.h"
 
 #include "app/ApplicationState.h"
+#include "app/DataType.h"
 #include "app/Settings.h"
 #include "demodata/VendorFileWriter.h"
 #include "import/ImportState.h"
 #include "marketdata/DirectoryIssueLister.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TemporaryDirectory.h"
-#include "worksheet/DataType.h"
 #include "worksheet/IssueRows.h"
 
 #include <filesystem>

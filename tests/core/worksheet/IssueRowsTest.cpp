@@ -1,6 +1,6 @@
 #include "worksheet/IssueRows.h"
 
-#include "worksheet/DataType.h"
+#include "app/DataType.h"
 #include "worksheet/Sheet.h"
 
 #include <gtest/gtest.h>

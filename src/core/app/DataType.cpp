@@ -1,4 +1,4 @@
-#include "worksheet/DataType.h"
+#include "app/DataType.h"
 
 #include <array>
 
