@@ -616,7 +616,8 @@ void Sheet::sortRange(int firstRow, int firstColumn, int lastRow, int lastColumn
         }
         std::move(sorted.begin(), sorted.end(),
                   m_rows.begin() + static_cast<std::ptrdiff_t>(first));
-        m_formulas.invalidate();
+        m_formulas.rowsPermuted(range.firstRow, range.lastRow, 1, MaxColumns,
+                                std::vector<int>(order.begin(), order.end()));
         touch();
         return;
     }
@@ -645,7 +646,8 @@ void Sheet::sortRange(int firstRow, int firstColumn, int lastRow, int lastColumn
         cells.insert(at, std::make_move_iterator(incoming.begin()),
                      std::make_move_iterator(incoming.end()));
     }
-    m_formulas.invalidate();
+    m_formulas.rowsPermuted(range.firstRow, range.lastRow, range.firstColumn, range.lastColumn,
+                            std::vector<int>(order.begin(), order.end()));
     touch();
 }
 

@@ -195,6 +195,51 @@ TEST(SheetFormulasTest, ASortMovesFormulasWithTheirRowsAndSortsByValue) {
     EXPECT_EQ(sheet.valueText(3, 3), "0.25");
 }
 
+// A sort moves formulas that refer to other rows, rows with and without formulas, and cells
+// that formulas outside the sorted range read: every value is as a fresh computation gives.
+TEST(SheetFormulasTest, ASortKeepsFormulasOverOtherRowsAndOutsideCellsCurrent) {
+    for (const CalculationMode mode : {CalculationMode::Automatic, CalculationMode::Manual}) {
+        SCOPED_TRACE(mode == CalculationMode::Automatic ? "Automatic" : "Manual");
+        Sheet sheet;
+        const std::vector<std::string> keys = {"5", "30", "10", "20", "40"};
+        for (std::size_t index = 0; index < keys.size(); ++index)
+            sheet.setCellText(static_cast<int>(index) + 1, 1, keys[index]);
+        // The row below's value, the row above's, none; beside them one formula in every
+        // row and another over it; below the range an absolute reference into it.
+        sheet.setCellText(2, 2, "=A3*10");
+        sheet.setCellText(3, 2, "=A2+1");
+        sheet.setCellText(5, 2, "=$A$2+A5");
+        for (int row = 2; row <= 4; ++row) {
+            sheet.setCellText(row, 3, "=A" + std::to_string(row) + "*2");
+            sheet.setCellText(row, 4, "=C" + std::to_string(row) + "+1");
+        }
+        // Outside the sorted columns: cells the sort moves under them.
+        sheet.setCellText(1, 5, "=A2");
+        sheet.setCellText(2, 5, "=B4");
+        sheet.setCellText(3, 5, "=SUM(B2:B4)");
+        sheet.setCalculationMode(mode);
+        EXPECT_EQ(sheet.valueText(2, 2), "100");
+
+        // Ascending by column A: rows 3, 4, 2.
+        sheet.sortRange(2, 1, 4, 4, 1);
+        EXPECT_EQ(sheet.cellText(2, 2), "=A1+1");
+        EXPECT_EQ(sheet.cellText(4, 2), "=A5*10");
+        const std::vector<std::pair<std::pair<int, int>, std::string>> expected = {
+            {{2, 2}, "6"},  {{3, 2}, ""},   {{4, 2}, "400"}, {{5, 2}, "50"}, {{2, 3}, "20"},
+            {{4, 4}, "61"}, {{1, 5}, "10"}, {{2, 5}, "400"}, {{3, 5}, "406"}};
+        for (const auto &[cell, value] : expected)
+            EXPECT_EQ(sheet.valueText(cell.first, cell.second), value)
+                << "row " << cell.first << " column " << cell.second;
+
+        // A change after the sort reaches the moved formulas' dependents.
+        sheet.setCellText(5, 1, "1");
+        if (mode == CalculationMode::Automatic) {
+            EXPECT_EQ(sheet.valueText(4, 2), "10");
+            EXPECT_EQ(sheet.valueText(2, 5), "10");
+        }
+    }
+}
+
 TEST(SheetFormulasTest, InsertAndDeleteShiftReferences) {
     Sheet sheet;
     for (int row = 1; row <= 5; ++row)

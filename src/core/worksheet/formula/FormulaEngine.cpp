@@ -141,6 +141,8 @@ struct FormulaEngine::Impl final : formula::CellSource {
         std::uint32_t index = 0; // a function's opcode, a text's or a name's number
         double value = 0;
         ixion::range_t range; // a reference (a single cell in range.first)
+
+        bool operator==(const Token &) const = default;
     };
     using Program = std::vector<Token>;
     Program compile(const ixion::formula_tokens_t &tokens);
@@ -243,6 +245,9 @@ struct FormulaEngine::Impl final : formula::CellSource {
     // engine's sort costs more than the calculation itself.
     std::vector<Entry> allInOrder;
     bool allInOrderValid = false;
+    bool permuteRows(ixion::row_t firstRow, ixion::row_t lastRow, ixion::col_t firstColumn,
+                     ixion::col_t lastColumn, const std::vector<int> &sourceOf);
+    bool fitsAt(const Program &program, const ixion::abs_address_t &position) const;
     // The last formula translate() parsed, kept for copying one formula into many cells.
     std::string lastBody;
     ixion::abs_address_t lastOrigin;
@@ -416,6 +421,121 @@ void FormulaEngine::Impl::calculate(const std::vector<Entry> &entries) {
 FormulaValue FormulaEngine::Impl::cellValue(const ixion::abs_address_t &position) const {
     const Slot *slot = findSlot(position);
     return slot ? valueOf(*slot) : FormulaValue();
+}
+
+// Whether every reference of a formula, were it in that cell, names cells of the sheet.
+bool FormulaEngine::Impl::fitsAt(const Program &program,
+                                 const ixion::abs_address_t &position) const {
+    return std::all_of(program.begin(), program.end(), [&](const Token &token) {
+        if (token.opcode == ixion::fop_single_ref)
+            return insideSheet(token.range.first, position);
+        if (token.opcode == ixion::fop_range_ref)
+            return insideSheet(token.range.first, position) &&
+                   insideSheet(token.range.last, position);
+        return true;
+    });
+}
+
+bool FormulaEngine::Impl::permuteRows(ixion::row_t firstRow, ixion::row_t lastRow,
+                                      ixion::col_t firstColumn, ixion::col_t lastColumn,
+                                      const std::vector<int> &sourceOf) {
+    const auto rowCount = static_cast<std::size_t>(lastRow - firstRow + 1);
+    lastColumn = std::min(lastColumn, static_cast<ixion::col_t>(slots.size()) - 1);
+    // A refused formula may read otherwise elsewhere: let the owner set such cells again.
+    for (const auto &refused : refusedCells) {
+        const std::pair<int, int> &key = refused.first;
+        if (key.first >= firstRow && key.first <= lastRow && key.second >= firstColumn &&
+            key.second <= lastColumn)
+            return false;
+    }
+    for (ixion::col_t column = firstColumn; column <= lastColumn; ++column) {
+        for (std::size_t index = 0; index < rowCount; ++index) {
+            const auto source = static_cast<ixion::row_t>(firstRow + sourceOf[index]);
+            const Slot *slot = findSlot({TheSheet, source, column});
+            const ixion::abs_address_t target(TheSheet, firstRow + static_cast<int>(index), column);
+            if (slot && slot->program && !fitsAt(*slot->program, target))
+                return false;
+        }
+    }
+
+    // A cell whose formula differs after the move, with the tokens of the one it now holds.
+    struct Change {
+        ixion::abs_address_t position;
+        bool hadFormula = false;
+        ixion::formula_tokens_store_ptr_t tokens;
+    };
+    struct Moving {
+        Slot slot;
+        ixion::formula_tokens_store_ptr_t tokens;
+    };
+    std::vector<Moving> moving(rowCount);
+    std::vector<Change> changes;
+    const auto positionOf = [&](std::size_t index, ixion::col_t column) {
+        return ixion::abs_address_t(TheSheet, firstRow + static_cast<ixion::row_t>(index), column);
+    };
+    for (ixion::col_t column = firstColumn; column <= lastColumn; ++column) {
+        for (std::size_t index = 0; index < rowCount; ++index) {
+            const ixion::abs_address_t position = positionOf(index, column);
+            moving[index] = {};
+            if (!findSlot(position))
+                continue;
+            Slot &slot = slotAt(position);
+            if (slot.program)
+                moving[index].tokens = context.get_formula_cell(position)->get_tokens();
+            moving[index].slot = std::move(slot);
+            slot = {};
+        }
+        for (std::size_t index = 0; index < rowCount; ++index) {
+            const Program *before = moving[index].slot.program.get();
+            const Moving &incoming = moving[static_cast<std::size_t>(sourceOf[index])];
+            const Program *after = incoming.slot.program.get();
+            if (before == after || (before && after && *before == *after))
+                continue;
+            changes.push_back({positionOf(index, column), before != nullptr, incoming.tokens});
+        }
+        for (std::size_t index = 0; index < rowCount; ++index) {
+            Moving &incoming = moving[static_cast<std::size_t>(sourceOf[index])];
+            const ixion::abs_address_t position = positionOf(index, column);
+            if (!incoming.slot.program && incoming.slot.value.kind == FormulaValue::Kind::Empty &&
+                !findSlot(position))
+                continue;
+            Slot &slot = slotAt(position);
+            slot.value = std::move(incoming.slot.value);
+            slot.program = std::move(incoming.slot.program);
+            slot.computed = false;
+        }
+        modified.emplace_back(positionOf(0, column), static_cast<ixion::row_t>(rowCount), 1);
+    }
+
+    // The dependency tracker learns of the changed cells alone: every old formula leaves
+    // before a new one comes in.
+    for (const Change &change : changes) {
+        if (!change.hadFormula)
+            continue;
+        ixion::unregister_formula_cell(context, change.position);
+        context.empty_cell(change.position);
+        formulaCells.erase({change.position.row, change.position.column});
+    }
+    for (const Change &change : changes) {
+        if (!change.tokens)
+            continue;
+        const std::pair<int, int> key(change.position.row, change.position.column);
+        ixion::formula_cell *cell = context.set_formula_cell(change.position, change.tokens);
+        try {
+            ixion::register_formula_cell(context, change.position, cell);
+        } catch (const std::exception &) {
+            try {
+                ixion::unregister_formula_cell(context, change.position);
+            } catch (const std::exception &) {
+            }
+            refusedCells[key] = "#REF!";
+        }
+        formulaCells.insert(key);
+        setFormulas.insert(ixion::abs_range_t(change.position));
+    }
+    if (!changes.empty())
+        allInOrderValid = false;
+    return true;
 }
 
 FormulaEngine::Impl::Program FormulaEngine::Impl::compile(const ixion::formula_tokens_t &tokens) {
@@ -765,6 +885,28 @@ std::optional<FormulaCell> shiftedPosition(FormulaCell cell, const CellShift &sh
     if (along > (shift.rows ? rows : columns))
         return std::nullopt;
     return cell;
+}
+
+bool FormulaEngine::permuteRows(int firstRow, int lastRow, int firstColumn, int lastColumn,
+                                const std::vector<int> &sourceOf) {
+    Impl &impl = *m_impl;
+    if (firstRow > lastRow || firstColumn > lastColumn || !impl.inside({firstRow, firstColumn}) ||
+        !impl.inside({lastRow, lastColumn}))
+        return false;
+    const auto rowCount = static_cast<std::size_t>(lastRow - firstRow + 1);
+    const bool permutation = sourceOf.size() == rowCount && [&] {
+        std::vector<bool> seen(rowCount);
+        for (const int source : sourceOf) {
+            if (source < 0 || static_cast<std::size_t>(source) >= rowCount ||
+                seen[static_cast<std::size_t>(source)])
+                return false;
+            seen[static_cast<std::size_t>(source)] = true;
+        }
+        return true;
+    }();
+    if (!permutation)
+        return false;
+    return impl.permuteRows(firstRow - 1, lastRow - 1, firstColumn - 1, lastColumn - 1, sourceOf);
 }
 
 FormulaEngine::FormulaEngine(int rows, int columns)

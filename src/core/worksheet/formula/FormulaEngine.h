@@ -78,6 +78,18 @@ public:
     // The value of a cell: a formula's last computed result, else the cell's own value.
     FormulaValue value(FormulaCell cell) const;
 
+    // Rows firstRow..lastRow of columns firstColumn..lastColumn were put in a new order, as a
+    // sort does: row firstRow + i now holds the cells of row firstRow + sourceOf[i], each
+    // formula translated so that its relative references keep their distance. The engine
+    // moves its values and formulas alike, and tells its dependency tracker only about the
+    // cells whose formula differs from the one they held before (a column of formulas copied
+    // down holds the same relative formula in every row, so a sort of it changes nothing
+    // there). Every moved cell is noted for the next calculation. Returns false, changing
+    // nothing, when a moved formula would refer beyond the sheet or was refused: the owner
+    // then sets the cells again.
+    bool permuteRows(int firstRow, int lastRow, int firstColumn, int lastColumn,
+                     const std::vector<int> &sourceOf);
+
     // A formula as it reads when copied from one cell to another: relative references keep
     // their distance, absolute ones their target. A text that does not parse as a formula
     // comes back as it is.

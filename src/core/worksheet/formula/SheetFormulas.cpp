@@ -124,6 +124,17 @@ void SheetFormulas::cellChanged(const Sheet &sheet, int row, int column) {
     m_engine->setCell({row, column}, text);
 }
 
+void SheetFormulas::rowsPermuted(int firstRow, int lastRow, int firstColumn, int lastColumn,
+                                 const std::vector<int> &sourceOf) {
+    if (m_stale || !m_engine)
+        return;
+    if (!m_engine->permuteRows(firstRow, lastRow, firstColumn, lastColumn, sourceOf)) {
+        m_stale = true;
+        return;
+    }
+    m_calculateAll = true;
+}
+
 void SheetFormulas::rebuild(const Sheet &sheet) {
     m_inUse = true;
     m_engine = std::make_unique<FormulaEngine>(Sheet::MaxRows, Sheet::MaxColumns);
@@ -137,11 +148,17 @@ void SheetFormulas::rebuild(const Sheet &sheet) {
     }
     m_engine->calculateAll();
     m_stale = false;
+    m_calculateAll = false;
 }
 
 void SheetFormulas::bringUpToDate(const Sheet &sheet) {
     if (m_stale || !m_engine) {
         rebuild(sheet);
+        return;
+    }
+    if (m_calculateAll) {
+        m_engine->calculateAll();
+        m_calculateAll = false;
         return;
     }
     m_engine->calculateChanged(m_mode == CalculationMode::Automatic);
@@ -158,6 +175,7 @@ void SheetFormulas::recalculate(const Sheet &sheet) {
         return;
     }
     m_engine->calculateAll();
+    m_calculateAll = false;
 }
 
 std::string SheetFormulas::translate(std::string_view formula, int fromRow, int fromColumn,

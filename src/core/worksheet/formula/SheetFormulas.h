@@ -73,6 +73,11 @@ public:
     void cellChanged(const Sheet &sheet, int row, int column);
     // Cells moved or changed in bulk: the engine is built again from the sheet when next read.
     void invalidate() { m_stale = true; }
+    // Rows were put in a new order, as a sort does (see FormulaEngine::permuteRows): the
+    // engine follows them without being built again when it can. Every formula is computed
+    // when next read, as after a build.
+    void rowsPermuted(int firstRow, int lastRow, int firstColumn, int lastColumn,
+                      const std::vector<int> &sourceOf);
 
     // The value of a formula cell.
     FormulaValue value(const Sheet &sheet, int row, int column);
@@ -96,6 +101,8 @@ private:
     std::unique_ptr<FormulaEngine> m_engine;
     // The engine no longer matches the sheet and is built again when next needed.
     bool m_stale = true;
+    // Every formula is computed when next read.
+    bool m_calculateAll = false;
     bool m_inUse = false;
 };
 
