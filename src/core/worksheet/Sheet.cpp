@@ -229,6 +229,9 @@ std::string Sheet::displayValue(int row, int column) const {
         const FormulaValue value = m_formulas.value(*this, row, column);
         if (!value.isNumber())
             return value.text;
+        // TRUE and FALSE show as they are, whatever the number format.
+        if (value.logical)
+            return value.toText();
         text = value.toText();
     }
     if (!m_show.zeroValues) {

@@ -107,7 +107,17 @@ TEST(SheetFormulasTest, TheGridShowsValuesInTheCellsNumberFormat) {
     sheet.setSelection(1, 4, 1, 4);
     sheet.setSelectionNumberFormat(NumberFormat::Currency2);
     EXPECT_EQ(sheet.displayText(1, 4), "$7.00");
+    // A logical value shows as TRUE or FALSE whatever the format, FALSE even without zeros.
+    sheet.setCellText(1, 5, "=B3>1");
+    sheet.setCellText(2, 5, "=B3>9");
+    sheet.setSelection(1, 5, 2, 5);
+    sheet.setSelectionNumberFormat(NumberFormat::Currency2);
+    EXPECT_EQ(sheet.displayText(1, 5), "TRUE");
+    EXPECT_EQ(sheet.displayText(2, 5), "FALSE");
     Sheet::ShowFlags flags = sheet.showFlags();
+    flags.zeroValues = false;
+    sheet.setShowFlags(flags);
+    EXPECT_EQ(sheet.displayText(2, 5), "FALSE");
     flags.formulas = true;
     sheet.setShowFlags(flags);
     EXPECT_EQ(sheet.displayText(1, 4), "=B3*2");

@@ -26,7 +26,7 @@ FormulaValue error(std::string_view name) {
 }
 
 FormulaValue logical(bool value) {
-    return FormulaValue::fromNumber(value ? 1 : 0);
+    return FormulaValue::fromLogical(value);
 }
 
 // A value as a text, for & and the text functions: numbers as the grid shows them unformatted.

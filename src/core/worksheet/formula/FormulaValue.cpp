@@ -15,6 +15,8 @@ std::string FormulaValue::toText() const {
     case Kind::Number:
         break;
     }
+    if (logical)
+        return number != 0 ? "TRUE" : "FALSE";
     if (!std::isfinite(number))
         return "#NUM!";
     // Negative zero shows as 0.
