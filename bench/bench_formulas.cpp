@@ -279,6 +279,29 @@ void BM_SortByAFormulaColumn(benchmark::State &state) {
 }
 BENCHMARK(BM_SortByAFormulaColumn)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A comparison filter over a formula column of the 10,000 rows: the filter reads the column's
+// values and writes its margins into a new column, row by row.
+void BM_FilterAFormulaColumn(benchmark::State &state) {
+    std::unique_ptr<Sheet> kept;
+    for (auto _ : state) {
+        state.PauseTiming();
+        kept = std::make_unique<Sheet>();
+        Sheet &sheet = *kept;
+        sheet.copyAllFrom(dataSet().screened);
+        benchmark::DoNotOptimize(sheet.valueText(2, 20));
+        EngineState engineState;
+        SilentUserInteraction user;
+        RowOperationDriver driver(sheet, engineState, user);
+        engineState.CompareColumn = 20;
+        engineState.GreaterThanValue = 1.0f;
+        engineState.KeepFilterColumn = true;
+        state.ResumeTiming();
+        driver.RunRowOperation("FilterGreaterThan");
+        benchmark::DoNotOptimize(sheet.valueText(2, 20));
+    }
+}
+BENCHMARK(BM_FilterAFormulaColumn)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 } // namespace winnow
 

@@ -19,10 +19,12 @@
 #include "marketdata/TextPriceFile.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/formula/FormulaValue.h"
 
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace winnow {
@@ -485,10 +487,18 @@ int RowOperationDriver::runFilter(const std::string &name, Family family) {
             passed[static_cast<std::size_t>(row)] = cell->ran && cell->output.PassCount > 0;
         });
     }
+    // A formula column is compared by its values (TRUE and FALSE as 1 and 0), all read before
+    // the first margin is written: a read after each write would bring the formulas up to
+    // date once per row.
+    std::vector<std::string> compared;
+    for (int row = 1; row <= m_rowCount && family == Family::ComparisonFilter; ++row) {
+        const FormulaValue value = m_sheet->cellValue(row, state.CompareColumn);
+        compared.push_back(value.logical ? FormulaValue::fromNumber(value.number).toText()
+                                         : m_sheet->valueText(row, state.CompareColumn));
+    }
     for (int row = 1; row <= m_rowCount && family == Family::ComparisonFilter; ++row) {
         const int passesBefore = state.PassCount;
-        // A formula column is compared by its values.
-        state.ResultText = m_sheet->valueText(row, state.CompareColumn);
+        state.ResultText = std::move(compared[static_cast<std::size_t>(row - 1)]);
         state.Issue.Source = IssueSource::CellText;
         if (!ComputeSignal(state, *m_fileCache, *m_user, row, name))
             state.ResultText.clear();

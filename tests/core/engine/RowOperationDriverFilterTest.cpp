@@ -121,6 +121,18 @@ TEST(Filter, WithoutDeletingOrKeepingTheColumn) {
     EXPECT_EQ(fixture.state.PassCount, 2);
 }
 
+TEST(Filter, AFormulaColumnIsComparedByItsValuesWithTrueAsOne) {
+    ValueWorksheet fixture({"=1>0", "=2>5", "=3*4", "=1/0"});
+    fixture.state.GreaterThanValue = 0.5f;
+    fixture.state.DeleteFailingRows = false;
+    fixture.state.KeepFilterColumn = false;
+    fixture.driver.setIndexRow(-1);
+    EXPECT_EQ(fixture.driver.RunRowOperation("FilterGreaterThan"), 1);
+    EXPECT_EQ(fixture.names(4), (Strings{"R3", "R1", "R2", "R4"}));
+    EXPECT_EQ(fixture.sheet.valueText(2, 8), "TRUE");
+    EXPECT_EQ(fixture.state.PassCount, 2);
+}
+
 TEST(Filter, ErrorTextsAndZeroMarginsOfFailingRowsStayBelowThePassingRows) {
     // Close price changes of text issues over the last 2 lines: an unchanged close passes with
     // 0.0000, a falling close fails with the same 0.0000, and a missing file fails with a
