@@ -439,7 +439,8 @@ bool FormulaEngine::Impl::fitsAt(const Program &program,
 bool FormulaEngine::Impl::permuteRows(ixion::row_t firstRow, ixion::row_t lastRow,
                                       ixion::col_t firstColumn, ixion::col_t lastColumn,
                                       const std::vector<int> &sourceOf) {
-    const auto rowCount = static_cast<std::size_t>(lastRow - firstRow + 1);
+    const auto rowCount =
+        static_cast<std::size_t>(lastRow) - static_cast<std::size_t>(firstRow) + 1;
     lastColumn = std::min(lastColumn, static_cast<ixion::col_t>(slots.size()) - 1);
     // A refused formula may read otherwise elsewhere: let the owner set such cells again.
     for (const auto &refused : refusedCells) {
@@ -893,7 +894,8 @@ bool FormulaEngine::permuteRows(int firstRow, int lastRow, int firstColumn, int 
     if (firstRow > lastRow || firstColumn > lastColumn || !impl.inside({firstRow, firstColumn}) ||
         !impl.inside({lastRow, lastColumn}))
         return false;
-    const auto rowCount = static_cast<std::size_t>(lastRow - firstRow + 1);
+    const auto rowCount =
+        static_cast<std::size_t>(lastRow) - static_cast<std::size_t>(firstRow) + 1;
     const bool permutation = sourceOf.size() == rowCount && [&] {
         std::vector<bool> seen(rowCount);
         for (const int source : sourceOf) {
