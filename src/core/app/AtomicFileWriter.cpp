@@ -173,8 +173,9 @@ bool AtomicFileWriter::resolveTarget(const std::filesystem::path &path,
     for (int links = 0; links <= MaximumLinks; ++links) {
         std::string next;
         if (files.readLink(target.c_str(), next) != 0) {
-            // Not a link (EINVAL), or nothing there yet (ENOENT): this is the file.
-            if (errno == EINVAL || errno == ENOENT)
+            // Not a link (EINVAL), or nothing there yet (ENOENT, or ENOTDIR where a part of
+            // the path is a file): this is the file, and creating it says what is wrong.
+            if (errno == EINVAL || errno == ENOENT || errno == ENOTDIR)
                 return true;
             return fail(errorText, "Cannot read the link " + target.string(), errno);
         }

@@ -47,6 +47,7 @@ TEST(AtomicFileWriterTest, FailuresLeaveTheOldFileAlone) {
         {"directory does not exist", "missing/kept.wnw"},
         {"target is a directory", "folder"},
         {"no file name", ""},
+        {"a part of the path is a file", "kept.wnw/inner.wnw"},
     };
     for (const Case &test : cases) {
         const TemporaryDirectory directory;
@@ -58,6 +59,8 @@ TEST(AtomicFileWriterTest, FailuresLeaveTheOldFileAlone) {
         std::string error;
         EXPECT_FALSE(AtomicFileWriter::write(target, "new bytes", &error)) << test.what;
         EXPECT_FALSE(error.empty()) << test.what;
+        // None of these paths holds a link, so the message must not blame one.
+        EXPECT_EQ(error.find("link"), std::string::npos) << test.what << ": " << error;
         EXPECT_EQ(TemporaryDirectory::readFile(old), "old bytes\r\n") << test.what;
         EXPECT_TRUE(std::filesystem::is_directory(directory / "folder")) << test.what;
         // Nothing is left beside the old file but the folder.
