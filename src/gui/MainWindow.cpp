@@ -512,9 +512,18 @@ void MainWindow::closeEvent(QCloseEvent *event) {
         event->ignore();
         return;
     }
-    if (m_helpWindow)
-        m_helpWindow->close();
+    closeOwnedWindows();
     event->accept();
+}
+
+void MainWindow::closeOwnedWindows() {
+    // The dialogs and the help window are windows of their own: one left showing would keep
+    // the program running after this window has gone. Menus and a floating toolbar are not.
+    for (QWidget *child : findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        const Qt::WindowType type = child->windowType();
+        if ((type == Qt::Dialog || type == Qt::Window) && child->isVisible())
+            child->close();
+    }
 }
 
 void MainWindow::dragEnterEvent(QDragEnterEvent *event) {

@@ -131,6 +131,7 @@ private:
     void updateRecentFileActions();
     void updateWindowMenu();
     void updateLockIndicators(int key);
+    void closeOwnedWindows();
 
     ProgramContext &m_context;
     QMdiArea *m_mdiArea = nullptr;

@@ -7,6 +7,8 @@
 #include "dialogs/RankDialog.h"
 #include "dialogs/SignalsDialog.h"
 
+#include <QAction>
+#include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
 #include <QMdiSubWindow>
@@ -100,6 +102,8 @@ private slots:
     void aSecondOutputButtonOnlyBeeps();
     void otherWindowsTakeNoInputDuringARun();
     void closingTheProgramDuringARunStopsIt();
+    void oneCloseEndsTheProgramWithTheDialogOpen_data();
+    void oneCloseEndsTheProgramWithTheDialogOpen();
     void theProgramsEndDuringARunStopsItsThread();
 
 private:
@@ -547,6 +551,38 @@ void DialogSignalsTest::closingTheProgramDuringARunStopsIt() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(dialog.isNull());
     QVERIFY(!program.window->isVisible());
+}
+
+void DialogSignalsTest::oneCloseEndsTheProgramWithTheDialogOpen_data() {
+    QTest::addColumn<bool>("byExit");
+    QTest::newRow("close box") << false;
+    QTest::newRow("File > Exit") << true;
+}
+
+void DialogSignalsTest::oneCloseEndsTheProgramWithTheDialogOpen() {
+    QFETCH(bool, byExit);
+    TestProgram program;
+    demoWorksheet(program);
+    QPointer<SignalsDialog> dialog = program.dialogs().openSignals();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    if (byExit) {
+        program.window->commandAction(CommandId::Exit)->trigger();
+    } else {
+        QCloseEvent event;
+        QCoreApplication::sendEvent(program.window->windowHandle(), &event);
+    }
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!program.window->isVisible());
+    QVERIFY(program.window->worksheetViews().isEmpty());
+    QVERIFY(dialog.isNull() || !dialog->isVisible());
+    // No window is left showing, so the application quits.
+    QStringList shown;
+    for (const QWidget *widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible())
+            shown.append(widget->objectName() + "/" + widget->metaObject()->className());
+    }
+    QVERIFY2(shown.isEmpty(), qPrintable(shown.join(", ")));
 }
 
 void DialogSignalsTest::theProgramsEndDuringARunStopsItsThread() {
