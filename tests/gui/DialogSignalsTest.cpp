@@ -274,11 +274,16 @@ void DialogSignalsTest::progressShowsDuringTheRun() {
     dialog->controller().setDeliveryWindow(2);
     int shownMidway = -1;
     QString statusMidway;
+    QString captionMidway;
     bool repainted = false;
     atFirstProgress(dialog, [&] {
         shownMidway = dialog->progressBar()->value();
         statusMidway = text(dialog, "status");
+        if (dialog->progressBar()->isTextVisible())
+            captionMidway = dialog->progressBar()->text();
     });
+    // The count shows once a run has begun.
+    QVERIFY(!dialog->progressBar()->isTextVisible());
     click(dialog, "current");
     // The output button returns with the run going on; the bar repaints as rows come.
     QVERIFY(dialog->isRunning());
@@ -291,6 +296,9 @@ void DialogSignalsTest::progressShowsDuringTheRun() {
     QCOMPARE(statusMidway,
              QStringLiteral("Please wait - Generating Standard Deviation for all rows."));
     QCOMPARE(dialog->progressBar()->value(), rows);
+    QCOMPARE(captionMidway, QStringLiteral("%1 of %2 rows").arg(shownMidway).arg(rows));
+    QVERIFY(dialog->progressBar()->isTextVisible());
+    QCOMPARE(dialog->progressBar()->text(), QStringLiteral("%1 of %1 rows").arg(rows));
     QVERIFY(repainted || !dialog->isVisible());
 }
 

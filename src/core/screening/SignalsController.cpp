@@ -32,6 +32,14 @@ const char *const PauseText = "Pause.";
 // then the event loop gets its turn before the next batch.
 constexpr std::size_t RowsPerBatch = 64;
 constexpr std::chrono::milliseconds WritingTime(20);
+// A worksheet with fewer rows than this many full batches writes one smaller batch a turn,
+// so that its progress still shows in steps rather than going from none to all at once.
+constexpr std::size_t ProgressSteps = 32;
+
+std::size_t rowsPerBatch(int rowCount) {
+    const auto rows = static_cast<std::size_t>(std::max(rowCount, 0));
+    return std::clamp(rows / ProgressSteps, std::size_t{1}, RowsPerBatch);
+}
 
 // Where the settings keep the period and data points of each statistical signal, in run
 // order (the settings put Rating before Standard Deviation).
@@ -503,19 +511,20 @@ void SignalsController::writeComputedRows() {
         return;
     SignalsRunThread &thread = *run->thread;
     const auto deadline = std::chrono::steady_clock::now() + WritingTime;
+    const std::size_t batch = rowsPerBatch(run->steps->rowCount());
     bool more = false;
     std::size_t written = 0;
     {
         // The worksheet's views hear of the batch at once.
         const Sheet::ChangeBatch changes(*run->sheet);
         for (;;) {
-            std::vector<SignalRowCells> rows = thread.take(RowsPerBatch);
+            std::vector<SignalRowCells> rows = thread.take(batch);
             written += rows.size();
             for (SignalRowCells &row : rows)
                 run->steps->deliver(std::move(row));
-            if (rows.size() < RowsPerBatch)
+            if (rows.size() < batch)
                 break;
-            if (std::chrono::steady_clock::now() >= deadline) {
+            if (batch < RowsPerBatch || std::chrono::steady_clock::now() >= deadline) {
                 more = true;
                 break;
             }

@@ -310,6 +310,7 @@ void SignalsDialog::statusChanged(const std::string &text) {
 void SignalsDialog::showProgress(const RunProgress &progress) {
     m_progressBar->setRange(0, std::max(progress.rowCount, 1));
     m_progressBar->setValue(std::min(progress.rowsDone, m_progressBar->maximum()));
+    m_progressBar->setTextVisible(true);
     emit progressed(progress.rowsDone, progress.rowCount);
 }
 

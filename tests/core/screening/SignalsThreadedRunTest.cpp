@@ -173,7 +173,8 @@ TEST_F(SignalsThreadedRunTest, WritesTheCellsOfARunOnTheCallingThread) {
     EXPECT_EQ(program.engine.ResultText, expected.engine.ResultText);
     for (const auto &entry : SignalsController::signalTable())
         EXPECT_FALSE(program.controller.isSelected(entry.signal));
-    // Progress is told from the start, in batches of rows, with what the run computes.
+    // Progress is told from the start, every few rows even on a worksheet this small, with
+    // what the run computes.
     ASSERT_FALSE(told.empty());
     EXPECT_EQ(told.front().rowsDone, 0);
     EXPECT_EQ(told.back().rowsDone, IssueRows);
@@ -182,6 +183,8 @@ TEST_F(SignalsThreadedRunTest, WritesTheCellsOfARunOnTheCallingThread) {
         EXPECT_EQ(told[i].message, "Please wait - Retrieving Price Range for all rows.");
         if (i > 0) {
             EXPECT_GE(told[i].rowsDone, told[i - 1].rowsDone);
+            EXPECT_LE(told[i].rowsDone - told[i - 1].rowsDone, IssueRows / 8)
+                << "after " << told[i - 1].rowsDone << " rows";
         }
     }
 }
