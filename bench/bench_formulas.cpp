@@ -291,7 +291,8 @@ void BM_FilterAFormulaColumn(benchmark::State &state) {
         benchmark::DoNotOptimize(sheet.valueText(2, 20));
         EngineState engineState;
         SilentUserInteraction user;
-        RowOperationDriver driver(sheet, engineState, user);
+        PriceFileCache fileCache;
+        RowOperationDriver driver(sheet, engineState, fileCache, user);
         engineState.CompareColumn = 20;
         engineState.GreaterThanValue = 1.0f;
         engineState.KeepFilterColumn = true;
