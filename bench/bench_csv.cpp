@@ -117,7 +117,7 @@ struct RunUniverse {
 };
 
 const RunUniverse &runUniverse() {
-    static const RunUniverse universe = [] {
+    static const RunUniverse Universe = [] {
         const fs::path root = dataRoot() / "CsvAgainstText-1000";
         const bool complete = fs::exists(root / "complete");
         if (!complete) {
@@ -134,7 +134,7 @@ const RunUniverse &runUniverse() {
             const fs::path csvPath = root / "csv" / (name + ".csv");
             if (!complete) {
                 const std::vector<PriceRecord> records = randomRecords(random, dates);
-                writeFile(asciiPath, demodata::EncodeTextPriceFile(records));
+                writeFile(asciiPath, demodata::encodeTextPriceFile(records));
                 writeFile(csvPath, downloadForm(records));
             }
             const int row = i + 1;
@@ -151,7 +151,7 @@ const RunUniverse &runUniverse() {
             writeFile(root / "complete", "");
         return made;
     }();
-    return universe;
+    return Universe;
 }
 
 std::vector<SignalColumn> twelveSignals() {
@@ -173,7 +173,7 @@ void runOf(benchmark::State &state, bool csv, int threads) {
         RowOperationDriver driver(sheet, engine, fileCache, user);
         driver.setThreadCount(threads);
         state.ResumeTiming();
-        if (driver.RunSignalColumns(twelveSignals()) != 1 || sheet.lastUsedColumn() != 19 ||
+        if (driver.runSignalColumns(twelveSignals()) != 1 || sheet.lastUsedColumn() != 19 ||
             sheet.cellText(2, 15).empty()) {
             state.SkipWithError("the run did not complete");
             return;
@@ -218,7 +218,7 @@ void indexOneFile(benchmark::State &state) {
 
 // 10,000 small CSV files, 20 to a folder, in folders three deep.
 const fs::path &tree() {
-    static const fs::path root = [] {
+    static const fs::path Root = [] {
         const fs::path made = dataRoot() / "CsvTree-10000";
         if (fs::exists(made / "complete"))
             return made / "daily";
@@ -235,7 +235,7 @@ const fs::path &tree() {
         writeFile(made / "complete", "");
         return made / "daily";
     }();
-    return root;
+    return Root;
 }
 
 void listTree(benchmark::State &state) {
@@ -243,7 +243,7 @@ void listTree(benchmark::State &state) {
     for (auto _ : state) {
         Sheet list;
         SilentUserInteraction user;
-        const IssueListing listing = ListCsvIssues(root, true, list, user);
+        const IssueListing listing = listCsvIssues(root, true, list, user);
         if (listing.issueCount != TreeFiles) {
             state.SkipWithError("the tree did not list whole");
             return;
@@ -274,7 +274,7 @@ void registerAll() {
         ->Iterations(3);
 }
 
-[[maybe_unused]] const bool registered = (registerAll(), true);
+[[maybe_unused]] const bool Registered = (registerAll(), true);
 
 } // namespace
 } // namespace winnow

@@ -75,7 +75,7 @@ struct DemoData {
         demodata::DemoDataOptions options;
         options.recordCount = 2500;
         std::string error;
-        demodata::GenerateDemoData(root.string(), options, error);
+        demodata::generateDemoData(root.string(), options, error);
     }
     ~DemoData() {
         std::error_code error;
@@ -84,8 +84,8 @@ struct DemoData {
 };
 
 const DemoData &demoData() {
-    static const DemoData data;
-    return data;
+    static const DemoData Data;
+    return Data;
 }
 
 // 1,000 issue rows over the demo issues; row 1, the index issue, is labelled "index".

@@ -105,14 +105,14 @@ Universe makeUniverse(Kind kind, int issues) {
 
     Universe universe;
     std::mt19937 random(20240102u + static_cast<unsigned>(issues));
-    const demodata::FieldNames fields = demodata::StandardFieldNames(7);
+    const demodata::FieldNames fields = demodata::standardFieldNames(7);
     for (int i = 0; i <= issues; ++i) {
         const int row = i + 1;
         std::string path;
         if (kind == Kind::Text) {
             path = (root / ("S" + std::to_string(i) + ".TXT")).string();
             if (!complete)
-                writeFile(path, demodata::EncodeTextPriceFile(randomRecords(random)));
+                writeFile(path, demodata::encodeTextPriceFile(randomRecords(random)));
             universe.files.push_back(path);
             universe.sheet.setCellText(row, 1, "ASCII");
         } else {
@@ -124,8 +124,8 @@ Universe makeUniverse(Kind kind, int issues) {
                 fs::create_directories(root / directory);
                 if (kind == Kind::BinaryWithLayouts) {
                     writeFile(path + ".DAT",
-                              demodata::EncodeBinaryPriceFile(randomRecords(random), fields, 28));
-                    writeFile(path + ".DOP", demodata::EncodeFieldLayoutFile(fields));
+                              demodata::encodeBinaryPriceFile(randomRecords(random), fields, 28));
+                    writeFile(path + ".DOP", demodata::encodeFieldLayoutFile(fields));
                 } else {
                     fs::create_hard_link(binarySource / directory / (file + ".DAT"), path + ".DAT");
                 }
@@ -195,7 +195,7 @@ void runOf(benchmark::State &state, Kind kind, int issues, int threads) {
         RowOperationDriver driver(sheet, engine, fileCache, user);
         driver.setThreadCount(threads);
         state.ResumeTiming();
-        if (driver.RunSignalColumns(twelveSignals()) != 1 ||
+        if (driver.runSignalColumns(twelveSignals()) != 1 ||
             sheet.lastUsedColumn() != expectedColumn) {
             state.SkipWithError("the run did not complete");
             return;
@@ -237,7 +237,7 @@ void registerAll() {
     }
 }
 
-[[maybe_unused]] const bool registered = (registerAll(), true);
+[[maybe_unused]] const bool Registered = (registerAll(), true);
 
 } // namespace
 } // namespace winnow

@@ -123,12 +123,12 @@ struct DataSet {
                ("winnow-bench-formulas-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root);
         std::mt19937 random(7);
-        const demodata::FieldNames names = demodata::StandardFieldNames(7);
-        const std::string layout = demodata::EncodeFieldLayoutFile(names);
+        const demodata::FieldNames names = demodata::standardFieldNames(7);
+        const std::string layout = demodata::encodeFieldLayoutFile(names);
         for (int issue = 1; issue <= IssueFiles; ++issue) {
             const std::string base = (root / ("F" + std::to_string(issue))).string();
             writeFile(base + ".DAT",
-                      demodata::EncodeBinaryPriceFile(randomRecords(random), names, 28));
+                      demodata::encodeBinaryPriceFile(randomRecords(random), names, 28));
             writeFile(base + ".DOP", layout);
         }
         for (int row = 1; row <= Rows; ++row) {

@@ -42,7 +42,7 @@ std::string number(double value, const char *format) {
 
 ChartData timeSeries(const char *operation, int points) {
     ChartData chart;
-    GraphData &graph = chart.Graph;
+    GraphData &graph = chart.graph;
     graph.GraphName = operation;
     graph.IssueName = "ACME INDUSTRIES";
     graph.IndexName = "MARKET INDEX";
@@ -71,12 +71,12 @@ ChartData timeSeries(const char *operation, int points) {
 
 ChartData histogram(int rows) {
     ChartData chart;
-    chart.Graph.GraphName = "AlphaHistogram";
+    chart.graph.GraphName = "AlphaHistogram";
     for (int i = 0; i < rows; ++i) {
         const float value = std::sin(0.37f * i) * 2.0f;
-        chart.Graph.GraphSeries += number(value, "%-.4f") + '\t';
-        chart.Graph.MaxHistogram = std::max(chart.Graph.MaxHistogram, value);
-        chart.Graph.MinHistogram = std::min(chart.Graph.MinHistogram, value);
+        chart.graph.GraphSeries += number(value, "%-.4f") + '\t';
+        chart.graph.MaxHistogram = std::max(chart.graph.MaxHistogram, value);
+        chart.graph.MinHistogram = std::min(chart.graph.MinHistogram, value);
     }
     chart.PointCount = rows;
     return chart;

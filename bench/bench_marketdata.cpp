@@ -55,14 +55,14 @@ public:
                 records.push_back(record);
             }
             const std::string base = (m_directory / "MS" / ("F" + std::to_string(issue))).string();
-            demodata::WriteFileAtomically(
+            demodata::writeFileAtomically(
                 base + ".DAT",
-                demodata::EncodeBinaryPriceFile(records, demodata::StandardFieldNames(FieldCount)),
+                demodata::encodeBinaryPriceFile(records, demodata::standardFieldNames(FieldCount)),
                 error);
-            demodata::WriteFileAtomically(
+            demodata::writeFileAtomically(
                 base + ".DOP",
-                demodata::EncodeFieldLayoutFile(demodata::StandardFieldNames(FieldCount)), error);
-            demodata::WriteFileAtomically(textFile(issue), demodata::EncodeTextPriceFile(records),
+                demodata::encodeFieldLayoutFile(demodata::standardFieldNames(FieldCount)), error);
+            demodata::writeFileAtomically(textFile(issue), demodata::encodeTextPriceFile(records),
                                           error);
         }
     }
@@ -84,8 +84,8 @@ private:
 };
 
 const DataSet &dataSet() {
-    static const DataSet set;
-    return set;
+    static const DataSet Set;
+    return Set;
 }
 
 // Reads every issue of the data set in each iteration: readIssue(set, issue) reads one and
@@ -120,7 +120,7 @@ void BM_BinaryWindows(benchmark::State &state) {
         if (!file.open(path + ".dat", RecordLength, layout, error) ||
             !file.readRecordCount(count, error))
             state.SkipWithError(error.c_str());
-        const RecordWindow window = BinaryRecordWindow(count, WindowLength, 0);
+        const RecordWindow window = binaryRecordWindow(count, WindowLength, 0);
         file.readWindow(window.first, window.length,
                         [&](const PriceRecord &record) { sum += record.Close; });
         return sum;
@@ -143,12 +143,12 @@ void BM_BinaryWindowsNaive(benchmark::State &state) {
             state.SkipWithError("cannot read");
         std::int32_t count;
         std::memcpy(&count, record + 2, 4);
-        const RecordWindow window = BinaryRecordWindow(count, WindowLength, 0);
+        const RecordWindow window = binaryRecordWindow(count, WindowLength, 0);
         for (std::int64_t k = 1; k < window.first + window.length; ++k) {
             if (std::fread(record, 1, RecordLength, file) != RecordLength)
                 break;
             if (k >= window.first)
-                sum += DecodePriceRecord(record, RecordLength, layout).Close;
+                sum += decodePriceRecord(record, RecordLength, layout).Close;
         }
         std::fclose(file);
         return sum;
@@ -179,7 +179,7 @@ void BM_TextWindows(benchmark::State &state) {
         std::string error;
         if (!OpenTextPriceFile(set.textFile(issue), file, error))
             state.SkipWithError(error.c_str());
-        const RecordWindow window = TextLineWindow(file.lineCount(), WindowLength, 0);
+        const RecordWindow window = textLineWindow(file.lineCount(), WindowLength, 0);
         file.readWindow(window.first, window.length,
                         [&](const PriceRecord &record) { sum += record.Close; });
         return sum;
@@ -205,7 +205,7 @@ void BM_TextWindowsNaive(benchmark::State &state) {
         if (!std::fgets(line, 198, file) || !std::strpbrk(line, "\t\n"))
             state.SkipWithError("wrong set-up");
         std::rewind(file);
-        const RecordWindow window = TextLineWindow(count, WindowLength, 0);
+        const RecordWindow window = textLineWindow(count, WindowLength, 0);
         for (std::int64_t k = 0; k < window.first && std::fgets(line, 100, file); ++k) {
         }
         for (std::int64_t k = 0; k < window.length && std::fgets(line, 100, file); ++k) {

@@ -15,13 +15,13 @@ namespace winnow::fuzzing {
 
 // A scratch directory of this fuzzing process, made on first use.
 inline const std::filesystem::path &scratchDirectory() {
-    static const std::filesystem::path directory = [] {
+    static const std::filesystem::path Directory = [] {
         std::filesystem::path path =
             std::filesystem::temp_directory_path() / ("winnow-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         return path;
     }();
-    return directory;
+    return Directory;
 }
 
 // Writes the fuzzer's bytes into a file of the scratch directory; removed with the object.

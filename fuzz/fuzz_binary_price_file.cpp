@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::int64_t endBack : {std::int64_t(0), std::int64_t(1), std::int64_t(5),
                                  std::int64_t(INT_MAX), std::int64_t(INT_MIN)}) {
         for (std::int64_t length : {std::int64_t(1), std::int64_t(40), std::int64_t(400)}) {
-            const RecordWindow window = BinaryRecordWindow(count, length, endBack);
+            const RecordWindow window = binaryRecordWindow(count, length, endBack);
             std::int64_t seen = 0;
             const std::int64_t read = prices.readWindow(window.first, window.length,
                                                         [&](const PriceRecord &) { ++seen; });

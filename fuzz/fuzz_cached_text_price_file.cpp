@@ -28,7 +28,7 @@ constexpr std::int64_t LinesCompared = 64;
 
 WindowReading readPlainWindow(const winnow::TextPriceFile &plain, std::int64_t endBack) {
     WindowReading reading;
-    reading.window = winnow::TextLineWindow(plain.lineCount(), 9, endBack);
+    reading.window = winnow::textLineWindow(plain.lineCount(), 9, endBack);
     const auto [first, length] = reading.window;
     plain.forEachLine(first, length, [&](std::int64_t k, std::string_view text) {
         reading.lines.emplace_back(k, text);

@@ -50,12 +50,12 @@ private:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    static const char *const names[] = {"PriceVolume", "AlphaPlot", "ScatterGraph",
+    static const char *const Names[] = {"PriceVolume", "AlphaPlot", "ScatterGraph",
                                         "AlphaHistogram", "BetaHistogram"};
     Reader reader(data, size);
     ChartData chart;
-    GraphData &graph = chart.Graph;
-    graph.GraphName = names[reader.byte() % 5];
+    GraphData &graph = chart.graph;
+    graph.GraphName = Names[reader.byte() % 5];
     const int width = reader.word() % 3000;
     const int height = reader.word() % 3000;
     chart.PointCount = reader.word();
@@ -122,7 +122,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         visibleLines += shape.kind == CanvasOperation::Kind::Line ? 1 : 0;
     int linesInUse = 0;
     for (const DrawnLine &line : view.lines()) {
-        if (line.inUse() && (line.X1 != line.X2 || line.Y1 != line.Y2))
+        if (line.inUse() && (line.x1 != line.x2 || line.y1 != line.y2))
             ++linesInUse;
     }
     if (visibleLines > linesInUse)

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     files.setFile("prices.csv", bytes);
     Sheet list;
     fuzzing::SilentNoUserInteraction user;
-    const IssueListing listing = ListCsvIssues("/fuzz", false, list, user, files);
+    const IssueListing listing = listCsvIssues("/fuzz", false, list, user, files);
     fuzzing::require(listing.completed && listing.issueCount <= 1);
     fuzzing::require(list.lastUsedRow() == listing.issueCount);
     return 0;

@@ -12,7 +12,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     using namespace winnow;
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    const EMasterFile parsed = ParseEMasterFile(bytes);
+    const EMasterFile parsed = parseEMasterFile(bytes);
     fuzzing::require(parsed.records.size() * EMasterFile::RecordSize + EMasterFile::RecordSize <=
                          size ||
                      parsed.records.empty());
@@ -22,15 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzzing::require(record.fullName.size() <= 53 && record.name.size() <= 16);
     }
 
-    static const std::string master = [] {
+    static const std::string Master = [] {
         std::vector<demodata::MasterEntry> entries(3);
         for (int i = 0; i < 3; ++i)
             entries[static_cast<std::size_t>(i)].fileNumber = i + 1;
-        return demodata::EncodeMasterFile(entries);
+        return demodata::encodeMasterFile(entries);
     }();
     // The files are served from memory: no disk write per input.
     fuzzing::MemoryFileOperations files("/fuzz");
-    files.setFile("MASTER", master);
+    files.setFile("MASTER", Master);
     files.setFile("EMASTER", bytes);
     Sheet list;
     fuzzing::SilentNoUserInteraction user;

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (std::FILE *input =
             size > 0 ? fmemopen(const_cast<std::uint8_t *>(data), size, "rb") : nullptr) {
         std::string line;
-        while (ReadTextModeLine(input, TextPriceFile::LineReadLength, line))
+        while (readTextModeLine(input, TextPriceFile::LineReadLength, line))
             lines.push_back(line);
         std::fclose(input);
     }
@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (std::int64_t k = prices.lineCount(); k-- > 0;)
         fuzzing::require(prices.line(k) == lines[static_cast<std::size_t>(k)]);
     for (std::int64_t endBack : {0, 1, 3, 40}) {
-        const RecordWindow window = TextLineWindow(prices.lineCount(), 7, endBack);
+        const RecordWindow window = textLineWindow(prices.lineCount(), 7, endBack);
         std::int64_t expected = window.first;
         prices.forEachLine(window.first, window.length, [&](std::int64_t k, std::string_view text) {
             fuzzing::require(k == expected++);

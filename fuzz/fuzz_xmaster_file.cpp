@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     using namespace winnow;
     const std::string_view bytes(reinterpret_cast<const char *>(data), size);
-    const XMasterFile parsed = ParseXMasterFile(bytes);
+    const XMasterFile parsed = parseXMasterFile(bytes);
     fuzzing::require(parsed.records.size() * XMasterFile::RecordSize + XMasterFile::RecordSize <=
                          size ||
                      parsed.records.empty());

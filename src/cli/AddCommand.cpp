@@ -100,7 +100,7 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
     Settings settings = Settings::defaults(application.programDirectory);
     rememberDirectory(settings, *dataType, dataDirectory);
     ImportState import;
-    import.IncludeSubfolders = recursive;
+    import.includeSubfolders = recursive;
     PipelineInteraction user(err, true, shared.quiet, "add");
 
     AddIssuesController chooser(application, settings, import);

@@ -37,7 +37,7 @@ const char *const ProgramName = "winnow2-cli";
 } // namespace
 
 const std::vector<CliCommand> &cliCommands() {
-    static const std::vector<CliCommand> commands = {
+    static const std::vector<CliCommand> Commands = {
         {"show",
          "print a worksheet file as a table or as CSV",
          "usage: winnow2-cli show SHEET [--csv]\n",
@@ -202,7 +202,7 @@ const std::vector<CliCommand> &cliCommands() {
          },
          runGraphCommand},
     };
-    return commands;
+    return Commands;
 }
 
 const CliCommand *findCliCommand(std::string_view name) {
@@ -214,11 +214,11 @@ const CliCommand *findCliCommand(std::string_view name) {
 }
 
 const std::vector<CliOption> &commonCliOptions() {
-    static const std::vector<CliOption> options = {
+    static const std::vector<CliOption> Options = {
         {{"-q", "--quiet"}, "", "print no status texts"},
         {{"-h", "--help"}, "", "show this help and exit"},
     };
-    return options;
+    return Options;
 }
 
 const CliOption *findCliOption(const CliCommand &command, std::string_view name) {

@@ -23,7 +23,7 @@ int runDemoCommand(const std::vector<std::string> &arguments, std::istream &, st
         return reportUsageError(err, "demo", "DIR is needed");
     const demodata::DemoDataOptions options;
     std::string error;
-    if (!demodata::GenerateDemoData(directory, options, error)) {
+    if (!demodata::generateDemoData(directory, options, error)) {
         err << "winnow2-cli demo: " << error << '\n';
         return 2;
     }

@@ -36,14 +36,14 @@ int usageError(std::ostream &err, const std::string &problem) {
 }
 
 std::optional<GraphCommandKind> graphTypeNamed(const std::string &name) {
-    static const std::array<std::pair<const char *, GraphCommandKind>, 5> types = {{
+    static const std::array<std::pair<const char *, GraphCommandKind>, 5> Types = {{
         {"price-volume", GraphCommandKind::PriceVolume},
         {"alpha-beta", GraphCommandKind::AlphaBetaPlot},
         {"scatter", GraphCommandKind::ScatterGraph},
         {"alpha-histogram", GraphCommandKind::AlphaHistogram},
         {"beta-histogram", GraphCommandKind::BetaHistogram},
     }};
-    for (const auto &[typeName, kind] : types) {
+    for (const auto &[typeName, kind] : Types) {
         if (name == typeName)
             return kind;
     }
@@ -95,7 +95,7 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     sheet.setSelection(row, 1, row, 1);
 
     EngineState state;
-    state.UseAdjustedClose = shared.adjusted;
+    state.useAdjustedClose = shared.adjusted;
     PipelineInteraction user(err, true, shared.quiet, "graph");
     PriceFileCache fileCache;
     RowOperationDriver driver(sheet, state, fileCache, user);

@@ -104,7 +104,7 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
     if (!requireReadableDirectory(directory, "list", err))
         return 2;
     const IssueListing listing = dataType == DataType::Csv
-                                     ? ListCsvIssues(directory, recursive, list, user)
+                                     ? listCsvIssues(directory, recursive, list, user)
                                      : ListDirectoryIssues(dataType, directory, list, user);
     const int usedColumns = list.lastUsedColumn();
     for (int row = 1; row <= listing.issueCount; ++row) {

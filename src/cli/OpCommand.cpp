@@ -52,7 +52,7 @@ std::string formatFloat(float value) {
 }
 
 void writeGraphData(const EngineState &state, std::ostream &out) {
-    const GraphData &graph = state.Graph;
+    const GraphData &graph = state.graph;
     const std::pair<const char *, std::string> fields[] = {
         {"GraphName", graph.GraphName},
         {"IssueName", graph.IssueName},
@@ -192,7 +192,7 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
     }
     if (shared.sheetPath.empty() || operation.empty())
         return usageError(err, "SHEET and --op NAME are needed");
-    state.UseAdjustedClose = shared.adjusted;
+    state.useAdjustedClose = shared.adjusted;
 
     Sheet sheet;
     WorksheetFile::Cut cut;
@@ -218,7 +218,7 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
     driver.setIndexRow(indexRow >= 1 ? indexRow : -1);
     const bool graph = isGraphOperation(operation);
     if (graph)
-        state.Graph.GraphName = operation;
+        state.graph.GraphName = operation;
 
     const int result = driver.RunRowOperation(operation);
 

@@ -26,7 +26,7 @@ struct PipelineSession {
         , user(err, options.answerYes, options.quiet, command)
         , driver(sheet, engine, fileCache, user)
         , active{sheet, driver} {
-        engine.UseAdjustedClose = options.adjusted;
+        engine.useAdjustedClose = options.adjusted;
         settings.workerThreads = options.threads;
         driver.setThreadCount(options.threads);
     }

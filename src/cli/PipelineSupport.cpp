@@ -75,7 +75,7 @@ bool loadWorksheet(const std::string &path, std::istream &in, Sheet &sheet,
 bool requireReadableDirectory(const std::string &directory, const std::string &command,
                               std::ostream &err) {
     std::vector<DirectoryEntry> entries;
-    if (SystemFileOperations().readDirectory(directory.empty() ? "." : directory.c_str(),
+    if (systemFileOperations().readDirectory(directory.empty() ? "." : directory.c_str(),
                                              entries) == 0)
         return true;
     err << "winnow2-cli " << command << ": " << directory << ": " << std::strerror(errno) << '\n';
@@ -145,7 +145,7 @@ std::optional<int> columnNamed(const Sheet &sheet, std::string_view name) {
 }
 
 std::optional<DataType> dataTypeNamed(std::string_view name) {
-    constexpr std::pair<const char *, DataType> types[] = {
+    constexpr std::pair<const char *, DataType> Types[] = {
         {"metastock", DataType::MetaStock},
         {"computrac", DataType::Computrac},
         {"csi", DataType::Csi},
@@ -154,7 +154,7 @@ std::optional<DataType> dataTypeNamed(std::string_view name) {
         {"csv", DataType::Csv},
     };
     std::string lower = lowerCase(name);
-    for (const auto &[typeName, type] : types) {
+    for (const auto &[typeName, type] : Types) {
         if (lower == typeName)
             return type;
     }

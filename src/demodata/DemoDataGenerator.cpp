@@ -221,12 +221,12 @@ bool writeLargeDirectory(const std::string &directory, const DemoDataOptions &op
                                      baseVolume, random);
         issues.push_back(std::move(issue));
     }
-    return WriteMetaStockDirectory(directory, issues, errorText, true);
+    return writeMetaStockDirectory(directory, issues, errorText, true);
 }
 
 } // namespace
 
-bool GenerateDemoData(const std::string &directory, const DemoDataOptions &options,
+bool generateDemoData(const std::string &directory, const DemoDataOptions &options,
                       std::string &errorText) {
     const int issueCount = std::clamp(options.issueCount, 0, static_cast<int>(Companies.size()));
     const int recordCount = std::max(options.recordCount, 1);
@@ -265,17 +265,17 @@ bool GenerateDemoData(const std::string &directory, const DemoDataOptions &optio
         issues.push_back(std::move(issue));
     }
 
-    if (!WriteMetaStockDirectory((root / "MS").string(), issues, errorText))
+    if (!writeMetaStockDirectory((root / "MS").string(), issues, errorText))
         return false;
     for (std::size_t i = 0; i < issues.size(); ++i) {
         const MetaStockIssue &issue = issues[i];
         const std::string name = (root / "ASCII" / (issue.symbol + ".TXT")).string();
-        if (!WriteFileAtomically(name, EncodeTextPriceFile(issue.records), errorText))
+        if (!writeFileAtomically(name, encodeTextPriceFile(issue.records), errorText))
             return false;
         // Every third issue pays a dividend, so its Adj Close differs from its Close.
         const double yield = i % 3 == 1 ? 0.01 : 0.0;
         const std::string csvName = (root / "CSV" / (issue.symbol + ".csv")).string();
-        if (!WriteFileAtomically(csvName, encodeDownloadForm(issue.records, yield), errorText))
+        if (!writeFileAtomically(csvName, encodeDownloadForm(issue.records, yield), errorText))
             return false;
     }
     return writeLargeDirectory((root / "XMASTER").string(), options, dates, marketReturns, random,

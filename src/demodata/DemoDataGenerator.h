@@ -25,7 +25,7 @@ struct DemoDataOptions {
 // directory of largeIssueCount issues as newer vendors' programs write one: the first 255 in
 // MASTER and EMASTER, the rest in XMASTER with F<n>.MWD price files, no layout files. Returns
 // false and sets errorText when a directory or file cannot be written.
-bool GenerateDemoData(const std::string &directory, const DemoDataOptions &options,
+bool generateDemoData(const std::string &directory, const DemoDataOptions &options,
                       std::string &errorText);
 
 } // namespace winnow::demodata

@@ -16,7 +16,7 @@ namespace {
 
 void putMbf(std::string &bytes, std::size_t offset, float value) {
     unsigned char word[4];
-    IeeeToMbf(value, word);
+    ieeeToMbf(value, word);
     for (int i = 0; i < 4; ++i)
         bytes[offset + static_cast<std::size_t>(i)] = static_cast<char>(word[i]);
 }
@@ -80,7 +80,7 @@ std::string formatNumber(float value) {
 
 } // namespace
 
-bool WriteFileAtomically(const std::string &path, const std::string &bytes,
+bool writeFileAtomically(const std::string &path, const std::string &bytes,
                          std::string &errorText) {
     std::string reason;
     if (AtomicFileWriter::write(path, bytes, &reason))
@@ -89,7 +89,7 @@ bool WriteFileAtomically(const std::string &path, const std::string &bytes,
     return false;
 }
 
-FieldNames StandardFieldNames(int fieldCount) {
+FieldNames standardFieldNames(int fieldCount) {
     switch (fieldCount) {
     case 5:
         return {"date", "open", "high", "low", "close"};
@@ -104,7 +104,7 @@ FieldNames StandardFieldNames(int fieldCount) {
     }
 }
 
-std::string EncodeFieldLayoutFile(const FieldNames &names) {
+std::string encodeFieldLayoutFile(const FieldNames &names) {
     std::string text;
     for (const std::string &name : names) {
         text += '"';
@@ -114,7 +114,7 @@ std::string EncodeFieldLayoutFile(const FieldNames &names) {
     return text;
 }
 
-std::string EncodeBinaryPriceFile(const std::vector<PriceRecord> &records, const FieldNames &names,
+std::string encodeBinaryPriceFile(const std::vector<PriceRecord> &records, const FieldNames &names,
                                   int recordLength, std::optional<std::int32_t> headerRecordCount) {
     std::vector<std::vector<float>> fields;
     fields.reserve(records.size());
@@ -126,10 +126,10 @@ std::string EncodeBinaryPriceFile(const std::vector<PriceRecord> &records, const
     }
     if (recordLength == 0)
         recordLength = 4 * static_cast<int>(names.size());
-    return EncodeBinaryPriceFileFields(fields, recordLength, headerRecordCount);
+    return encodeBinaryPriceFileFields(fields, recordLength, headerRecordCount);
 }
 
-std::string EncodeBinaryPriceFileFields(const std::vector<std::vector<float>> &records,
+std::string encodeBinaryPriceFileFields(const std::vector<std::vector<float>> &records,
                                         int recordLength,
                                         std::optional<std::int32_t> headerRecordCount) {
     const std::size_t length = static_cast<std::size_t>(recordLength > 6 ? recordLength : 6);
@@ -143,7 +143,7 @@ std::string EncodeBinaryPriceFileFields(const std::vector<std::vector<float>> &r
     return bytes;
 }
 
-std::string EncodeMasterFile(const std::vector<MasterEntry> &entries, int headerCount) {
+std::string encodeMasterFile(const std::vector<MasterEntry> &entries, int headerCount) {
     constexpr std::size_t RecordSize = 53;
     std::string bytes((entries.size() + 1) * RecordSize, '\0');
     bytes[0] =
@@ -189,7 +189,7 @@ std::uint32_t yearMonthDay(float dateNumber) {
 
 } // namespace
 
-std::string EncodeEMasterFile(const std::vector<EMasterEntry> &entries, int headerCount) {
+std::string encodeEMasterFile(const std::vector<EMasterEntry> &entries, int headerCount) {
     constexpr std::size_t RecordSize = 192;
     std::string bytes((entries.size() + 1) * RecordSize, '\0');
     const unsigned count = headerCount < 0 ? static_cast<unsigned>(entries.size())
@@ -217,7 +217,7 @@ std::string EncodeEMasterFile(const std::vector<EMasterEntry> &entries, int head
     return bytes;
 }
 
-std::string EncodeXMasterFile(const std::vector<XMasterEntry> &entries, int headerCount) {
+std::string encodeXMasterFile(const std::vector<XMasterEntry> &entries, int headerCount) {
     constexpr std::size_t RecordSize = 150;
     std::string bytes((entries.size() + 1) * RecordSize, '\0');
     bytes[0] = static_cast<char>(0x5D);
@@ -248,7 +248,7 @@ std::string EncodeXMasterFile(const std::vector<XMasterEntry> &entries, int head
     return bytes;
 }
 
-std::string EncodeQMasterFile(const std::vector<QMasterEntry> &entries, bool withEndRecord) {
+std::string encodeQMasterFile(const std::vector<QMasterEntry> &entries, bool withEndRecord) {
     constexpr std::size_t RecordSize = 64;
     const std::size_t recordCount = entries.size() + (withEndRecord ? 1 : 0);
     std::string bytes(recordCount * RecordSize, ' ');
@@ -264,7 +264,7 @@ std::string EncodeQMasterFile(const std::vector<QMasterEntry> &entries, bool wit
     return bytes;
 }
 
-std::string EncodeTextPriceFile(const std::vector<PriceRecord> &records, char separator,
+std::string encodeTextPriceFile(const std::vector<PriceRecord> &records, char separator,
                                 const std::string &lineEnd) {
     std::string text;
     for (const PriceRecord &record : records) {
@@ -278,7 +278,7 @@ std::string EncodeTextPriceFile(const std::vector<PriceRecord> &records, char se
     return text;
 }
 
-bool WriteMetaStockDirectory(const std::string &directory,
+bool writeMetaStockDirectory(const std::string &directory,
                              const std::vector<MetaStockIssue> &issues, std::string &errorText,
                              bool extendedMasters) {
     std::vector<MasterEntry> entries;
@@ -325,20 +325,20 @@ bool WriteMetaStockDirectory(const std::string &directory,
         }
 
         const std::string base = directory + "/F" + std::to_string(issue.fileNumber);
-        if (!WriteFileAtomically(base + (beyond ? ".MWD" : ".DAT"),
-                                 EncodeBinaryPriceFile(issue.records, issue.fields, recordLength),
+        if (!writeFileAtomically(base + (beyond ? ".MWD" : ".DAT"),
+                                 encodeBinaryPriceFile(issue.records, issue.fields, recordLength),
                                  errorText))
             return false;
         if (issue.writeLayoutFile &&
-            !WriteFileAtomically(base + ".DOP", EncodeFieldLayoutFile(issue.fields), errorText))
+            !writeFileAtomically(base + ".DOP", encodeFieldLayoutFile(issue.fields), errorText))
             return false;
     }
     if (extendedMasters &&
-        (!WriteFileAtomically(directory + "/EMASTER", EncodeEMasterFile(extendedEntries),
+        (!writeFileAtomically(directory + "/EMASTER", encodeEMasterFile(extendedEntries),
                               errorText) ||
-         !WriteFileAtomically(directory + "/XMASTER", EncodeXMasterFile(beyondEntries), errorText)))
+         !writeFileAtomically(directory + "/XMASTER", encodeXMasterFile(beyondEntries), errorText)))
         return false;
-    return WriteFileAtomically(directory + "/MASTER", EncodeMasterFile(entries), errorText);
+    return writeFileAtomically(directory + "/MASTER", encodeMasterFile(entries), errorText);
 }
 
 } // namespace winnow::demodata

@@ -15,7 +15,7 @@ namespace winnow::demodata {
 
 // Writes bytes to path through a temporary file and a rename. Returns false and sets
 // errorText when it fails; an existing file is then left as it was.
-bool WriteFileAtomically(const std::string &path, const std::string &bytes, std::string &errorText);
+bool writeFileAtomically(const std::string &path, const std::string &bytes, std::string &errorText);
 
 // ---- Binary price files ("F<n>.DAT") and field-layout files ("F<n>.DOP") ----
 
@@ -24,22 +24,22 @@ bool WriteFileAtomically(const std::string &path, const std::string &bytes, std:
 using FieldNames = std::vector<std::string>;
 
 // The standard field orders of 5, 6, 7 and 8 fields.
-FieldNames StandardFieldNames(int fieldCount);
+FieldNames standardFieldNames(int fieldCount);
 
 // A layout file: one quoted upper-case name per line, e.g. "DATE".
-std::string EncodeFieldLayoutFile(const FieldNames &names);
+std::string encodeFieldLayoutFile(const FieldNames &names);
 
 // A binary price file of records of recordLength bytes (0: 4 x the number of fields), the
 // header holding headerRecordCount at offset 2 (by default the true count, records + 1). Each
 // record holds the named quantities of one PriceRecord in field order as MBF singles;
 // unknown names write 0; bytes past the fields are 0.
-std::string EncodeBinaryPriceFile(const std::vector<PriceRecord> &records, const FieldNames &names,
+std::string encodeBinaryPriceFile(const std::vector<PriceRecord> &records, const FieldNames &names,
                                   int recordLength = 0,
                                   std::optional<std::int32_t> headerRecordCount = std::nullopt);
 
 // The same from raw field values: every inner vector is one record's fields in order.
 std::string
-EncodeBinaryPriceFileFields(const std::vector<std::vector<float>> &records, int recordLength,
+encodeBinaryPriceFileFields(const std::vector<std::vector<float>> &records, int recordLength,
                             std::optional<std::int32_t> headerRecordCount = std::nullopt);
 
 // ---- MASTER ----
@@ -57,7 +57,7 @@ struct MasterEntry {
 
 // A MASTER file: a 53-byte header whose byte 0 is headerCount (-1: the number of entries),
 // then one 53-byte record per entry.
-std::string EncodeMasterFile(const std::vector<MasterEntry> &entries, int headerCount = -1);
+std::string encodeMasterFile(const std::vector<MasterEntry> &entries, int headerCount = -1);
 
 // ---- EMASTER and XMASTER ----
 
@@ -74,7 +74,7 @@ struct EMasterEntry {
 
 // An EMASTER file: a 192-byte header counting headerCount records (-1: the number of
 // entries), then one 192-byte record per entry.
-std::string EncodeEMasterFile(const std::vector<EMasterEntry> &entries, int headerCount = -1);
+std::string encodeEMasterFile(const std::vector<EMasterEntry> &entries, int headerCount = -1);
 
 struct XMasterEntry {
     int fileNumber = 256;           // the price file is F<fileNumber>.MWD
@@ -88,7 +88,7 @@ struct XMasterEntry {
 
 // An XMASTER file: a 150-byte header (signature "XM", headerCount records, -1: the number of
 // entries), then one 150-byte record per entry.
-std::string EncodeXMasterFile(const std::vector<XMasterEntry> &entries, int headerCount = -1);
+std::string encodeXMasterFile(const std::vector<XMasterEntry> &entries, int headerCount = -1);
 
 // ---- QMASTER ----
 
@@ -100,13 +100,13 @@ struct QMasterEntry {
 
 // A QMASTER file: one 64-byte record per entry, then an end record ("99999" at byte 4) when
 // withEndRecord is set.
-std::string EncodeQMasterFile(const std::vector<QMasterEntry> &entries, bool withEndRecord = true);
+std::string encodeQMasterFile(const std::vector<QMasterEntry> &entries, bool withEndRecord = true);
 
 // ---- Text price files ----
 
 // One line per record: Date, High, Low, Close and Vol separated by `separator`, each line
 // ended by lineEnd. Dates are written as whole numbers, prices with up to four decimals.
-std::string EncodeTextPriceFile(const std::vector<PriceRecord> &records, char separator = '\t',
+std::string encodeTextPriceFile(const std::vector<PriceRecord> &records, char separator = '\t',
                                 const std::string &lineEnd = "\n");
 
 // ---- Whole MetaStock directories ----
@@ -116,7 +116,7 @@ struct MetaStockIssue {
     std::string symbol;
     std::string name;
     char periodicity = 'D';
-    FieldNames fields = StandardFieldNames(7);
+    FieldNames fields = standardFieldNames(7);
     int recordLength = 0;        // 0: 4 x the number of fields
     bool writeLayoutFile = true; // write F<n>.DOP beside F<n>.DAT
     std::vector<PriceRecord> records;
@@ -129,7 +129,7 @@ struct MetaStockIssue {
 // With extendedMasters the directory is written as newer vendors' programs write one: an
 // EMASTER beside the MASTER for the issues numbered up to 255, and the issues numbered above
 // listed in an XMASTER alone, their price files named F<n>.MWD.
-bool WriteMetaStockDirectory(const std::string &directory,
+bool writeMetaStockDirectory(const std::string &directory,
                              const std::vector<MetaStockIssue> &issues, std::string &errorText,
                              bool extendedMasters = false);
 

@@ -52,7 +52,7 @@ const std::vector<MainWindow::CommandEntry> &MainWindow::commandTable() {
     constexpr Availability Always = Availability::Always;
     constexpr Availability Charts = Availability::Charts;
     // The toolbar's places: the tens give the group, a gap stands between groups.
-    static const std::vector<CommandEntry> table{
+    static const std::vector<CommandEntry> Table{
         // File
         {.id = Id::FileNew,
          .menu = "&File",
@@ -432,7 +432,7 @@ const std::vector<MainWindow::CommandEntry> &MainWindow::commandTable() {
          .availability = Always,
          .run = [](MainWindow &window) { window.showAbout(); }},
     };
-    return table;
+    return Table;
 }
 
 } // namespace winnow::gui

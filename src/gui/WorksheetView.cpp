@@ -88,7 +88,7 @@ WorksheetView::WorksheetView(ProgramContext &context, WorksheetDocumentHost &doc
     m_grid->setObjectName(QStringLiteral("sheetGrid"));
     m_driver = std::make_unique<RowOperationDriver>(*m_sheet, context.engine(), context.fileCache(),
                                                     context.user());
-    m_driver->RelativePathBase = context.application().programDirectory;
+    m_driver->relativePathBase = context.application().programDirectory;
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -91,7 +91,7 @@ TEST_F(CliConventionsTest, MistakesNameTheNearestValidNameOnStandardError) {
 }
 
 TEST_F(CliConventionsTest, FilesThatCannotBeReadOrWrittenExitWithTwo) {
-    TemporaryDirectory::writeFile(scratch / "file.txt", "not a directory\n");
+    TemporaryDirectory::writeFile(m_scratch / "file.txt", "not a directory\n");
     struct Case {
         std::vector<std::string> arguments;
         std::string err;
@@ -118,7 +118,7 @@ protected:
 
 TEST_F(CliConventionsTest, AStandardOutputThatCannotBeWrittenExitsWithTwo) {
     addAllIssues();
-    const std::string sheet = (scratch / "all.wnw").string();
+    const std::string sheet = (m_scratch / "all.wnw").string();
     const std::vector<std::vector<std::string>> commands = {
         {"show", sheet},
         {"show", sheet, "--csv"},

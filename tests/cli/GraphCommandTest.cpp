@@ -36,37 +36,37 @@ std::vector<PriceRecord> records(int count, float scale, float phase) {
 class GraphCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const demodata::FieldNames names = demodata::StandardFieldNames(7);
+        const demodata::FieldNames names = demodata::standardFieldNames(7);
         for (int file = 1; file <= 3; ++file) {
             const std::string base = "F" + std::to_string(file);
             TemporaryDirectory::writeFile(
-                scratch / (base + ".DAT"),
-                demodata::EncodeBinaryPriceFile(records(200, float(file), float(file)), names));
-            TemporaryDirectory::writeFile(scratch / (base + ".DOP"),
-                                          demodata::EncodeFieldLayoutFile(names));
+                m_scratch / (base + ".DAT"),
+                demodata::encodeBinaryPriceFile(records(200, float(file), float(file)), names));
+            TemporaryDirectory::writeFile(m_scratch / (base + ".DOP"),
+                                          demodata::encodeFieldLayoutFile(names));
         }
         addRow(1, "F1", "MARKET");
         addRow(2, "F2", "SECOND");
         addRow(3, "F3", "THIRD");
-        sheet.setRowHeading(1, "index");
+        m_sheet.setRowHeading(1, "index");
         save();
     }
 
     void addRow(int row, const std::string &path, const std::string &name) {
         const std::vector<std::string> cells = {"MetaStock", path, "28", "7", "D", name, name};
         for (std::size_t column = 0; column < cells.size(); ++column)
-            sheet.setCellText(row, static_cast<int>(column + 1), cells[column]);
+            m_sheet.setCellText(row, static_cast<int>(column + 1), cells[column]);
     }
 
-    void save() { ASSERT_EQ(WorksheetFile::save(sheet, scratch / "sheet.wnw"), ""); }
+    void save() { ASSERT_EQ(WorksheetFile::save(m_sheet, m_scratch / "sheet.wnw"), ""); }
 
     CliRun graph(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), {"graph", "sheet.wnw"});
-        return runCliIn(scratch, arguments);
+        return runCliIn(m_scratch, arguments);
     }
 
-    TemporaryDirectory scratch;
-    Sheet sheet;
+    TemporaryDirectory m_scratch;
+    Sheet m_sheet;
 };
 
 TEST_F(GraphCommandTest, EveryTypeDrawsItsChart) {
@@ -85,7 +85,7 @@ TEST_F(GraphCommandTest, EveryTypeDrawsItsChart) {
         const std::string output = std::string(test.type) + ".svg";
         const CliRun run = graph({"--type", test.type, "-o", output});
         EXPECT_EQ(run.status, 0) << test.type << ": " << run.err;
-        const std::string svg = TemporaryDirectory::readFile(scratch / output);
+        const std::string svg = TemporaryDirectory::readFile(m_scratch / output);
         EXPECT_TRUE(svg.starts_with("<?xml")) << test.type;
         EXPECT_NE(svg.find("width=\"800\" height=\"500\""), std::string::npos) << test.type;
         for (const std::string &text : test.texts)
@@ -118,42 +118,43 @@ TEST_F(GraphCommandTest, UsageErrors) {
         EXPECT_NE(run.err.find("usage: winnow2-cli graph"), std::string::npos);
     }
     EXPECT_EQ(
-        runCliIn(scratch, {"graph", "missing.wnw", "--type", "scatter", "-o", "x.svg"}).status, 2);
-    EXPECT_FALSE(std::filesystem::exists(scratch / "out.svg"));
+        runCliIn(m_scratch, {"graph", "missing.wnw", "--type", "scatter", "-o", "x.svg"}).status,
+        2);
+    EXPECT_FALSE(std::filesystem::exists(m_scratch / "out.svg"));
 }
 
 TEST_F(GraphCommandTest, FailuresAreReported) {
     // Without an index row the scatter graph has nothing to stand against.
-    sheet.setRowHeading(1, "");
+    m_sheet.setRowHeading(1, "");
     save();
     CliRun run = graph({"--type", "scatter", "-o", "scatter.svg"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_FALSE(std::filesystem::exists(scratch / "scatter.svg"));
+    EXPECT_FALSE(std::filesystem::exists(m_scratch / "scatter.svg"));
 
     // An index whose close never moves leaves every regression undefined: the histogram
     // draws its frame, says there is nothing to plot, and the command fails.
-    sheet.setRowHeading(1, "index");
+    m_sheet.setRowHeading(1, "index");
     save();
     std::vector<PriceRecord> flat = records(200, 1, 0);
     for (PriceRecord &record : flat)
         record.Close = 100.0f;
-    TemporaryDirectory::writeFile(
-        scratch / "F1.DAT", demodata::EncodeBinaryPriceFile(flat, demodata::StandardFieldNames(7)));
+    TemporaryDirectory::writeFile(m_scratch / "F1.DAT", demodata::encodeBinaryPriceFile(
+                                                            flat, demodata::standardFieldNames(7)));
     run = graph({"--type", "alpha-histogram", "-o", "histogram.svg"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Error-Plotting Histogram."), std::string::npos) << run.err;
-    const std::string svg = TemporaryDirectory::readFile(scratch / "histogram.svg");
+    const std::string svg = TemporaryDirectory::readFile(m_scratch / "histogram.svg");
     EXPECT_NE(svg.find("Number of Issues"), std::string::npos);
     EXPECT_EQ(svg.find("fill=\"#0000ff\""), std::string::npos); // no bars
 }
 
 TEST_F(GraphCommandTest, ARowWhoseDataCannotBeReadDrawsNothing) {
-    std::filesystem::remove(scratch / "F3.DAT");
+    std::filesystem::remove(m_scratch / "F3.DAT");
     for (const char *type : {"price-volume", "alpha-beta", "scatter"}) {
         const CliRun run = graph({"--type", type, "--row", "3", "-q", "-o", "out.svg"});
         EXPECT_EQ(run.status, 1) << type;
         EXPECT_EQ(run.err, "winnow2-cli graph: row 3: Error- Cannot find data file\n") << type;
-        EXPECT_FALSE(std::filesystem::exists(scratch / "out.svg")) << type;
+        EXPECT_FALSE(std::filesystem::exists(m_scratch / "out.svg")) << type;
     }
 }
 

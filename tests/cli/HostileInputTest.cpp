@@ -22,8 +22,8 @@ using testing::TemporaryDirectory;
 class HostileInputTest : public testing::PipelineFixture {};
 
 TEST_F(HostileInputTest, WorksheetsThatCannotBeReadExitWithTwo) {
-    ASSERT_EQ(::mkfifo((scratch / "pipe.wnw").c_str(), 0600), 0);
-    std::filesystem::create_directory(scratch / "folder.wnw");
+    ASSERT_EQ(::mkfifo((m_scratch / "pipe.wnw").c_str(), 0600), 0);
+    std::filesystem::create_directory(m_scratch / "folder.wnw");
     for (const std::string path : {"/proc/self/mem", "/dev/zero", "pipe.wnw", "folder.wnw"}) {
         const testing::CliRun run = cli({"show", path});
         EXPECT_EQ(run.status, 2) << path;
@@ -31,14 +31,14 @@ TEST_F(HostileInputTest, WorksheetsThatCannotBeReadExitWithTwo) {
             << path << ": " << run.err;
     }
     // A directory as standard input.
-    const testing::CliRun run = cli({"show", "-"}, scratch.path().string());
+    const testing::CliRun run = cli({"show", "-"}, m_scratch.path().string());
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("Error - Cannot open the selected file."), std::string::npos) << run.err;
 }
 
 TEST_F(HostileInputTest, WorksheetsWithCarriageReturnLineEndsLoad) {
-    TemporaryDirectory::writeFile(scratch / "cr.wnw", "LABEL\tType\tIssue\t\r1\tASCII\tA\t\r"
-                                                      "2\tASCII\tB\t\r");
+    TemporaryDirectory::writeFile(m_scratch / "cr.wnw", "LABEL\tType\tIssue\t\r1\tASCII\tA\t\r"
+                                                        "2\tASCII\tB\t\r");
     const testing::CliRun run = cli({"show", "--csv", "cr.wnw"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "LABEL,Type,Issue\r\n1,ASCII,A\r\n2,ASCII,B\r\n");
@@ -48,11 +48,11 @@ TEST_F(HostileInputTest, WhatASheetCannotHoldIsReportedWithExitOne) {
     std::string text = "LABEL\tA\t\r\n";
     for (int row = 1; row <= Sheet::MaxRows + 1; ++row)
         text += std::to_string(row) + "\tx\t\r\n";
-    TemporaryDirectory::writeFile(scratch / "rows.wnw", text);
+    TemporaryDirectory::writeFile(m_scratch / "rows.wnw", text);
     std::string wide = "LABEL";
     for (int column = 1; column <= 300; ++column)
         wide += "\tC" + std::to_string(column);
-    TemporaryDirectory::writeFile(scratch / "columns.wnw", wide + "\r\n1\tx\r\n");
+    TemporaryDirectory::writeFile(m_scratch / "columns.wnw", wide + "\r\n1\tx\r\n");
 
     testing::CliRun run = cli({"show", "--csv", "rows.wnw"});
     EXPECT_EQ(run.status, 1);
@@ -64,7 +64,7 @@ TEST_F(HostileInputTest, WhatASheetCannotHoldIsReportedWithExitOne) {
 }
 
 TEST_F(HostileInputTest, NamesWithTabsOrLineBreaksAreEscapedAndNotAdded) {
-    const std::filesystem::path data = scratch / "data";
+    const std::filesystem::path data = m_scratch / "data";
     std::filesystem::create_directory(data);
     const std::string prices = "1240102\t10\t9\t9.5\t100\n1240103\t10\t9\t9.5\t100\n"
                                "1240104\t10\t9\t9.5\t100\n";
@@ -86,13 +86,13 @@ TEST_F(HostileInputTest, NamesWithTabsOrLineBreaksAreEscapedAndNotAdded) {
 }
 
 TEST_F(HostileInputTest, ListingsThatStopShortExitWithOne) {
-    const std::filesystem::path data = scratch / "ms";
+    const std::filesystem::path data = m_scratch / "ms";
     std::filesystem::create_directory(data);
     demodata::MasterEntry entry;
     entry.name = "A";
     // A header that names 255 issues in 60 bytes.
     TemporaryDirectory::writeFile(data / "MASTER",
-                                  demodata::EncodeMasterFile({entry}, 255).substr(0, 60));
+                                  demodata::encodeMasterFile({entry}, 255).substr(0, 60));
     const testing::CliRun run = cli({"list", "--type", "metastock", data.string()});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
@@ -102,14 +102,15 @@ TEST_F(HostileInputTest, ListingsThatStopShortExitWithOne) {
 }
 
 TEST_F(HostileInputTest, GraphsOfUnreadableRowsFailWithoutAPicture) {
-    TemporaryDirectory::writeFile(
-        scratch / "gone.wnw", "LABEL\tType\tDirectory\tByte\tField\tType\tSymbol\tIssue\t\r\n"
-                              "1\tASCII\t" +
-                                  (scratch / "missing.txt").string() + "\t?\t?\t?\t?\tGONE\t\r\n");
+    TemporaryDirectory::writeFile(m_scratch / "gone.wnw",
+                                  "LABEL\tType\tDirectory\tByte\tField\tType\tSymbol\tIssue\t\r\n"
+                                  "1\tASCII\t" +
+                                      (m_scratch / "missing.txt").string() +
+                                      "\t?\t?\t?\t?\tGONE\t\r\n");
     testing::CliRun run = cli({"graph", "gone.wnw", "--type", "price-volume", "-o", "g.svg"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Error - cannot find data file."), std::string::npos) << run.err;
-    EXPECT_FALSE(std::filesystem::exists(scratch / "g.svg"));
+    EXPECT_FALSE(std::filesystem::exists(m_scratch / "g.svg"));
     run = cli({"op", "gone.wnw", "--op", "PriceVolume"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("ResultText\tError - cannot find data file."), std::string::npos);
@@ -153,27 +154,27 @@ TEST_F(HostileInputTest, ConcurrentSavesLeaveOneWritersWholeFile) {
             text += std::to_string(row) + "\t" + std::to_string((row * 7919 + writer) % 10007) +
                     "\t\r\n";
         const std::string input = "in" + std::to_string(writer) + ".wnw";
-        TemporaryDirectory::writeFile(scratch / input, text);
+        TemporaryDirectory::writeFile(m_scratch / input, text);
         const testing::CliRun alone =
             cli({"rank", input, "--column", "1", "-o", "alone" + std::to_string(writer) + ".wnw"});
         ASSERT_EQ(alone.status, 0) << alone.err;
         outputs.push_back(
-            TemporaryDirectory::readFile(scratch / ("alone" + std::to_string(writer) + ".wnw")));
+            TemporaryDirectory::readFile(m_scratch / ("alone" + std::to_string(writer) + ".wnw")));
     }
     for (const int writers : {2, Writers}) {
         for (int round = 0; round < 12; ++round) {
             std::vector<pid_t> processes;
             for (int writer = 0; writer < writers; ++writer)
                 processes.push_back(
-                    startCli(scratch, {"rank", "in" + std::to_string(writer) + ".wnw", "--column",
-                                       "1", "-o", "same.wnw"}));
+                    startCli(m_scratch, {"rank", "in" + std::to_string(writer) + ".wnw", "--column",
+                                         "1", "-o", "same.wnw"}));
             std::vector<int> statuses;
             for (const pid_t process : processes) {
                 int status = -1;
                 ASSERT_EQ(::waitpid(process, &status, 0), process);
                 statuses.push_back(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
             }
-            const std::string now = TemporaryDirectory::readFile(scratch / "same.wnw");
+            const std::string now = TemporaryDirectory::readFile(m_scratch / "same.wnw");
             int whose = -1;
             for (int writer = 0; writer < writers; ++writer) {
                 if (now == outputs[static_cast<std::size_t>(writer)])
@@ -187,24 +188,24 @@ TEST_F(HostileInputTest, ConcurrentSavesLeaveOneWritersWholeFile) {
                     << writers << " writers, round " << round << ", writer " << writer;
         }
     }
-    EXPECT_FALSE(holdsTemporaryFile(scratch));
+    EXPECT_FALSE(holdsTemporaryFile(m_scratch));
 }
 
 TEST_F(HostileInputTest, AKilledSaveLeavesNoTemporaryFile) {
     std::string text = "LABEL\tValue\t\r\n";
     for (int row = 1; row <= 60000; ++row)
         text += std::to_string(row) + "\t" + std::to_string(row % 977) + "\t\r\n";
-    TemporaryDirectory::writeFile(scratch / "big.wnw", text);
-    TemporaryDirectory::writeFile(scratch / "same.wnw", "old");
+    TemporaryDirectory::writeFile(m_scratch / "big.wnw", text);
+    TemporaryDirectory::writeFile(m_scratch / "same.wnw", "old");
     for (int round = 0; round < 5; ++round) {
         const pid_t process =
-            startCli(scratch, {"rank", "big.wnw", "--column", "1", "-o", "same.wnw"});
+            startCli(m_scratch, {"rank", "big.wnw", "--column", "1", "-o", "same.wnw"});
         ::usleep(static_cast<useconds_t>(20000 + 15000 * round));
         ::kill(process, SIGKILL);
         int status = 0;
         ::waitpid(process, &status, 0);
-        EXPECT_FALSE(holdsTemporaryFile(scratch)) << "round " << round;
-        const std::string now = TemporaryDirectory::readFile(scratch / "same.wnw");
+        EXPECT_FALSE(holdsTemporaryFile(m_scratch)) << "round " << round;
+        const std::string now = TemporaryDirectory::readFile(m_scratch / "same.wnw");
         EXPECT_TRUE(now == "old" || now.size() > text.size() / 2) << now.size();
     }
 }

@@ -62,7 +62,7 @@ TEST(ListCommandTest, ListsEveryDataType) {
     corn.name = "CORN";
     corn.code = "C2";
     testing::TemporaryDirectory::writeFile(scratch / "csi" / "QMASTER",
-                                           demodata::EncodeQMasterFile({corn}));
+                                           demodata::encodeQMasterFile({corn}));
     std::filesystem::create_directory(scratch / "text");
     testing::TemporaryDirectory::writeFile(scratch / "text" / "B.TXT", "1240102\t2\t1\t1.5\t100\n");
     testing::TemporaryDirectory::writeFile(scratch / "text" / "a.txt", "");
@@ -97,7 +97,7 @@ TEST(ListCommandTest, FailedListingsExitWithOne) {
     gold.name = "GOLD";
     gold.code = "GC";
     testing::TemporaryDirectory::writeFile(scratch / "csi" / "QMASTER",
-                                           demodata::EncodeQMasterFile({gold}, false));
+                                           demodata::encodeQMasterFile({gold}, false));
     const struct {
         const char *type;
         std::string directory;
@@ -147,7 +147,7 @@ TEST(ListCommandTest, ADirectoryThatCannotBeReadIsAFileError) {
 
 TEST(ListCommandTest, StatusOfACompletedListingGoesToStandardError) {
     testing::TemporaryDirectory scratch;
-    testing::TemporaryDirectory::writeFile(scratch / "MASTER", demodata::EncodeMasterFile({}, 0));
+    testing::TemporaryDirectory::writeFile(scratch / "MASTER", demodata::encodeMasterFile({}, 0));
     const CliRun run = runCli({"list", "--type", "metastock", scratch.path().string()}, scratch);
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "");

@@ -43,17 +43,17 @@ std::vector<float> wandering(int count, float scale) {
 class OpCommandTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const demodata::FieldNames names = demodata::StandardFieldNames(7);
+        const demodata::FieldNames names = demodata::standardFieldNames(7);
         TemporaryDirectory::writeFile(
-            scratch / "F1.DAT",
-            demodata::EncodeBinaryPriceFile(recordsWithCloses(wandering(60, 1)), names));
-        TemporaryDirectory::writeFile(scratch / "F1.DOP", demodata::EncodeFieldLayoutFile(names));
+            m_scratch / "F1.DAT",
+            demodata::encodeBinaryPriceFile(recordsWithCloses(wandering(60, 1)), names));
+        TemporaryDirectory::writeFile(m_scratch / "F1.DOP", demodata::encodeFieldLayoutFile(names));
         TemporaryDirectory::writeFile(
-            scratch / "F2.DAT",
-            demodata::EncodeBinaryPriceFile(recordsWithCloses(wandering(60, 2)), names));
-        TemporaryDirectory::writeFile(scratch / "F2.DOP", demodata::EncodeFieldLayoutFile(names));
-        TemporaryDirectory::writeFile(scratch / "third.txt",
-                                      demodata::EncodeTextPriceFile(recordsWithCloses({5, 6, 8})));
+            m_scratch / "F2.DAT",
+            demodata::encodeBinaryPriceFile(recordsWithCloses(wandering(60, 2)), names));
+        TemporaryDirectory::writeFile(m_scratch / "F2.DOP", demodata::encodeFieldLayoutFile(names));
+        TemporaryDirectory::writeFile(m_scratch / "third.txt",
+                                      demodata::encodeTextPriceFile(recordsWithCloses({5, 6, 8})));
         const std::vector<std::vector<std::string>> rows = {
             {"MetaStock", "F1", "28", "7", "Daily", "IDX", "MARKET", "12.5"},
             {"MetaStock", "F2", "28", "7", "Daily", "TWO", "TWICE", "10"},
@@ -61,19 +61,19 @@ protected:
         };
         for (std::size_t r = 0; r < rows.size(); ++r)
             for (std::size_t c = 0; c < rows[r].size(); ++c)
-                sheet.setCellText(static_cast<int>(r + 1), static_cast<int>(c + 1), rows[r][c]);
+                m_sheet.setCellText(static_cast<int>(r + 1), static_cast<int>(c + 1), rows[r][c]);
         for (int c = 1; c <= 8; ++c)
-            sheet.setColumnHeading(
+            m_sheet.setColumnHeading(
                 c, std::vector<std::string>{"Type", "Directory", "Byte", "Field", "Type", "Symbol",
                                             "Issue", "Value"}[static_cast<std::size_t>(c - 1)]);
         save();
     }
 
-    void save() { ASSERT_EQ(WorksheetFile::save(sheet, scratch / "sheet.wnw"), ""); }
+    void save() { ASSERT_EQ(WorksheetFile::save(m_sheet, m_scratch / "sheet.wnw"), ""); }
 
     CliRun op(std::vector<std::string> arguments) const {
         arguments.insert(arguments.begin(), {"op", "sheet.wnw"});
-        return runCliIn(scratch, arguments);
+        return runCliIn(m_scratch, arguments);
     }
 
     Sheet loaded(const std::string &text) const {
@@ -82,8 +82,8 @@ protected:
         return result;
     }
 
-    TemporaryDirectory scratch;
-    Sheet sheet;
+    TemporaryDirectory m_scratch;
+    Sheet m_sheet;
 };
 
 TEST_F(OpCommandTest, SignalColumnToStandardOutput) {
@@ -101,13 +101,13 @@ TEST_F(OpCommandTest, SignalColumnToStandardOutput) {
 }
 
 TEST_F(OpCommandTest, AlphaAgainstTheIndexLabelToAFile) {
-    sheet.setRowHeading(1, "index");
+    m_sheet.setRowHeading(1, "index");
     save();
     const CliRun run = op({"--op", "Beta", "--period", "5", "--datapoints", "40", "-o", "out.wnw"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "");
     Sheet result;
-    ASSERT_EQ(WorksheetFile::load(scratch / "out.wnw", result), "");
+    ASSERT_EQ(WorksheetFile::load(m_scratch / "out.wnw", result), "");
     EXPECT_EQ(result.cellText(1, 9), "1.0000");
     EXPECT_EQ(result.cellText(2, 9), "1.0000");
     EXPECT_EQ(result.cellText(3, 9), "Error-Insufficient data");
@@ -186,7 +186,7 @@ TEST_F(OpCommandTest, UsageAndFileErrors) {
         {"op", "sheet.wnw", "--op", "FilterLess", "--compare-column", "NoSuchColumn"},
     };
     for (const std::vector<std::string> &arguments : cases) {
-        const CliRun run = runCliIn(scratch, arguments);
+        const CliRun run = runCliIn(m_scratch, arguments);
         EXPECT_EQ(run.status, 2) << arguments.back() << ": " << run.err;
         EXPECT_NE(run.err, "");
     }

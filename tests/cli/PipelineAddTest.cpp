@@ -74,8 +74,8 @@ TEST_F(PipelineAddTest, AddsAndComputesEveryIssueOfALargeMetaStockDirectory) {
 }
 
 TEST_F(PipelineAddTest, FailuresAndUsageErrors) {
-    std::filesystem::create_directory(scratch / "nothing");
-    testing::TemporaryDirectory::writeFile(scratch / "file.txt", "not a directory\n");
+    std::filesystem::create_directory(m_scratch / "nothing");
+    testing::TemporaryDirectory::writeFile(m_scratch / "file.txt", "not a directory\n");
     struct Case {
         const char *name;
         std::vector<std::string> arguments;
@@ -128,20 +128,20 @@ TEST_F(PipelineAddTest, FailuresAndUsageErrors) {
         EXPECT_EQ(run.status, c.status) << c.name << ": " << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
     }
-    EXPECT_FALSE(std::filesystem::exists(scratch / "kept.wnw"));
+    EXPECT_FALSE(std::filesystem::exists(m_scratch / "kept.wnw"));
 }
 
 TEST_F(PipelineAddTest, AFailedWriteKeepsTheOldFile) {
     addAllIssues();
-    const std::string before = testing::TemporaryDirectory::readFile(scratch / "all.wnw");
+    const std::string before = testing::TemporaryDirectory::readFile(m_scratch / "all.wnw");
     // A link into a directory that does not exist cannot be written through.
-    std::filesystem::create_symlink("missing/all.wnw", scratch / "out.wnw");
+    std::filesystem::create_symlink("missing/all.wnw", m_scratch / "out.wnw");
     testing::CliRun run =
         cli({"add", "--type", "ascii", asciiDirectory(), "--to", "all.wnw", "-o", "out.wnw"});
     EXPECT_EQ(run.status, 2) << run.err;
     EXPECT_NE(run.err.find("Error - Cannot open the selected file."), std::string::npos);
-    EXPECT_EQ(testing::TemporaryDirectory::readFile(scratch / "all.wnw"), before);
-    EXPECT_TRUE(std::filesystem::is_symlink(scratch / "out.wnw"));
+    EXPECT_EQ(testing::TemporaryDirectory::readFile(m_scratch / "all.wnw"), before);
+    EXPECT_TRUE(std::filesystem::is_symlink(m_scratch / "out.wnw"));
 }
 
 } // namespace
@@ -153,7 +153,7 @@ namespace {
 // A tree of CSV files in both layouts: listed with --recursive, added, and computed on the
 // close or, with --adjusted, on the adjusted close.
 TEST_F(PipelineAddTest, ListsAddsAndComputesATreeOfCsvFiles) {
-    std::filesystem::create_directories(scratch / "csv/daily/us/nasdaq stocks/1");
+    std::filesystem::create_directories(m_scratch / "csv/daily/us/nasdaq stocks/1");
     std::string download = "Date,Open,High,Low,Close,Adj Close,Volume\n";
     std::string bulk = "<TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>,<OPENINT>\n";
     for (int day = 1; day <= 20; ++day) {
@@ -164,8 +164,8 @@ TEST_F(PipelineAddTest, ListsAddsAndComputesATreeOfCsvFiles) {
         bulk.insert(bulk.find('\n') + 1,
                     "AAPL.US,D,202403" + date.substr(8) + ",000000,1,200,1," + close + ",1000,0\n");
     }
-    testing::TemporaryDirectory::writeFile(scratch / "csv/SPY.csv", download);
-    testing::TemporaryDirectory::writeFile(scratch / "csv/daily/us/nasdaq stocks/1/aapl.us.txt",
+    testing::TemporaryDirectory::writeFile(m_scratch / "csv/SPY.csv", download);
+    testing::TemporaryDirectory::writeFile(m_scratch / "csv/daily/us/nasdaq stocks/1/aapl.us.txt",
                                            bulk);
 
     testing::CliRun flat = cli({"list", "--type", "csv", "csv"});

@@ -18,23 +18,23 @@ namespace winnow::testing {
 class PipelineFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_demo = std::make_unique<TemporaryDirectory>();
-        CliRun run = runCliIn(*s_demo, {"demo", "data"});
+        sDemo = std::make_unique<TemporaryDirectory>();
+        CliRun run = runCliIn(*sDemo, {"demo", "data"});
         ASSERT_EQ(run.status, 0) << run.err;
     }
-    static void TearDownTestSuite() { s_demo.reset(); }
+    static void TearDownTestSuite() { sDemo.reset(); }
 
-    static std::string metaStockDirectory() { return (*s_demo / "data/MS").string(); }
-    static std::string asciiDirectory() { return (*s_demo / "data/ASCII").string(); }
+    static std::string metaStockDirectory() { return (*sDemo / "data/MS").string(); }
+    static std::string asciiDirectory() { return (*sDemo / "data/ASCII").string(); }
 
     CliRun cli(const std::vector<std::string> &arguments, const std::string &input = {}) const {
-        return runCliIn(scratch, arguments, input);
+        return runCliIn(m_scratch, arguments, input);
     }
 
     // A worksheet file the commands wrote into the scratch directory.
     Sheet load(const std::string &name) const {
         Sheet sheet;
-        EXPECT_EQ(WorksheetFile::load(scratch / name, sheet), "") << name;
+        EXPECT_EQ(WorksheetFile::load(m_scratch / name, sheet), "") << name;
         return sheet;
     }
 
@@ -61,10 +61,10 @@ protected:
 
     static constexpr int DemoIssues = 49; // the index and 48 issues
 
-    TemporaryDirectory scratch;
+    TemporaryDirectory m_scratch;
 
 private:
-    inline static std::unique_ptr<TemporaryDirectory> s_demo;
+    inline static std::unique_ptr<TemporaryDirectory> sDemo;
 };
 
 } // namespace winnow::testing

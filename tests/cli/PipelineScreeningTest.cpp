@@ -49,8 +49,8 @@ TEST_F(PipelineScreeningTest, RowCommandsTakeAThreadCount) {
         arguments.back() = "3";
         testing::CliRun three = cli(arguments);
         ASSERT_EQ(three.status, one.status) << three.err;
-        EXPECT_EQ(testing::TemporaryDirectory::readFile(scratch / "three.out"),
-                  testing::TemporaryDirectory::readFile(scratch / "one.out"));
+        EXPECT_EQ(testing::TemporaryDirectory::readFile(m_scratch / "three.out"),
+                  testing::TemporaryDirectory::readFile(m_scratch / "one.out"));
         for (const char *wrong : {"0", "many"}) {
             arguments.back() = wrong;
             testing::CliRun refused = cli(arguments);

@@ -101,12 +101,12 @@ TEST_F(PipelineTest, ScreensTheDemoDataFromListToShow) {
 TEST_F(PipelineTest, CommandsChainThroughStandardStreams) {
     testing::CliRun add = cli({"add", "--type", "metastock", metaStockDirectory(), "-o", "-"});
     ASSERT_EQ(add.status, 0) << add.err;
-    testing::TemporaryDirectory::writeFile(scratch / "step1.wnw", add.out);
+    testing::TemporaryDirectory::writeFile(m_scratch / "step1.wnw", add.out);
 
     testing::CliRun signals = cli(
         {"signals", "-", "--signal", "ClosePrice", "--signal", "Volume", "-o", "-"}, "step1.wnw");
     ASSERT_EQ(signals.status, 0) << signals.err;
-    testing::TemporaryDirectory::writeFile(scratch / "step2.wnw", signals.out);
+    testing::TemporaryDirectory::writeFile(m_scratch / "step2.wnw", signals.out);
 
     testing::CliRun rank =
         cli({"rank", "-", "--column", "ClosePrice", "--ascending", "--csv"}, "step2.wnw");

@@ -26,7 +26,7 @@ WorksheetView *demoWorksheet(ProgramRun &run) {
     options.issueCount = 4;
     options.recordCount = 200;
     std::string error;
-    if (!demodata::GenerateDemoData(run.directory().toStdString(), options, error))
+    if (!demodata::generateDemoData(run.directory().toStdString(), options, error))
         return nullptr;
     WorksheetView *view = run.window().activeWorksheetView();
     if (!view)
@@ -94,7 +94,7 @@ void ChartWindowCommandsTest::graphCommandsOpenChartsThatCascade() {
     QCOMPARE(commands->session().openChartCount(), 5);
     QVERIFY(run.user().messages.empty());
     // The price-volume chart drew the selected row, the histograms counted every row.
-    QCOMPARE(commands->charts()[0]->view().chart().Graph.IssueName, std::string("ISSUE 2"));
+    QCOMPARE(commands->charts()[0]->view().chart().graph.IssueName, std::string("ISSUE 2"));
     QCOMPARE(commands->charts()[0]->view().chart().PointCount, 150);
     QCOMPARE(commands->charts()[3]->view().chart().PointCount, 5);
 
@@ -194,10 +194,10 @@ void ChartWindowCommandsTest::graphsAfterAFilterUseTheRememberedAlphaAndBeta() {
     QVERIFY(scatter);
     // 30 records make 25 return pairs of 5 records; the alpha and beta are defined.
     QCOMPARE(scatter->view().chart().PointCount, 25);
-    QVERIFY(scatter->view().chart().Graph.BetaValue != 0.0f);
+    QVERIFY(scatter->view().chart().graph.BetaValue != 0.0f);
     run.window().commandAction(CommandId::AlphaHistogram)->trigger();
     QVERIFY(commands->latestChart() != scatter);
-    QVERIFY(!commands->latestChart()->view().chart().Graph.GraphSeries.empty());
+    QVERIFY(!commands->latestChart()->view().chart().graph.GraphSeries.empty());
     QVERIFY(run.user().messages.empty());
 }
 

@@ -28,26 +28,26 @@ namespace {
 
 ChartData priceVolumeChart(const std::string &issue, int points, float base) {
     ChartData chart;
-    chart.Graph.GraphName = "PriceVolume";
-    chart.Graph.IssueName = issue;
+    chart.graph.GraphName = "PriceVolume";
+    chart.graph.IssueName = issue;
     for (int i = 0; i < points; ++i) {
         char group[64];
         const float close = base + static_cast<float>(i % 7);
         std::snprintf(group, sizeof group, "%-6d\t%-.4f\t%-6d\t", 960101 + i, double(close),
                       1000 + 10 * i);
-        chart.Graph.GraphSeries += group;
-        chart.Graph.MaxA = std::max(chart.Graph.MaxA, close);
-        chart.Graph.MinA = std::min(chart.Graph.MinA, close);
+        chart.graph.GraphSeries += group;
+        chart.graph.MaxA = std::max(chart.graph.MaxA, close);
+        chart.graph.MinA = std::min(chart.graph.MinA, close);
     }
-    chart.Graph.MaxB = 1000.0f + 10.0f * static_cast<float>(points - 1);
-    chart.Graph.MinB = 1000.0f;
+    chart.graph.MaxB = 1000.0f + 10.0f * static_cast<float>(points - 1);
+    chart.graph.MinB = 1000.0f;
     chart.PointCount = points;
     return chart;
 }
 
 ChartData namedChart(const char *operation) {
     ChartData chart = priceVolumeChart("ACME", 10, 20.0f);
-    chart.Graph.GraphName = operation;
+    chart.graph.GraphName = operation;
     return chart;
 }
 
@@ -185,12 +185,12 @@ void ChartWindowTest::twoWindowsKeepTheirOwnData() {
     ChartWindow first(data, session, user);
     data = priceVolumeChart("BOLT", 40, 70.0f); // the next operation's data
     ChartWindow second(data, session, user);
-    data.Graph.GraphSeries.clear();
+    data.graph.GraphSeries.clear();
 
-    QCOMPARE(first.view().chart().Graph.IssueName, std::string("ACME"));
+    QCOMPARE(first.view().chart().graph.IssueName, std::string("ACME"));
     QCOMPARE(first.view().chart().PointCount, 30);
-    QCOMPARE(second.view().chart().Graph.IssueName, std::string("BOLT"));
-    QVERIFY(!second.view().chart().Graph.GraphSeries.empty());
+    QCOMPARE(second.view().chart().graph.IssueName, std::string("BOLT"));
+    QVERIFY(!second.view().chart().graph.GraphSeries.empty());
 
     first.show();
     second.show();
@@ -236,7 +236,7 @@ void ChartWindowTest::theCursorIsErasedWhereItWas() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     GraphWidget *graph = window.graphWidget();
-    const int lowest = graph->view().geometry().UpperLine;
+    const int lowest = graph->view().geometry().upperLine;
     const QImage before = graph->image().copy();
 
     sendMouse(graph, QEvent::MouseMove, QPoint(50, 150));
@@ -314,8 +314,8 @@ void ChartWindowTest::histogramMessageWaitsForTheEventLoopAndComesOnce() {
     winnow::testing::ScriptedUserInteraction user;
     ChartUserInteraction chartUser(user);
     ChartData chart;
-    chart.Graph.GraphName = "BetaHistogram";
-    chart.Graph.GraphSeries = "Error-Index file may contain error\t";
+    chart.graph.GraphName = "BetaHistogram";
+    chart.graph.GraphSeries = "Error-Index file may contain error\t";
     chart.PointCount = 1;
     ChartWindow window(chart, session, chartUser);
     window.show();

@@ -149,13 +149,13 @@ void DialogImportTest::addsSelectedIssuesWithTheirDates() {
     TestProgram program;
     WorksheetView *view = program.newWorksheet();
     program.context->application().startImport(DataType::Ascii);
-    program.context->import().CurrentDirectory = dataPath(QStringLiteral("ASCII")).toStdString();
+    program.context->import().currentDirectory = dataPath(QStringLiteral("ASCII")).toStdString();
     AddIssuesFileDialog dialog(program.dialogs().environment(), program.window.get());
     dialog.show();
     QCOMPARE(dialog.findChild<QCheckBox *>("includeStartDate")->isChecked(), false);
     QCOMPARE(dialog.findChild<QCheckBox *>("includeEndDate")->isChecked(), true);
     QTest::mouseClick(dialog.findChild<QCheckBox *>("includeStartDate"), Qt::LeftButton);
-    QVERIFY(program.context->import().IncludeStartDate);
+    QVERIFY(program.context->import().includeStartDate);
 
     // The first listed file becomes the index row.
     click(&dialog, "addSelectedAsIndex");
@@ -204,7 +204,7 @@ void DialogImportTest::reportsDirectoriesWithoutIssues() {
     TestProgram program;
     WorksheetView *view = program.newWorksheet();
     program.context->application().startImport(static_cast<DataType>(dataType));
-    program.context->import().CurrentDirectory = dataPath(directory).toStdString();
+    program.context->import().currentDirectory = dataPath(directory).toStdString();
     AddIssuesFileDialog dialog(program.dialogs().environment(), program.window.get());
     dialog.show();
     QCOMPARE(text(&dialog, "status"), status);
@@ -221,7 +221,7 @@ void DialogImportTest::walksToAnotherDirectory() {
     program.newWorksheet();
     // The remembered directory is the data directory's parent, which has no master file.
     program.context->application().startImport(DataType::MetaStock);
-    program.context->import().CurrentDirectory = root().toStdString();
+    program.context->import().currentDirectory = root().toStdString();
     AddIssuesFileDialog dialog(program.dialogs().environment(), program.window.get());
     dialog.show();
     QCOMPARE(text(&dialog, "count"), QStringLiteral("0"));
@@ -270,7 +270,7 @@ void DialogImportTest::cancelledWalkChangesNothing() {
     const std::string remembered =
         rememberedDirectory(program.context->settings(), DataType::MetaStock);
     program.context->application().startImport(DataType::MetaStock);
-    program.context->import().CurrentDirectory = dataPath(QStringLiteral("MS")).toStdString();
+    program.context->import().currentDirectory = dataPath(QStringLiteral("MS")).toStdString();
     AddIssuesFileDialog dialog(program.dialogs().environment(), program.window.get());
     dialog.show();
     auto ran = onModal(QStringLiteral("DirectorySelectionDialog"), [&](QDialog *walk) {
@@ -282,7 +282,7 @@ void DialogImportTest::cancelledWalkChangesNothing() {
     QVERIFY(*ran);
     QCOMPARE(text(&dialog, "directory"), dataPath(QStringLiteral("MS")));
     QCOMPARE(text(&dialog, "count"), QStringLiteral("13"));
-    QCOMPARE(program.context->import().CurrentDirectory,
+    QCOMPARE(program.context->import().currentDirectory,
              dataPath(QStringLiteral("MS")).toStdString());
     QCOMPARE(rememberedDirectory(program.context->settings(), DataType::MetaStock), remembered);
 }

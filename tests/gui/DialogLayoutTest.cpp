@@ -248,7 +248,7 @@ void DialogLayoutTest::importDialogs() {
         checkLayout(&dialog, QStringLiteral("add-issues"));
     }
     program.context->application().startImport(DataType::MetaStock);
-    program.context->import().CurrentDirectory = QDir(m_data.path()).filePath("MS").toStdString();
+    program.context->import().currentDirectory = QDir(m_data.path()).filePath("MS").toStdString();
     AddIssuesFileDialog files(program.dialogs().environment(), program.window.get());
     files.resize(900, 520);
     files.selectIssue(3);

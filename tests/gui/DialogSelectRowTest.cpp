@@ -196,7 +196,7 @@ void DialogSelectRowTest::theGraphThatAskedGoesOnOnceTheRowIsChosen() {
     QVERIFY(dialog.isNull() || !dialog->isVisible());
     QCOMPARE(view->sheet().rowHeading(1), std::string("index"));
     // The row the command was given for, not the row 1 the dialog selected.
-    QCOMPARE(charts.latestChart()->view().chart().Graph.IssueName, view->sheet().cellText(3, 7));
+    QCOMPARE(charts.latestChart()->view().chart().graph.IssueName, view->sheet().cellText(3, 7));
     QCOMPARE(view->sheet().selection().firstRow, 3);
 
     // A cancelled request leaves the command undone.

@@ -116,7 +116,7 @@ inline bool writeDemoData(const QString &directory, int issueCount = 12) {
     options.issueCount = issueCount;
     options.recordCount = 300;
     std::string error;
-    const bool written = demodata::GenerateDemoData(directory.toStdString(), options, error);
+    const bool written = demodata::generateDemoData(directory.toStdString(), options, error);
     if (!written)
         qWarning("demo data: %s", error.c_str());
     return written;
@@ -126,7 +126,7 @@ inline bool writeDemoData(const QString &directory, int issueCount = 12) {
 // dialog, as its "Add All" button does.
 inline void addAllIssues(TestProgram &program, DataType dataType, const QString &directory) {
     program.context->application().startImport(dataType);
-    program.context->import().CurrentDirectory = directory.toStdString();
+    program.context->import().currentDirectory = directory.toStdString();
     AddIssuesFileDialog dialog(program.dialogs().environment(), program.window.get());
     dialog.show();
     auto *button = dialog.findChild<QPushButton *>(QStringLiteral("addAll"));

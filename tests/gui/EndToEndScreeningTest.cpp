@@ -98,7 +98,7 @@ void EndToEndScreeningTest::newUserSession() {
     QTemporaryDir programDirectory;
     demodata::DemoDataOptions options; // as the command line's demo command writes them
     std::string error;
-    QVERIFY2(demodata::GenerateDemoData(programDirectory.path().toStdString(), options, error),
+    QVERIFY2(demodata::generateDemoData(programDirectory.path().toStdString(), options, error),
              error.c_str());
     const int issueRows = options.issueCount + 1;
 

@@ -125,7 +125,7 @@ private:
     bool m_failOnwards = false;
 };
 
-inline const char *FileCallName(FileCall kind) {
+inline const char *fileCallName(FileCall kind) {
     static constexpr const char *Names[FileCallKinds] = {"open",   "read",   "write",    "fsync",
                                                          "close",  "stat",   "fchmod",   "rename",
                                                          "linkat", "unlink", "readlink", "readdir"};
@@ -137,7 +137,7 @@ inline const char *FileCallName(FileCall kind) {
 // calls, with just that call failing (error EIO); after each failing run calls
 // check(description, actionResult). So every failure point of an I/O path is met once.
 template <typename Prepare, typename Action, typename Check>
-void ForEachFailingCall(Prepare prepare, Action action, Check check) {
+void forEachFailingCall(Prepare prepare, Action action, Check check) {
     CountingFileOperations counting;
     prepare();
     action(counting);
@@ -150,7 +150,7 @@ void ForEachFailingCall(Prepare prepare, Action action, Check check) {
             files.failCall(static_cast<FileCall>(kind), k);
             prepare();
             const auto result = action(files);
-            check(std::string(FileCallName(static_cast<FileCall>(kind))) + " call " +
+            check(std::string(fileCallName(static_cast<FileCall>(kind))) + " call " +
                       std::to_string(k) + " failing",
                   result);
         }

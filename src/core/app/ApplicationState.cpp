@@ -94,7 +94,7 @@ void ApplicationState::readRecentFiles(FileOperations &files) {
     recentFiles.clear();
     // The list is a few short lines; reading no more than this keeps a damaged file harmless.
     std::string text;
-    if (ReadRegularFile(files, programDirectory / RecentFileName, MaximumRecentFileBytes, text) !=
+    if (readRegularFile(files, programDirectory / RecentFileName, MaximumRecentFileBytes, text) !=
         FileReadResult::Read)
         return;
     text.resize(std::min(text.size(), RecentFileCount * (MaximumPathLength + 2)));

@@ -65,8 +65,8 @@ public:
     // A missing or unreadable file leaves the list empty; lines that are empty, too long or
     // hold control characters are passed over. Writing goes through a temporary file and
     // a rename; returns false when it failed, leaving the old file as it was.
-    void readRecentFiles(FileOperations &files = SystemFileOperations());
-    bool writeRecentFiles(FileOperations &files = SystemFileOperations()) const;
+    void readRecentFiles(FileOperations &files = systemFileOperations());
+    bool writeRecentFiles(FileOperations &files = systemFileOperations()) const;
 
 private:
     Mode m_mode = Mode::NewWorksheet;

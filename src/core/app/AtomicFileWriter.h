@@ -28,14 +28,14 @@ public:
     // errorText is given, describes the failure there.
     static bool write(const std::filesystem::path &path, std::string_view contents,
                       std::string *errorText = nullptr,
-                      FileOperations &files = SystemFileOperations());
+                      FileOperations &files = systemFileOperations());
 
     // The file a write to path replaces: path itself, or where the symbolic links at path
     // lead. Returns false, with errorText set when given, for a loop of links or a link that
     // cannot be read.
     static bool resolveTarget(const std::filesystem::path &path, std::filesystem::path &target,
                               std::string *errorText = nullptr,
-                              FileOperations &files = SystemFileOperations());
+                              FileOperations &files = systemFileOperations());
 };
 
 } // namespace winnow

@@ -121,7 +121,7 @@ int FileOperations::readDirectory(const char *path, std::vector<DirectoryEntry> 
     return 0;
 }
 
-FileOperations &SystemFileOperations() {
+FileOperations &systemFileOperations() {
     static FileOperations system;
     return system;
 }

@@ -69,6 +69,6 @@ public:
 };
 
 // The operating system's file operations, the default of every reader and writer.
-FileOperations &SystemFileOperations();
+FileOperations &systemFileOperations();
 
 } // namespace winnow

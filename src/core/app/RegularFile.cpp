@@ -8,7 +8,7 @@
 
 namespace winnow {
 
-int OpenRegularFile(FileOperations &files, const char *path, struct stat &status) {
+int openRegularFile(FileOperations &files, const char *path, struct stat &status) {
     const int descriptor = files.open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (descriptor < 0)
         return -1;
@@ -26,11 +26,11 @@ int OpenRegularFile(FileOperations &files, const char *path, struct stat &status
     return descriptor;
 }
 
-FileReadResult ReadRegularFile(FileOperations &files, const std::string &path,
+FileReadResult readRegularFile(FileOperations &files, const std::string &path,
                                std::size_t maximumBytes, std::string &bytes) {
     bytes.clear();
     struct stat status {};
-    const int descriptor = OpenRegularFile(files, path.c_str(), status);
+    const int descriptor = openRegularFile(files, path.c_str(), status);
     if (descriptor < 0) {
         if (errno == ENOENT || errno == ENOTDIR)
             return FileReadResult::Missing;

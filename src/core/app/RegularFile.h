@@ -13,7 +13,7 @@ namespace winnow {
 // the open file. Never blocks: the file is opened without waiting and looked at before a
 // byte is read, so a FIFO, a device or a directory is refused (errno EINVAL for those) and
 // nothing can hang on it. Returns the descriptor, or -1 with errno set.
-int OpenRegularFile(FileOperations &files, const char *path, struct stat &status);
+int openRegularFile(FileOperations &files, const char *path, struct stat &status);
 
 // How reading a whole file ended.
 enum class FileReadResult {
@@ -27,7 +27,7 @@ enum class FileReadResult {
 // Reads a whole regular file of at most maximumBytes into bytes (left empty otherwise).
 // Every call goes through files. A file that grows while it is read is cut off at
 // maximumBytes + 1 and refused as too large; an allocation that fails is reported as Failed.
-FileReadResult ReadRegularFile(FileOperations &files, const std::string &path,
+FileReadResult readRegularFile(FileOperations &files, const std::string &path,
                                std::size_t maximumBytes, std::string &bytes);
 
 } // namespace winnow

@@ -246,7 +246,7 @@ std::string Settings::toText(const std::filesystem::path &programDirectory) cons
 
 bool Settings::read(const std::filesystem::path &programDirectory, FileOperations &files) {
     std::string text;
-    if (ReadRegularFile(files, programDirectory / FileName, MaximumFileBytes, text) !=
+    if (readRegularFile(files, programDirectory / FileName, MaximumFileBytes, text) !=
         FileReadResult::Read)
         return false;
     return parse(text, programDirectory);

@@ -115,11 +115,11 @@ public:
     // Reads the program directory's settings file; false when it is missing, unreadable, no
     // regular file or larger than MaximumFileBytes.
     bool read(const std::filesystem::path &programDirectory,
-              FileOperations &files = SystemFileOperations());
+              FileOperations &files = systemFileOperations());
 
     // Writes the settings file through a temporary file, so a failed write keeps the old one.
     bool write(const std::filesystem::path &programDirectory, std::string *errorText = nullptr,
-               FileOperations &files = SystemFileOperations()) const;
+               FileOperations &files = systemFileOperations()) const;
 
     // A current data type above 200 or below 0 becomes 100; a period, filter period or data
     // points value below 1 takes its default.
@@ -128,7 +128,7 @@ public:
     // The settings at start-up: the file's values, or the defaults when it cannot be read,
     // brought into range. wasRead tells which.
     static Settings load(const std::filesystem::path &programDirectory, bool *wasRead = nullptr,
-                         FileOperations &files = SystemFileOperations());
+                         FileOperations &files = systemFileOperations());
 
     // The directory word as written, and back.
     static std::string encodeDirectory(std::string_view directory);

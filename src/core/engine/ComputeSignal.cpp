@@ -32,7 +32,7 @@ constexpr int MaximumDataPoints = 400;
 // Asks about parameters out of range. Returns false when the user answers No.
 } // namespace
 
-bool CheckParameters(EngineParameters &state, UserInteraction &user) {
+bool checkParameters(EngineParameters &state, UserInteraction &user) {
     const auto correct = [&user](int &value, const char *question, int replacement) {
         if (!user.askYesNo(question, UserInteraction::Icon::Exclamation))
             return false;
@@ -82,7 +82,7 @@ public:
         if (m_series)
             return m_series.get();
         if (isBinaryDataType(m_index.DataType)) {
-            if (!m_binaryFile.open(BinaryIssueFilesOf(m_index.Path).dataFile, m_index.RecordLength,
+            if (!m_binaryFile.open(binaryIssueFilesOf(m_index.Path).dataFile, m_index.RecordLength,
                                    m_index.IndexLayout, errorText, m_cache))
                 return nullptr;
             m_series = std::make_unique<BinaryPriceSeries>(m_binaryFile, m_index.RecordCount);
@@ -118,22 +118,22 @@ void runOnState(EngineState &state, PriceSeries &series, PriceFileKind kind,
                 const ParsedOperation &operation, const IndexOpener &openIndex) {
     ComputationOutput output;
     static_cast<EngineResults &>(output) = state;
-    RunPriceComputation(state, output, series, kind, operation, openIndex);
+    runPriceComputation(state, output, series, kind, operation, openIndex);
     static_cast<EngineResults &>(state) = std::move(output);
 }
 
 void computeBinaryIssue(EngineState &state, PriceFileCache &cache, const ParsedOperation &operation,
                         const IndexOpener &openIndex) {
     const IssueFile &issue = state.Issue;
-    const BinaryIssueFiles files = BinaryIssueFilesOf(issue.Path);
+    const BinaryIssueFiles files = binaryIssueFilesOf(issue.Path);
     std::string errorText;
     if (!ReadFieldLayout(issue.DataType, files.layoutFile, issue.RecordLength, issue.FieldCount,
-                         state.IssueLayout, errorText, cache)) {
+                         state.issueLayout, errorText, cache)) {
         state.ResultText = errorText;
         return;
     }
     BinaryPriceFile file;
-    if (!file.open(files.dataFile, issue.RecordLength, state.IssueLayout, errorText, cache)) {
+    if (!file.open(files.dataFile, issue.RecordLength, state.issueLayout, errorText, cache)) {
         state.ResultText = errorText;
         return;
     }
@@ -166,7 +166,7 @@ void computeCsvIssue(EngineState &state, PriceFileCache &cache, const ParsedOper
                      const IndexOpener &openIndex) {
     IndexedCsvFile file;
     std::string errorText;
-    if (!file.open(state.Issue.Path, state.UseAdjustedClose, errorText, cache.files())) {
+    if (!file.open(state.Issue.Path, state.useAdjustedClose, errorText, cache.files())) {
         state.ResultText = errorText;
         return;
     }
@@ -192,17 +192,17 @@ void computeWithinMemory(EngineState &state, PriceFileCache &cache, Compute &com
 bool ComputeSignal(EngineState &state, PriceFileCache &cache, UserInteraction &user, int,
                    const std::string &operation) {
     const ParsedOperation parsed = parseOperation(operation);
-    if (!parsed.isDate && !CheckParameters(state, user))
+    if (!parsed.isDate && !checkParameters(state, user))
         return false;
     state.PointCount = 0;
 
-    if (state.Issue.Source == IssueSource::CellText) {
+    if (state.Issue.source == IssueSource::CellText) {
         CompareCellValue(state, operation);
         return true;
     }
     const DataType dataType = state.Issue.DataType;
     const auto compute = [&] {
-        IndexFileOpener indexOpener(state.Index, cache, state.UseAdjustedClose);
+        IndexFileOpener indexOpener(state.Index, cache, state.useAdjustedClose);
         const IndexOpener openIndex = [&indexOpener](std::string &errorText) {
             return indexOpener.open(errorText);
         };

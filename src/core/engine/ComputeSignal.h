@@ -12,7 +12,7 @@ class UserInteraction;
 // Asks about parameters out of range, in this order: a negative Period (Yes: 5), a Period
 // above 280 (Yes: 280), negative DataPoints (Yes: 40), DataPoints above 400 (Yes: 400). Yes
 // keeps the corrected value; returns false as soon as the user answers No.
-bool CheckParameters(EngineParameters &parameters, UserInteraction &user);
+bool checkParameters(EngineParameters &parameters, UserInteraction &user);
 
 // Computes one result for the issue in state.Issue (or, for the cell comparisons, whose
 // issue source is the cell text, for the cell text in ResultText) and leaves it, or an error text,

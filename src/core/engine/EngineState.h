@@ -15,9 +15,9 @@ enum class IssueSource { DataFile, CellText };
 // One issue's data file, as its worksheet row describes it.
 struct IssueFile {
     winnow::DataType DataType = winnow::DataType::Unknown;
-    IssueSource Source = IssueSource::DataFile;
+    IssueSource source = IssueSource::DataFile;
     // Binary types: the path of the issue's files without extension (".dop" and ".dat" are
-    // added), or the path of its ".MWD" price file (see BinaryIssueFilesOf). Text types: the
+    // added), or the path of its ".MWD" price file (see binaryIssueFilesOf). Text types: the
     // full path of the text file.
     std::string Path;
     int RecordLength = 0;
@@ -39,7 +39,7 @@ struct EngineParameters {
     int PeriodsAgo = 0;
     int GraphPoints = 150;
     // CSV issues: the Adj Close column is their close, with Open, High and Low scaled alike.
-    bool UseAdjustedClose = false;
+    bool useAdjustedClose = false;
 };
 
 // What an operation leaves for its caller: the last row's text, the items the last
@@ -48,7 +48,7 @@ struct EngineResults {
     std::string ResultText;
     int PointCount = 0;
     int PassCount = 5;
-    GraphData Graph;
+    GraphData graph;
 };
 
 // The settings the screening dialogs share with the row operation driver.
@@ -80,7 +80,7 @@ struct EngineState : EngineParameters, EngineResults, ScreeningSettings {
     IndexFile Index;
     // The field layout of the issue being computed. A layout file sets only the quantities
     // it names, so the others keep the positions an earlier reading left.
-    FieldLayout IssueLayout;
+    FieldLayout issueLayout;
 };
 
 } // namespace winnow

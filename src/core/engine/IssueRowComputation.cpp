@@ -47,14 +47,14 @@ PriceSeries *openLoadedIndex(const LoadedIndex *index, std::string &errorText) {
 // Adds the outputs of the two computations of a difference into one, in their order.
 void mergeInto(ComputationOutput &into, const ComputationOutput &from) {
     EngineResults merged = into;
-    MergeComputationOutput(from, merged);
+    mergeComputationOutput(from, merged);
     static_cast<EngineResults &>(into) = std::move(merged);
-    into.AlphaAssigned = into.AlphaAssigned || from.AlphaAssigned;
-    into.BetaAssigned = into.BetaAssigned || from.BetaAssigned;
-    if (from.AlphaAssigned)
-        into.Graph.AlphaValue = from.Graph.AlphaValue;
-    if (from.BetaAssigned)
-        into.Graph.BetaValue = from.Graph.BetaValue;
+    into.alphaAssigned = into.alphaAssigned || from.alphaAssigned;
+    into.betaAssigned = into.betaAssigned || from.betaAssigned;
+    if (from.alphaAssigned)
+        into.graph.AlphaValue = from.graph.AlphaValue;
+    if (from.betaAssigned)
+        into.graph.BetaValue = from.graph.BetaValue;
 }
 
 // Runs one request, computing a difference as its two values. compute(parameters, output)
@@ -124,8 +124,8 @@ public:
             output.ResultText = ErrorText::RecordLengthAbove64;
             return;
         }
-        if (!FieldWithinRecord(layout.Date, recordLength) ||
-            !FieldWithinRecord(layout.Close, recordLength)) {
+        if (!fieldWithinRecord(layout.Date, recordLength) ||
+            !fieldWithinRecord(layout.Close, recordLength)) {
             output.ResultText = ErrorText::FieldBeyondRecordLength;
             return;
         }
@@ -138,7 +138,7 @@ public:
         const BinaryRecords &records = m_loaded ? *m_loaded : m_records;
         LoadedBinarySeries series(records, m_recordCount, layout, decodedThrough(records, layout));
         EngineParameters parameters = given;
-        RunPriceComputation(
+        runPriceComputation(
             parameters, output, series, PriceFileKind::Binary, operation,
             [index](std::string &errorText) { return openLoadedIndex(index, errorText); });
     }
@@ -152,7 +152,7 @@ private:
             if (decodedLayout == layout)
                 return decoded;
         }
-        m_decoded.emplace_back(layout, DecodeLoadedRecords(records, layout));
+        m_decoded.emplace_back(layout, decodeLoadedRecords(records, layout));
         return m_decoded.back().second;
     }
 
@@ -165,7 +165,7 @@ private:
             m_errorText = ErrorText::CannotFindDataFile;
             return false;
         }
-        if (!ReadBinaryRecordCount(m_records.file, m_issue.RecordLength, m_recordCount)) {
+        if (!readBinaryRecordCount(m_records.file, m_issue.RecordLength, m_recordCount)) {
             m_errorText = ErrorText::CannotReadFirstRecord;
             return false;
         }
@@ -175,7 +175,7 @@ private:
             const std::int64_t count = m_recordCount;
             const std::int64_t first = std::max<std::int64_t>(count - m_lookback, 1);
             const std::int64_t end = std::max(count, 1 + m_lookback) + 1;
-            LoadBinaryRecords(m_records, m_issue.RecordLength, first, end - first);
+            loadBinaryRecords(m_records, m_issue.RecordLength, first, end - first);
         }
         return true;
     }
@@ -209,7 +209,7 @@ private:
 
 } // namespace
 
-LoadedIndex LoadIndex(IndexFile &index, FileOperations &files, bool adjustedClose) {
+LoadedIndex loadIndex(IndexFile &index, FileOperations &files, bool adjustedClose) {
     LoadedIndex loaded;
     index.RecordCount = 0;
     if (isBinaryDataType(index.DataType)) {
@@ -222,25 +222,25 @@ LoadedIndex LoadIndex(IndexFile &index, FileOperations &files, bool adjustedClos
             loaded.errorText = ErrorText::RecordLengthAbove64;
             return loaded;
         }
-        if (!FieldWithinRecord(index.IndexLayout.Date, index.RecordLength) ||
-            !FieldWithinRecord(index.IndexLayout.Close, index.RecordLength)) {
+        if (!fieldWithinRecord(index.IndexLayout.Date, index.RecordLength) ||
+            !fieldWithinRecord(index.IndexLayout.Close, index.RecordLength)) {
             loaded.errorText = ErrorText::FieldBeyondRecordLength;
             return loaded;
         }
         auto records = std::make_unique<BinaryRecords>();
         records->file = ReadOnlyFile(files);
         bool exists = false;
-        if (!records->file.open(BinaryIssueFilesOf(index.Path).dataFile, exists)) {
+        if (!records->file.open(binaryIssueFilesOf(index.Path).dataFile, exists)) {
             loaded.errorText = ErrorText::CannotFindDataFile;
             return loaded;
         }
         std::int32_t recordCount = 0;
-        if (ReadBinaryRecordCount(records->file, index.RecordLength, recordCount)) {
+        if (readBinaryRecordCount(records->file, index.RecordLength, recordCount)) {
             index.RecordCount = recordCount;
             loaded.readAsIssue = true;
             loaded.binaryRecordCount = recordCount;
         }
-        LoadBinaryRecords(*records, index.RecordLength, 0,
+        loadBinaryRecords(*records, index.RecordLength, 0,
                           records->file.size() / index.RecordLength + 1);
         loaded.series =
             std::make_unique<LoadedBinarySeries>(*records, index.RecordCount, index.IndexLayout);
@@ -282,17 +282,17 @@ LoadedIndex LoadIndex(IndexFile &index, FileOperations &files, bool adjustedClos
 
 namespace {
 
-std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
+std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
                                          const std::vector<ColumnRequest> &requests,
                                          const LoadedIndex *index, FileOperations &files);
 
 } // namespace
 
-std::vector<CellOutcome> ComputeIssueRow(const IssueRowInput &row,
+std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
                                          const std::vector<ColumnRequest> &requests,
                                          const LoadedIndex *index, FileOperations &files) {
     try {
-        return computeIssueRow(row, requests, index, files);
+        return computeRowCells(row, requests, index, files);
     } catch (const std::bad_alloc &) {
         // A row there is not memory enough for gets an error text, not an abort of the run.
         std::vector<CellOutcome> cells(requests.size());
@@ -307,7 +307,7 @@ std::vector<CellOutcome> ComputeIssueRow(const IssueRowInput &row,
 
 namespace {
 
-std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
+std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
                                          const std::vector<ColumnRequest> &requests,
                                          const LoadedIndex *index, FileOperations &files) {
     std::vector<CellOutcome> cells(requests.size());
@@ -350,7 +350,7 @@ std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
                  ComputationOutput &output) {
             LoadedTextSeries series(parsed, lineCount);
             EngineParameters parameters = given;
-            RunPriceComputation(
+            runPriceComputation(
                 parameters, output, series, PriceFileKind::Text, request.operation,
                 [index](std::string &text) { return openLoadedIndex(index, text); });
         });
@@ -374,7 +374,7 @@ std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
                  ComputationOutput &output) {
             LoadedTextSeries series(parsed, lineCount);
             EngineParameters parameters = given;
-            RunPriceComputation(
+            runPriceComputation(
                 parameters, output, series, PriceFileKind::Text, request.operation,
                 [index](std::string &text) { return openLoadedIndex(index, text); });
         });
@@ -385,7 +385,7 @@ std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
         // of the windows they read are parsed.
         IndexedCsvFile file;
         std::string errorText;
-        const bool adjusted = !requests.empty() && requests.front().parameters.UseAdjustedClose;
+        const bool adjusted = !requests.empty() && requests.front().parameters.useAdjustedClose;
         if (row.dataFile.empty() || !file.open(row.dataFile, adjusted, errorText, files)) {
             if (errorText.empty())
                 errorText = ErrorText::TextCannotFindDataFile;
@@ -398,7 +398,7 @@ std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
                  ComputationOutput &output) {
             IndexedCsvSeries series(file);
             EngineParameters parameters = given;
-            RunPriceComputation(
+            runPriceComputation(
                 parameters, output, series, PriceFileKind::Text, request.operation,
                 [index](std::string &text) { return openLoadedIndex(index, text); });
         });

@@ -67,7 +67,7 @@ struct LoadedIndex {
 // count its binary header gives (0 when it cannot be read), or its number of lines.
 // index.IndexLayout must have been read.
 // A CSV index is read on its adjusted close when adjustedClose is set.
-LoadedIndex LoadIndex(IndexFile &index, FileOperations &files, bool adjustedClose = false);
+LoadedIndex loadIndex(IndexFile &index, FileOperations &files, bool adjustedClose = false);
 
 // One cell of a row: what the computation left, and whether it ran (a cell of a column whose
 // question was answered No did not).
@@ -83,7 +83,7 @@ struct CellOutcome {
 // gives no number.
 // Touches nothing but its arguments, so rows may be computed on any thread.
 // Every file is opened through files, which must be safe to share between threads.
-std::vector<CellOutcome> ComputeIssueRow(const IssueRowInput &row,
+std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
                                          const std::vector<ColumnRequest> &requests,
                                          const LoadedIndex *index, FileOperations &files);
 

@@ -24,7 +24,7 @@ bool beyondAnyFile(std::int64_t position, int recordLength) {
 
 } // namespace
 
-bool ReadBinaryRecordCount(const ReadOnlyFile &file, int recordLength, std::int32_t &recordCount) {
+bool readBinaryRecordCount(const ReadOnlyFile &file, int recordLength, std::int32_t &recordCount) {
     std::array<unsigned char, BinaryPriceFile::MaxRecordLength> header{};
     const std::size_t wanted =
         static_cast<std::size_t>(std::clamp(recordLength, HeaderCountEnd, int(header.size())));
@@ -36,7 +36,7 @@ bool ReadBinaryRecordCount(const ReadOnlyFile &file, int recordLength, std::int3
     return true;
 }
 
-void LoadBinaryRecords(BinaryRecords &records, int recordLength, std::int64_t first,
+void loadBinaryRecords(BinaryRecords &records, int recordLength, std::int64_t first,
                        std::int64_t count) {
     records.recordLength = recordLength;
     records.first = std::max<std::int64_t>(first, 0);
@@ -78,7 +78,7 @@ std::int64_t LoadedBinarySeries::readFromFile(std::int64_t position, std::int64_
                                             static_cast<std::size_t>(wanted * length));
         const std::int64_t whole = static_cast<std::int64_t>(got) / length;
         for (std::int64_t i = 0; i < whole; ++i)
-            window.emplace_back(DecodePriceRecord(buffer.data() + i * length, length, m_layout));
+            window.emplace_back(decodePriceRecord(buffer.data() + i * length, length, m_layout));
         read += whole;
         if (whole < wanted)
             break;
@@ -86,7 +86,7 @@ std::int64_t LoadedBinarySeries::readFromFile(std::int64_t position, std::int64_
     return read;
 }
 
-std::vector<PriceRecord> DecodeLoadedRecords(const BinaryRecords &records,
+std::vector<PriceRecord> decodeLoadedRecords(const BinaryRecords &records,
                                              const FieldLayout &layout) {
     std::vector<PriceRecord> decoded;
     const int length = records.recordLength;
@@ -94,7 +94,7 @@ std::vector<PriceRecord> DecodeLoadedRecords(const BinaryRecords &records,
     decoded.reserve(static_cast<std::size_t>(count));
     const auto *data = reinterpret_cast<const unsigned char *>(records.bytes.data());
     for (std::int64_t i = 0; i < count; ++i)
-        decoded.push_back(DecodePriceRecord(data + i * length, length, layout));
+        decoded.push_back(decodePriceRecord(data + i * length, length, layout));
     return decoded;
 }
 
@@ -124,7 +124,7 @@ void LoadedBinarySeries::read(const RecordWindow &range, PriceWindow &window) {
             const unsigned char *data = reinterpret_cast<const unsigned char *>(
                 records.bytes.data() + (position - records.first) * length);
             for (std::int64_t i = 0; i < take; ++i)
-                window.emplace_back(DecodePriceRecord(data + i * length, length, m_layout));
+                window.emplace_back(decodePriceRecord(data + i * length, length, m_layout));
             position += take;
             remaining -= take;
             continue;

@@ -28,11 +28,11 @@ struct BinaryRecords {
 
 // Reads the header record of an open binary price file and takes RecordCount from its offset
 // 2. Returns false when the file holds fewer than max(recordLength, 6) bytes.
-bool ReadBinaryRecordCount(const ReadOnlyFile &file, int recordLength, std::int32_t &recordCount);
+bool readBinaryRecordCount(const ReadOnlyFile &file, int recordLength, std::int32_t &recordCount);
 
 // Reads into records the records from position first on that a run needs: up to `count`
 // records, fewer at the end of the file. records.file must be open.
-void LoadBinaryRecords(BinaryRecords &records, int recordLength, std::int64_t first,
+void loadBinaryRecords(BinaryRecords &records, int recordLength, std::int64_t first,
                        std::int64_t count);
 
 // A binary price file read from memory, through one field layout, counted back from a given
@@ -70,7 +70,7 @@ private:
 };
 
 // Every loaded record of records decoded through layout, in order.
-std::vector<PriceRecord> DecodeLoadedRecords(const BinaryRecords &records,
+std::vector<PriceRecord> decodeLoadedRecords(const BinaryRecords &records,
                                              const FieldLayout &layout);
 
 } // namespace winnow

@@ -118,9 +118,9 @@ int leadingInteger(std::string_view text) {
         ++position;
     }
     long long value = 0;
-    constexpr long long limit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
+    constexpr long long Limit = static_cast<long long>(std::numeric_limits<int>::max()) + 1;
     while (position < text.size() && isDigit(text[position])) {
-        value = std::min(value * 10 + (text[position] - '0'), limit);
+        value = std::min(value * 10 + (text[position] - '0'), Limit);
         ++position;
     }
     if (negative)

@@ -161,7 +161,7 @@ void PriceComputation::date(Computation computation) {
 
 void PriceComputation::volumeSignal(Computation computation) {
     // P is the record PeriodsAgo + 1 back, R the record right after it.
-    const std::int64_t earlierPosition = ItemBack(
+    const std::int64_t earlierPosition = itemBack(
         m_issue.count(), std::int64_t(m_parameters.PeriodsAgo) + 1, m_issue.firstDataItem());
     PriceWindow window;
     m_issue.read({earlierPosition, 2}, window);
@@ -190,7 +190,7 @@ void PriceComputation::closePriceChange() {
     // A binary file compares the record PeriodsAgo back with the record after it; a text file
     // compares the line PeriodsAgo back with the last line.
     const std::int64_t earlierPosition =
-        ItemBack(m_issue.count(), m_parameters.PeriodsAgo, m_issue.firstDataItem());
+        itemBack(m_issue.count(), m_parameters.PeriodsAgo, m_issue.firstDataItem());
     const std::optional<PriceRecord> earlier = m_issue.itemAt(earlierPosition);
     if (!earlier) {
         m_state.ResultText = EngineText::CannotReadFirstRequested;
@@ -296,7 +296,7 @@ void PriceComputation::regression() {
     const bool alphaHistogram = output == RegressionOutput::AlphaHistogram;
     const bool betaHistogram = output == RegressionOutput::BetaHistogram;
     const bool scatter = output == RegressionOutput::Scatter;
-    GraphData &graph = m_state.Graph;
+    GraphData &graph = m_state.graph;
     RegressionSums sums;
     for (std::size_t j = 0; j < steps.size(); ++j) {
         const std::optional<ReturnPair> pair = stepReturn(steps, j, m_parameters.Period);
@@ -319,16 +319,16 @@ void PriceComputation::regression() {
     if (!line.defined) {
         graph.AlphaValue = EngineText::UndefinedRegression;
         graph.BetaValue = EngineText::UndefinedRegression;
-        m_state.AlphaAssigned = m_state.BetaAssigned = true;
+        m_state.alphaAssigned = m_state.betaAssigned = true;
         m_state.ResultText = EngineText::IndexMayContainError;
     } else {
         graph.BetaValue = static_cast<float>(line.beta);
-        m_state.BetaAssigned = true;
+        m_state.betaAssigned = true;
         if (output == RegressionOutput::Beta || betaHistogram) {
             m_state.ResultText = formatStatistic(graph.BetaValue);
         } else {
             graph.AlphaValue = static_cast<float>(line.alpha);
-            m_state.AlphaAssigned = true;
+            m_state.alphaAssigned = true;
             if (output == RegressionOutput::Alpha || alphaHistogram)
                 m_state.ResultText = formatStatistic(graph.AlphaValue);
         }
@@ -365,7 +365,7 @@ void PriceComputation::alphaPlot() {
     // Each regression takes `pairs` returns spaced Period points apart, the newest being the
     // current point's. Without a positive period there is no spacing and no regression.
     const int pairs = period >= 1 ? (dataPoints + 1) / period + 1 : 0;
-    GraphData &graph = m_state.Graph;
+    GraphData &graph = m_state.graph;
     std::vector<ReturnPair> returns;
     for (std::size_t j = 0; j < steps.size(); ++j) {
         const std::optional<ReturnPair> pair = stepReturn(steps, j, period);
@@ -408,7 +408,7 @@ void PriceComputation::alphaPlot() {
 }
 
 void PriceComputation::priceVolume() {
-    GraphData &graph = m_state.Graph;
+    GraphData &graph = m_state.graph;
     for (const auto &item : readWindow(m_issue, m_parameters.GraphPoints, 0)) {
         if (!item)
             continue;
@@ -425,22 +425,22 @@ void PriceComputation::priceVolume() {
 
 } // namespace
 
-void RunPriceComputation(EngineParameters &parameters, ComputationOutput &output,
+void runPriceComputation(EngineParameters &parameters, ComputationOutput &output,
                          PriceSeries &issue, PriceFileKind kind, const ParsedOperation &operation,
                          const IndexOpener &openIndex) {
     PriceComputation(parameters, output, issue, kind, operation, openIndex).run();
 }
 
-void MergeComputationOutput(const ComputationOutput &output, EngineResults &results) {
+void mergeComputationOutput(const ComputationOutput &output, EngineResults &results) {
     results.ResultText = output.ResultText;
     results.PointCount = output.PointCount;
     results.PassCount += output.PassCount;
-    GraphData &graph = results.Graph;
-    const GraphData &part = output.Graph;
+    GraphData &graph = results.graph;
+    const GraphData &part = output.graph;
     graph.GraphSeries += part.GraphSeries;
-    if (output.AlphaAssigned)
+    if (output.alphaAssigned)
         graph.AlphaValue = part.AlphaValue;
-    if (output.BetaAssigned)
+    if (output.betaAssigned)
         graph.BetaValue = part.BetaValue;
     const auto widen = [](float partMaximum, float partMinimum, float &maximum, float &minimum) {
         if (partMaximum > maximum)

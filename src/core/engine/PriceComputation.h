@@ -18,8 +18,8 @@ using IndexOpener = std::function<PriceSeries *(std::string &errorText)>;
 // counts from what it held before), the graph series and bounds it added, and whether it set
 // the Alpha and Beta values.
 struct ComputationOutput : EngineResults {
-    bool AlphaAssigned = false;
-    bool BetaAssigned = false;
+    bool alphaAssigned = false;
+    bool betaAssigned = false;
 };
 
 // Runs the computation that the operation picks on an issue's opened price file and leaves
@@ -27,12 +27,12 @@ struct ComputationOutput : EngineResults {
 // series and bounds in output.Graph). kind is the issue's file kind, which decides some
 // formats and failure texts. The index is opened only by the computations against it. The
 // alpha plot of a text issue sets parameters.DataPoints, which the caller keeps.
-void RunPriceComputation(EngineParameters &parameters, ComputationOutput &output,
+void runPriceComputation(EngineParameters &parameters, ComputationOutput &output,
                          PriceSeries &issue, PriceFileKind kind, const ParsedOperation &operation,
                          const IndexOpener &openIndex);
 
 // Adds one computation's output to an operation's results, as if it had been computed on
 // them: the text and item count replace theirs, passes, series and bounds add to theirs.
-void MergeComputationOutput(const ComputationOutput &output, EngineResults &results);
+void mergeComputationOutput(const ComputationOutput &output, EngineResults &results);
 
 } // namespace winnow

@@ -32,12 +32,12 @@ public:
 
     // The window of length items ending endBack back.
     RecordWindow windowEndingBack(std::int64_t length, std::int64_t endBack) const {
-        return WindowEndingBack(count(), length, endBack, firstDataItem());
+        return winnow::windowEndingBack(count(), length, endBack, firstDataItem());
     }
 
     // The single item back items before the last, clamped to the first data item.
     std::optional<PriceRecord> itemBack(std::int64_t back) {
-        return itemAt(ItemBack(count(), back, firstDataItem()));
+        return itemAt(winnow::itemBack(count(), back, firstDataItem()));
     }
 
     // The item at a position; nothing when it cannot be read.

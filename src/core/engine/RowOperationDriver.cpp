@@ -129,7 +129,7 @@ int RowOperationDriver::RunRowOperation(const std::string &name) {
     if (!chooseGraphRow(name))
         return 0;
 
-    state.Graph.resetSeries();
+    state.graph.resetSeries();
     state.PassCount = 0;
 
     if (needsIndex(name)) {
@@ -167,7 +167,7 @@ int RowOperationDriver::RunRowOperation(const std::string &name) {
     return finish();
 }
 
-int RowOperationDriver::RunSignalColumns(const std::vector<SignalColumn> &columns) {
+int RowOperationDriver::runSignalColumns(const std::vector<SignalColumn> &columns) {
     if (columns.empty())
         return 0;
     if (columns.size() == 1 && !columns.front().period && !columns.front().dataPoints)
@@ -176,7 +176,7 @@ int RowOperationDriver::RunSignalColumns(const std::vector<SignalColumn> &column
     EngineState &state = *m_state;
     if (!beginOperation(columns.front().operation))
         return 0;
-    state.Graph.resetSeries();
+    state.graph.resetSeries();
     state.PassCount = 0;
     bool needsIndexRow = false;
     for (const SignalColumn &column : columns)
@@ -234,7 +234,7 @@ bool RowOperationDriver::locateRunFiles(std::vector<IssueRowInput> &rows, FieldL
                 input.dataFile = listings.locate(issue.Path);
             if (!isBinaryDataType(dataType))
                 return 0;
-            const BinaryIssueFiles binaryFiles = BinaryIssueFilesOf(issue.Path);
+            const BinaryIssueFiles binaryFiles = binaryIssueFilesOf(issue.Path);
             input.dataFile = listings.locate(binaryFiles.dataFile);
             FieldLayoutChange &change = changes[static_cast<std::size_t>(i)];
             if (i + 1 == lookup.indexRow && lookup.indexLayoutChange) {
@@ -246,7 +246,7 @@ bool RowOperationDriver::locateRunFiles(std::vector<IssueRowInput> &rows, FieldL
             const std::string layoutFile = issue.RecordLength == 0 || issue.FieldCount < 1
                                                ? std::string()
                                                : listings.locate(binaryFiles.layoutFile);
-            if (!ReadFoundFieldLayoutChange(dataType, layoutFile, issue.RecordLength,
+            if (!readFoundFieldLayoutChange(dataType, layoutFile, issue.RecordLength,
                                             issue.FieldCount, change, errorText, files)) {
                 input.layoutFailed = true;
                 input.layoutError = errorText;
@@ -296,7 +296,7 @@ RunFileLookup RowOperationDriver::runFileLookup() const {
 std::vector<IssueRowInput> RowOperationDriver::readRunRows(bool anyPass) {
     std::vector<IssueRowInput> rows = snapshotRunRows();
     if (anyPass)
-        locateRunFiles(rows, m_state->IssueLayout, runFileLookup(), {});
+        locateRunFiles(rows, m_state->issueLayout, runFileLookup(), {});
     return rows;
 }
 
@@ -384,20 +384,20 @@ bool RowOperationDriver::readIssueRow(int row, const std::string &name) {
     }
     IssueFile &issue = m_state->Issue;
     issue.DataType = dataType;
-    issue.Source = IssueSource::DataFile;
+    issue.source = IssueSource::DataFile;
     issue.Path = dataFilePath(row);
     issue.RecordLength = leadingInteger(m_sheet->cellText(row, IssueColumn::RecordLength));
     issue.FieldCount = leadingInteger(m_sheet->cellText(row, IssueColumn::FieldCount));
     issue.Name = m_sheet->cellText(row, IssueColumn::Name);
-    m_state->Graph.IssueName = issue.Name;
+    m_state->graph.IssueName = issue.Name;
     return true;
 }
 
 std::string RowOperationDriver::dataFilePath(int row) const {
     std::string path = m_sheet->cellText(row, IssueColumn::Path);
-    if (RelativePathBase.empty() || path.empty() || std::filesystem::path(path).is_absolute())
+    if (relativePathBase.empty() || path.empty() || std::filesystem::path(path).is_absolute())
         return path;
-    return (RelativePathBase / path).string();
+    return (relativePathBase / path).string();
 }
 
 bool RowOperationDriver::findIndexRow() {
@@ -419,7 +419,7 @@ bool RowOperationDriver::findIndexRow() {
     index.RecordLength = leadingInteger(m_sheet->cellText(m_indexRow, IssueColumn::RecordLength));
     index.FieldCount = leadingInteger(m_sheet->cellText(m_indexRow, IssueColumn::FieldCount));
     index.Name = m_sheet->cellText(m_indexRow, IssueColumn::Name);
-    m_state->Graph.IndexName = index.Name;
+    m_state->graph.IndexName = index.Name;
     return true;
 }
 
@@ -429,10 +429,10 @@ bool RowOperationDriver::readIndexRecordCount() {
     m_runIndex.reset();
     m_indexLayoutChange.reset();
     if (isBinaryDataType(index.DataType)) {
-        const BinaryIssueFiles files = BinaryIssueFilesOf(index.Path);
+        const BinaryIssueFiles files = binaryIssueFilesOf(index.Path);
         std::string errorText;
         FieldLayoutChange change;
-        if (!ReadFieldLayoutChange(index.DataType, files.layoutFile, index.RecordLength,
+        if (!readFieldLayoutChange(index.DataType, files.layoutFile, index.RecordLength,
                                    index.FieldCount, change, errorText, *m_fileCache)) {
             m_user->showMessage(IndexDopFileMissing, UserInteraction::Icon::Exclamation);
             return false;
@@ -446,7 +446,7 @@ bool RowOperationDriver::readIndexRecordCount() {
     // The index is read once for the whole operation: its count here, its windows by every
     // row's computation.
     m_runIndex = std::make_unique<LoadedIndex>(
-        LoadIndex(index, m_fileCache->files(), m_state->UseAdjustedClose));
+        loadIndex(index, m_fileCache->files(), m_state->useAdjustedClose));
     if (!m_runIndex->found) {
         m_user->showMessage(IndexFileMissing, UserInteraction::Icon::Exclamation);
         return false;
@@ -482,7 +482,7 @@ int RowOperationDriver::runFilter(const std::string &name, Family family) {
             }
             state.ResultText = cell->ran ? cell->output.ResultText : std::string();
             if (cell->ran)
-                MergeComputationOutput(cell->output, state);
+                mergeComputationOutput(cell->output, state);
             m_sheet->setCellText(row, filterColumn, state.ResultText);
             passed[static_cast<std::size_t>(row)] = cell->ran && cell->output.PassCount > 0;
         });
@@ -499,7 +499,7 @@ int RowOperationDriver::runFilter(const std::string &name, Family family) {
     for (int row = 1; row <= m_rowCount && family == Family::ComparisonFilter; ++row) {
         const int passesBefore = state.PassCount;
         state.ResultText = std::move(compared[static_cast<std::size_t>(row - 1)]);
-        state.Issue.Source = IssueSource::CellText;
+        state.Issue.source = IssueSource::CellText;
         if (!ComputeSignal(state, *m_fileCache, *m_user, row, name))
             state.ResultText.clear();
         m_sheet->setCellText(row, filterColumn, state.ResultText);
@@ -633,7 +633,7 @@ void RowOperationDriver::runHistogram(const std::string &name) {
         }
         state.ResultText = cell->ran ? cell->output.ResultText : std::string();
         if (cell->ran)
-            MergeComputationOutput(cell->output, state);
+            mergeComputationOutput(cell->output, state);
     });
 }
 
@@ -648,7 +648,7 @@ void RowOperationDriver::computeEveryRow(
             dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType)) != DataType::Unknown;
     // The questions once, before the rows.
     if (anyComputedRow && !request.operation.isDate)
-        request.computed = CheckParameters(state, *m_user);
+        request.computed = checkParameters(state, *m_user);
     request.parameters = state;
     const std::vector<ColumnRequest> requests{request};
     const std::vector<IssueRowInput> rows = readRunRows(request.computed && anyComputedRow);
@@ -660,11 +660,11 @@ void RowOperationDriver::computeEveryRow(
             const IssueRowInput &input = rows[static_cast<std::size_t>(i)];
             if (input.issue.DataType == DataType::Unknown)
                 return std::vector<CellOutcome>();
-            return ComputeIssueRow(input, requests, index, files);
+            return computeIssueRow(input, requests, index, files);
         },
         [&](int i, std::vector<CellOutcome> &&cells) {
             if (!cells.empty())
-                state.Graph.IssueName = rows[static_cast<std::size_t>(i)].issue.Name;
+                state.graph.IssueName = rows[static_cast<std::size_t>(i)].issue.Name;
             deliver(i + 1, cells.empty() ? nullptr : &cells.front());
             return true;
         });

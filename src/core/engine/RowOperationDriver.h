@@ -81,15 +81,15 @@ public:
     // write. Parameter questions are asked once per column before the rows. A stop request
     // is honoured between rows: the rows done keep every column, each column gets its
     // heading, and 0 is returned. Returns 1 when every row was done.
-    int RunSignalColumns(const std::vector<SignalColumn> &columns);
-    // The columns of the last RunSignalColumns with the period and number of data points each
+    int runSignalColumns(const std::vector<SignalColumn> &columns);
+    // The columns of the last runSignalColumns with the period and number of data points each
     // ran with: a value the user let the engine correct (a period above 280 taken as 280)
     // is the corrected one, so the dialog can show it.
     const std::vector<SignalColumn> &lastRunColumns() const { return m_lastRunColumns; }
 
-    // Begins RunSignalColumns as a run taken in steps (see SignalColumnsRun): the checks, the
+    // Begins runSignalColumns as a run taken in steps (see SignalColumnsRun): the checks, the
     // messages and the parameter questions happen here, on the calling thread. Returns
-    // nothing, after whatever RunSignalColumns would have said, when there is nothing to run;
+    // nothing, after whatever runSignalColumns would have said, when there is nothing to run;
     // lastRunColumns() is then set when the questions were asked.
     std::unique_ptr<SignalColumnsRun> startSignalColumns(const std::vector<SignalColumn> &columns);
 
@@ -123,7 +123,7 @@ public:
 
     // The directory that a relative data file path in a row is taken in (the program
     // directory); empty leaves such paths as they are.
-    std::filesystem::path RelativePathBase;
+    std::filesystem::path relativePathBase;
 
 private:
     friend class SignalColumnsRun;

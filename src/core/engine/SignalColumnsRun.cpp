@@ -20,9 +20,9 @@
 namespace winnow {
 
 SignalRowCells::SignalRowCells() = default;
-SignalRowCells::SignalRowCells(int row_, std::vector<CellOutcome> cells_)
-    : row(row_)
-    , cells(std::move(cells_)) {}
+SignalRowCells::SignalRowCells(int rowNumber, std::vector<CellOutcome> outcomes)
+    : row(rowNumber)
+    , cells(std::move(outcomes)) {}
 SignalRowCells::~SignalRowCells() = default;
 SignalRowCells::SignalRowCells(SignalRowCells &&) noexcept = default;
 SignalRowCells &SignalRowCells::operator=(SignalRowCells &&) noexcept = default;
@@ -95,7 +95,7 @@ bool SignalColumnsRun::computeRows(int firstRow, int threads,
             const IssueRowInput &input = run.rows[static_cast<std::size_t>(row) - 1];
             if (input.issue.DataType == DataType::Unknown)
                 return std::vector<CellOutcome>();
-            return ComputeIssueRow(input, run.requests, index, files);
+            return computeIssueRow(input, run.requests, index, files);
         },
         [&](int i, std::vector<CellOutcome> &&cells) {
             if (!sink(SignalRowCells(first + i, std::move(cells)))) {
@@ -127,7 +127,7 @@ void SignalColumnsRun::deliver(SignalRowCells &&result) {
                 run.lastPointCount[k] = cell.output.PointCount;
         }
         if (result.cells.back().ran)
-            MergeComputationOutput(result.cells.back().output, *run.driver->m_state);
+            mergeComputationOutput(result.cells.back().output, *run.driver->m_state);
     }
     run.rowsDelivered = row;
 }
@@ -141,7 +141,7 @@ int SignalColumnsRun::finish() {
     EngineState &state = *driver.m_state;
     const std::size_t columnCount = run.columns.size();
     if (run.located)
-        state.IssueLayout = run.endLayout;
+        state.issueLayout = run.endLayout;
     for (std::size_t k = columnCount; k-- > 0;) {
         if (run.lastPointCount[k]) {
             state.PointCount = *run.lastPointCount[k];
@@ -155,7 +155,7 @@ int SignalColumnsRun::finish() {
         }
     }
     if (run.lastIssueName)
-        state.Graph.IssueName = *run.lastIssueName;
+        state.graph.IssueName = *run.lastIssueName;
     const Sheet::ChangeBatch changes(*driver.m_sheet);
     const std::vector<std::size_t> placed = driver.placeColumns(run.firstColumn, run.headings);
     // A rerun of a signal replaces its earlier column, or says its other parameters.
@@ -210,7 +210,7 @@ RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
             running.DataPoints = *columns[k].dataPoints;
         ColumnRequest &request = run->requests[k];
         if (anyComputedRow && !request.operation.isDate)
-            request.computed = CheckParameters(running, *m_user);
+            request.computed = checkParameters(running, *m_user);
         request.parameters = running;
         request.firstPass = request.computed && !anyPass;
         anyPass = anyPass || request.computed;
@@ -226,7 +226,7 @@ RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
 
     run->rows = snapshotRunRows();
     run->anyPass = anyPass && anyComputedRow;
-    run->startLayout = state.IssueLayout;
+    run->startLayout = state.issueLayout;
     for (const ColumnRequest &request : run->requests)
         run->indexNeeded = run->indexNeeded || (request.computed && request.operation.needsIndex);
     run->lookup = runFileLookup();
@@ -248,7 +248,7 @@ RowOperationDriver::startSignalColumns(const std::vector<SignalColumn> &columns)
     EngineState &state = *m_state;
     if (!beginOperation(columns.front().operation))
         return nullptr;
-    state.Graph.resetSeries();
+    state.graph.resetSeries();
     state.PassCount = 0;
     bool needsIndexRow = false;
     for (const SignalColumn &column : columns)

@@ -15,7 +15,7 @@ struct SignalRowCells {
     int row = 0;
     std::vector<CellOutcome> cells;
     SignalRowCells();
-    SignalRowCells(int row, std::vector<CellOutcome> cells);
+    SignalRowCells(int rowNumber, std::vector<CellOutcome> outcomes);
     ~SignalRowCells();
     SignalRowCells(SignalRowCells &&) noexcept;
     SignalRowCells &operator=(SignalRowCells &&) noexcept;
@@ -55,7 +55,7 @@ public:
                      const std::function<bool(SignalRowCells &&)> &sink);
     // Writes the next row's cells (rows come in order, without gaps) into the worksheet.
     void deliver(SignalRowCells &&cells);
-    // Ends the run: the columns and headings, as RunSignalColumns leaves them. Returns 1 when
+    // Ends the run: the columns and headings, as runSignalColumns leaves them. Returns 1 when
     // every row was delivered, 0 otherwise. The run takes no more steps.
     int finish();
 

@@ -18,14 +18,14 @@ namespace winnow {
 namespace {
 
 struct RatioPoint {
-    int X = 0;
+    int x = 0;
     int Index = 0;
     int Issue = 0;
     int Alpha = 0;
     int Beta = 0;
     // Whether the rolling regression had enough returns at this point. Before it does, the
     // series holds alpha and beta 0, which the bounds leave out and the plot does not draw.
-    bool Regressed = false;
+    bool regressed = false;
 };
 
 // The legend of the alpha-beta panel: a short line of each pen before its name. Beta has no
@@ -34,8 +34,8 @@ void drawLegend(Canvas &canvas, int y, const PanelBounds &beta) {
     const TextSize zero = canvas.textSize("0");
     const int swatch = 2 * zero.width;
     std::string betaName = "Beta";
-    if (beta.Minimum < beta.Maximum && beta.Minimum > -1.0e7f && beta.Maximum < 1.0e7f)
-        betaName += " " + formatFixed(beta.Minimum, 4) + " to " + formatFixed(beta.Maximum, 4);
+    if (beta.minimum < beta.maximum && beta.minimum > -1.0e7f && beta.maximum < 1.0e7f)
+        betaName += " " + formatFixed(beta.minimum, 4) + " to " + formatFixed(beta.maximum, 4);
     int x = 1;
     for (const auto &[pen, name] : {std::pair{CanvasPen::Alpha, std::string("Alpha")},
                                     std::pair{CanvasPen::Beta, betaName}}) {
@@ -51,42 +51,42 @@ void drawLegend(Canvas &canvas, int y, const PanelBounds &beta) {
 } // namespace
 
 AlphaBetaPanels AlphaBetaPanels::compute(const GraphLayout &layout) {
-    const int top = layout.PlotTop;
+    const int top = layout.plotTop;
     const int pad = layout.panelPad();
     const int gap = layout.panelGap();
-    const int ratioLine = layout.Height - layout.axisBand();
+    const int ratioLine = layout.height - layout.axisBand();
     const int third = std::max(0, ratioLine - top - 2 * gap) / 3;
 
     AlphaBetaPanels panels;
-    panels.Height = std::max(1, third - 2 * pad);
-    panels.IssueTop = top + pad;
-    panels.IssueLine = top + third;
-    panels.IndexFrame = panels.IssueLine + gap;
-    panels.IndexTop = panels.IndexFrame + pad;
-    panels.IndexLine = panels.IndexFrame + third;
-    panels.RatioFrame = panels.IndexLine + gap;
-    panels.RatioTop = panels.RatioFrame + pad;
-    panels.RatioLine = std::max(ratioLine, panels.RatioTop + panels.Height);
+    panels.height = std::max(1, third - 2 * pad);
+    panels.issueTop = top + pad;
+    panels.issueLine = top + third;
+    panels.indexFrame = panels.issueLine + gap;
+    panels.indexTop = panels.indexFrame + pad;
+    panels.indexLine = panels.indexFrame + third;
+    panels.ratioFrame = panels.indexLine + gap;
+    panels.ratioTop = panels.ratioFrame + pad;
+    panels.ratioLine = std::max(ratioLine, panels.ratioTop + panels.height);
     return panels;
 }
 
 TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
                                     const ChartData &chart, int scrollPosition) {
-    const GraphData &graph = chart.Graph;
+    const GraphData &graph = chart.graph;
     const AlphaBetaPanels panels = AlphaBetaPanels::compute(layout);
-    const int y11 = panels.IssueLine;
-    const int y21 = panels.IndexLine;
-    const int y31 = panels.RatioLine;
-    const int h = panels.Height;
+    const int y11 = panels.issueLine;
+    const int y21 = panels.indexLine;
+    const int y31 = panels.ratioLine;
+    const int h = panels.height;
 
     const PanelBounds index = PanelBounds::widened(graph.MaxA, graph.MinA, 1.0f);
     const PanelBounds issue = PanelBounds::widened(graph.MaxB, graph.MinB, 1.0f);
     const PanelBounds alpha = PanelBounds::widened(graph.MaxAlpha, graph.MinAlpha, 1.0f);
     const PanelBounds beta = PanelBounds::widened(graph.MaxBeta, graph.MinBeta, 1.0f);
-    const std::vector<ScaleTick> issueScale = panelScale(canvas, issue, panels.IssueTop, h, 4);
-    const std::vector<ScaleTick> indexScale = panelScale(canvas, index, panels.IndexTop, h, 4);
-    const std::vector<ScaleTick> alphaScale = panelScale(canvas, alpha, panels.RatioTop, h, 4);
-    const int xr = layout.Width - scaleMargin(canvas, {issueScale, indexScale, alphaScale});
+    const std::vector<ScaleTick> issueScale = panelScale(canvas, issue, panels.issueTop, h, 4);
+    const std::vector<ScaleTick> indexScale = panelScale(canvas, index, panels.indexTop, h, 4);
+    const std::vector<ScaleTick> alphaScale = panelScale(canvas, alpha, panels.ratioTop, h, 4);
+    const int xr = layout.width - scaleMargin(canvas, {issueScale, indexScale, alphaScale});
     const TimeAxis axis = TimeAxis::compute(TimeSeriesLeft, xr, chart.PointCount, scrollPosition);
 
     std::vector<RatioPoint> points;
@@ -111,12 +111,12 @@ TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
         if (!complete)
             break;
         RatioPoint drawn;
-        drawn.X = x;
-        drawn.Index = index.yOf(tokenValue(values[1]), panels.IndexTop, h);
-        drawn.Issue = issue.yOf(tokenValue(values[3]), panels.IssueTop, h);
-        drawn.Alpha = alpha.yOf(tokenValue(values[4]), panels.RatioTop, h);
-        drawn.Beta = beta.yOf(tokenValue(values[5]), panels.RatioTop, h);
-        drawn.Regressed = tokenValue(values[4]) != 0.0f || tokenValue(values[5]) != 0.0f;
+        drawn.x = x;
+        drawn.Index = index.yOf(tokenValue(values[1]), panels.indexTop, h);
+        drawn.Issue = issue.yOf(tokenValue(values[3]), panels.issueTop, h);
+        drawn.Alpha = alpha.yOf(tokenValue(values[4]), panels.ratioTop, h);
+        drawn.Beta = beta.yOf(tokenValue(values[5]), panels.ratioTop, h);
+        drawn.regressed = tokenValue(values[4]) != 0.0f || tokenValue(values[5]) != 0.0f;
         points.push_back(drawn);
         xs.push_back(x);
         dates.push_back(chartDateText(canvas, values[0]));
@@ -128,22 +128,22 @@ TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
     drawScaleGrid(canvas, 0, xr, indexScale);
     canvas.setPen(CanvasPen::Grid);
     for (const DateLabel &label : labels) {
-        canvas.drawLine(label.X, layout.PlotTop, label.X, y11);
-        canvas.drawLine(label.X, panels.IndexFrame, label.X, y21);
+        canvas.drawLine(label.x, layout.plotTop, label.x, y11);
+        canvas.drawLine(label.x, panels.indexFrame, label.x, y21);
     }
 
     auto drawSeries = [&](CanvasPen pen, int RatioPoint::*member, bool closes) {
         canvas.setPen(pen);
         for (std::size_t i = 1; i < points.size(); ++i) {
-            if (closes || (points[i - 1].Regressed && points[i].Regressed))
-                canvas.drawLine(points[i - 1].X, points[i - 1].*member, points[i].X,
+            if (closes || (points[i - 1].regressed && points[i].regressed))
+                canvas.drawLine(points[i - 1].x, points[i - 1].*member, points[i].x,
                                 points[i].*member);
         }
         if (!closes)
             return;
         canvas.setBrush(CanvasBrush::White);
         for (const RatioPoint &drawn : points)
-            canvas.drawRectangle(drawn.X - 1, drawn.*member - 1, drawn.X + 1, drawn.*member + 1);
+            canvas.drawRectangle(drawn.x - 1, drawn.*member - 1, drawn.x + 1, drawn.*member + 1);
     };
     drawSeries(CanvasPen::Index, &RatioPoint::Index, true);
     drawSeries(CanvasPen::Price, &RatioPoint::Issue, true);
@@ -152,9 +152,9 @@ TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
 
     canvas.setPen(CanvasPen::Grey1);
     for (const RatioPoint &drawn : points) {
-        canvas.drawLine(drawn.X, y21, drawn.X, y21 + 3);
-        canvas.drawLine(drawn.X, y11, drawn.X, y11 + 3);
-        canvas.drawLine(drawn.X, y31, drawn.X, y31 + 3);
+        canvas.drawLine(drawn.x, y21, drawn.x, y21 + 3);
+        canvas.drawLine(drawn.x, y11, drawn.x, y11 + 3);
+        canvas.drawLine(drawn.x, y31, drawn.x, y31 + 3);
     }
     // The small ticks go on to the right edge after the last point.
     for (int x : axis.ticksAfter(point - 1)) {
@@ -164,14 +164,14 @@ TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
     }
     canvas.setPen(CanvasPen::Grey2);
     for (const DateLabel &label : labels)
-        canvas.drawLine(label.X, y31, label.X, y31 + 4);
+        canvas.drawLine(label.x, y31, label.x, y31 + 4);
 
     canvas.setPen(CanvasPen::Frame);
-    canvas.drawLine(xr, layout.PlotTop, xr, y11);
+    canvas.drawLine(xr, layout.plotTop, xr, y11);
     canvas.drawLine(xr, y11, 0, y11);
-    canvas.drawLine(xr, panels.IndexFrame, xr, y21);
+    canvas.drawLine(xr, panels.indexFrame, xr, y21);
     canvas.drawLine(xr, y21, 0, y21);
-    canvas.drawLine(xr, panels.RatioFrame, xr, y31);
+    canvas.drawLine(xr, panels.ratioFrame, xr, y31);
     canvas.drawLine(xr, y31, 0, y31);
     canvas.setPen(CanvasPen::Black1);
 
@@ -181,24 +181,24 @@ TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
     const int band = GraphLayout::bandTextOffset();
     canvas.drawText(1, layout.headerLine(1),
                     fittedText(canvas, "Issue File=" + std::string(nameText(graph.IssueName)),
-                               layout.Width - 2));
+                               layout.width - 2));
     canvas.drawText(1, y11 + band,
                     fittedText(canvas, "Index File=" + std::string(nameText(graph.IndexName)),
-                               layout.Width - 2));
+                               layout.width - 2));
     drawLegend(canvas, y21 + band, beta);
     for (const DateLabel &label : labels)
-        canvas.drawText(label.Left, y31 + 6, label.Text);
+        canvas.drawText(label.left, y31 + 6, label.text);
 
     TimeSeriesDrawing drawing;
-    drawing.Axis = axis;
-    PlotGeometry &geometry = drawing.Geometry;
-    geometry.UpperLine = y11;
-    geometry.SecondLine = y21;
-    geometry.ThirdLine = y31;
-    geometry.PlotTop = panels.IssueTop;
-    geometry.PlotHeight = h;
-    geometry.HorizontalOrigin = axis.Offset;
-    geometry.RightEdge = xr;
+    drawing.axis = axis;
+    PlotGeometry &geometry = drawing.geometry;
+    geometry.upperLine = y11;
+    geometry.secondLine = y21;
+    geometry.thirdLine = y31;
+    geometry.plotTop = panels.issueTop;
+    geometry.plotHeight = h;
+    geometry.horizontalOrigin = axis.offset;
+    geometry.rightEdge = xr;
     return drawing;
 }
 

@@ -11,15 +11,15 @@ namespace winnow {
 // the index's in the middle, the rolling alpha and beta at the bottom. All share one mapping
 // height; a text band lies between two panels.
 struct AlphaBetaPanels {
-    int IssueTop = 0;   // y10, where the highest value is drawn
-    int IssueLine = 0;  // y11, the bottom line
-    int IndexFrame = 0; // where the index panel's frame starts
-    int IndexTop = 0;   // y20
-    int IndexLine = 0;  // y21
-    int RatioFrame = 0; // where the alpha-beta panel's frame starts
-    int RatioTop = 0;   // y30
-    int RatioLine = 0;  // y31
-    int Height = 0;     // h, the mapping height of every panel
+    int issueTop = 0;   // y10, where the highest value is drawn
+    int issueLine = 0;  // y11, the bottom line
+    int indexFrame = 0; // where the index panel's frame starts
+    int indexTop = 0;   // y20
+    int indexLine = 0;  // y21
+    int ratioFrame = 0; // where the alpha-beta panel's frame starts
+    int ratioTop = 0;   // y30
+    int ratioLine = 0;  // y31
+    int height = 0;     // h, the mapping height of every panel
 
     static AlphaBetaPanels compute(const GraphLayout &layout);
 };

@@ -11,8 +11,8 @@ bool isLeapYear(int year) {
 }
 
 int daysInMonth(int year, int month) {
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : days[month - 1];
+    static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && isLeapYear(year) ? 29 : Days[month - 1];
 }
 
 } // namespace
@@ -33,21 +33,21 @@ std::optional<CalendarDate> calendarDateOf(std::string_view token) {
         number = number * 10 + (character - '0');
     }
     CalendarDate date;
-    date.Year = static_cast<int>(number / 10000);
-    date.Month = static_cast<int>(number / 100 % 100);
-    date.Day = static_cast<int>(number % 100);
+    date.year = static_cast<int>(number / 10000);
+    date.month = static_cast<int>(number / 100 % 100);
+    date.day = static_cast<int>(number % 100);
     // Seven digits or fewer count the years from 1900; eight give the year itself.
     if (number < 10000000)
-        date.Year += 1900;
-    if (date.Year < 1900 || date.Month < 1 || date.Month > 12 || date.Day < 1 ||
-        date.Day > daysInMonth(date.Year, date.Month))
+        date.year += 1900;
+    if (date.year < 1900 || date.month < 1 || date.month > 12 || date.day < 1 ||
+        date.day > daysInMonth(date.year, date.month))
         return std::nullopt;
     return date;
 }
 
 std::string isoDateText(const CalendarDate &date) {
     char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.Year, date.Month, date.Day);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
     return text;
 }
 

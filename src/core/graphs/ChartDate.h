@@ -8,9 +8,9 @@ namespace winnow {
 
 // A day of the calendar, as a chart shows it.
 struct CalendarDate {
-    int Year = 0;
-    int Month = 0;
-    int Day = 0;
+    int year = 0;
+    int month = 0;
+    int day = 0;
 
     bool operator==(const CalendarDate &) const = default;
 };

@@ -5,9 +5,9 @@
 namespace winnow {
 
 struct ChartColour {
-    int Red = 0;
-    int Green = 0;
-    int Blue = 0;
+    int red = 0;
+    int green = 0;
+    int blue = 0;
 
     bool operator==(const ChartColour &) const = default;
 };

@@ -9,10 +9,10 @@ namespace winnow {
 
 // A date written under the lowest panel of a time series, centred on its point.
 struct DateLabel {
-    int Point = 0; // index among the points drawn
-    int X = 0;     // the point's x, where its long tick stands
-    int Left = 0;  // where the text starts
-    std::string Text;
+    int point = 0; // index among the points drawn
+    int x = 0;     // the point's x, where its long tick stands
+    int left = 0;  // where the text starts
+    std::string text;
 };
 
 // The points that get a date label: from the left, each point whose label, centred on it,

@@ -9,18 +9,18 @@ namespace winnow {
 struct DrawnLine {
     static constexpr int FreeMark = -1000;
 
-    int X1 = FreeMark;
-    int Y1 = 0;
-    int X2 = 0;
-    int Y2 = 0;
-    bool InUse = false;
+    int x1 = FreeMark;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    bool occupied = false;
 
     static DrawnLine between(int x1, int y1, int x2, int y2) { return {x1, y1, x2, y2, true}; }
 
-    bool inUse() const { return InUse; }
+    bool inUse() const { return occupied; }
     void clear() {
-        X1 = FreeMark;
-        InUse = false;
+        x1 = FreeMark;
+        occupied = false;
     }
 
     bool operator==(const DrawnLine &) const = default;

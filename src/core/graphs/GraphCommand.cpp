@@ -19,7 +19,7 @@ std::string unreadableRowMessage(int row, const std::string &errorText) {
 } // namespace
 
 const std::array<GraphCommandInfo, 5> &graphCommands() {
-    static const std::array<GraphCommandInfo, 5> commands = {{
+    static const std::array<GraphCommandInfo, 5> Commands = {{
         {GraphCommandKind::PriceVolume, 32854, "Price  Volume Chart", "PriceVolume",
          "Plot price/volume graph"},
         {GraphCommandKind::AlphaBetaPlot, 32841, "Alpha-Beta Plot", "AlphaPlot",
@@ -31,7 +31,7 @@ const std::array<GraphCommandInfo, 5> &graphCommands() {
         {GraphCommandKind::BetaHistogram, 32844, "Beta Histogram", "BetaHistogram",
          "Plot beta histogram"},
     }};
-    return commands;
+    return Commands;
 }
 
 const GraphCommandInfo &graphCommand(GraphCommandKind kind) {
@@ -52,7 +52,7 @@ std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriv
     const GraphCommandInfo &command = graphCommand(kind);
 
     user.setWaitCursor(true);
-    state.Graph.GraphName = command.OperationName;
+    state.graph.GraphName = command.operationName;
     // Every parameter is set, also those a graph does not read, so that nothing an earlier
     // operation left can reach the chart or raise a parameter question.
     const RegressionParameters &regression =
@@ -64,7 +64,7 @@ std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriv
 
     std::optional<ChartData> chart;
     std::string refusal;
-    if (driver.RunRowOperation(command.OperationName) != 0) {
+    if (driver.RunRowOperation(command.operationName) != 0) {
         const bool histogram =
             kind == GraphCommandKind::AlphaHistogram || kind == GraphCommandKind::BetaHistogram;
         // A single issue's graph without points but with the row's error text: its data
@@ -72,7 +72,7 @@ std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriv
         if (!histogram && state.PointCount == 0 && !state.ResultText.empty())
             refusal = unreadableRowMessage(driver.GraphRow(), state.ResultText);
         else
-            chart = ChartData{state.Graph, histogram ? driver.RowCount() : state.PointCount};
+            chart = ChartData{state.graph, histogram ? driver.RowCount() : state.PointCount};
     }
     user.setWaitCursor(false);
     if (!refusal.empty())

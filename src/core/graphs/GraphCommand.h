@@ -20,11 +20,11 @@ enum class GraphCommandKind {
 
 // One of the five graph commands of the worksheet view.
 struct GraphCommandInfo {
-    GraphCommandKind Kind;
-    int CommandId;
-    const char *MenuText;
-    const char *OperationName;
-    const char *StatusPrompt;
+    GraphCommandKind kind;
+    int commandId;
+    const char *menuText;
+    const char *operationName;
+    const char *statusPrompt;
 };
 
 // The five commands in the order of the Graphs menu.

@@ -48,7 +48,7 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 
 GraphView::GraphView(ChartData chart, GraphSession &session, UserInteraction &user)
     : m_chart(std::move(chart))
-    , m_type(graphTypeOf(m_chart.Graph.GraphName))
+    , m_type(graphTypeOf(m_chart.graph.GraphName))
     , m_session(session)
     , m_user(user) {
     m_session.requestReset(this);
@@ -69,12 +69,12 @@ GraphView::Drawing GraphView::drawGraph(Canvas &canvas, int width, int height,
     canvas.setInverting(false);
     canvas.setPen(CanvasPen::Black1);
     canvas.setBrush(CanvasBrush::White);
-    drawing.Layout = GraphLayout::compute(m_type, width, height, canvas.textSize("0"));
-    const GraphLayout &layout = drawing.Layout;
+    drawing.layout = GraphLayout::compute(m_type, width, height, canvas.textSize("0"));
+    const GraphLayout &layout = drawing.layout;
     if (withNotice) {
         canvas.drawText(2, 0, fittedText(canvas, noticeText(), width - 4));
         canvas.setPen(CanvasPen::Grid);
-        canvas.drawLine(0, layout.CharacterHeight, width, layout.CharacterHeight);
+        canvas.drawLine(0, layout.characterHeight, width, layout.characterHeight);
         canvas.setPen(CanvasPen::Black1);
     }
 
@@ -85,18 +85,18 @@ GraphView::Drawing GraphView::drawGraph(Canvas &canvas, int width, int height,
             m_type == GraphType::PriceVolume
                 ? drawPriceVolumeChart(canvas, layout, m_chart, m_scrollPosition)
                 : drawAlphaBetaPlot(canvas, layout, m_chart, m_scrollPosition);
-        drawing.Geometry = series.Geometry;
-        drawing.Axis = series.Axis;
+        drawing.geometry = series.geometry;
+        drawing.axis = series.axis;
         break;
     }
     case GraphType::ScatterGraph:
-        drawing.Geometry = drawScatterGraph(canvas, layout, m_chart);
+        drawing.geometry = drawScatterGraph(canvas, layout, m_chart);
         break;
     case GraphType::AlphaHistogram:
     case GraphType::BetaHistogram: {
         const HistogramDrawing histogram = drawHistogram(canvas, layout, m_chart, m_type);
-        drawing.Geometry = histogram.Geometry;
-        drawing.HistogramEmpty = !histogram.HasValues;
+        drawing.geometry = histogram.geometry;
+        drawing.histogramEmpty = !histogram.hasValues;
         break;
     }
     }
@@ -112,9 +112,9 @@ void GraphView::paint(Canvas &canvas, int width, int height) {
     m_cursorPosition = -1;
 
     const Drawing drawing = drawGraph(canvas, width, height, true);
-    m_layout = drawing.Layout;
-    m_geometry = drawing.Geometry;
-    m_axis = drawing.Axis;
+    m_layout = drawing.layout;
+    m_geometry = drawing.geometry;
+    m_axis = drawing.axis;
 
     // The lines keep their place on the data: moved from the last paint's plot to this one.
     for (DrawnLine &line : m_lines) {
@@ -125,7 +125,7 @@ void GraphView::paint(Canvas &canvas, int width, int height) {
     m_savedGeometry = m_geometry;
     m_painted = true;
 
-    if (drawing.HistogramEmpty && !m_histogramMessageShown) {
+    if (drawing.histogramEmpty && !m_histogramMessageShown) {
         m_histogramMessageShown = true;
         m_user.showMessage("Error-Plotting Histogram.");
     }
@@ -138,7 +138,7 @@ void GraphView::render(Canvas &canvas, int width, int height) const {
     canvas.setPen(CanvasPen::Black1);
     for (const DrawnLine &shown : m_lines) {
         if (shown.inUse())
-            drawLine(canvas, placedLine(shown, drawing.Geometry));
+            drawLine(canvas, placedLine(shown, drawing.geometry));
     }
 }
 
@@ -151,14 +151,14 @@ void GraphView::clearLines() {
 
 DrawnLine GraphView::placedLine(const DrawnLine &line, const PlotGeometry &current) const {
     const PlotGeometry &saved = m_savedGeometry;
-    const int shift = saved.HorizontalOrigin - current.HorizontalOrigin;
+    const int shift = saved.horizontalOrigin - current.horizontalOrigin;
     auto remap = [&](int y) {
-        if (saved.PlotHeight <= 0)
-            return y - saved.PlotTop + current.PlotTop;
-        const double ratio = static_cast<double>(y - saved.PlotTop) / saved.PlotHeight;
-        return toPixel(ratio * current.PlotHeight + current.PlotTop + 0.4);
+        if (saved.plotHeight <= 0)
+            return y - saved.plotTop + current.plotTop;
+        const double ratio = static_cast<double>(y - saved.plotTop) / saved.plotHeight;
+        return toPixel(ratio * current.plotHeight + current.plotTop + 0.4);
     };
-    return DrawnLine::between(line.X1 + shift, remap(line.Y1), line.X2 + shift, remap(line.Y2));
+    return DrawnLine::between(line.x1 + shift, remap(line.y1), line.x2 + shift, remap(line.y2));
 }
 
 void GraphView::drawLines(Canvas &canvas) const {
@@ -174,13 +174,13 @@ void GraphView::drawLines(Canvas &canvas) const {
 }
 
 void GraphView::drawLine(Canvas &canvas, const DrawnLine &line) {
-    canvas.drawLine(line.X1, line.Y1, line.X2, line.Y2);
+    canvas.drawLine(line.x1, line.y1, line.x2, line.y2);
 }
 
 void GraphView::drawHandles(Canvas &canvas, const DrawnLine &line, HandleSize size) {
     const int half = static_cast<int>(size);
-    canvas.drawRectangle(line.X1 - half, line.Y1 - half, line.X1 + half, line.Y1 + half);
-    canvas.drawRectangle(line.X2 - half, line.Y2 - half, line.X2 + half, line.Y2 + half);
+    canvas.drawRectangle(line.x1 - half, line.y1 - half, line.x1 + half, line.y1 + half);
+    canvas.drawRectangle(line.x2 - half, line.y2 - half, line.x2 + half, line.y2 + half);
 }
 
 void GraphView::drawSelectedLine(Canvas &canvas, const DrawnLine &line) {
@@ -194,14 +194,14 @@ void GraphView::shrinkHandles(Canvas &canvas, const DrawnLine &line) {
 }
 
 void GraphView::drawCursor(Canvas &canvas, int x) const {
-    const int upper = m_geometry.UpperLine;
+    const int upper = m_geometry.upperLine;
     const int gap = m_layout.panelGap();
-    canvas.drawLine(x, m_layout.PlotTop, x, upper);
+    canvas.drawLine(x, m_layout.plotTop, x, upper);
     if (!isTimeSeries(m_type))
         return;
-    canvas.drawLine(x, upper + gap, x, m_geometry.SecondLine);
+    canvas.drawLine(x, upper + gap, x, m_geometry.secondLine);
     if (m_type == GraphType::AlphaBetaPlot)
-        canvas.drawLine(x, m_geometry.SecondLine + gap, x, m_geometry.ThirdLine);
+        canvas.drawLine(x, m_geometry.secondLine + gap, x, m_geometry.thirdLine);
 }
 
 void GraphView::writeReadOut(Canvas &canvas, int x) const {
@@ -210,12 +210,12 @@ void GraphView::writeReadOut(Canvas &canvas, int x) const {
     const int point = std::clamp(m_axis.pointAt(x), 0, m_chart.PointCount - 1);
     const int header = m_layout.headerLine(1);
     const int band = GraphLayout::bandTextOffset();
-    const GraphData &graph = m_chart.Graph;
+    const GraphData &graph = m_chart.graph;
 
     // A read-out that would not fit shortens the file name it begins with.
     const auto fitted = [&](std::string_view label, std::string_view name,
                             const std::string &rest) {
-        const int room = m_layout.Width - 2 - canvas.textSize(joined({label, rest})).width;
+        const int room = m_layout.width - 2 - canvas.textSize(joined({label, rest})).width;
         return joined({label, fittedText(canvas, nameText(name), std::max(room, 0)), rest});
     };
     if (m_type == GraphType::PriceVolume) {
@@ -228,7 +228,7 @@ void GraphView::writeReadOut(Canvas &canvas, int x) const {
             fitted("Issue File=", graph.IssueName,
                    joined({" Date=", date, " Close=", trimmedToken((*tokens)[1]), "   "})),
             true);
-        canvas.drawText(1, m_geometry.UpperLine + band,
+        canvas.drawText(1, m_geometry.upperLine + band,
                         joined({"Date=", date, " Volume=", trimmedToken((*tokens)[2]), "   "}),
                         true);
         return;
@@ -243,11 +243,11 @@ void GraphView::writeReadOut(Canvas &canvas, int x) const {
                     fitted("Issue File=", graph.IssueName,
                            joined({", at ", issueDate, "=", trimmedToken((*tokens)[3]), "   "})),
                     true);
-    canvas.drawText(1, m_geometry.UpperLine + band,
+    canvas.drawText(1, m_geometry.upperLine + band,
                     fitted("Index File=", graph.IndexName,
                            joined({",at ", indexDate, "=", trimmedToken((*tokens)[1]), "   "})),
                     true);
-    canvas.drawText(1, m_geometry.SecondLine + band,
+    canvas.drawText(1, m_geometry.secondLine + band,
                     joined({"Alpha at ", issueDate, "=", trimmedToken((*tokens)[4]), ", Beta at ",
                             issueDate, "=", trimmedToken((*tokens)[5]), "    "}),
                     true);
@@ -267,10 +267,10 @@ void GraphView::mouseMove(Canvas &canvas, int x, int y) {
     canvas.setInverting(true);
     if (m_session.lineDrawingMode() && m_dragging && m_selectedLine >= 0) {
         DrawnLine &line = m_lines[static_cast<std::size_t>(m_selectedLine)];
-        if (line.X2 != x || line.Y2 != y) {
+        if (line.x2 != x || line.y2 != y) {
             drawLine(canvas, line);
-            line.X2 = x;
-            line.Y2 = y;
+            line.x2 = x;
+            line.y2 = y;
             drawLine(canvas, line);
         }
     }
@@ -303,15 +303,15 @@ void GraphView::mousePress(Canvas &canvas, int x, int y) {
         auto near = [&](int px, int py) { return std::abs(px - x) < 3 && std::abs(py - y) < 3; };
         for (int slot = 0; slot < LineSlotCount && grabbed < 0; ++slot) {
             const DrawnLine &line = m_lines[static_cast<std::size_t>(slot)];
-            if (line.inUse() && near(line.X2, line.Y2))
+            if (line.inUse() && near(line.x2, line.y2))
                 grabbed = slot;
         }
         for (int slot = 0; slot < LineSlotCount && grabbed < 0; ++slot) {
             DrawnLine &line = m_lines[static_cast<std::size_t>(slot)];
-            if (line.inUse() && near(line.X1, line.Y1)) {
+            if (line.inUse() && near(line.x1, line.y1)) {
                 // The grabbed start becomes the moving end.
-                std::swap(line.X1, line.X2);
-                std::swap(line.Y1, line.Y2);
+                std::swap(line.x1, line.x2);
+                std::swap(line.y1, line.y2);
                 grabbed = slot;
             }
         }
@@ -334,7 +334,7 @@ void GraphView::mouseRelease(Canvas &canvas, int x, int y) {
     if (m_session.lineDrawingMode() && m_selectedLine >= 0) {
         DrawnLine &line = m_lines[static_cast<std::size_t>(m_selectedLine)];
         canvas.setInverting(true);
-        if (std::abs(x - line.X1) > 5 || std::abs(y - line.Y1) > 5) {
+        if (std::abs(x - line.x1) > 5 || std::abs(y - line.y1) > 5) {
             drawHandles(canvas, line, HandleSize::Large);
         } else {
             drawLine(canvas, line);
@@ -357,7 +357,7 @@ void GraphView::doubleClick(Canvas &canvas, int x, int /*y*/) {
     const int slot = firstFreeSlot();
     if (slot >= 0) {
         DrawnLine &line = m_lines[static_cast<std::size_t>(slot)];
-        line = DrawnLine::between(x + 1, m_layout.PlotTop, x + 1, m_geometry.lowestLine());
+        line = DrawnLine::between(x + 1, m_layout.plotTop, x + 1, m_geometry.lowestLine());
         drawLine(canvas, line);
         m_selectedLine = slot;
     }
@@ -402,10 +402,10 @@ void GraphView::keyRelease(Canvas &canvas, GraphKey key) {
     DrawnLine &line = m_lines[static_cast<std::size_t>(m_selectedLine)];
     canvas.setInverting(true);
     drawSelectedLine(canvas, line);
-    line.X1 += dx;
-    line.X2 += dx;
-    line.Y1 += dy;
-    line.Y2 += dy;
+    line.x1 += dx;
+    line.x2 += dx;
+    line.y1 += dy;
+    line.y2 += dy;
     drawSelectedLine(canvas, line);
     canvas.setInverting(false);
 }

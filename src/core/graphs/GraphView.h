@@ -72,7 +72,7 @@ public:
     bool scroll(ScrollRequest request, int thumbPosition = 0);
     int scrollPosition() const { return m_scrollPosition; }
     // The pixels the time series is shifted to the left in the last paint.
-    int scrollOffset() const { return m_axis.Offset; }
+    int scrollOffset() const { return m_axis.offset; }
     // The time axis of the last paint (of a time series).
     const TimeAxis &timeAxis() const { return m_axis; }
 
@@ -100,10 +100,10 @@ private:
     enum class HandleSize { Small = 2, Large = 3 };
 
     struct Drawing {
-        GraphLayout Layout;
-        PlotGeometry Geometry;
-        TimeAxis Axis;
-        bool HistogramEmpty = false;
+        GraphLayout layout;
+        PlotGeometry geometry;
+        TimeAxis axis;
+        bool histogramEmpty = false;
     };
 
     Drawing drawGraph(Canvas &canvas, int width, int height, bool withNotice) const;

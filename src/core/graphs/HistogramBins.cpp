@@ -13,12 +13,12 @@ namespace winnow {
 
 HistogramBins HistogramBins::count(const ChartData &chart) {
     HistogramBins bins;
-    bins.Limit = SymmetricRange::of(chart.Graph.MaxHistogram, chart.Graph.MinHistogram).Limit;
-    if (bins.Limit == 0.0f)
-        bins.Limit = 1.0f;
-    bins.Width = static_cast<float>((bins.Limit + bins.Limit) * 0.1);
+    bins.limit = SymmetricRange::of(chart.graph.MaxHistogram, chart.graph.MinHistogram).limit;
+    if (bins.limit == 0.0f)
+        bins.limit = 1.0f;
+    bins.width = static_cast<float>((bins.limit + bins.limit) * 0.1);
 
-    SeriesTokenizer tokens(chart.Graph.GraphSeries);
+    SeriesTokenizer tokens(chart.graph.GraphSeries);
     for (int i = 0; i < chart.PointCount; ++i) {
         std::optional<std::string_view> token = tokens.next();
         if (!token)
@@ -26,16 +26,16 @@ HistogramBins HistogramBins::count(const ChartData &chart) {
         std::optional<float> value = leadingFloat(*token);
         if (!value || !std::isfinite(*value) || *value >= UndefinedRatioText)
             continue;
-        int &binCount = bins.Counts[static_cast<std::size_t>(bins.binOf(*value))];
+        int &binCount = bins.counts[static_cast<std::size_t>(bins.binOf(*value))];
         ++binCount;
-        ++bins.Total;
-        bins.LargestCount = std::max(bins.LargestCount, binCount);
+        ++bins.total;
+        bins.largestCount = std::max(bins.largestCount, binCount);
     }
     return bins;
 }
 
 int HistogramBins::binOf(float value) const {
-    const float bin = (value + Limit) / Width;
+    const float bin = (value + limit) / width;
     if (!(bin >= 0.0f))
         return 0;
     if (bin > static_cast<float>(BinCount - 1))
@@ -48,7 +48,7 @@ int HistogramBins::countStep() const {
     while (true) {
         for (int factor : {1, 2, 5}) {
             const long long step = decade * factor;
-            if (step * 10 > LargestCount)
+            if (step * 10 > largestCount)
                 return static_cast<int>(step);
         }
         decade *= 10;

@@ -11,11 +11,11 @@ namespace winnow {
 struct HistogramBins {
     static constexpr int BinCount = 10;
 
-    float Limit = 0.0f; // m: the range is -m to m
-    float Width = 0.0f; // w = 2 m / 10
-    std::array<int, BinCount> Counts{};
-    int Total = 0;
-    int LargestCount = 0;
+    float limit = 0.0f; // m: the range is -m to m
+    float width = 0.0f; // w = 2 m / 10
+    std::array<int, BinCount> counts{};
+    int total = 0;
+    int largestCount = 0;
 
     // Counts the first point-count values of the series over the range of the histogram
     // bounds. Undefined values (99999990 or more) and tokens that hold no number (the error

@@ -31,8 +31,8 @@ std::string percentText(long long count, int total) {
 std::vector<std::string> edgeTexts(const HistogramBins &bins) {
     std::vector<std::string> texts;
     for (int k = 0; k <= HistogramBins::BinCount; ++k) {
-        const double edge = -static_cast<double>(bins.Limit) + k * static_cast<double>(bins.Width);
-        texts.push_back(binEdgeText(k == HistogramBins::BinCount ? bins.Limit : edge));
+        const double edge = -static_cast<double>(bins.limit) + k * static_cast<double>(bins.width);
+        texts.push_back(binEdgeText(k == HistogramBins::BinCount ? bins.limit : edge));
     }
     return texts;
 }
@@ -42,34 +42,34 @@ constexpr int LabelGap = 6;
 } // namespace
 
 int HistogramFrame::yOf(long long count, int countStep) const {
-    return toPixel(static_cast<double>(Baseline) -
-                   static_cast<double>(count) * Step / std::max(countStep, 1));
+    return toPixel(static_cast<double>(baseline) -
+                   static_cast<double>(count) * step / std::max(countStep, 1));
 }
 
 HistogramFrame HistogramFrame::compute(const GraphLayout &layout, const Canvas &canvas,
                                        const HistogramBins &bins) {
-    const int ch = layout.CharacterHeight;
+    const int ch = layout.characterHeight;
     const int step = bins.countStep();
     const long long topCount = static_cast<long long>(step) * ScaleLines;
     const int countWidth = canvas.textSize(countText(topCount)).width;
-    const int percentWidth = canvas.textSize(percentText(topCount, std::max(bins.Total, 1))).width;
+    const int percentWidth = canvas.textSize(percentText(topCount, std::max(bins.total, 1))).width;
     const int edgeHalf = widestText(canvas, edgeTexts(bins)) / 2 + 2;
 
     HistogramFrame frame;
     // Under the plot: the edges' labels, then the caption.
-    frame.Baseline = std::max(layout.PlotTop + 2, layout.Height - 2 * ch - 12);
+    frame.baseline = std::max(layout.plotTop + 2, layout.height - 2 * ch - 12);
     // Above it: the caption of the count scale, then half a label over the highest line.
-    const int highest = layout.PlotTop + ch + 4 + layout.panelPad();
-    frame.Step = std::max(0, frame.Baseline - highest) / ScaleLines;
-    frame.Top = frame.Baseline - ScaleLines * frame.Step;
+    const int highest = layout.plotTop + ch + 4 + layout.panelPad();
+    frame.step = std::max(0, frame.baseline - highest) / ScaleLines;
+    frame.top = frame.baseline - ScaleLines * frame.step;
 
     const int left = std::max(countWidth + 2 * LabelGap, edgeHalf);
-    const int right = layout.Width - std::max(percentWidth + 2 * LabelGap, edgeHalf);
-    frame.ColumnWidth = std::max(0, right - left) / HistogramBins::BinCount;
-    frame.Left =
-        left + (std::max(0, right - left) - HistogramBins::BinCount * frame.ColumnWidth) / 2;
-    frame.Right = frame.Left + HistogramBins::BinCount * frame.ColumnWidth;
-    frame.Centre = frame.Left + HistogramBins::BinCount / 2 * frame.ColumnWidth;
+    const int right = layout.width - std::max(percentWidth + 2 * LabelGap, edgeHalf);
+    frame.columnWidth = std::max(0, right - left) / HistogramBins::BinCount;
+    frame.left =
+        left + (std::max(0, right - left) - HistogramBins::BinCount * frame.columnWidth) / 2;
+    frame.right = frame.left + HistogramBins::BinCount * frame.columnWidth;
+    frame.centre = frame.left + HistogramBins::BinCount / 2 * frame.columnWidth;
     return frame;
 }
 
@@ -77,29 +77,29 @@ HistogramDrawing drawHistogram(Canvas &canvas, const GraphLayout &layout, const 
                                GraphType type) {
     const HistogramBins bins = HistogramBins::count(chart);
     const HistogramFrame frame = HistogramFrame::compute(layout, canvas, bins);
-    const int ch = layout.CharacterHeight;
-    const int dx = frame.ColumnWidth;
-    const int yt = frame.Top;
-    const int yb = frame.Baseline;
-    const int xl = frame.Left;
-    const int xr = frame.Right;
+    const int ch = layout.characterHeight;
+    const int dx = frame.columnWidth;
+    const int yt = frame.top;
+    const int yb = frame.baseline;
+    const int xl = frame.left;
+    const int xr = frame.right;
 
     HistogramDrawing drawing;
-    drawing.Geometry.UpperLine = yb;
-    drawing.Geometry.PlotTop = yt;
-    drawing.Geometry.PlotHeight = yb - yt;
-    drawing.Geometry.HorizontalOrigin = xl;
-    drawing.Geometry.RightEdge = xr;
+    drawing.geometry.upperLine = yb;
+    drawing.geometry.plotTop = yt;
+    drawing.geometry.plotHeight = yb - yt;
+    drawing.geometry.horizontalOrigin = xl;
+    drawing.geometry.rightEdge = xr;
 
     canvas.drawText(2, layout.headerLine(1),
-                    fittedText(canvas, "Index File=" + std::string(nameText(chart.Graph.IndexName)),
-                               layout.Width - 4));
-    canvas.drawText(2, layout.PlotTop, "Number of Issues");
+                    fittedText(canvas, "Index File=" + std::string(nameText(chart.graph.IndexName)),
+                               layout.width - 4));
+    canvas.drawText(2, layout.plotTop, "Number of Issues");
     const std::string share = "Per Cent of Issues";
-    canvas.drawText(layout.Width - 2 - canvas.textSize(share).width, layout.PlotTop, share);
+    canvas.drawText(layout.width - 2 - canvas.textSize(share).width, layout.plotTop, share);
     const std::string caption =
         type == GraphType::BetaHistogram ? "Beta of Issues" : "Alpha of Issues";
-    canvas.drawText(frame.Centre - canvas.textSize(caption).width / 2, yb + ch + 8, caption);
+    canvas.drawText(frame.centre - canvas.textSize(caption).width / 2, yb + ch + 8, caption);
 
     std::vector<int> edges;
     for (int k = 0; k <= HistogramBins::BinCount; ++k)
@@ -108,19 +108,19 @@ HistogramDrawing drawHistogram(Canvas &canvas, const GraphLayout &layout, const 
     for (int x : edges)
         canvas.drawLine(x, yt, x, yb);
     for (int j = 1; j <= HistogramFrame::ScaleLines; ++j)
-        canvas.drawLine(xl, yb - j * frame.Step, xr, yb - j * frame.Step);
+        canvas.drawLine(xl, yb - j * frame.step, xr, yb - j * frame.step);
 
     const auto drawAxes = [&] {
         canvas.setPen(CanvasPen::Frame);
-        canvas.drawLine(frame.Centre, yt, frame.Centre, yb);
+        canvas.drawLine(frame.centre, yt, frame.centre, yb);
         canvas.drawLine(xl, yb, xr, yb);
         canvas.setPen(CanvasPen::Black1);
     };
-    if (bins.Total == 0) {
+    if (bins.total == 0) {
         drawAxes();
         return drawing;
     }
-    drawing.HasValues = true;
+    drawing.hasValues = true;
 
     // Bars, then the axes over their feet, then the frequency polygon over everything.
     const int step = bins.countStep();
@@ -129,7 +129,7 @@ HistogramDrawing drawHistogram(Canvas &canvas, const GraphLayout &layout, const 
     std::vector<int> tops;
     for (int k = 0; k < HistogramBins::BinCount; ++k) {
         const int x0 = edges[static_cast<std::size_t>(k)];
-        const int yk = frame.yOf(bins.Counts[static_cast<std::size_t>(k)], step);
+        const int yk = frame.yOf(bins.counts[static_cast<std::size_t>(k)], step);
         tops.push_back(yk);
         if (yk < yb)
             canvas.drawRectangle(x0 + 2, yk, x0 + dx - 1, yb + 1);
@@ -148,19 +148,19 @@ HistogramDrawing drawHistogram(Canvas &canvas, const GraphLayout &layout, const 
     canvas.drawLine(polygonX, polygonY, xr, yb);
     canvas.setPen(CanvasPen::Black1);
 
-    for (const DateLabel &label : placeDateLabels(canvas, edges, edgeTexts(bins), layout.Width))
-        canvas.drawText(label.Left, yb + 5, label.Text);
+    for (const DateLabel &label : placeDateLabels(canvas, edges, edgeTexts(bins), layout.width))
+        canvas.drawText(label.left, yb + 5, label.text);
     // Every line is labelled when the labels fit between them, otherwise every second or
     // third.
     int labelEvery = 1;
-    while (labelEvery * frame.Step <= ch && labelEvery < HistogramFrame::ScaleLines)
+    while (labelEvery * frame.step <= ch && labelEvery < HistogramFrame::ScaleLines)
         ++labelEvery;
     for (int j = labelEvery; j <= HistogramFrame::ScaleLines; j += labelEvery) {
         const long long issues = static_cast<long long>(j) * step;
         const int y = frame.yOf(issues, step) - ch / 2;
         const std::string count = countText(issues);
         canvas.drawText(xl - LabelGap - canvas.textSize(count).width, y, count);
-        canvas.drawText(xr + LabelGap, y, percentText(issues, bins.Total));
+        canvas.drawText(xr + LabelGap, y, percentText(issues, bins.total));
     }
     return drawing;
 }

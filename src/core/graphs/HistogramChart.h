@@ -14,13 +14,13 @@ namespace winnow {
 struct HistogramFrame {
     static constexpr int ScaleLines = 10;
 
-    int Top = 0;         // yt, the highest scale line
-    int Baseline = 0;    // yb
-    int Step = 0;        // dy, between two scale lines
-    int Left = 0;        // xl, the lowest bin edge
-    int Right = 0;       // xr = xl + 10 dx
-    int ColumnWidth = 0; // dx, the width of a bin
-    int Centre = 0;      // cx = xl + 5 dx, where zero lies
+    int top = 0;         // yt, the highest scale line
+    int baseline = 0;    // yb
+    int step = 0;        // dy, between two scale lines
+    int left = 0;        // xl, the lowest bin edge
+    int right = 0;       // xr = xl + 10 dx
+    int columnWidth = 0; // dx, the width of a bin
+    int centre = 0;      // cx = xl + 5 dx, where zero lies
 
     // The height a count reaches: the count's label stands there on the scale.
     int yOf(long long count, int countStep) const;
@@ -30,10 +30,10 @@ struct HistogramFrame {
 };
 
 struct HistogramDrawing {
-    PlotGeometry Geometry;
+    PlotGeometry geometry;
     // False when no value could be counted: only the texts, grid and axes were drawn, and the
     // view tells the user "Error-Plotting Histogram.".
-    bool HasValues = false;
+    bool hasValues = false;
 };
 
 // Draws the alpha or beta histogram: texts, grid, axes, the ten bars with the frequency

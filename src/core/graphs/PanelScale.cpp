@@ -22,7 +22,7 @@ PanelBounds PanelBounds::widened(float maximum, float minimum, float widening) {
 }
 
 int PanelBounds::yOf(float value, int top, int height) const {
-    float scaled = (Maximum - value) / (Maximum - Minimum) * static_cast<float>(height);
+    float scaled = (maximum - value) / (maximum - minimum) * static_cast<float>(height);
     return toPixel(static_cast<double>(static_cast<float>(top) + scaled));
 }
 
@@ -30,23 +30,23 @@ std::vector<ScaleTick> panelScale(const Canvas &canvas, const PanelBounds &bound
                                   int height, int decimals) {
     const int textHeight = canvas.textSize("0").height;
     std::vector<ScaleTick> ticks;
-    for (float value : {bounds.Maximum, bounds.middle(), bounds.Minimum}) {
+    for (float value : {bounds.maximum, bounds.middle(), bounds.minimum}) {
         const int y = bounds.yOf(value, top, height);
         const bool touches = std::any_of(ticks.begin(), ticks.end(), [&](const ScaleTick &kept) {
-            return std::abs(kept.Y - y) <= textHeight;
+            return std::abs(kept.y - y) <= textHeight;
         });
         if (!touches)
             ticks.push_back({value, y, formatFixed(value, decimals)});
     }
     std::sort(ticks.begin(), ticks.end(),
-              [](const ScaleTick &a, const ScaleTick &b) { return a.Y < b.Y; });
+              [](const ScaleTick &a, const ScaleTick &b) { return a.y < b.y; });
     return ticks;
 }
 
 int scaleLabelWidth(const Canvas &canvas, const std::vector<ScaleTick> &ticks) {
     int width = 0;
     for (const ScaleTick &tick : ticks)
-        width = std::max(width, canvas.textSize(tick.Text).width);
+        width = std::max(width, canvas.textSize(tick.text).width);
     return width;
 }
 
@@ -61,8 +61,8 @@ void drawRightScale(Canvas &canvas, int rightEdge, const std::vector<ScaleTick> 
     const int textHeight = canvas.textSize("0").height;
     canvas.setPen(CanvasPen::Frame);
     for (const ScaleTick &tick : ticks) {
-        canvas.drawLine(rightEdge, tick.Y, rightEdge + TickLength, tick.Y);
-        canvas.drawText(rightEdge + TickLength + LabelGap, tick.Y - textHeight / 2, tick.Text);
+        canvas.drawLine(rightEdge, tick.y, rightEdge + TickLength, tick.y);
+        canvas.drawText(rightEdge + TickLength + LabelGap, tick.y - textHeight / 2, tick.text);
     }
     canvas.setPen(CanvasPen::Black1);
 }
@@ -70,7 +70,7 @@ void drawRightScale(Canvas &canvas, int rightEdge, const std::vector<ScaleTick> 
 void drawScaleGrid(Canvas &canvas, int left, int right, const std::vector<ScaleTick> &ticks) {
     canvas.setPen(CanvasPen::Grid);
     for (const ScaleTick &tick : ticks)
-        canvas.drawLine(left, tick.Y, right, tick.Y);
+        canvas.drawLine(left, tick.y, right, tick.y);
     canvas.setPen(CanvasPen::Black1);
 }
 

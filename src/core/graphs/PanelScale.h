@@ -9,8 +9,8 @@ namespace winnow {
 
 // The maximum and minimum a panel maps its values between.
 struct PanelBounds {
-    float Maximum = 0.0f;
-    float Minimum = 0.0f;
+    float maximum = 0.0f;
+    float minimum = 0.0f;
 
     // A pair whose maximum equals its minimum gets a larger maximum, so the range can divide.
     static PanelBounds widened(float maximum, float minimum, float widening);
@@ -18,14 +18,14 @@ struct PanelBounds {
     // y = top + (maximum - value) / (maximum - minimum) x height, truncated.
     int yOf(float value, int top, int height) const;
     // The value drawn at the middle of the mapping height.
-    float middle() const { return (Maximum + Minimum) / 2.0f; }
+    float middle() const { return (maximum + minimum) / 2.0f; }
 };
 
 // One tick of a panel's scale: the value, the height it is drawn at and its label.
 struct ScaleTick {
-    float Value = 0.0f;
-    int Y = 0;
-    std::string Text;
+    float value = 0.0f;
+    int y = 0;
+    std::string text;
 };
 
 // The ticks of a panel mapped from top over height: the maximum at the top, the middle value

@@ -6,19 +6,19 @@ namespace winnow {
 struct PlotGeometry {
     // The lowest line of the upper panel (of the only panel of the scatter graph and the
     // histograms), and the lines of the second and third panels (-1 when there is none).
-    int UpperLine = 0;
-    int SecondLine = -1;
-    int ThirdLine = -1;
-    int PlotTop = 0;
-    int PlotHeight = 0;
-    int HorizontalOrigin = 0;
-    int RightEdge = 0;
+    int upperLine = 0;
+    int secondLine = -1;
+    int thirdLine = -1;
+    int plotTop = 0;
+    int plotHeight = 0;
+    int horizontalOrigin = 0;
+    int rightEdge = 0;
 
     // The lowest line of the graph, where a double-clicked vertical line ends.
     int lowestLine() const {
-        if (ThirdLine >= 0)
-            return ThirdLine;
-        return SecondLine >= 0 ? SecondLine : UpperLine;
+        if (thirdLine >= 0)
+            return thirdLine;
+        return secondLine >= 0 ? secondLine : upperLine;
     }
 
     bool operator==(const PlotGeometry &) const = default;

@@ -10,21 +10,21 @@ namespace winnow {
 
 // The panel lines of the price-volume chart, from the layout alone.
 struct PriceVolumePanels {
-    int PriceTop = 0;     // yp0, where the highest close is drawn
-    int PriceLine = 0;    // yp1, the price panel's bottom line
-    int PriceHeight = 0;  // hp, the mapping height
-    int VolumeFrame = 0;  // where the volume panel's frame starts, under the gap
-    int VolumeTop = 0;    // yv0
-    int VolumeLine = 0;   // yv1
-    int VolumeHeight = 0; // hv
+    int priceTop = 0;     // yp0, where the highest close is drawn
+    int priceLine = 0;    // yp1, the price panel's bottom line
+    int priceHeight = 0;  // hp, the mapping height
+    int volumeFrame = 0;  // where the volume panel's frame starts, under the gap
+    int volumeTop = 0;    // yv0
+    int volumeLine = 0;   // yv1
+    int volumeHeight = 0; // hv
 
     static PriceVolumePanels compute(const GraphLayout &layout);
 };
 
 // What a time-series paint leaves for the cursor, the lines and the read-outs.
 struct TimeSeriesDrawing {
-    PlotGeometry Geometry;
-    TimeAxis Axis;
+    PlotGeometry geometry;
+    TimeAxis axis;
 };
 
 // The x where the points of a time series begin.

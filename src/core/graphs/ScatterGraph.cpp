@@ -19,18 +19,18 @@ constexpr int Divisions = 6;
 
 SymmetricRange scatterRange(float maximum, float minimum) {
     SymmetricRange range = SymmetricRange::of(maximum, minimum);
-    if (range.Limit == 0.0f)
-        range.Limit = 1.0f;
+    if (range.limit == 0.0f)
+        range.limit = 1.0f;
     return range;
 }
 
 // The values of the grid lines, from -m to m, written with as many decimals as the range
 // needs.
 std::vector<std::string> gridTexts(const SymmetricRange &range) {
-    const int decimals = range.Limit >= 10.0f ? 1 : range.Limit >= 1.0f ? 2 : 3;
+    const int decimals = range.limit >= 10.0f ? 1 : range.limit >= 1.0f ? 2 : 3;
     std::vector<std::string> texts;
     for (int i = 0; i <= Divisions; ++i) {
-        const double value = -range.Limit + 2.0 * range.Limit * i / Divisions;
+        const double value = -range.limit + 2.0 * range.limit * i / Divisions;
         texts.push_back(formatFixed(i == Divisions / 2 ? 0.0 : value, decimals));
     }
     return texts;
@@ -39,9 +39,9 @@ std::vector<std::string> gridTexts(const SymmetricRange &range) {
 } // namespace
 
 PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const ChartData &chart) {
-    const GraphData &graph = chart.Graph;
-    const int ch = layout.CharacterHeight;
-    const int textWidth = layout.Width - 4;
+    const GraphData &graph = chart.graph;
+    const int ch = layout.characterHeight;
+    const int textWidth = layout.width - 4;
 
     canvas.drawText(
         2, layout.headerLine(1),
@@ -62,21 +62,21 @@ PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const C
     const std::vector<std::string> upTexts = gridTexts(up);
 
     const int left = widestText(canvas, upTexts) + 10;
-    const int right = std::max(left + 1, layout.Width - widestText(canvas, acrossTexts) / 2 - 4);
-    const int top = layout.PlotTop + layout.panelPad();
+    const int right = std::max(left + 1, layout.width - widestText(canvas, acrossTexts) / 2 - 4);
+    const int top = layout.plotTop + layout.panelPad();
     // The values across stand under the half label that the lowest value up reaches below
     // the plot.
     const int acrossLabels = ch / 2 + 4;
-    const int bottom = std::max(top + 1, layout.Height - acrossLabels - ch - 2);
+    const int bottom = std::max(top + 1, layout.height - acrossLabels - ch - 2);
     const float width = static_cast<float>(right - left);
     const float height = static_cast<float>(bottom - top);
     const float uMinimum = across.minimum();
     const float vMaximum = up.maximum();
     auto xOf = [&](float u) {
-        return static_cast<float>(left) + (u - uMinimum) / (2.0f * across.Limit) * width;
+        return static_cast<float>(left) + (u - uMinimum) / (2.0f * across.limit) * width;
     };
     auto yOf = [&](float v) {
-        return static_cast<float>(top) + (vMaximum - v) / (2.0f * up.Limit) * height;
+        return static_cast<float>(top) + (vMaximum - v) / (2.0f * up.limit) * height;
     };
 
     // The grid with its values, the axes through zero over it.
@@ -98,9 +98,9 @@ PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const C
     canvas.drawLine(left, cy, right, cy);
     canvas.setPen(CanvasPen::Black1);
 
-    for (const DateLabel &label : placeDateLabels(canvas, gridXs, acrossTexts, layout.Width))
-        canvas.drawText(label.Left, bottom + acrossLabels, label.Text);
-    int lastTop = layout.Height;
+    for (const DateLabel &label : placeDateLabels(canvas, gridXs, acrossTexts, layout.width))
+        canvas.drawText(label.left, bottom + acrossLabels, label.text);
+    int lastTop = layout.height;
     for (int i = 0; i <= Divisions; ++i) {
         const int y = gridYs[static_cast<std::size_t>(i)] - ch / 2;
         if (y + ch >= lastTop)
@@ -145,11 +145,11 @@ PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const C
     canvas.setPen(CanvasPen::Black1);
 
     PlotGeometry geometry;
-    geometry.UpperLine = bottom;
-    geometry.PlotTop = top;
-    geometry.PlotHeight = bottom - top;
-    geometry.HorizontalOrigin = left;
-    geometry.RightEdge = right;
+    geometry.upperLine = bottom;
+    geometry.plotTop = top;
+    geometry.plotHeight = bottom - top;
+    geometry.horizontalOrigin = left;
+    geometry.rightEdge = right;
     return geometry;
 }
 

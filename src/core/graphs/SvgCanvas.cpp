@@ -13,8 +13,8 @@ namespace {
 
 std::string colourText(const ChartColour &colour) {
     char text[8];
-    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.Red & 0xff, colour.Green & 0xff,
-                  colour.Blue & 0xff);
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", colour.red & 0xff, colour.green & 0xff,
+                  colour.blue & 0xff);
     return text;
 }
 

@@ -5,10 +5,10 @@ namespace winnow {
 // A range symmetric about zero, -m to +m, where m is the larger of the absolute values of a
 // pair's maximum and minimum.
 struct SymmetricRange {
-    float Limit = 0.0f; // m
+    float limit = 0.0f; // m
 
-    float minimum() const { return -Limit; }
-    float maximum() const { return Limit; }
+    float minimum() const { return -limit; }
+    float maximum() const { return limit; }
 
     static SymmetricRange of(float maximum, float minimum);
 };

@@ -6,24 +6,24 @@ namespace winnow {
 
 TimeAxis TimeAxis::compute(int left, int rightEdge, int pointCount, int scrollPosition) {
     TimeAxis axis;
-    axis.Left = left;
-    axis.RightEdge = rightEdge;
+    axis.left = left;
+    axis.rightEdge = rightEdge;
     const long long width = static_cast<long long>(rightEdge) - left;
     if (pointCount >= 1 && static_cast<long long>(pointCount) * SmallestStep <= width) {
         // The last point stands one step left of the right edge.
-        axis.PointStep = static_cast<double>(width) / pointCount;
+        axis.pointStep = static_cast<double>(width) / pointCount;
         return axis;
     }
     const long long fullWidth = (static_cast<long long>(pointCount) + 10) * SmallestStep;
     if (width < fullWidth)
-        axis.Offset = toPixel(static_cast<double>(fullWidth - width) * scrollPosition * 0.01);
-    if (axis.Offset < 0)
-        axis.Offset = 0;
+        axis.offset = toPixel(static_cast<double>(fullWidth - width) * scrollPosition * 0.01);
+    if (axis.offset < 0)
+        axis.offset = 0;
     return axis;
 }
 
 int TimeAxis::pointAt(int x) const {
-    return toPixel(std::floor((x - Left + Offset) / PointStep + 0.5));
+    return toPixel(std::floor((x - left + offset) / pointStep + 0.5));
 }
 
 std::vector<int> TimeAxis::ticksAfter(int lastPoint) const {
@@ -31,7 +31,7 @@ std::vector<int> TimeAxis::ticksAfter(int lastPoint) const {
     int x = xOf(lastPoint + 1);
     if (x < 0)
         x -= (x / SmallestStep) * SmallestStep; // skip what lies left of the view
-    for (; x < RightEdge; x += SmallestStep)
+    for (; x < rightEdge; x += SmallestStep)
         ticks.push_back(x);
     return ticks;
 }

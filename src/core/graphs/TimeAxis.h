@@ -13,16 +13,16 @@ namespace winnow {
 struct TimeAxis {
     static constexpr int SmallestStep = 4;
 
-    int Left = 0;
-    int RightEdge = 0; // Xr
-    int Offset = 0;    // pixels the graph is shifted to the left
-    double PointStep = SmallestStep;
+    int left = 0;
+    int rightEdge = 0; // Xr
+    int offset = 0;    // pixels the graph is shifted to the left
+    double pointStep = SmallestStep;
 
     // A graph that does not fit is (point count + 10) x the smallest step wide; the scroll
     // position (0 to 100 per cent) says how much of the excess is scrolled off.
     static TimeAxis compute(int left, int rightEdge, int pointCount, int scrollPosition);
 
-    int xOf(int point) const { return Left + toPixel(point * PointStep) - Offset; }
+    int xOf(int point) const { return left + toPixel(point * pointStep) - offset; }
     // The point nearest to x (not limited to the points there are).
     int pointAt(int x) const;
     // Where the small ticks stand after the last point drawn, up to the right edge: every

@@ -8,7 +8,7 @@
 namespace winnow {
 
 const std::array<AddIssuesController::Button, 6> &AddIssuesController::buttons() {
-    static const std::array<Button, 6> table = {{
+    static const std::array<Button, 6> Table = {{
         {"MetaStock Files", DataType::MetaStock},
         {"Computrac Files", DataType::Computrac},
         {"ASCII Files", DataType::Ascii},
@@ -16,7 +16,7 @@ const std::array<AddIssuesController::Button, 6> &AddIssuesController::buttons()
         {"CSI Files", DataType::Csi},
         {"CSV", DataType::Csv},
     }};
-    return table;
+    return Table;
 }
 
 AddIssuesController::AddIssuesController(ApplicationState &application, Settings &settings,
@@ -32,7 +32,7 @@ void AddIssuesController::chooseDataType(DataType dataType) {
     // Listed by its absolute path; a type without a remembered directory lists the program
     // directory.
     const std::string remembered = rememberedDirectory(*m_settings, dataType);
-    m_import->CurrentDirectory = remembered.empty() ? m_application->programDirectory.string()
+    m_import->currentDirectory = remembered.empty() ? m_application->programDirectory.string()
                                                     : m_application->resolve(remembered).string();
 }
 

@@ -87,7 +87,7 @@ AddIssuesFileController::AddIssuesFileController(ApplicationState &application, 
 void AddIssuesFileController::open() {
     m_closed = false;
     m_asIndex = false;
-    listDirectory(m_import->CurrentDirectory);
+    listDirectory(m_import->currentDirectory);
     formatList();
     m_list.setSelection(1, 1, 1, ListSelectionColumns);
 }
@@ -100,7 +100,7 @@ void AddIssuesFileController::listDirectory(const std::string &directory) {
     const DataType dataType = m_application->importDataType();
     IssueListing listing =
         dataType == DataType::Csv
-            ? ListCsvIssues(directory, m_import->IncludeSubfolders, m_list, capture)
+            ? listCsvIssues(directory, m_import->includeSubfolders, m_list, capture)
             : ListDirectoryIssues(dataType, directory, m_list, capture);
     m_issueCount = listing.issueCount;
     if (!listing.completed)
@@ -171,13 +171,13 @@ bool AddIssuesFileController::offersCsvOptions() const {
 }
 
 bool AddIssuesFileController::includeSubfolders() const {
-    return m_import->IncludeSubfolders;
+    return m_import->includeSubfolders;
 }
 
 void AddIssuesFileController::toggleIncludeSubfolders() {
-    m_import->IncludeSubfolders = !m_import->IncludeSubfolders;
+    m_import->includeSubfolders = !m_import->includeSubfolders;
     if (offersCsvOptions()) {
-        listDirectory(m_import->CurrentDirectory);
+        listDirectory(m_import->currentDirectory);
         m_list.setSelection(1, 1, 1, ListSelectionColumns);
     }
 }
@@ -195,19 +195,19 @@ void AddIssuesFileController::selectIssue(int row) {
 }
 
 bool AddIssuesFileController::includeStartDate() const {
-    return m_import->IncludeStartDate;
+    return m_import->includeStartDate;
 }
 
 bool AddIssuesFileController::includeEndDate() const {
-    return m_import->IncludeEndDate;
+    return m_import->includeEndDate;
 }
 
 void AddIssuesFileController::toggleIncludeStartDate() {
-    m_import->IncludeStartDate = !m_import->IncludeStartDate;
+    m_import->includeStartDate = !m_import->includeStartDate;
 }
 
 void AddIssuesFileController::toggleIncludeEndDate() {
-    m_import->IncludeEndDate = !m_import->IncludeEndDate;
+    m_import->includeEndDate = !m_import->includeEndDate;
 }
 
 // The date columns of the added rows: existing "StartDate" and "EndDate" columns are used
@@ -249,7 +249,7 @@ bool AddIssuesFileController::writeIssueRow(int listRow, Sheet &worksheet, int r
         const std::string relative = m_list.cellText(listRow, 1);
         if (relative.empty())
             return false;
-        cells[1] = joinPath(m_import->CurrentDirectory, relative);
+        cells[1] = joinPath(m_import->currentDirectory, relative);
         cells[4] = m_list.cellText(listRow, 6);
         cells[5] = m_list.cellText(listRow, 5);
         cells[6] =
@@ -260,7 +260,7 @@ bool AddIssuesFileController::writeIssueRow(int listRow, Sheet &worksheet, int r
         std::string fileName = m_list.cellText(listRow, 1);
         if (fileName.empty())
             return false;
-        cells[1] = joinPath(m_import->CurrentDirectory, fileName);
+        cells[1] = joinPath(m_import->currentDirectory, fileName);
         cells[6] = fileName;
         startSource = 2;
         endSource = 3;
@@ -270,7 +270,7 @@ bool AddIssuesFileController::writeIssueRow(int listRow, Sheet &worksheet, int r
             empty = empty && m_list.cellText(listRow, column).empty();
         if (empty)
             return false;
-        cells[1] = joinPath(m_import->CurrentDirectory, m_list.cellText(listRow, 1));
+        cells[1] = joinPath(m_import->currentDirectory, m_list.cellText(listRow, 1));
         for (int column = 2; column <= 6; ++column)
             cells[column] = m_list.cellText(listRow, column);
     }
@@ -301,7 +301,7 @@ void AddIssuesFileController::addAll(Sheet *worksheet) {
     }
     int firstRow = nextIssueRow(*worksheet);
     DateColumns dates =
-        prepareDateColumns(*worksheet, m_import->IncludeStartDate, m_import->IncludeEndDate);
+        prepareDateColumns(*worksheet, m_import->includeStartDate, m_import->includeEndDate);
     m_user->setWaitCursor(true);
     int lastListRow = m_list.lastUsedRow();
     // An issue the worksheet has already (the same data file, added as the index a moment
@@ -317,7 +317,7 @@ void AddIssuesFileController::addAll(Sheet *worksheet) {
     int next = firstRow;
     for (int listRow = 1; listRow <= lastListRow; ++listRow) {
         const std::string name = m_list.cellText(listRow, 1);
-        if (!name.empty() && present.count(joinPath(m_import->CurrentDirectory, name)) > 0) {
+        if (!name.empty() && present.count(joinPath(m_import->currentDirectory, name)) > 0) {
             ++skipped;
             continue;
         }
@@ -353,7 +353,7 @@ void AddIssuesFileController::addSelectedIssueOnly(Sheet *worksheet) {
     int lastRowBefore = worksheet->lastUsedRow();
     int row = nextIssueRow(*worksheet);
     DateColumns dates =
-        prepareDateColumns(*worksheet, m_import->IncludeStartDate, m_import->IncludeEndDate);
+        prepareDateColumns(*worksheet, m_import->includeStartDate, m_import->includeEndDate);
     int listRow = m_list.selection().firstRow;
     bool refused = false;
     m_refusedNames = 0;
@@ -387,7 +387,7 @@ void AddIssuesFileController::addSelectedIssueOnly(Sheet *worksheet) {
 DirectorySelectionController AddIssuesFileController::beginChangeDirectory() {
     m_asIndex = false;
     DirectorySelectionController dialog(*m_import);
-    dialog.open(m_import->CurrentDirectory, m_application->importDataType());
+    dialog.open(m_import->currentDirectory, m_application->importDataType());
     return dialog;
 }
 
@@ -396,7 +396,7 @@ void AddIssuesFileController::finishChangeDirectory(const DirectorySelectionCont
         return;
     const std::string &path = dialog.chosenPath();
     listDirectory(path);
-    m_import->CurrentDirectory = path;
+    m_import->currentDirectory = path;
     rememberDirectory(*m_settings, m_application->importDataType(), path);
 }
 

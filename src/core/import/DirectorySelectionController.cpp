@@ -72,12 +72,12 @@ DirectorySelectionController::DirectorySelectionController(ImportState &state,
     , m_fileOperations(&files) {}
 
 const std::string &DirectorySelectionController::typeLabel() const {
-    return m_state->DirectoryTypeLabel;
+    return m_state->directoryTypeLabel;
 }
 
 void DirectorySelectionController::open(const std::string &path, DataType dataType) {
     if (const char *label = typeLabelOf(dataType))
-        m_state->DirectoryTypeLabel = label;
+        m_state->directoryTypeLabel = label;
     m_result = Result::Open;
     m_chosenPath.clear();
     m_pathText = path;

@@ -22,7 +22,7 @@ public:
     enum class Result { Open, Accepted, Cancelled };
 
     explicit DirectorySelectionController(ImportState &state,
-                                          FileOperations &files = SystemFileOperations());
+                                          FileOperations &files = systemFileOperations());
 
     // Opening on a data directory of a data type: the path box shows the path, the file list
     // its files, and the directory list the subdirectories of its parent, so the directory

@@ -8,11 +8,11 @@ namespace winnow {
 // date options of the Add Issues file dialog, and the type label of the directory dialog.
 // The current data type and the remembered directories belong to the application state.
 struct ImportState {
-    std::string CurrentDirectory; // without a trailing separator
-    bool IncludeStartDate = false;
-    bool IncludeEndDate = true;
-    bool IncludeSubfolders = false; // CSV listings: the folders below the directory too
-    std::string DirectoryTypeLabel; // kept when a data type has no label of its own
+    std::string currentDirectory; // without a trailing separator
+    bool includeStartDate = false;
+    bool includeEndDate = true;
+    bool includeSubfolders = false; // CSV listings: the folders below the directory too
+    std::string directoryTypeLabel; // kept when a data type has no label of its own
 };
 
 } // namespace winnow

@@ -14,7 +14,7 @@ bool endsWithMwd(const std::string &path) {
 
 } // namespace
 
-BinaryIssueFiles BinaryIssueFilesOf(const std::string &issuePath) {
+BinaryIssueFiles binaryIssueFilesOf(const std::string &issuePath) {
     if (endsWithMwd(issuePath)) {
         const std::string stem = issuePath.substr(0, issuePath.size() - 4);
         return {issuePath, stem + ".dop"};

@@ -14,6 +14,6 @@ struct BinaryIssueFiles {
     std::string layoutFile;
 };
 
-BinaryIssueFiles BinaryIssueFilesOf(const std::string &issuePath);
+BinaryIssueFiles binaryIssueFilesOf(const std::string &issuePath);
 
 } // namespace winnow

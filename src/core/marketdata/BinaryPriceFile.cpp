@@ -20,7 +20,7 @@ constexpr int HeaderCountEnd = 6;
 constexpr std::size_t WindowBufferSize = 32768;
 
 float fieldValue(const unsigned char *record, int recordLength, int position) {
-    if (!FieldWithinRecord(position, recordLength))
+    if (!fieldWithinRecord(position, recordLength))
         return 0.0f;
     return MbfToIeee(record + 4 * static_cast<std::ptrdiff_t>(position));
 }
@@ -50,8 +50,8 @@ bool BinaryPriceFile::open(const std::string &dataFileName, int recordLength,
         errorText = ErrorText::RecordLengthAbove64;
         return false;
     }
-    if (!FieldWithinRecord(layout.Date, recordLength) ||
-        !FieldWithinRecord(layout.Close, recordLength)) {
+    if (!fieldWithinRecord(layout.Date, recordLength) ||
+        !fieldWithinRecord(layout.Close, recordLength)) {
         errorText = ErrorText::FieldBeyondRecordLength;
         return false;
     }
@@ -126,21 +126,21 @@ BinaryPriceFile::readRecords(std::int64_t first, std::int64_t count,
 }
 
 bool BinaryPriceFile::checkField(int position, std::string &errorText) const {
-    if (FieldWithinRecord(position, m_recordLength))
+    if (fieldWithinRecord(position, m_recordLength))
         return true;
     errorText = ErrorText::FieldBeyondRecordLength;
     return false;
 }
 
 PriceRecord BinaryPriceFile::decode(const unsigned char *record) const {
-    return DecodePriceRecord(record, m_recordLength, m_layout);
+    return decodePriceRecord(record, m_recordLength, m_layout);
 }
 
-bool FieldWithinRecord(int position, int recordLength) {
+bool fieldWithinRecord(int position, int recordLength) {
     return position >= 0 && recordLength >= 4 && position <= (recordLength - 4) / 4;
 }
 
-PriceRecord DecodePriceRecord(const unsigned char *record, int recordLength,
+PriceRecord decodePriceRecord(const unsigned char *record, int recordLength,
                               const FieldLayout &layout) {
     PriceRecord result;
     result.Date = fieldValue(record, recordLength, layout.Date);

@@ -22,7 +22,7 @@ class PriceFileCache;
 //   if (!file.open(path + ".dat", recordLength, layout, errorText)) -> errorText is the result
 //   if (!file.readRecordCount(count, errorText)) -> errorText is the result
 //   if (count <= 0) -> no result
-//   RecordWindow window = BinaryRecordWindow(count, n, back);
+//   RecordWindow window = binaryRecordWindow(count, n, back);
 //   file.readWindow(window.first, window.length, [&](const PriceRecord &record) { ... });
 //
 // Records that cannot be read in full (past the end of the file) are skipped. Positions are
@@ -95,11 +95,11 @@ private:
 };
 
 // Whether the 4 bytes of field `position` lie inside a record of recordLength bytes.
-bool FieldWithinRecord(int position, int recordLength);
+bool fieldWithinRecord(int position, int recordLength);
 
 // Decodes one record of recordLength bytes through a layout. A position whose 4 bytes lie
 // outside the record (or is negative) gives 0 for that quantity.
-PriceRecord DecodePriceRecord(const unsigned char *record, int recordLength,
+PriceRecord decodePriceRecord(const unsigned char *record, int recordLength,
                               const FieldLayout &layout);
 
 // Opens the data file, reads its header and closes it again: the start of every computation

@@ -150,10 +150,10 @@ CsvSummary summarise(std::string_view text) {
     std::vector<std::string_view> head;
     std::vector<std::string_view> tail(EndLinesTried);
     std::size_t tailCount = 0;
-    ForEachCsvLine(text, [&](std::string_view line) {
+    forEachCsvLine(text, [&](std::string_view line) {
         if (first) {
             first = false;
-            summary.priceFile = ReadCsvHeader(line, header);
+            summary.priceFile = readCsvHeader(line, header);
             return summary.priceFile;
         }
         if (line.find_first_not_of(" \t") == std::string_view::npos)
@@ -170,15 +170,15 @@ CsvSummary summarise(std::string_view text) {
     PriceRecord firstRecord;
     bool haveFirst = false;
     for (std::string_view line : head) {
-        if (ReadCsvLine(line, header, false, firstRecord, fields)) {
+        if (readCsvLine(line, header, false, firstRecord, fields)) {
             haveFirst = true;
             const auto field = [&fields](int column) {
                 return column >= 0 && static_cast<std::size_t>(column) < fields.size()
                            ? std::string(fields[static_cast<std::size_t>(column)])
                            : std::string();
             };
-            summary.symbol = field(header.columns.Ticker);
-            summary.per = field(header.columns.Per);
+            summary.symbol = field(header.columns.ticker);
+            summary.per = field(header.columns.per);
             break;
         }
     }
@@ -188,7 +188,7 @@ CsvSummary summarise(std::string_view text) {
     const std::size_t kept = std::min(tailCount, EndLinesTried);
     for (std::size_t i = 0; i < kept; ++i) {
         const std::string_view line = tail[(tailCount - 1 - i) % EndLinesTried];
-        if (ReadCsvLine(line, header, false, lastRecord, fields))
+        if (readCsvLine(line, header, false, lastRecord, fields))
             break;
     }
     summary.haveDates = true;
@@ -214,7 +214,7 @@ std::string unreadableNotice(const std::vector<std::string> &folders) {
 
 } // namespace
 
-IssueListing ListCsvIssues(const std::string &directory, bool includeSubfolders, Sheet &issueList,
+IssueListing listCsvIssues(const std::string &directory, bool includeSubfolders, Sheet &issueList,
                            UserInteraction &user, FileOperations &files) {
     Walk walk{&files, includeSubfolders, {}, {}, {}};
     walkFolder(walk, directory, "");

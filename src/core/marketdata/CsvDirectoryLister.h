@@ -24,7 +24,7 @@ class UserInteraction;
 // are named in the listing's notice (the listed directory as given, a folder below it by its
 // path from there), and the walk goes on. Links to folders are not followed,
 // so a tree with a loop is listed once.
-IssueListing ListCsvIssues(const std::string &directory, bool includeSubfolders, Sheet &issueList,
-                           UserInteraction &user, FileOperations &files = SystemFileOperations());
+IssueListing listCsvIssues(const std::string &directory, bool includeSubfolders, Sheet &issueList,
+                           UserInteraction &user, FileOperations &files = systemFileOperations());
 
 } // namespace winnow

@@ -48,14 +48,14 @@ constexpr std::array<ColumnName, 15> ColumnNames = {{
     {"high", &CsvColumns::High},
     {"low", &CsvColumns::Low},
     {"close", &CsvColumns::Close},
-    {"adjclose", &CsvColumns::AdjClose},
+    {"adjclose", &CsvColumns::adjClose},
     {"volume", &CsvColumns::Volume},
     {"vol", &CsvColumns::Volume},
-    {"openinterest", &CsvColumns::OpenInterest},
-    {"openint", &CsvColumns::OpenInterest},
-    {"ticker", &CsvColumns::Ticker},
-    {"symbol", &CsvColumns::Ticker},
-    {"per", &CsvColumns::Per},
+    {"openinterest", &CsvColumns::openInterest},
+    {"openint", &CsvColumns::openInterest},
+    {"ticker", &CsvColumns::ticker},
+    {"symbol", &CsvColumns::ticker},
+    {"per", &CsvColumns::per},
 }};
 
 std::string_view trimmed(std::string_view text) {
@@ -178,7 +178,7 @@ bool isMissing(std::string_view field) {
 
 } // namespace
 
-bool ReadCsvHeader(std::string_view line, CsvHeader &header) {
+bool readCsvHeader(std::string_view line, CsvHeader &header) {
     // A byte order mark before the first name is no part of it.
     if (line.substr(0, 3) == "\xEF\xBB\xBF")
         line.remove_prefix(3);
@@ -192,7 +192,7 @@ bool ReadCsvHeader(std::string_view line, CsvHeader &header) {
     else if (tabs > commas && tabs > semicolons)
         read.separator = '\t';
     std::vector<std::string_view> fields;
-    SplitCsvLine(line, read.separator, fields);
+    splitCsvLine(line, read.separator, fields);
     for (std::size_t i = 0; i < fields.size(); ++i) {
         const std::string plain = plainName(fields[i]);
         for (const ColumnName &name : ColumnNames) {
@@ -200,13 +200,13 @@ bool ReadCsvHeader(std::string_view line, CsvHeader &header) {
                 read.columns.*name.column = static_cast<int>(i);
         }
     }
-    if (read.columns.Date < 0 || (read.columns.Close < 0 && read.columns.AdjClose < 0))
+    if (read.columns.Date < 0 || (read.columns.Close < 0 && read.columns.adjClose < 0))
         return false;
     header = read;
     return true;
 }
 
-bool ReadCsvDate(std::string_view field, float &dateNumber) {
+bool readCsvDate(std::string_view field, float &dateNumber) {
     field = trimmed(field);
     int first = 0;
     int second = 0;
@@ -224,7 +224,7 @@ bool ReadCsvDate(std::string_view field, float &dateNumber) {
     return false;
 }
 
-bool ReadCsvTime(std::string_view field, float &time) {
+bool readCsvTime(std::string_view field, float &time) {
     field = trimmed(field);
     int hours = 0;
     int minutes = 0;
@@ -249,7 +249,7 @@ bool ReadCsvTime(std::string_view field, float &time) {
     return true;
 }
 
-void SplitCsvLine(std::string_view line, char separator, std::vector<std::string_view> &fields) {
+void splitCsvLine(std::string_view line, char separator, std::vector<std::string_view> &fields) {
     fields.clear();
     std::size_t start = 0;
     for (;;) {
@@ -274,10 +274,10 @@ void SplitCsvLine(std::string_view line, char separator, std::vector<std::string
     }
 }
 
-bool ReadCsvLine(std::string_view line, const CsvHeader &header, bool adjustedClose,
+bool readCsvLine(std::string_view line, const CsvHeader &header, bool adjustedClose,
                  PriceRecord &record, std::vector<std::string_view> &fields) {
     record = PriceRecord();
-    SplitCsvLine(line, header.separator, fields);
+    splitCsvLine(line, header.separator, fields);
     const CsvColumns &columns = header.columns;
     const auto field = [&fields](int column) {
         return static_cast<std::size_t>(column) < fields.size()
@@ -290,13 +290,13 @@ bool ReadCsvLine(std::string_view line, const CsvHeader &header, bool adjustedCl
         const std::string_view content = field(column);
         return !isMissing(content) && readNumber(content, header.separator, value);
     };
-    const bool adjusted = adjustedClose && columns.AdjClose >= 0;
-    const int closeColumn = adjusted || columns.Close < 0 ? columns.AdjClose : columns.Close;
-    if (!ReadCsvDate(field(columns.Date), record.Date) ||
-        (columns.Time >= 0 && !ReadCsvTime(field(columns.Time), record.Time)) ||
+    const bool adjusted = adjustedClose && columns.adjClose >= 0;
+    const int closeColumn = adjusted || columns.Close < 0 ? columns.adjClose : columns.Close;
+    if (!readCsvDate(field(columns.Date), record.Date) ||
+        (columns.Time >= 0 && !readCsvTime(field(columns.Time), record.Time)) ||
         !number(columns.Open, record.Open) || !number(columns.High, record.High) ||
         !number(columns.Low, record.Low) || !number(closeColumn, record.Close) ||
-        !number(columns.Volume, record.Vol) || !number(columns.OpenInterest, record.Oi))
+        !number(columns.Volume, record.Vol) || !number(columns.openInterest, record.Oi))
         return false;
     if (adjusted && columns.Close >= 0) {
         // Open, High and Low follow the adjusted close by the ratio of the two closes.
@@ -352,16 +352,16 @@ bool CsvPriceFile::parse(std::string_view text, bool adjustedClose) {
     bool headerRecognised = false;
     std::vector<std::string_view> fields;
     m_records.reserve(text.size() / 32); // lines of price files are longer
-    ForEachCsvLine(text, [&](std::string_view line) {
+    forEachCsvLine(text, [&](std::string_view line) {
         if (!haveHeader) {
             haveHeader = true;
-            headerRecognised = ReadCsvHeader(line, m_header);
+            headerRecognised = readCsvHeader(line, m_header);
             return headerRecognised;
         }
         if (trimmed(line).empty())
             return true; // blank lines, such as one at the end, are no data lines
         PriceRecord record;
-        if (!ReadCsvLine(line, m_header, adjustedClose, record, fields)) {
+        if (!readCsvLine(line, m_header, adjustedClose, record, fields)) {
             ++m_skippedLines;
             return true;
         }
@@ -372,10 +372,10 @@ bool CsvPriceFile::parse(std::string_view text, bool adjustedClose) {
                        : std::string_view();
         };
         if (m_records.empty()) {
-            if (columns.Ticker >= 0)
-                m_ticker = std::string(field(columns.Ticker));
-            if (columns.Per >= 0)
-                m_period = std::string(field(columns.Per));
+            if (columns.ticker >= 0)
+                m_ticker = std::string(field(columns.ticker));
+            if (columns.per >= 0)
+                m_period = std::string(field(columns.per));
         }
         m_records.push_back(record);
         return true;

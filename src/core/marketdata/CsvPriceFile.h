@@ -21,11 +21,11 @@ struct CsvColumns {
     int High = -1;         // "High"
     int Low = -1;          // "Low"
     int Close = -1;        // "Close"
-    int AdjClose = -1;     // "Adj Close"
+    int adjClose = -1;     // "Adj Close"
     int Volume = -1;       // "Volume", "Vol"
-    int OpenInterest = -1; // "Open Interest", "OpenInt"
-    int Ticker = -1;       // "Ticker", "Symbol"
-    int Per = -1;          // "Per" (the periodicity letter)
+    int openInterest = -1; // "Open Interest", "OpenInt"
+    int ticker = -1;       // "Ticker", "Symbol"
+    int per = -1;          // "Per" (the periodicity letter)
 };
 
 struct CsvHeader {
@@ -36,20 +36,20 @@ struct CsvHeader {
 // Reads a header line: the separator is the one of comma, semicolon and tab that occurs most
 // often in it (comma on a tie), the columns are found by name in any order. Returns false
 // when the line names no Date column or neither a Close nor an Adj Close column.
-bool ReadCsvHeader(std::string_view line, CsvHeader &header);
+bool readCsvHeader(std::string_view line, CsvHeader &header);
 
 // Reads a date field as a date number of the price records (year - 1900, month, day:
 // YYYMMDD): "YYYY-MM-DD" (a time may follow after a blank or "T"), "YYYYMMDD", "MM/DD/YYYY" or
 // "DD.MM.YYYY". Returns false for anything else and for dates that do not exist.
-bool ReadCsvDate(std::string_view field, float &dateNumber);
+bool readCsvDate(std::string_view field, float &dateNumber);
 
 // Reads a time field, "HH:MM:SS", "HH:MM" or "HHMMSS", as the number HHMMSS.
-bool ReadCsvTime(std::string_view field, float &time);
+bool readCsvTime(std::string_view field, float &time);
 
 // Reads one data line through a header into record (all of it: the quantities the header
 // has no column for are set as CsvPriceFile says). fields is scratch space. Returns false
 // when the line is not usable (see CsvPriceFile).
-bool ReadCsvLine(std::string_view line, const CsvHeader &header, bool adjustedClose,
+bool readCsvLine(std::string_view line, const CsvHeader &header, bool adjustedClose,
                  PriceRecord &record, std::vector<std::string_view> &fields);
 
 // A CSV price file: a header line naming the columns, then one line per period, oldest or
@@ -69,7 +69,7 @@ public:
     //   ErrorText::TextWrongSetup         when its first line is no price header,
     //   ErrorText::TextTooFewLines        when it has fewer than 3 usable lines.
     bool open(const std::string &path, bool adjustedClose, std::string &errorText,
-              FileOperations &files = SystemFileOperations());
+              FileOperations &files = systemFileOperations());
 
     // Parses a file's text. Returns false when its first line is no price header.
     bool parse(std::string_view text, bool adjustedClose);
@@ -94,13 +94,13 @@ private:
 
 // Calls onLine(text) for every line of text, without its line end: a line feed, a carriage
 // return and line feed, or a lone carriage return. A last line without a line end counts.
-template <typename OnLine> void ForEachCsvLine(std::string_view text, OnLine &&onLine);
+template <typename OnLine> void forEachCsvLine(std::string_view text, OnLine &&onLine);
 
 // The fields of one line, trimmed of blanks and unquoted (a quoted field may hold the
 // separator).
-void SplitCsvLine(std::string_view line, char separator, std::vector<std::string_view> &fields);
+void splitCsvLine(std::string_view line, char separator, std::vector<std::string_view> &fields);
 
-template <typename OnLine> void ForEachCsvLine(std::string_view text, OnLine &&onLine) {
+template <typename OnLine> void forEachCsvLine(std::string_view text, OnLine &&onLine) {
     std::size_t start = 0;
     const std::size_t size = text.size();
     if (text.find('\r') == std::string_view::npos) {

@@ -7,7 +7,7 @@
 
 namespace winnow {
 
-bool ReadDirectoryIndexFile(const std::string &directory, const std::string &name,
+bool readDirectoryIndexFile(const std::string &directory, const std::string &name,
                             std::size_t maxBytes, std::string &bytes, FileOperations &files) {
     bytes.clear();
     ReadOnlyFile file(files);
@@ -20,11 +20,11 @@ bool ReadDirectoryIndexFile(const std::string &directory, const std::string &nam
     return true;
 }
 
-unsigned ReadIndexUnsigned16(const unsigned char *bytes) {
+unsigned readIndexUnsigned16(const unsigned char *bytes) {
     return unsigned(bytes[0]) | (unsigned(bytes[1]) << 8);
 }
 
-std::string ZeroEndedText(const unsigned char *bytes, std::size_t width) {
+std::string zeroEndedText(const unsigned char *bytes, std::size_t width) {
     std::size_t length = 0;
     while (length < width && bytes[length] != 0)
         ++length;

@@ -10,13 +10,13 @@ namespace winnow {
 // Reads the start of a directory's index file (MASTER, EMASTER, XMASTER), found as vendor
 // files are, in any case: at most maxBytes of it, so a hostile file costs no more memory than
 // the largest real one. Returns false when there is no such file or it cannot be read.
-bool ReadDirectoryIndexFile(const std::string &directory, const std::string &name,
+bool readDirectoryIndexFile(const std::string &directory, const std::string &name,
                             std::size_t maxBytes, std::string &bytes,
-                            FileOperations &files = SystemFileOperations());
+                            FileOperations &files = systemFileOperations());
 
 // The fields of the index files' records: a little-endian 16-bit number, and the text of a
 // fixed field that ends at its last byte or at an earlier zero byte.
-unsigned ReadIndexUnsigned16(const unsigned char *bytes);
-std::string ZeroEndedText(const unsigned char *bytes, std::size_t width);
+unsigned readIndexUnsigned16(const unsigned char *bytes);
+std::string zeroEndedText(const unsigned char *bytes, std::size_t width);
 
 } // namespace winnow

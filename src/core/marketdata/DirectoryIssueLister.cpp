@@ -139,7 +139,7 @@ IssueListing listMaster(DataType dataType, const std::string &directory, Sheet &
     IssueListing listing;
     // EMASTER and XMASTER belong to MetaStock directories; Computrac ones have MASTER alone.
     const bool extended = dataType == DataType::MetaStock;
-    const XMasterFile xmaster = extended ? ReadXMasterFile(directory, files) : XMasterFile{};
+    const XMasterFile xmaster = extended ? readXMasterFile(directory, files) : XMasterFile{};
     ReadOnlyFile file(files);
     if (!file.open(joinPath(directory, "MASTER")) && !xmaster.found) {
         user.showStatus(ListingStatus::MasterMissing);
@@ -159,7 +159,7 @@ IssueListing listMaster(DataType dataType, const std::string &directory, Sheet &
             user.beep();
         }
     }
-    const EMasterFile emaster = extended ? ReadEMasterFile(directory, files) : EMasterFile{};
+    const EMasterFile emaster = extended ? readEMasterFile(directory, files) : EMasterFile{};
     if (emaster.damaged)
         addNotice(listing, ListingStatus::EMasterDamaged, user);
     std::vector<int> masterNumbers;
@@ -172,8 +172,8 @@ IssueListing listMaster(DataType dataType, const std::string &directory, Sheet &
             cutShort = true;
             break;
         }
-        std::string name = ZeroEndedText(record.data() + 7, 15);
-        const std::string symbol = ZeroEndedText(record.data() + 36, 13);
+        std::string name = zeroEndedText(record.data() + 7, 15);
+        const std::string symbol = zeroEndedText(record.data() + 36, 13);
         float firstDate = MbfToIeee(record.data() + 25);
         float lastDate = MbfToIeee(record.data() + 29);
         if (const EMasterRecord *more = emaster.find(record[0])) {
@@ -356,7 +356,7 @@ IssueListing ListDirectoryIssues(DataType dataType, const std::string &directory
         listing = listTextDirectory(directory, issueList, user, files);
         break;
     case DataType::Csv:
-        return ListCsvIssues(directory, false, issueList, user, files);
+        return listCsvIssues(directory, false, issueList, user, files);
     default:
         listing.completed = true;
         break;

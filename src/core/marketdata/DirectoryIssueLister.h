@@ -63,7 +63,7 @@ struct IssueListing {
 //       number of lines after the first ("xxxxxx" for an empty file, "000000" when its first
 //       line does not hold five numbers; a file that cannot be opened gets
 //       ErrorText::TextCannotFindDataFile in place of its first date);
-//   CSV (11): the CSV price files of the directory (see ListCsvIssues), 6 cells;
+//   CSV (11): the CSV price files of the directory (see listCsvIssues), 6 cells;
 //   any other code: nothing.
 // The index files are found by exact name first, then ignoring case. The caller has cleared
 // the list. No more entries than the list's rows are listed: a longer listing stops there
@@ -72,6 +72,6 @@ struct IssueListing {
 // is selected. Every file operation goes through files.
 IssueListing ListDirectoryIssues(DataType dataType, const std::string &directory, Sheet &issueList,
                                  UserInteraction &user,
-                                 FileOperations &files = SystemFileOperations());
+                                 FileOperations &files = systemFileOperations());
 
 } // namespace winnow

@@ -23,7 +23,7 @@ const DirectoryListings::Listing *DirectoryListings::listingOf(const std::string
 
 void DirectoryListings::list(const std::string &directory, Listing &listing) {
     std::vector<DirectoryEntry> entries;
-    if (!StampOfDirectory(directory, listing.stamp, *m_files) ||
+    if (!stampOfDirectory(directory, listing.stamp, *m_files) ||
         m_files->readDirectory(directory.c_str(), entries) != 0)
         return;
     listing.listed = true;
@@ -49,10 +49,10 @@ std::string DirectoryListings::locate(const std::string &path) {
         wanted.has_parent_path() ? wanted.parent_path().string() : std::string(".");
     const Listing *listing = listingOf(directory);
     if (!listing)
-        return LocateVendorFile(path, *m_files);
+        return locateVendorFile(path, *m_files);
     if (listing->names.count(name))
         return path;
-    for (const std::string &spelling : VendorFileSpellings(path)) {
+    for (const std::string &spelling : vendorFileSpellings(path)) {
         if (listing->names.count(fs::path(spelling).filename().string()))
             return spelling;
     }

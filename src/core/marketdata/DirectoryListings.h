@@ -25,10 +25,10 @@ namespace winnow {
 // directory is listed by the first thread that asks for it; the others wait for that listing.
 class DirectoryListings {
 public:
-    explicit DirectoryListings(FileOperations &files = SystemFileOperations())
+    explicit DirectoryListings(FileOperations &files = systemFileOperations())
         : m_files(&files) {}
 
-    // The file path names by the rules of LocateVendorFile (exact name, the usual spellings,
+    // The file path names by the rules of locateVendorFile (exact name, the usual spellings,
     // then any case, the first in byte order), or an empty string when there is none.
     std::string locate(const std::string &path);
 

@@ -29,7 +29,7 @@ const EMasterRecord *EMasterFile::find(int fileNumber) const {
     return nullptr;
 }
 
-EMasterFile ParseEMasterFile(std::string_view bytes) {
+EMasterFile parseEMasterFile(std::string_view bytes) {
     EMasterFile file;
     file.found = true;
     if (bytes.size() < EMasterFile::RecordSize) {
@@ -37,7 +37,7 @@ EMasterFile ParseEMasterFile(std::string_view bytes) {
         return file;
     }
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
-    const std::size_t claimed = ReadIndexUnsigned16(data);
+    const std::size_t claimed = readIndexUnsigned16(data);
     const std::size_t available = bytes.size() / EMasterFile::RecordSize - 1;
     if (claimed > available)
         file.damaged = true;
@@ -47,21 +47,21 @@ EMasterFile ParseEMasterFile(std::string_view bytes) {
         const unsigned char *record = data + i * EMasterFile::RecordSize;
         EMasterRecord entry;
         entry.fileNumber = record[2];
-        entry.symbol = ZeroEndedText(record + 11, 14);
-        entry.name = ZeroEndedText(record + 32, 16);
+        entry.symbol = zeroEndedText(record + 11, 14);
+        entry.name = zeroEndedText(record + 32, 16);
         entry.firstDate = readDate(record + 64);
         entry.lastDate = readDate(record + 72);
-        entry.fullName = ZeroEndedText(record + 139, 53);
+        entry.fullName = zeroEndedText(record + 139, 53);
         file.records.push_back(std::move(entry));
     }
     return file;
 }
 
-EMasterFile ReadEMasterFile(const std::string &directory, FileOperations &files) {
+EMasterFile readEMasterFile(const std::string &directory, FileOperations &files) {
     std::string bytes;
-    if (!ReadDirectoryIndexFile(directory, "EMASTER", MaximumBytes, bytes, files))
+    if (!readDirectoryIndexFile(directory, "EMASTER", MaximumBytes, bytes, files))
         return {};
-    return ParseEMasterFile(bytes);
+    return parseEMasterFile(bytes);
 }
 
 } // namespace winnow

@@ -46,11 +46,11 @@ struct EMasterFile {
 // Reads the records of an EMASTER file's bytes. A file shorter than its header, or than the
 // records the header counts, is damaged; the whole records it holds are still taken. Dates
 // that are not finite positive numbers are given as 0.
-EMasterFile ParseEMasterFile(std::string_view bytes);
+EMasterFile parseEMasterFile(std::string_view bytes);
 
 // Reads the "EMASTER" file of a directory (found as vendor files are, in any case). found is
 // false when there is none.
-EMasterFile ReadEMasterFile(const std::string &directory,
-                            FileOperations &files = SystemFileOperations());
+EMasterFile readEMasterFile(const std::string &directory,
+                            FileOperations &files = systemFileOperations());
 
 } // namespace winnow

@@ -75,7 +75,7 @@ void applyPositions(const std::vector<Position> &named, FieldLayoutChange &chang
 }
 
 // The standard layout of fieldCount fields as a change: the quantities that
-// SetStandardFieldLayout sets, found by setting two layouts that differ everywhere.
+// setStandardFieldLayout sets, found by setting two layouts that differ everywhere.
 bool standardLayoutChange(int fieldCount, FieldLayoutChange &change) {
     FieldLayout low;
     FieldLayout high;
@@ -83,7 +83,7 @@ bool standardLayoutChange(int fieldCount, FieldLayoutChange &change) {
         low.*quantity.position = -1;
         high.*quantity.position = -2;
     }
-    if (!SetStandardFieldLayout(fieldCount, low) || !SetStandardFieldLayout(fieldCount, high))
+    if (!setStandardFieldLayout(fieldCount, low) || !setStandardFieldLayout(fieldCount, high))
         return false;
     change.positions.clear();
     for (const NamedQuantity &quantity : Quantities) {
@@ -126,7 +126,7 @@ std::optional<bool> settledWithoutFile(DataType dataType, int recordLength, int 
 bool applyCachedLayout(PriceFileCache &cache, FileOperations &files, const std::string &name,
                        int fieldCount, FieldLayoutChange &change) {
     FileStamp stamp;
-    if (!StampOfRegularFile(name, stamp, files))
+    if (!stampOfRegularFile(name, stamp, files))
         return false;
     const std::vector<Position> *named = cache.findLayout(name, stamp, fieldCount);
     if (!named)
@@ -210,27 +210,27 @@ bool ReadFieldLayout(DataType dataType, const std::string &path, int recordLengt
     return true;
 }
 
-bool ReadFieldLayoutChange(DataType dataType, const std::string &path, int recordLength,
+bool readFieldLayoutChange(DataType dataType, const std::string &path, int recordLength,
                            int fieldCount, FieldLayoutChange &change, std::string &errorText,
                            PriceFileCache &cache) {
     return readFieldLayout(dataType, path, recordLength, fieldCount, change, errorText, &cache);
 }
 
-bool ReadFoundFieldLayoutChange(DataType dataType, const std::string &foundName, int recordLength,
+bool readFoundFieldLayoutChange(DataType dataType, const std::string &foundName, int recordLength,
                                 int fieldCount, FieldLayoutChange &change, std::string &errorText,
                                 PriceFileCache &cache) {
     return readFoundFieldLayout(dataType, foundName, recordLength, fieldCount, change, errorText,
                                 &cache, cache.files());
 }
 
-bool ReadFoundFieldLayoutChange(DataType dataType, const std::string &foundName, int recordLength,
+bool readFoundFieldLayoutChange(DataType dataType, const std::string &foundName, int recordLength,
                                 int fieldCount, FieldLayoutChange &change, std::string &errorText,
                                 FileOperations &files) {
     return readFoundFieldLayout(dataType, foundName, recordLength, fieldCount, change, errorText,
                                 nullptr, files);
 }
 
-bool SetStandardFieldLayout(int fieldCount, FieldLayout &layout) {
+bool setStandardFieldLayout(int fieldCount, FieldLayout &layout) {
     switch (fieldCount) {
     case 5:
     case 6:

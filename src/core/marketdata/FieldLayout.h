@@ -41,7 +41,7 @@ struct FieldLayoutChange {
 //
 // The file is opened by its exact name first and then by a case-insensitive match in its
 // directory. When it does not exist and fieldCount is 5 to 8, the standard layout of that
-// field count is used (see SetStandardFieldLayout).
+// field count is used (see setStandardFieldLayout).
 //
 // Returns true on success. On failure returns false and sets errorText to
 // ErrorText::ParametersWrong (recordLength 0 or fieldCount below 1, nothing read) or
@@ -55,18 +55,18 @@ bool ReadFieldLayout(DataType dataType, const std::string &path, int recordLengt
                      FieldLayout &layout, std::string &errorText, PriceFileCache &cache);
 
 // The same reading as the change it makes, for a run that applies it to several layouts.
-bool ReadFieldLayoutChange(DataType dataType, const std::string &path, int recordLength,
+bool readFieldLayoutChange(DataType dataType, const std::string &path, int recordLength,
                            int fieldCount, FieldLayoutChange &change, std::string &errorText,
                            PriceFileCache &cache);
 
 // The same for a layout file already looked up: foundName is the name it was found under,
 // empty when there is none.
-bool ReadFoundFieldLayoutChange(DataType dataType, const std::string &foundName, int recordLength,
+bool readFoundFieldLayoutChange(DataType dataType, const std::string &foundName, int recordLength,
                                 int fieldCount, FieldLayoutChange &change, std::string &errorText,
                                 PriceFileCache &cache);
 // The same without a cache: the file is read through files, from any thread (the layout
 // pre-pass of a run reads each layout file once, on the run's worker threads).
-bool ReadFoundFieldLayoutChange(DataType dataType, const std::string &foundName, int recordLength,
+bool readFoundFieldLayoutChange(DataType dataType, const std::string &foundName, int recordLength,
                                 int fieldCount, FieldLayoutChange &change, std::string &errorText,
                                 FileOperations &files);
 
@@ -77,6 +77,6 @@ bool ReadFoundFieldLayoutChange(DataType dataType, const std::string &foundName,
 //   7: date, open, high, low, close, vol, oi
 //   8: date, time, open, high, low, close, vol, oi
 // Returns false and leaves layout alone for any other field count.
-bool SetStandardFieldLayout(int fieldCount, FieldLayout &layout);
+bool setStandardFieldLayout(int fieldCount, FieldLayout &layout);
 
 } // namespace winnow

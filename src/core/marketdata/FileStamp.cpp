@@ -6,7 +6,7 @@
 
 namespace winnow {
 
-FileStamp StampOfStatus(const struct stat &status) {
+FileStamp stampOfStatus(const struct stat &status) {
     FileStamp stamp;
     stamp.size = static_cast<std::int64_t>(status.st_size);
     stamp.seconds = static_cast<std::int64_t>(status.st_mtim.tv_sec);
@@ -14,19 +14,19 @@ FileStamp StampOfStatus(const struct stat &status) {
     return stamp;
 }
 
-bool StampOfRegularFile(const std::string &path, FileStamp &stamp, FileOperations &files) {
+bool stampOfRegularFile(const std::string &path, FileStamp &stamp, FileOperations &files) {
     struct stat status {};
     if (files.stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return false;
-    stamp = StampOfStatus(status);
+    stamp = stampOfStatus(status);
     return true;
 }
 
-bool StampOfDirectory(const std::string &path, FileStamp &stamp, FileOperations &files) {
+bool stampOfDirectory(const std::string &path, FileStamp &stamp, FileOperations &files) {
     struct stat status {};
     if (files.stat(path.empty() ? "." : path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
         return false;
-    stamp = StampOfStatus(status);
+    stamp = stampOfStatus(status);
     return true;
 }
 

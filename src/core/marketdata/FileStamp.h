@@ -19,12 +19,12 @@ struct FileStamp {
 
 // The stamp of the regular file (or link to one) path names. Returns false when there is no
 // such file.
-bool StampOfRegularFile(const std::string &path, FileStamp &stamp,
-                        FileOperations &files = SystemFileOperations());
+bool stampOfRegularFile(const std::string &path, FileStamp &stamp,
+                        FileOperations &files = systemFileOperations());
 
 // The stamp of the directory path names (its modification time changes whenever an entry is
 // created, removed or renamed in it). Returns false when there is no such directory.
-bool StampOfDirectory(const std::string &path, FileStamp &stamp,
-                      FileOperations &files = SystemFileOperations());
+bool stampOfDirectory(const std::string &path, FileStamp &stamp,
+                      FileOperations &files = systemFileOperations());
 
 } // namespace winnow

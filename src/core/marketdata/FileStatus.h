@@ -7,6 +7,6 @@ struct stat;
 namespace winnow {
 
 // The stamp of a file whose status is at hand (from fstat on an open descriptor).
-FileStamp StampOfStatus(const struct stat &status);
+FileStamp stampOfStatus(const struct stat &status);
 
 } // namespace winnow

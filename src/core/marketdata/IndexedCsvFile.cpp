@@ -85,10 +85,10 @@ bool IndexedCsvFile::indexLines() {
     bool headerRecognised = false;
     const char *const base = m_text.data();
     m_lines.reserve(m_text.size() / 32); // lines of price files are longer
-    ForEachCsvLine(m_text, [&](std::string_view line) {
+    forEachCsvLine(m_text, [&](std::string_view line) {
         if (!haveHeader) {
             haveHeader = true;
-            headerRecognised = ReadCsvHeader(line, m_header);
+            headerRecognised = readCsvHeader(line, m_header);
             return headerRecognised;
         }
         // Blank lines, such as one at the end, are no data lines.
@@ -103,7 +103,7 @@ bool IndexedCsvFile::indexLines() {
 
 bool IndexedCsvFile::readLine(std::size_t physical, PriceRecord &record) {
     const Line &line = m_lines[physical];
-    return ReadCsvLine(std::string_view(m_text).substr(line.start, line.length), m_header,
+    return readCsvLine(std::string_view(m_text).substr(line.start, line.length), m_header,
                        m_adjustedClose, record, m_fields);
 }
 

@@ -25,7 +25,7 @@ public:
     // Reads and indexes a file (found as vendor files are, in any case). Fails with the error
     // texts of CsvPriceFile::open.
     bool open(const std::string &path, bool adjustedClose, std::string &errorText,
-              FileOperations &files = SystemFileOperations());
+              FileOperations &files = systemFileOperations());
 
     // Indexes a file's text. Returns false when its first line is no price header.
     bool parse(std::string text, bool adjustedClose);

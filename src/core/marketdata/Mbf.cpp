@@ -17,7 +17,7 @@ float MbfToIeee(const unsigned char bytes[4]) {
     return std::bit_cast<float>(sign | ((exponent - 2) << 23) | fraction);
 }
 
-void IeeeToMbf(float value, unsigned char bytes[4]) {
+void ieeeToMbf(float value, unsigned char bytes[4]) {
     const std::uint32_t word = std::bit_cast<std::uint32_t>(value);
     const std::uint32_t sign = word >> 31;
     std::uint32_t exponent = (word >> 23) & 0xFFu;

@@ -13,6 +13,6 @@ float MbfToIeee(const unsigned char bytes[4]);
 // Converts an IEEE single to MBF, for the writers of test and demo files. Zero, values too
 // small for MBF and NaN give the all-zero word; values too large saturate to the largest
 // MBF magnitude; IEEE subnormals become 0.
-void IeeeToMbf(float value, unsigned char bytes[4]);
+void ieeeToMbf(float value, unsigned char bytes[4]);
 
 } // namespace winnow

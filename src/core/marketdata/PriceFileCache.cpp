@@ -33,7 +33,7 @@ const std::string *PriceFileCache::knownName(const std::string &path) {
         // Another spelling was found because the exact one (and the ones tried before it)
         // did not exist; that holds while the directory has had no entry added or removed.
         FileStamp directory;
-        if (!StampOfDirectory(directoryOf(path), directory, *m_files) ||
+        if (!stampOfDirectory(directoryOf(path), directory, *m_files) ||
             !(directory == known->directory)) {
             m_names.erase(path);
             return nullptr;
@@ -53,7 +53,7 @@ bool PriceFileCache::open(const std::string &path, ReadOnlyFile &file, bool &exi
         m_names.erase(path);
     }
     KnownName known;
-    const bool haveDirectory = StampOfDirectory(directoryOf(path), known.directory, *m_files);
+    const bool haveDirectory = stampOfDirectory(directoryOf(path), known.directory, *m_files);
     if (!file.open(path, exists))
         return false;
     m_opened.emplace_back(file.path(), file.stamp());
@@ -96,7 +96,7 @@ void PriceFileCache::storeLineIndex(const std::string &foundName, const FileStam
 bool PriceFileCache::openedFilesChanged() const {
     for (const auto &[name, stamp] : m_opened) {
         FileStamp now;
-        if (!StampOfRegularFile(name, now, *m_files) || !(now == stamp))
+        if (!stampOfRegularFile(name, now, *m_files) || !(now == stamp))
             return true;
     }
     return false;

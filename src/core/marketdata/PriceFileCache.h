@@ -49,7 +49,7 @@ public:
 
     explicit PriceFileCache(std::size_t maximumFiles = DefaultMaximumFiles,
                             std::size_t maximumLineIndexBytes = DefaultMaximumLineIndexBytes,
-                            FileOperations &files = SystemFileOperations());
+                            FileOperations &files = systemFileOperations());
     explicit PriceFileCache(FileOperations &files)
         : PriceFileCache(DefaultMaximumFiles, DefaultMaximumLineIndexBytes, files) {}
 

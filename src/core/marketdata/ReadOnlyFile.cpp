@@ -20,13 +20,13 @@ namespace {
 int openRegularFile(FileOperations &files, const std::string &path, FileStamp &stamp,
                     bool &exists) {
     struct stat status {};
-    const int descriptor = OpenRegularFile(files, path.c_str(), status);
+    const int descriptor = openRegularFile(files, path.c_str(), status);
     if (descriptor < 0) {
         if (errno != ENOENT && errno != ENOTDIR)
             exists = true;
         return -1;
     }
-    stamp = StampOfStatus(status);
+    stamp = stampOfStatus(status);
     return descriptor;
 }
 
@@ -74,11 +74,11 @@ bool ReadOnlyFile::open(const std::string &path, bool &exists) {
     // one call, a vendor's upper-case extension two.
     if (openExactly(path, exists))
         return true;
-    for (const std::string &spelling : VendorFileSpellings(path)) {
+    for (const std::string &spelling : vendorFileSpellings(path)) {
         if (openExactly(spelling, exists))
             return true;
     }
-    const std::string found = FindVendorFileIgnoringCase(path, *m_files);
+    const std::string found = findVendorFileIgnoringCase(path, *m_files);
     return !found.empty() && openExactly(found, exists);
 }
 
@@ -106,7 +106,7 @@ bool ReadOnlyFile::changedSinceOpened() const {
     if (m_descriptor < 0)
         return false;
     struct stat status {};
-    return m_files->fstat(m_descriptor, &status) != 0 || !(StampOfStatus(status) == m_stamp);
+    return m_files->fstat(m_descriptor, &status) != 0 || !(stampOfStatus(status) == m_stamp);
 }
 
 std::size_t ReadOnlyFile::read(void *buffer, std::size_t count) {

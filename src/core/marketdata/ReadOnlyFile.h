@@ -9,7 +9,7 @@
 
 namespace winnow {
 
-// A vendor file opened for reading, found through LocateVendorFile's rules (exact name, then
+// A vendor file opened for reading, found through locateVendorFile's rules (exact name, then
 // the usual spellings, then any case). Reads go straight to the operating system: a window of
 // records is one positioned read, with no stream buffer in between. Closed with the object.
 //
@@ -18,7 +18,7 @@ namespace winnow {
 // call goes through the file operations the object was made with.
 class ReadOnlyFile {
 public:
-    explicit ReadOnlyFile(FileOperations &files = SystemFileOperations())
+    explicit ReadOnlyFile(FileOperations &files = systemFileOperations())
         : m_files(&files) {}
     ~ReadOnlyFile();
     ReadOnlyFile(const ReadOnlyFile &) = delete;

@@ -27,15 +27,15 @@ struct RecordWindow {
 // The window of `length` items ending `endBack` back in a file of `count` items, its first
 // position clamped to firstDataItem. Computed in 64-bit arithmetic, so any 32-bit count,
 // length and distance is safe. A negative length gives an empty window.
-RecordWindow WindowEndingBack(std::int64_t count, std::int64_t length, std::int64_t endBack,
+RecordWindow windowEndingBack(std::int64_t count, std::int64_t length, std::int64_t endBack,
                               std::int64_t firstDataItem);
 
 // The same for binary files (first data item 1) and text files (first data line 0).
-RecordWindow BinaryRecordWindow(std::int64_t recordCount, std::int64_t length,
+RecordWindow binaryRecordWindow(std::int64_t recordCount, std::int64_t length,
                                 std::int64_t endBack);
-RecordWindow TextLineWindow(std::int64_t lineCount, std::int64_t length, std::int64_t endBack);
+RecordWindow textLineWindow(std::int64_t lineCount, std::int64_t length, std::int64_t endBack);
 
 // The position of the single item `back` back (C - 1 - back), clamped to firstDataItem.
-std::int64_t ItemBack(std::int64_t count, std::int64_t back, std::int64_t firstDataItem);
+std::int64_t itemBack(std::int64_t count, std::int64_t back, std::int64_t firstDataItem);
 
 } // namespace winnow

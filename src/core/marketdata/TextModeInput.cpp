@@ -4,7 +4,7 @@
 
 namespace winnow {
 
-void ConvertToTextMode(std::string &bytes) {
+void convertToTextMode(std::string &bytes) {
     const std::size_t end = bytes.find(TextModeEndOfFile);
     if (end != std::string::npos)
         bytes.resize(end);
@@ -21,7 +21,7 @@ void ConvertToTextMode(std::string &bytes) {
     bytes.resize(out);
 }
 
-bool ReadTextModeLine(std::FILE *file, std::size_t maxCharacters, std::string &line) {
+bool readTextModeLine(std::FILE *file, std::size_t maxCharacters, std::string &line) {
     line.clear();
     while (line.size() < maxCharacters) {
         int c = std::getc(file);

@@ -17,11 +17,11 @@ inline constexpr char TextModeEndOfFile = '\x1A';
 // Turns raw file bytes into what text mode reads: cuts them at the first Ctrl-Z, drops every
 // carriage return that stands right before a line feed and turns every other one into a
 // line feed.
-void ConvertToTextMode(std::string &bytes);
+void convertToTextMode(std::string &bytes);
 
 // Reads one line as fgets with a buffer of maxCharacters + 1 does in text mode: at most
 // maxCharacters characters, stopping after a line feed. Returns false at the end of the file
 // (nothing read). The line may hold zero bytes as the file does.
-bool ReadTextModeLine(std::FILE *file, std::size_t maxCharacters, std::string &line);
+bool readTextModeLine(std::FILE *file, std::size_t maxCharacters, std::string &line);
 
 } // namespace winnow

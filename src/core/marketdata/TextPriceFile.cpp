@@ -27,8 +27,8 @@ constexpr std::size_t ReadLength = TextPriceFile::LineReadLength;
 // Numbers are read as in the "C" locale whatever locale the program runs in (a desktop
 // program takes the user's, which may want a decimal comma).
 locale_t classicLocale() {
-    static const locale_t locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-    return locale;
+    static const locale_t Locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return Locale;
 }
 
 // Lines one physical line of `length` characters (its line feed included) counts as.
@@ -38,7 +38,7 @@ std::int64_t piecesOf(std::size_t length) {
 
 // Calls onPhysicalLine(start, end) for every physical line [start, end) of text, its line
 // feed included. With stopAtTextModeBytes, returns false as soon as it meets a carriage
-// return or a Ctrl-Z (the text then needs ConvertToTextMode first); otherwise returns true.
+// return or a Ctrl-Z (the text then needs convertToTextMode first); otherwise returns true.
 // One pass over the text, 16 bytes at a time where the processor allows.
 template <typename OnPhysicalLine>
 bool walkPhysicalLines(std::string_view text, bool stopAtTextModeBytes,
@@ -408,7 +408,7 @@ void TextPriceFile::takeContent(std::string bytes) {
     m_cursor = {};
     // Most files have neither carriage returns nor Ctrl-Z: one pass counts their lines.
     if (!countLines(m_content, true, m_lineCount)) {
-        ConvertToTextMode(m_content);
+        convertToTextMode(m_content);
         prepare();
     }
     m_delimited = firstLineDelimited(m_content);
@@ -422,7 +422,7 @@ void TextPriceFile::setContent(std::string content) {
 }
 
 void TextPriceFile::prepare() {
-    m_lineCount = CountTextLines(m_content);
+    m_lineCount = countTextLines(m_content);
     m_cursor = {};
 }
 
@@ -544,7 +544,7 @@ bool OpenTextPriceFile(const std::string &path, TextPriceFile &file, std::string
     return file.open(path, errorText);
 }
 
-std::int64_t CountTextLines(std::string_view text) {
+std::int64_t countTextLines(std::string_view text) {
     std::int64_t count = 0;
     countLines(text, false, count);
     return count;

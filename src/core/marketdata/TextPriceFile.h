@@ -35,7 +35,7 @@ struct TextLineIndex;
 // Typical use by a computation:
 //   TextPriceFile file;
 //   if (!OpenTextPriceFile(path, file, errorText)) -> errorText is the result
-//   RecordWindow window = TextLineWindow(file.lineCount(), n, back);
+//   RecordWindow window = textLineWindow(file.lineCount(), n, back);
 //   file.readWindow(window.first, window.length, [&](const PriceRecord &record) { ... });
 class TextPriceFile {
 public:
@@ -58,7 +58,7 @@ public:
     //   ErrorText::FileChangedWhileRead   when it was written to while it was read, twice
     //                                     (after the first time it is read again).
     bool open(const std::string &path, std::string &errorText,
-              FileOperations &files = SystemFileOperations());
+              FileOperations &files = systemFileOperations());
 
     // The same through a cache. A file already indexed at the same size and modification
     // time is not read again: it stays open and only the lines of each window are read from
@@ -67,7 +67,7 @@ public:
 
     // Reads the file without the checks of open (the directory lister's use). Returns false
     // when it cannot be opened or read.
-    bool load(const std::string &path, FileOperations &files = SystemFileOperations());
+    bool load(const std::string &path, FileOperations &files = systemFileOperations());
     bool load(const std::string &path, PriceFileCache &cache);
 
     // Uses text already in memory, as if it were the file's content (no checks).
@@ -127,7 +127,7 @@ private:
 bool OpenTextPriceFile(const std::string &path, TextPriceFile &file, std::string &errorText);
 
 // Counts the lines of text as TextPriceFile does (text already in text-mode form).
-std::int64_t CountTextLines(std::string_view text);
+std::int64_t countTextLines(std::string_view text);
 
 // Parses the leading numbers of a data line: Date, High, Low, Close and Vol, in this order,
 // each a finite decimal number within the single-precision range, read as strtof reads it

@@ -18,7 +18,7 @@ std::string upperAscii(std::string text) {
 
 } // namespace
 
-std::vector<std::string> VendorFileSpellings(const std::string &path) {
+std::vector<std::string> vendorFileSpellings(const std::string &path) {
     namespace fs = std::filesystem;
     const fs::path wanted(path);
     const std::string name = wanted.filename().string();
@@ -42,7 +42,7 @@ std::vector<std::string> VendorFileSpellings(const std::string &path) {
     return spellings;
 }
 
-std::string FindVendorFileIgnoringCase(const std::string &path, FileOperations &files) {
+std::string findVendorFileIgnoringCase(const std::string &path, FileOperations &files) {
     namespace fs = std::filesystem;
     const fs::path wanted(path);
     const std::string name = wanted.filename().string();
@@ -74,18 +74,18 @@ bool isRegularFile(FileOperations &files, const std::string &path) {
 
 } // namespace
 
-std::string LocateVendorFile(const std::string &path, FileOperations &files) {
+std::string locateVendorFile(const std::string &path, FileOperations &files) {
     if (path.empty())
         return {};
     if (isRegularFile(files, path))
         return path;
     // The spellings vendors' programs use are tried directly, which spares a directory scan
     // in the common case.
-    for (const std::string &spelling : VendorFileSpellings(path)) {
+    for (const std::string &spelling : vendorFileSpellings(path)) {
         if (isRegularFile(files, spelling))
             return spelling;
     }
-    return FindVendorFileIgnoringCase(path, files);
+    return findVendorFileIgnoringCase(path, files);
 }
 
 } // namespace winnow

@@ -18,17 +18,17 @@ namespace winnow {
 // directory whose name equals path's file name ignoring ASCII case and which is a regular
 // file; otherwise an empty string. Only the file name is matched loosely, never the
 // directories above it.
-std::string LocateVendorFile(const std::string &path,
-                             FileOperations &files = SystemFileOperations());
+std::string locateVendorFile(const std::string &path,
+                             FileOperations &files = systemFileOperations());
 
 // The steps of that lookup, for readers that open a file at each step instead of asking
 // first: the other spellings of path's file name (upper-case extension, all upper case, all
 // lower case) as full paths, without path itself and without repeats ...
-std::vector<std::string> VendorFileSpellings(const std::string &path);
+std::vector<std::string> vendorFileSpellings(const std::string &path);
 
 // ... and the scan of path's directory for a regular file whose name equals path's ignoring
 // ASCII case (the first in ascending byte order), or an empty string.
-std::string FindVendorFileIgnoringCase(const std::string &path,
-                                       FileOperations &files = SystemFileOperations());
+std::string findVendorFileIgnoringCase(const std::string &path,
+                                       FileOperations &files = systemFileOperations());
 
 } // namespace winnow

@@ -20,13 +20,13 @@ std::uint32_t readUnsigned32(const unsigned char *bytes) {
 
 } // namespace
 
-float DateNumberOfYearMonthDay(std::uint32_t yearMonthDay) {
+float dateNumberOfYearMonthDay(std::uint32_t yearMonthDay) {
     if (yearMonthDay == 0)
         return 0;
     return static_cast<float>(static_cast<std::int64_t>(yearMonthDay) - 19000000);
 }
 
-XMasterFile ParseXMasterFile(std::string_view bytes) {
+XMasterFile parseXMasterFile(std::string_view bytes) {
     XMasterFile file;
     file.found = true;
     const auto *data = reinterpret_cast<const unsigned char *>(bytes.data());
@@ -34,7 +34,7 @@ XMasterFile ParseXMasterFile(std::string_view bytes) {
         file.corrupted = true;
         return file;
     }
-    file.claimed = static_cast<int>(ReadIndexUnsigned16(data + 10));
+    file.claimed = static_cast<int>(readIndexUnsigned16(data + 10));
     const std::size_t available = bytes.size() / XMasterFile::RecordSize - 1;
     const std::size_t count =
         std::min<std::size_t>(static_cast<std::size_t>(file.claimed), available);
@@ -45,7 +45,7 @@ XMasterFile ParseXMasterFile(std::string_view bytes) {
     for (std::size_t i = 1; i <= count; ++i) {
         const unsigned char *record = data + i * XMasterFile::RecordSize;
         XMasterRecord entry;
-        entry.fileNumber = static_cast<int>(ReadIndexUnsigned16(record + 65));
+        entry.fileNumber = static_cast<int>(readIndexUnsigned16(record + 65));
         entry.fieldCount = std::popcount(record[70]);
         if (entry.fileNumber == 0 || entry.fieldCount == 0 ||
             !numbers.insert(entry.fileNumber).second) {
@@ -54,10 +54,10 @@ XMasterFile ParseXMasterFile(std::string_view bytes) {
         }
         entry.recordLength = 4 * entry.fieldCount;
         entry.periodicity = record[62];
-        entry.symbol = ZeroEndedText(record + 1, 15);
-        entry.name = ZeroEndedText(record + 16, 46);
-        entry.firstDate = DateNumberOfYearMonthDay(readUnsigned32(record + 108));
-        entry.lastDate = DateNumberOfYearMonthDay(readUnsigned32(record + 116));
+        entry.symbol = zeroEndedText(record + 1, 15);
+        entry.name = zeroEndedText(record + 16, 46);
+        entry.firstDate = dateNumberOfYearMonthDay(readUnsigned32(record + 108));
+        entry.lastDate = dateNumberOfYearMonthDay(readUnsigned32(record + 116));
         file.records.push_back(std::move(entry));
     }
     std::sort(
@@ -66,11 +66,11 @@ XMasterFile ParseXMasterFile(std::string_view bytes) {
     return file;
 }
 
-XMasterFile ReadXMasterFile(const std::string &directory, FileOperations &files) {
+XMasterFile readXMasterFile(const std::string &directory, FileOperations &files) {
     std::string bytes;
-    if (!ReadDirectoryIndexFile(directory, "XMASTER", MaximumBytes, bytes, files))
+    if (!readDirectoryIndexFile(directory, "XMASTER", MaximumBytes, bytes, files))
         return {};
-    return ParseXMasterFile(bytes);
+    return parseXMasterFile(bytes);
 }
 
 } // namespace winnow

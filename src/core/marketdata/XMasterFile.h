@@ -47,14 +47,14 @@ struct XMasterFile {
 // Reads the records of an XMASTER file's bytes. A record whose file number is 0, whose field
 // bits are all clear, or whose file number an earlier record has, is skipped; so are the
 // records the header counts beyond the end of the file.
-XMasterFile ParseXMasterFile(std::string_view bytes);
+XMasterFile parseXMasterFile(std::string_view bytes);
 
 // Reads the "XMASTER" file of a directory (found as vendor files are, in any case). found is
 // false when there is none.
-XMasterFile ReadXMasterFile(const std::string &directory,
-                            FileOperations &files = SystemFileOperations());
+XMasterFile readXMasterFile(const std::string &directory,
+                            FileOperations &files = systemFileOperations());
 
 // The date number of the price records (YYYMMDD) for a YYYYMMDD date; 0 stays 0.
-float DateNumberOfYearMonthDay(std::uint32_t yearMonthDay);
+float dateNumberOfYearMonthDay(std::uint32_t yearMonthDay);
 
 } // namespace winnow

@@ -26,7 +26,7 @@ constexpr Settings::Signal VolatilitySlot = Settings::Volatility;
 
 const std::array<FilterController::ConditionInfo, FilterController::ConditionCount> &
 FilterController::conditionTable() {
-    static const std::array<ConditionInfo, ConditionCount> table = {{
+    static const std::array<ConditionInfo, ConditionCount> Table = {{
         {Condition::Volatility, "Volatility", "FilterVolatility",
          "Please wait - Generating 'Volatility' for all rows.", "Stopped at 'Volatility'.", false,
          IndicatorColor::Green},
@@ -49,7 +49,7 @@ FilterController::conditionTable() {
          "Please wait - Performing 'Equal To' operation for all rows.",
          "Stopped at 'Cell Value Equal To..'.", true, IndicatorColor::Magenta},
     }};
-    return table;
+    return Table;
 }
 
 FilterController::FilterController(EngineState &engine, ScreeningState &screening,
@@ -146,8 +146,8 @@ void FilterController::setDefaults(const ActiveWorksheet *active) {
     field(Field::SellVolumePeriod) = std::to_string(m_settings->periods[SellVolumeSlot]);
     field(Field::VolatilityPeriodsAgo) = "1";
     field(Field::ClosePricePeriodsAgo) = "1";
-    field(Field::BuyVolumeValue) = m_screening->BuyVolumeValueText;
-    field(Field::SellVolumeValue) = m_screening->SellVolumeValueText;
+    field(Field::BuyVolumeValue) = m_screening->buyVolumeValueText;
+    field(Field::SellVolumeValue) = m_screening->sellVolumeValueText;
     field(Field::GreaterThanValue) = "0";
 }
 
@@ -187,7 +187,7 @@ void FilterController::prepareCondition(Condition condition, int compareColumn) 
         bool buy = condition == Condition::BuyVolume;
         int &period = periods[buy ? BuyVolumeSlot : SellVolumeSlot];
         readPeriod(buy ? Field::BuyVolumePeriod : Field::SellVolumePeriod, period);
-        (buy ? m_screening->BuyVolumeValueText : m_screening->SellVolumeValueText) =
+        (buy ? m_screening->buyVolumeValueText : m_screening->sellVolumeValueText) =
             field(buy ? Field::BuyVolumeValue : Field::SellVolumeValue);
         engine.Period = period;
         engine.PeriodsAgo = 0;
@@ -219,7 +219,7 @@ std::optional<std::string> FilterController::invalidField() const {
         const char *name;
         bool decimal;
     };
-    static const FieldCheck checks[] = {
+    static const FieldCheck Checks[] = {
         {Condition::Volatility, Field::VolatilityPeriod, "Volatility period", false},
         {Condition::Volatility, Field::VolatilityPeriodsAgo, "Volatility periods ago", false},
         {Condition::ClosePrice, Field::ClosePricePeriodsAgo, "Closing Price periods ago", false},
@@ -232,7 +232,7 @@ std::optional<std::string> FilterController::invalidField() const {
         {Condition::EqualTo, Field::EqualToValue, "Equal To value", true},
     };
     bool comparing = false;
-    for (const FieldCheck &check : checks) {
+    for (const FieldCheck &check : Checks) {
         if (!m_screening->FilterSelected[index(check.condition)])
             continue;
         const std::string &text = fieldText(check.field);

@@ -31,8 +31,8 @@ struct ScreeningState {
     // Filtering Signals: the conditions of the next run, in run order, and the texts of the
     // "=" fields of the two volume conditions, which are kept and shown again but not used.
     std::array<bool, ConditionCount> FilterSelected{};
-    std::string BuyVolumeValueText = "1";
-    std::string SellVolumeValueText = "1";
+    std::string buyVolumeValueText = "1";
+    std::string sellVolumeValueText = "1";
 };
 
 } // namespace winnow

@@ -65,7 +65,7 @@ std::string lettersOf(std::string_view text) {
 
 const std::array<SignalsController::SignalInfo, SignalsController::SignalCount> &
 SignalsController::signalTable() {
-    static const std::array<SignalInfo, SignalCount> table = {{
+    static const std::array<SignalInfo, SignalCount> Table = {{
         {Signal::Alpha, "Alpha", "Alpha", 5, 40, "Please wait - Generating Alpha for all rows."},
         {Signal::Beta, "Beta", "Beta", 5, 40, "Please wait - Generating Beta for all rows."},
         {Signal::BuyVolume, "Buy Volume Signal", "BuyVol", 5, 40,
@@ -88,7 +88,7 @@ SignalsController::signalTable() {
         {Signal::PriceRange, "Price Range", "Range", 0, 0,
          "Please wait - Retrieving Price Range for all rows."},
     }};
-    return table;
+    return Table;
 }
 
 std::optional<SignalsController::Signal> SignalsController::findSignal(std::string_view name) {
@@ -169,8 +169,8 @@ void SignalsController::open(const ActiveWorksheet *active) {
 }
 
 const std::string &SignalsController::periodText(Signal signal) const {
-    static const std::string none;
-    return isStatistical(signal) ? m_periodTexts[index(signal)] : none;
+    static const std::string None;
+    return isStatistical(signal) ? m_periodTexts[index(signal)] : None;
 }
 
 void SignalsController::setPeriodText(Signal signal, const std::string &text) {
@@ -179,8 +179,8 @@ void SignalsController::setPeriodText(Signal signal, const std::string &text) {
 }
 
 const std::string &SignalsController::dataPointsText(Signal signal) const {
-    static const std::string none;
-    return isStatistical(signal) ? m_dataPointsTexts[index(signal)] : none;
+    static const std::string None;
+    return isStatistical(signal) ? m_dataPointsTexts[index(signal)] : None;
 }
 
 void SignalsController::setDataPointsText(Signal signal, const std::string &text) {
@@ -438,7 +438,7 @@ void SignalsController::run(const ActiveWorksheet *active) {
                 m_progressListener(RunProgress{progress.rowsDone, progress.rowCount, m_status});
         });
         active->driver.setThreadCount(m_settings->workerThreads);
-        const int result = active->driver.RunSignalColumns(columns);
+        const int result = active->driver.runSignalColumns(columns);
         active->driver.setProgressObserver(nullptr);
         showCorrectedParameters(signals, active->driver.lastRunColumns());
         if (result == 1) {

@@ -1136,17 +1136,17 @@ const Value &elementOr(const std::vector<Value> &values, std::size_t index, cons
 } // namespace
 
 bool Sheet::sameRowState(std::size_t index, const Sheet &other, std::size_t otherIndex) const {
-    static const Row noCells;
-    static const std::string noHeading;
-    static const int noFormat = -1;
-    static const int defaultHeight = DefaultRowHeight;
-    return elementOr(m_rowFormats, index, noFormat) ==
-               elementOr(other.m_rowFormats, otherIndex, noFormat) &&
-           elementOr(m_rowHeights, index, defaultHeight) ==
-               elementOr(other.m_rowHeights, otherIndex, defaultHeight) &&
-           elementOr(m_rowHeadings, index, noHeading) ==
-               elementOr(other.m_rowHeadings, otherIndex, noHeading) &&
-           elementOr(m_rows, index, noCells) == elementOr(other.m_rows, otherIndex, noCells);
+    static const Row NoCells;
+    static const std::string NoHeading;
+    static const int NoFormat = -1;
+    static const int DefaultHeight = DefaultRowHeight;
+    return elementOr(m_rowFormats, index, NoFormat) ==
+               elementOr(other.m_rowFormats, otherIndex, NoFormat) &&
+           elementOr(m_rowHeights, index, DefaultHeight) ==
+               elementOr(other.m_rowHeights, otherIndex, DefaultHeight) &&
+           elementOr(m_rowHeadings, index, NoHeading) ==
+               elementOr(other.m_rowHeadings, otherIndex, NoHeading) &&
+           elementOr(m_rows, index, NoCells) == elementOr(other.m_rows, otherIndex, NoCells);
 }
 
 void Sheet::replaceRowStates(std::size_t first, std::size_t count,

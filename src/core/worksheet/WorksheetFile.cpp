@@ -239,7 +239,7 @@ std::string WorksheetFile::load(const std::filesystem::path &path, Sheet &sheet,
                                 FileOperations &files) {
     try {
         std::string text;
-        if (ReadRegularFile(files, path, MaximumFileBytes, text) != FileReadResult::Read)
+        if (readRegularFile(files, path, MaximumFileBytes, text) != FileReadResult::Read)
             return std::string(CannotOpenText);
         if (const std::optional<std::string_view> refusal = notAWorksheet(text))
             return std::string(*refusal);

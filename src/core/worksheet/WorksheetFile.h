@@ -49,7 +49,7 @@ public:
     // Writes the file through a temporary file and a rename, so a failed save keeps the old
     // file. Returns an empty text on success, else CannotOpenText.
     static std::string save(const Sheet &sheet, const std::filesystem::path &path,
-                            FileOperations &files = SystemFileOperations());
+                            FileOperations &files = systemFileOperations());
 
     // What a load left out because it fell outside the sheet: rows holding text past its
     // last row, and columns past its last column (the most any line had).
@@ -81,7 +81,7 @@ public:
     // memory ran out on the way): also for a file that is no regular file (a FIFO or a device is
     // never opened for a read that could block) or holds more than MaximumFileBytes.
     static std::string load(const std::filesystem::path &path, Sheet &sheet, Cut *cut = nullptr,
-                            FileOperations &files = SystemFileOperations());
+                            FileOperations &files = systemFileOperations());
 
     // The name Save As proposes for a worksheet title: its first eight characters that are
     // not blanks, up to a "(", after the last "/" and up to the first "."; then ".wnw", or

@@ -30,12 +30,12 @@ constexpr int FirstSignalRow = 1;
 
 const std::array<SignalsDialog::Signal, SignalsController::SignalCount> &
 SignalsDialog::shownOrder() {
-    static const std::array<Signal, SignalsController::SignalCount> order{
+    static const std::array<Signal, SignalsController::SignalCount> Order{
         Signal::Alpha,      Signal::Beta,      Signal::Rating,     Signal::StandardDeviation,
         Signal::Volatility, Signal::BuyVolume, Signal::SellVolume, Signal::ClosePrice,
         Signal::HighPrice,  Signal::LowPrice,  Signal::PriceRange, Signal::Volume,
     };
-    return order;
+    return Order;
 }
 
 SignalsDialog::SignalsDialog(DialogEnvironment environment, QWidget *parent)

@@ -16,7 +16,7 @@ namespace winnow::gui {
 namespace {
 
 QColor toQColor(const ChartColour &colour) {
-    return {colour.Red, colour.Green, colour.Blue};
+    return {colour.red, colour.green, colour.blue};
 }
 
 QString toQString(std::string_view text) {
@@ -37,7 +37,7 @@ TextSize QPainterCanvas::textSize(std::string_view text) const {
 }
 
 std::string QPainterCanvas::dateText(const CalendarDate &date) const {
-    const QDate day(date.Year, date.Month, date.Day);
+    const QDate day(date.year, date.month, date.day);
     if (!day.isValid())
         return Canvas::dateText(date);
     return QLocale::system().toString(day, QLocale::ShortFormat).toStdString();

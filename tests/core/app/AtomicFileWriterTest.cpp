@@ -142,7 +142,7 @@ TEST(AtomicFileWriterTest, ConcurrentWritersLeaveOneWholeFile) {
 TEST(AtomicFileWriterTest, EveryFailingCallKeepsTheOldFileOrWritesTheNewOne) {
     const TemporaryDirectory directory;
     const auto path = directory / "winnow.set";
-    testing::ForEachFailingCall(
+    testing::forEachFailingCall(
         [&] { TemporaryDirectory::writeFile(path, "old"); },
         [&](FileOperations &files) {
             std::string error;

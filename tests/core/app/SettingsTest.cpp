@@ -266,7 +266,7 @@ TEST(SettingsTest, EveryFailingFileCallOfASaveKeepsTheOldFileOrWritesTheNewOne) 
     Settings changed = Settings::defaults(directory.path());
     changed.periods[0] = 17;
     const std::string wanted = changed.toText(directory.path());
-    testing::ForEachFailingCall(
+    testing::forEachFailingCall(
         [&] { TemporaryDirectory::writeFile(directory / "winnow.set", WrittenFile); },
         [&](FileOperations &files) {
             std::string error;

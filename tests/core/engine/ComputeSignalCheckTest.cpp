@@ -92,7 +92,7 @@ TEST(ComputeSignalChecks, DateOperationsAreNeverQuestioned) {
 TEST(ComputeSignalChecks, ComparisonRowsGoToTheCellComparison) {
     EngineState state;
     PriceFileCache cache;
-    state.Issue.Source = IssueSource::CellText;
+    state.Issue.source = IssueSource::CellText;
     state.PassCount = 0;
     state.GreaterThanValue = 10.0f;
     state.ResultText = "12.5";

@@ -74,21 +74,21 @@ protected:
         const std::vector<PriceRecord> index =
             datedRecords(testing::wanderingCloses(300, 20.0f, 1.3f));
         const auto write = [&](const std::string &name, const std::string &text) {
-            const std::string path = (fixture.directory / name).string();
+            const std::string path = (m_fixture.directory / name).string();
             testing::TemporaryDirectory::writeFile(path, text);
             return path;
         };
-        fixture.addRow("ASCII", write("x.txt", demodata::EncodeTextPriceFile(issue)), "", "",
-                       "x.txt");
-        fixture.addRow("CSV", write("x.csv", downloadForm(issue)), "", "", "x.csv");
-        fixture.addRow("CSV", write("x.us.txt", bulkForm(issue)), "", "", "x.us.txt");
+        m_fixture.addRow("ASCII", write("x.txt", demodata::encodeTextPriceFile(issue)), "", "",
+                         "x.txt");
+        m_fixture.addRow("CSV", write("x.csv", downloadForm(issue)), "", "", "x.csv");
+        m_fixture.addRow("CSV", write("x.us.txt", bulkForm(issue)), "", "", "x.us.txt");
         const std::string indexText =
-            indexType == "CSV" ? downloadForm(index) : demodata::EncodeTextPriceFile(index);
-        fixture.addRow(indexType, write("index", indexText), "", "", "INDEX");
-        fixture.sheet.setRowHeading(4, "index");
+            indexType == "CSV" ? downloadForm(index) : demodata::encodeTextPriceFile(index);
+        m_fixture.addRow(indexType, write("index", indexText), "", "", "INDEX");
+        m_fixture.sheet.setRowHeading(4, "index");
     }
 
-    testing::WorksheetFixture fixture;
+    testing::WorksheetFixture m_fixture;
 };
 
 TEST_F(CsvIssueTest, EverySignalInEveryModeMatchesTheTextIssue) {
@@ -99,11 +99,11 @@ TEST_F(CsvIssueTest, EverySignalInEveryModeMatchesTheTextIssue) {
     int column = 8;
     for (int periodsAgo : {0, 7, -7}) {
         for (const char *operation : operations) {
-            fixture.state.Period = 10;
-            fixture.state.DataPoints = 40;
-            fixture.state.PeriodsAgo = periodsAgo;
-            ASSERT_EQ(fixture.driver.RunRowOperation(operation), 1) << operation;
-            const Strings cells = fixture.column(column++, 3);
+            m_fixture.state.Period = 10;
+            m_fixture.state.DataPoints = 40;
+            m_fixture.state.PeriodsAgo = periodsAgo;
+            ASSERT_EQ(m_fixture.driver.RunRowOperation(operation), 1) << operation;
+            const Strings cells = m_fixture.column(column++, 3);
             EXPECT_FALSE(cells[0].empty()) << operation;
             EXPECT_EQ(cells[1], cells[0]) << operation << " " << periodsAgo;
             EXPECT_EQ(cells[2], cells[0]) << operation << " " << periodsAgo;
@@ -113,19 +113,19 @@ TEST_F(CsvIssueTest, EverySignalInEveryModeMatchesTheTextIssue) {
 
 TEST_F(CsvIssueTest, GraphsAndACsvIndexMatchTheTextIssue) {
     addRows("CSV");
-    fixture.state.Period = 5;
-    fixture.state.DataPoints = 40;
-    ASSERT_EQ(fixture.driver.RunRowOperation("Alpha"), 1);
-    const Strings alphas = fixture.column(8, 3);
+    m_fixture.state.Period = 5;
+    m_fixture.state.DataPoints = 40;
+    ASSERT_EQ(m_fixture.driver.RunRowOperation("Alpha"), 1);
+    const Strings alphas = m_fixture.column(8, 3);
     EXPECT_NE(alphas[0].find('.'), std::string::npos) << alphas[0];
     EXPECT_EQ(alphas[1], alphas[0]);
     EXPECT_EQ(alphas[2], alphas[0]);
 
     std::vector<std::string> series;
     for (int row = 1; row <= 3; ++row) {
-        fixture.sheet.setSelection(row, 1, row, 1);
-        ASSERT_EQ(fixture.driver.RunRowOperation("PriceVolume"), 1) << row;
-        series.push_back(fixture.state.Graph.GraphSeries);
+        m_fixture.sheet.setSelection(row, 1, row, 1);
+        ASSERT_EQ(m_fixture.driver.RunRowOperation("PriceVolume"), 1) << row;
+        series.push_back(m_fixture.state.graph.GraphSeries);
     }
     EXPECT_FALSE(series[0].empty());
     EXPECT_EQ(series[1], series[0]);

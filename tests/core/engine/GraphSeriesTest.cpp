@@ -40,7 +40,7 @@ TEST(GraphSeries, PriceVolumeGroupsOfTheLastGraphPointsRecords) {
     state.ResultText = "before";
     EXPECT_EQ(runComputation(state, series, Binary, "PriceVolume"), "before");
     EXPECT_EQ(state.PointCount, 100);
-    const std::vector<std::string> tokens = tokensOf(state.Graph.GraphSeries);
+    const std::vector<std::string> tokens = tokensOf(state.graph.GraphSeries);
     ASSERT_EQ(tokens.size(), 300u);
     // "%-6.0f\t%-.4f\t%-6.0f\t": date and volume left-aligned in six characters.
     EXPECT_EQ(tokens[0], "1     ");
@@ -55,16 +55,16 @@ TEST(GraphSeries, PriceVolumeBoundsAndTooFewRecords) {
     state.GraphPoints = 150;
     runComputation(state, series, Text, "PriceVolume");
     // The first value sets both bounds.
-    EXPECT_EQ(state.Graph.MaxA, 12.0f);
-    EXPECT_EQ(state.Graph.MinA, 10.0f);
-    EXPECT_EQ(state.Graph.MaxB, 100.0f);
-    EXPECT_EQ(state.Graph.MinB, 100.0f);
+    EXPECT_EQ(state.graph.MaxA, 12.0f);
+    EXPECT_EQ(state.graph.MinA, 10.0f);
+    EXPECT_EQ(state.graph.MaxB, 100.0f);
+    EXPECT_EQ(state.graph.MinB, 100.0f);
 
     // Only the last record: one group, and the text says it is too little.
     state.GraphPoints = 1;
-    state.Graph.resetSeries();
+    state.graph.resetSeries();
     EXPECT_EQ(runComputation(state, series, Text, "PriceVolume"), "Error-Insufficient data");
-    EXPECT_EQ(tokensOf(state.Graph.GraphSeries).size(), 3u);
+    EXPECT_EQ(tokensOf(state.graph.GraphSeries).size(), 3u);
 }
 
 TEST(GraphSeries, AlphaPlotPointsAndRollingRegression) {
@@ -81,7 +81,7 @@ TEST(GraphSeries, AlphaPlotPointsAndRollingRegression) {
         runComputation(state, issue, kind, "AlphaPlot", &index);
         EXPECT_EQ(state.PointCount, 145);
         EXPECT_EQ(state.DataPoints, 40); // 8 x Period for a text issue, which is 40 again
-        const std::vector<std::string> tokens = tokensOf(state.Graph.GraphSeries);
+        const std::vector<std::string> tokens = tokensOf(state.graph.GraphSeries);
         ASSERT_EQ(tokens.size(), 145u * 6u);
         // The first point is step 5: index date 6, its close, issue date 6, its close.
         const std::string date = kind == Binary ? "6     " : "     6";
@@ -96,10 +96,10 @@ TEST(GraphSeries, AlphaPlotPointsAndRollingRegression) {
             EXPECT_EQ(beta, point >= 41 ? "1.0000" : "0.0000") << point;
         }
         // Bounds: index closes in A, issue closes in B, regressed Alpha and Beta only.
-        EXPECT_FLOAT_EQ(state.Graph.MaxB, 2.0f * state.Graph.MaxA);
-        EXPECT_EQ(state.Graph.MaxBeta, 1.0f);
-        EXPECT_EQ(state.Graph.MinBeta, 1.0f);
-        EXPECT_EQ(state.Graph.MaxAlpha, 0.0f);
+        EXPECT_FLOAT_EQ(state.graph.MaxB, 2.0f * state.graph.MaxA);
+        EXPECT_EQ(state.graph.MaxBeta, 1.0f);
+        EXPECT_EQ(state.graph.MinBeta, 1.0f);
+        EXPECT_EQ(state.graph.MaxAlpha, 0.0f);
     }
 }
 
@@ -139,7 +139,7 @@ TEST(GraphSeries, AlphaPlotWithoutAPeriodComputesNoRegression) {
     state.DataPoints = 5;
     runComputation(state, issue, Binary, "AlphaPlot", &index);
     EXPECT_EQ(state.PointCount, 30);
-    EXPECT_EQ(state.Graph.MaxBeta, -1e8f);
+    EXPECT_EQ(state.graph.MaxBeta, -1e8f);
 }
 
 } // namespace

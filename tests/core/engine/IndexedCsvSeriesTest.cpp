@@ -81,7 +81,7 @@ TEST(IndexedCsvSeriesTest, ReadsTheWindowsOfTheWholeRecords) {
                 reused, text,
                 [&](PriceSeries &series) {
                     PriceWindow window;
-                    series.read({ItemBack(series.count(), back, series.firstDataItem()), 2},
+                    series.read({itemBack(series.count(), back, series.firstDataItem()), 2},
                                 window);
                     return window;
                 },

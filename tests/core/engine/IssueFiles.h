@@ -42,12 +42,12 @@ inline std::string writeBinaryIssue(const TemporaryDirectory &directory, int fil
                                     const std::vector<PriceRecord> &records,
                                     std::optional<std::int32_t> headerCount = std::nullopt,
                                     bool withLayoutFile = true) {
-    const demodata::FieldNames names = demodata::StandardFieldNames(7);
+    const demodata::FieldNames names = demodata::standardFieldNames(7);
     const std::string base = (directory / ("F" + std::to_string(fileNumber))).string();
     TemporaryDirectory::writeFile(base + ".DAT",
-                                  demodata::EncodeBinaryPriceFile(records, names, 28, headerCount));
+                                  demodata::encodeBinaryPriceFile(records, names, 28, headerCount));
     if (withLayoutFile)
-        TemporaryDirectory::writeFile(base + ".DOP", demodata::EncodeFieldLayoutFile(names));
+        TemporaryDirectory::writeFile(base + ".DOP", demodata::encodeFieldLayoutFile(names));
     return base;
 }
 
@@ -55,7 +55,7 @@ inline std::string writeBinaryIssue(const TemporaryDirectory &directory, int fil
 inline std::string writeTextIssue(const TemporaryDirectory &directory, const std::string &name,
                                   const std::vector<PriceRecord> &records) {
     const std::string path = (directory / name).string();
-    TemporaryDirectory::writeFile(path, demodata::EncodeTextPriceFile(records));
+    TemporaryDirectory::writeFile(path, demodata::encodeTextPriceFile(records));
     return path;
 }
 

@@ -112,12 +112,12 @@ TEST(CachedPriceFile, ARewrittenLayoutFileMovesTheFields) {
 
     // The same names with "high" and "close" swapped: the closes are now read from the
     // field of the highs (close + 1), with the file's size unchanged.
-    demodata::FieldNames names = demodata::StandardFieldNames(7);
+    demodata::FieldNames names = demodata::standardFieldNames(7);
     auto high = std::find(names.begin(), names.end(), "high");
     auto close = std::find(names.begin(), names.end(), "close");
     ASSERT_TRUE(high != names.end() && close != names.end());
     std::iter_swap(high, close);
-    TemporaryDirectory::writeFile(layoutFile, demodata::EncodeFieldLayoutFile(names));
+    TemporaryDirectory::writeFile(layoutFile, demodata::encodeFieldLayoutFile(names));
     setModificationTime(layoutFile, 1700000001, 0);
     EXPECT_EQ(compute(state, issue, "ClosePrice"), "15.0000");
 }
@@ -153,10 +153,10 @@ TEST(CachedPriceFile, TheExactNameWinsOnceItAppears) {
     CachedEngine state;
     EXPECT_EQ(compute(state, issue, "ClosePrice"), "14.0000");
 
-    const demodata::FieldNames names = demodata::StandardFieldNames(7);
+    const demodata::FieldNames names = demodata::standardFieldNames(7);
     TemporaryDirectory::writeFile(
         base + ".dat",
-        demodata::EncodeBinaryPriceFile(recordsWithCloses(closesFrom(30.0f)), names, 28));
+        demodata::encodeBinaryPriceFile(recordsWithCloses(closesFrom(30.0f)), names, 28));
     setModificationTime(directory.path(), 1700000001, 0);
     EXPECT_EQ(compute(state, issue, "ClosePrice"), "34.0000");
 }

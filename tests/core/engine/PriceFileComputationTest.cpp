@@ -85,10 +85,10 @@ TEST(BinaryIssueComputation, FileErrors) {
     noLayout.RecordLength = 36;
     const std::string layoutOnly = (directory / "F5").string();
     TemporaryDirectory::writeFile(layoutOnly + ".DOP",
-                                  demodata::EncodeFieldLayoutFile(demodata::StandardFieldNames(7)));
+                                  demodata::encodeFieldLayoutFile(demodata::standardFieldNames(7)));
     const std::string shortHeader = (directory / "F6").string();
     TemporaryDirectory::writeFile(shortHeader + ".DOP",
-                                  demodata::EncodeFieldLayoutFile(demodata::StandardFieldNames(7)));
+                                  demodata::encodeFieldLayoutFile(demodata::standardFieldNames(7)));
     TemporaryDirectory::writeFile(shortHeader + ".DAT", std::string(10, '\0'));
     const Case cases[] = {
         {"record length 0", zeroLength, "Error-Parameters have wrong values"},
@@ -127,8 +127,8 @@ TEST(BinaryIssueComputation, LayoutPositionsComeFromTheLayoutFile) {
     record.Low = 9.5f;
     record.Vol = 2500;
     TemporaryDirectory::writeFile(base + ".DAT",
-                                  demodata::EncodeBinaryPriceFile({record, record}, names, 20));
-    TemporaryDirectory::writeFile(base + ".DOP", demodata::EncodeFieldLayoutFile(names));
+                                  demodata::encodeBinaryPriceFile({record, record}, names, 20));
+    TemporaryDirectory::writeFile(base + ".DOP", demodata::encodeFieldLayoutFile(names));
     IssueFile issue = binaryIssue(base);
     issue.RecordLength = 20;
     issue.FieldCount = 5;
@@ -137,7 +137,7 @@ TEST(BinaryIssueComputation, LayoutPositionsComeFromTheLayoutFile) {
     EXPECT_EQ(compute(state, issue, "Range"), "1.5000");
     EXPECT_EQ(compute(state, issue, "Volume"), "2500");
     EXPECT_EQ(compute(state, issue, "EndDate"), "940101");
-    EXPECT_EQ(state.IssueLayout.Close, 1);
+    EXPECT_EQ(state.issueLayout.Close, 1);
 }
 
 TEST(TextIssueComputation, LinesCountBackFromTheEnd) {

@@ -47,15 +47,15 @@ TEST(Regression, IssueTwiceItsIndexHasBetaOneAndAlphaZero) {
         EngineState state = regressionState();
         EXPECT_EQ(runComputation(state, issue, kind, "Beta", &index),
                   kind == Binary ? "1.0000" : "1.00");
-        EXPECT_EQ(state.Graph.BetaValue, 1.0f);
-        EXPECT_EQ(state.Graph.AlphaValue, 0.0f); // Beta leaves Alpha alone
+        EXPECT_EQ(state.graph.BetaValue, 1.0f);
+        EXPECT_EQ(state.graph.AlphaValue, 0.0f); // Beta leaves Alpha alone
         // D 40 and P 5: the first five steps have no returns, 35 pairs are regressed.
         EXPECT_EQ(state.PointCount, 35);
 
         EXPECT_EQ(runComputation(state, issue, kind, "Alpha", &index),
                   kind == Binary ? "0.0000" : "0.00");
-        EXPECT_EQ(state.Graph.BetaValue, 1.0f);
-        EXPECT_EQ(state.Graph.AlphaValue, 0.0f);
+        EXPECT_EQ(state.graph.BetaValue, 1.0f);
+        EXPECT_EQ(state.graph.AlphaValue, 0.0f);
     }
 }
 
@@ -69,10 +69,10 @@ TEST(Regression, AlphaSetsBothValuesAndBetaOnlyBeta) {
 
     EngineState state = regressionState();
     const std::string beta = runComputation(state, issue, Binary, "Beta", &index);
-    EXPECT_EQ(state.Graph.AlphaValue, 0.0f);
-    EXPECT_NE(state.Graph.BetaValue, 0.0f);
+    EXPECT_EQ(state.graph.AlphaValue, 0.0f);
+    EXPECT_NE(state.graph.BetaValue, 0.0f);
     const std::string alpha = runComputation(state, issue, Binary, "alpha", &index);
-    EXPECT_NE(state.Graph.AlphaValue, 0.0f);
+    EXPECT_NE(state.graph.AlphaValue, 0.0f);
     EXPECT_NE(alpha, beta);
     EXPECT_EQ(alpha, std::string(alpha.c_str())); // plain text, no padding
     EXPECT_EQ(alpha.find(' '), std::string::npos);
@@ -84,8 +84,8 @@ TEST(Regression, FlatIndexMakesTheRegressionUndefined) {
     EngineState state = regressionState();
     EXPECT_EQ(runComputation(state, issue, Binary, "Alpha", &index),
               "Error-Index file may contain error");
-    EXPECT_EQ(state.Graph.AlphaValue, 1e8f);
-    EXPECT_EQ(state.Graph.BetaValue, 1e8f);
+    EXPECT_EQ(state.graph.AlphaValue, 1e8f);
+    EXPECT_EQ(state.graph.BetaValue, 1e8f);
 }
 
 TEST(Regression, PairsAndSkippedSteps) {
@@ -142,7 +142,7 @@ TEST(Regression, TheIndexStepsStayPairedWhenIssueLinesHoldNoData) {
     runComputation(state, issue, Text, "ScatterGraph", &index);
     // Pairs: (10, 100), (20, 110), (40, 121), (80, 1000). Returns over one step, in single
     // precision: (1000 / 121 - 1) x 100 is 726.44628 in double but 726.44623 in float.
-    const std::vector<std::string> tokens = tokensOf(state.Graph.GraphSeries);
+    const std::vector<std::string> tokens = tokensOf(state.graph.GraphSeries);
     const std::vector<std::string> expected = {"10.0000",  "100.0000", "10.0000",
                                                "100.0000", "726.4462", "100.0000"};
     EXPECT_EQ(tokens, expected);
@@ -160,16 +160,16 @@ TEST(Regression, ScatterGraphAppendsEveryPairAndBounds) {
     EngineState state = regressionState();
     state.ResultText = "untouched";
     EXPECT_EQ(runComputation(state, issue, Binary, "ScatterGraph", &index), "untouched");
-    const std::vector<std::string> tokens = tokensOf(state.Graph.GraphSeries);
+    const std::vector<std::string> tokens = tokensOf(state.graph.GraphSeries);
     ASSERT_EQ(tokens.size(), 70u);
     for (std::size_t i = 0; i < tokens.size(); i += 2)
         EXPECT_EQ(tokens[i], tokens[i + 1]); // an issue against itself: x = y
-    EXPECT_EQ(state.Graph.MaxA, state.Graph.MaxB);
-    EXPECT_EQ(state.Graph.MinA, state.Graph.MinB);
-    EXPECT_LT(state.Graph.MinA, 0.0f);
-    EXPECT_GT(state.Graph.MaxA, 0.0f);
-    EXPECT_EQ(state.Graph.BetaValue, 1.0f);
-    EXPECT_EQ(state.Graph.AlphaValue, 0.0f);
+    EXPECT_EQ(state.graph.MaxA, state.graph.MaxB);
+    EXPECT_EQ(state.graph.MinA, state.graph.MinB);
+    EXPECT_LT(state.graph.MinA, 0.0f);
+    EXPECT_GT(state.graph.MaxA, 0.0f);
+    EXPECT_EQ(state.graph.BetaValue, 1.0f);
+    EXPECT_EQ(state.graph.AlphaValue, 0.0f);
 }
 
 TEST(Regression, HistogramsAppendOneTokenPerRowAndKeepUndefinedValuesOutOfTheBounds) {
@@ -179,7 +179,7 @@ TEST(Regression, HistogramsAppendOneTokenPerRowAndKeepUndefinedValuesOutOfTheBou
     MemoryPriceSeries tooShort = binarySeries({1, 2, 3});
     for (const char *operation : {"AlphaHistogram", "BetaHistogram"}) {
         EngineState state = regressionState();
-        state.Graph.resetSeries();
+        state.graph.resetSeries();
         runComputation(state, twice, Binary, operation, &index);
         runComputation(state, twice, Binary, operation, &flatIndex);
         runComputation(state, tooShort, Binary, operation, &index); // adds nothing
@@ -189,12 +189,12 @@ TEST(Regression, HistogramsAppendOneTokenPerRowAndKeepUndefinedValuesOutOfTheBou
         const std::string value = alpha ? "0.0000" : "1.0000";
         const std::vector<std::string> expected = {value, "Error-Index file may contain error",
                                                    value, value};
-        EXPECT_EQ(tokensOf(state.Graph.GraphSeries), expected) << operation;
-        EXPECT_EQ(state.Graph.MaxHistogram, alpha ? 0.0f : 1.0f) << operation;
-        EXPECT_EQ(state.Graph.MinHistogram, alpha ? 0.0f : 1.0f) << operation;
+        EXPECT_EQ(tokensOf(state.graph.GraphSeries), expected) << operation;
+        EXPECT_EQ(state.graph.MaxHistogram, alpha ? 0.0f : 1.0f) << operation;
+        EXPECT_EQ(state.graph.MinHistogram, alpha ? 0.0f : 1.0f) << operation;
         // Histograms leave the bounds of the scatter quantities alone.
-        EXPECT_EQ(state.Graph.MaxA, -1e8f);
-        EXPECT_EQ(state.Graph.MinB, 1e8f);
+        EXPECT_EQ(state.graph.MaxA, -1e8f);
+        EXPECT_EQ(state.graph.MinB, 1e8f);
     }
 }
 
@@ -204,9 +204,9 @@ TEST(Regression, HistogramOverRowsThatAllFailLeavesTheSeriesEmpty) {
     EngineState state = regressionState();
     runComputation(state, tooShort, Binary, "AlphaHistogram", &index);
     runComputation(state, tooShort, Binary, "AlphaHistogram", &index);
-    EXPECT_EQ(state.Graph.GraphSeries, "");
-    EXPECT_EQ(state.Graph.MaxHistogram, -1e8f);
-    EXPECT_EQ(state.Graph.MinHistogram, 1e8f);
+    EXPECT_EQ(state.graph.GraphSeries, "");
+    EXPECT_EQ(state.graph.MaxHistogram, -1e8f);
+    EXPECT_EQ(state.graph.MinHistogram, 1e8f);
 }
 
 TEST(Regression, SignalColumnsUpdateTheScatterBounds) {
@@ -214,9 +214,9 @@ TEST(Regression, SignalColumnsUpdateTheScatterBounds) {
     MemoryPriceSeries index = binarySeries(wanderingCloses(60));
     EngineState state = regressionState();
     runComputation(state, issue, Binary, "Alpha", &index);
-    EXPECT_GT(state.Graph.MaxA, 0.0f);
-    EXPECT_EQ(state.Graph.MaxA, state.Graph.MaxB); // the returns are equal
-    EXPECT_EQ(state.Graph.GraphSeries, "");        // only the scatter graph appends pairs
+    EXPECT_GT(state.graph.MaxA, 0.0f);
+    EXPECT_EQ(state.graph.MaxA, state.graph.MaxB); // the returns are equal
+    EXPECT_EQ(state.graph.GraphSeries, "");        // only the scatter graph appends pairs
 }
 
 } // namespace

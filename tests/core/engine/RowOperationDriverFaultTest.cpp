@@ -35,7 +35,7 @@ TEST(RowOperationDriverFaults, EveryFailingFileCallOfARunIsReported) {
         const std::vector<std::string> expected = fixture.column(8, 4);
         ASSERT_FALSE(expected[1].empty()) << operation;
 
-        testing::ForEachFailingCall(
+        testing::forEachFailingCall(
             [] {}, run,
             [&](const std::string &fault, int result) {
                 if (result == 0) {

@@ -43,7 +43,7 @@ TEST(IndexOperations, AlphaAndBetaColumnsAgainstTheIndexRow) {
     EXPECT_EQ(fixture.column(8, 3), (Strings{"1.0000", "1.0000", "1.00"}));
     EXPECT_EQ(fixture.driver.IndexRow(), 2);
     EXPECT_EQ(fixture.state.Index.RecordCount, 61);
-    EXPECT_EQ(fixture.state.Graph.IndexName, "MARKET");
+    EXPECT_EQ(fixture.state.graph.IndexName, "MARKET");
     fixture.state.PeriodsAgo = 3;
     EXPECT_EQ(fixture.driver.RunRowOperation("Alpha"), 1);
     EXPECT_EQ(fixture.sheet.columnHeading(9), "AlphaP3");
@@ -55,7 +55,7 @@ TEST(IndexOperations, TheUpperOfTwoIndexLabelsIsTheIndexRow) {
     fixture.sheet.setRowHeading(1, "Index");
     EXPECT_EQ(fixture.driver.RunRowOperation("Beta"), 1);
     EXPECT_EQ(fixture.driver.IndexRow(), 1);
-    EXPECT_EQ(fixture.state.Graph.IndexName, "FIRST");
+    EXPECT_EQ(fixture.state.graph.IndexName, "FIRST");
 }
 
 TEST(IndexOperations, IndexRowFailures) {
@@ -131,7 +131,7 @@ TEST(IndexOperations, ScatterGraphRowSelection) {
         EXPECT_EQ(fixture.driver.RunRowOperation("ScatterGraph"), 1) << c.source;
         EXPECT_EQ(fixture.driver.GraphRow(), c.expectedGraphRow) << c.source;
         EXPECT_EQ(fixture.state.PointCount, 35) << c.source;
-        EXPECT_EQ(tokenCount(fixture.state.Graph.GraphSeries), 70u) << c.source;
+        EXPECT_EQ(tokenCount(fixture.state.graph.GraphSeries), 70u) << c.source;
         EXPECT_EQ(fixture.user.beeps, 0) << c.source; // graph operations end without a beep
     }
 }
@@ -158,10 +158,10 @@ TEST(IndexOperations, AlphaPlotOfTheSelectedRow) {
     EXPECT_EQ(fixture.driver.RunRowOperation("AlphaPlot"), 1);
     EXPECT_EQ(fixture.driver.GraphRow(), 2);
     EXPECT_EQ(fixture.state.PointCount, 145);
-    EXPECT_EQ(tokenCount(fixture.state.Graph.GraphSeries), 145u * 6u);
-    EXPECT_EQ(fixture.state.Graph.IssueName, "PLOTTED");
-    EXPECT_EQ(fixture.state.Graph.IndexName, "MARKET");
-    EXPECT_EQ(fixture.state.Graph.MaxBeta, 1.0f);
+    EXPECT_EQ(tokenCount(fixture.state.graph.GraphSeries), 145u * 6u);
+    EXPECT_EQ(fixture.state.graph.IssueName, "PLOTTED");
+    EXPECT_EQ(fixture.state.graph.IndexName, "MARKET");
+    EXPECT_EQ(fixture.state.graph.MaxBeta, 1.0f);
 }
 
 TEST(IndexOperations, UnknownIssueTypeOfAGraphRowIsReportedInAMessage) {
@@ -180,9 +180,9 @@ TEST(Histograms, EveryRowAgainstTheIndexWithoutWritingCells) {
     fixture.addRow("Computrac", (fixture.directory / "F55").string(), "28", "7", "MISSING");
     fixture.addRow("Bogus", "x", "", "", "UNKNOWN"); // a message, no token
     EXPECT_EQ(fixture.driver.RunRowOperation("BetaHistogram"), 1);
-    EXPECT_EQ(fixture.state.Graph.GraphSeries, "1.0000\t1.0000\t1.00\t");
-    EXPECT_EQ(fixture.state.Graph.MaxHistogram, 1.0f);
-    EXPECT_EQ(fixture.state.Graph.MinHistogram, 1.0f);
+    EXPECT_EQ(fixture.state.graph.GraphSeries, "1.0000\t1.0000\t1.00\t");
+    EXPECT_EQ(fixture.state.graph.MaxHistogram, 1.0f);
+    EXPECT_EQ(fixture.state.graph.MinHistogram, 1.0f);
     EXPECT_EQ(fixture.sheet.lastUsedColumn(), 7);
     EXPECT_EQ(fixture.user.eventsProcessed, 0);
     EXPECT_EQ(fixture.user.messages,
@@ -191,7 +191,7 @@ TEST(Histograms, EveryRowAgainstTheIndexWithoutWritingCells) {
 
     // The next operation starts from empty graph data.
     EXPECT_EQ(fixture.driver.RunRowOperation("AlphaHistogram"), 1);
-    EXPECT_EQ(fixture.state.Graph.GraphSeries, "0.0000\t0.0000\t0.00\t");
+    EXPECT_EQ(fixture.state.graph.GraphSeries, "0.0000\t0.0000\t0.00\t");
 }
 
 TEST(PriceVolumeChart, UsesTheSelectedRowOrRowOne) {
@@ -203,14 +203,14 @@ TEST(PriceVolumeChart, UsesTheSelectedRowOrRowOne) {
     EXPECT_EQ(fixture.driver.RunRowOperation("PriceVolume"), 1);
     EXPECT_EQ(fixture.driver.GraphRow(), 2);
     EXPECT_EQ(fixture.state.PointCount, 4);
-    EXPECT_EQ(fixture.state.Graph.IssueName, "second.txt");
+    EXPECT_EQ(fixture.state.graph.IssueName, "second.txt");
 
     fixture.sheet.setSelection(9, 1, 9, 1);
     EXPECT_EQ(fixture.driver.RunRowOperation("PriceVolume"), 1);
     EXPECT_EQ(fixture.driver.GraphRow(), 1);
-    EXPECT_EQ(fixture.state.Graph.MaxA, 12.0f);
-    EXPECT_EQ(fixture.state.Graph.MinA, 10.0f);
-    EXPECT_EQ(tokenCount(fixture.state.Graph.GraphSeries), 9u);
+    EXPECT_EQ(fixture.state.graph.MaxA, 12.0f);
+    EXPECT_EQ(fixture.state.graph.MinA, 10.0f);
+    EXPECT_EQ(tokenCount(fixture.state.graph.GraphSeries), 9u);
     EXPECT_EQ(fixture.user.selectIndexRowOpened, 0); // no index needed
 }
 

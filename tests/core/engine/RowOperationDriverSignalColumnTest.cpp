@@ -175,7 +175,7 @@ TEST(SignalColumn, ARelativeDataFileIsTakenInTheBaseDirectory) {
     const int row = fixture.addBinaryIssue(risingCloses(4));
     const std::filesystem::path absolute = fixture.sheet.cellText(row, 2);
     fixture.sheet.setCellText(row, 2, absolute.filename().string());
-    fixture.driver.RelativePathBase = absolute.parent_path();
+    fixture.driver.relativePathBase = absolute.parent_path();
     EXPECT_EQ(fixture.driver.RunRowOperation("ClosePrice"), 1);
     EXPECT_EQ(fixture.sheet.cellText(row, 8), "4.0000");
     // The row keeps the name it was given.

@@ -60,7 +60,7 @@ Uninterrupted uninterruptedRun(int periodsAgo) {
     testing::WorksheetFixture fixture;
     addMixedIssues(fixture);
     fixture.state.PeriodsAgo = periodsAgo;
-    EXPECT_EQ(fixture.driver.RunSignalColumns(someSignalColumns()), 1);
+    EXPECT_EQ(fixture.driver.runSignalColumns(someSignalColumns()), 1);
     return {everyCell(fixture.sheet), fixture.state.ResultText, fixture.state.PointCount};
 }
 
@@ -129,7 +129,7 @@ TEST(SignalColumnsRun, AStopInThePrePassBeginsItAgainAtTheNextStep) {
         testing::WorksheetFixture whole;
         for (int i = 0; i < 40; ++i)
             addMixedIssues(whole);
-        ASSERT_EQ(whole.driver.RunSignalColumns(someSignalColumns()), 1);
+        ASSERT_EQ(whole.driver.runSignalColumns(someSignalColumns()), 1);
         many.cells = everyCell(whole.sheet);
     }
     std::unique_ptr<SignalColumnsRun> run = fixture.driver.startSignalColumns(someSignalColumns());

@@ -137,10 +137,10 @@ TEST(SinglePrecisionProperty, SignalsAgreeWithADoublePrecisionReference) {
         const Line line = referenceRegression(window(issueCloses, dataPoints, periodsAgo),
                                               window(indexCloses, dataPoints, periodsAgo), period);
         EXPECT_EQ(state.PointCount, line.pairs);
-        EXPECT_TRUE(close(state.Graph.BetaValue, line.beta))
-            << state.Graph.BetaValue << " against " << line.beta;
-        EXPECT_TRUE(close(state.Graph.AlphaValue, line.alpha))
-            << state.Graph.AlphaValue << " against " << line.alpha;
+        EXPECT_TRUE(close(state.graph.BetaValue, line.beta))
+            << state.graph.BetaValue << " against " << line.beta;
+        EXPECT_TRUE(close(state.graph.AlphaValue, line.alpha))
+            << state.graph.AlphaValue << " against " << line.alpha;
     }
 }
 

@@ -36,27 +36,27 @@ TEST(AlphaBetaPlotTest, ThreePanelsShareOneMappingHeightWithBandsBetween) {
     const AlphaBetaPanels &p = drawn.panels;
     const int gap = drawn.layout.panelGap();
     const int pad = drawn.layout.panelPad();
-    EXPECT_EQ(p.IssueTop, drawn.layout.PlotTop + pad);
-    EXPECT_EQ(p.IndexFrame, p.IssueLine + gap);
-    EXPECT_EQ(p.RatioFrame, p.IndexLine + gap);
-    EXPECT_EQ(p.IndexLine - p.IndexFrame, p.IssueLine - drawn.layout.PlotTop);
-    EXPECT_EQ(p.IndexTop + p.Height + pad, p.IndexLine);
-    EXPECT_LE(p.RatioTop + p.Height, p.RatioLine);
-    EXPECT_EQ(p.RatioLine, 500 - drawn.layout.axisBand());
-    EXPECT_EQ(drawn.drawing.Geometry,
-              (PlotGeometry{p.IssueLine, p.IndexLine, p.RatioLine, p.IssueTop, p.Height, 0,
-                            drawn.drawing.Axis.RightEdge}));
+    EXPECT_EQ(p.issueTop, drawn.layout.plotTop + pad);
+    EXPECT_EQ(p.indexFrame, p.issueLine + gap);
+    EXPECT_EQ(p.ratioFrame, p.indexLine + gap);
+    EXPECT_EQ(p.indexLine - p.indexFrame, p.issueLine - drawn.layout.plotTop);
+    EXPECT_EQ(p.indexTop + p.height + pad, p.indexLine);
+    EXPECT_LE(p.ratioTop + p.height, p.ratioLine);
+    EXPECT_EQ(p.ratioLine, 500 - drawn.layout.axisBand());
+    EXPECT_EQ(drawn.drawing.geometry,
+              (PlotGeometry{p.issueLine, p.indexLine, p.ratioLine, p.issueTop, p.height, 0,
+                            drawn.drawing.axis.rightEdge}));
 
     const CanvasOperation *index = drawn.canvas.findText("Index File=INDEX");
     ASSERT_NE(index, nullptr);
-    EXPECT_EQ(index->y1, p.IssueLine + 5);
+    EXPECT_EQ(index->y1, p.issueLine + 5);
     EXPECT_NE(drawn.canvas.findText("Issue File=ACME"), nullptr);
 }
 
 TEST(AlphaBetaPlotTest, ALegendNamesTheAlphaAndBetaLinesAndGivesBetasRange) {
     // Betas 0.6 to 1.8 in the steps of the fixture.
     const Drawn drawn = draw(alphaBetaData(testing::ratioSteps(13)));
-    const int band = drawn.panels.IndexLine + 5;
+    const int band = drawn.panels.indexLine + 5;
     std::map<std::string, int> legend; // name and where it starts
     for (const CanvasOperation &text : drawn.canvas.operationsOf(Kind::Text)) {
         if (text.y1 == band)
@@ -77,8 +77,8 @@ TEST(AlphaBetaPlotTest, ALegendNamesTheAlphaAndBetaLinesAndGivesBetasRange) {
 
     // Without any regression there is no range to give.
     ChartData early = alphaBetaData({{960101, 100, 20, 0, 0}, {960102, 101, 21, 0, 0}});
-    early.Graph.MaxBeta = -1e8f;
-    early.Graph.MinBeta = 1e8f;
+    early.graph.MaxBeta = -1e8f;
+    early.graph.MinBeta = 1e8f;
     const Drawn without = draw(early);
     const CanvasOperation *beta = without.canvas.findText("Beta");
     ASSERT_NE(beta, nullptr);
@@ -97,27 +97,27 @@ TEST(AlphaBetaPlotTest, SeriesHaveTheirOwnPensAndScalesTheirMiddles) {
         std::vector<std::string> texts;
     };
     const Scale scales[] = {
-        {{21, 20}, p.IssueTop, {"21.0000", "20.5000", "20.0000"}},
-        {{102, 100}, p.IndexTop, {"102.0000", "101.0000", "100.0000"}},
-        {{1, 0}, p.RatioTop, {"1.0000", "0.5000", "0.0000"}}, // alpha's; beta has none
+        {{21, 20}, p.issueTop, {"21.0000", "20.5000", "20.0000"}},
+        {{102, 100}, p.indexTop, {"102.0000", "101.0000", "100.0000"}},
+        {{1, 0}, p.ratioTop, {"1.0000", "0.5000", "0.0000"}}, // alpha's; beta has none
     };
     for (const Scale &scale : scales) {
         for (const std::string &label : scale.texts) {
             std::optional<CanvasOperation> text;
             for (const CanvasOperation &candidate : drawn.canvas.operationsOf(Kind::Text)) {
-                if (candidate.text == label && candidate.x1 > drawn.drawing.Axis.RightEdge &&
+                if (candidate.text == label && candidate.x1 > drawn.drawing.axis.rightEdge &&
                     candidate.y1 + 8 >= scale.top - 1 &&
-                    candidate.y1 + 8 <= scale.top + p.Height + 1)
+                    candidate.y1 + 8 <= scale.top + p.height + 1)
                     text = candidate;
             }
             ASSERT_TRUE(text) << label;
             const float value = std::strtof(label.c_str(), nullptr);
-            EXPECT_NEAR(text->y1 + 8, scale.bounds.yOf(value, scale.top, p.Height), 1) << label;
+            EXPECT_NEAR(text->y1 + 8, scale.bounds.yOf(value, scale.top, p.height), 1) << label;
         }
     }
 
     // The series' segments, not the legend's lines in the band above the alpha-beta panel.
-    const int legendLine = p.IndexLine + 5 + 8;
+    const int legendLine = p.indexLine + 5 + 8;
     std::map<CanvasPen, int> segments;
     for (const CanvasOperation &line : drawn.canvas.operationsOf(Kind::Line)) {
         if (line.x1 != line.x2 && line.y1 != legendLine)
@@ -128,7 +128,7 @@ TEST(AlphaBetaPlotTest, SeriesHaveTheirOwnPensAndScalesTheirMiddles) {
     // Equal betas widened to 1..2 lie on the bottom of the alpha-beta panel.
     for (const CanvasOperation &line : drawn.canvas.operationsOf(Kind::Line)) {
         if (line.pen == CanvasPen::Beta && line.x1 != line.x2 && line.y1 != legendLine) {
-            EXPECT_EQ(line.y1, p.RatioTop + p.Height);
+            EXPECT_EQ(line.y1, p.ratioTop + p.height);
         }
     }
 }
@@ -142,7 +142,7 @@ TEST(AlphaBetaPlotTest, AlphaAndBetaAreDrawnOnlyWhereTheRegressionHadReturns) {
                                            {960104, 101, 21, 0.5f, 1.4f},
                                            {960105, 103, 23, 0.45f, 1.3f}});
     const Drawn drawn = draw(chart);
-    const int legendLine = drawn.panels.IndexLine + 5 + 8;
+    const int legendLine = drawn.panels.indexLine + 5 + 8;
     int alphaSegments = 0;
     int closeSegments = 0;
     for (const CanvasOperation &line : drawn.canvas.operationsOf(Kind::Line)) {
@@ -150,8 +150,8 @@ TEST(AlphaBetaPlotTest, AlphaAndBetaAreDrawnOnlyWhereTheRegressionHadReturns) {
             continue;
         if (line.pen == CanvasPen::Alpha || line.pen == CanvasPen::Beta) {
             ++alphaSegments;
-            EXPECT_GE(std::min(line.y1, line.y2), drawn.panels.RatioTop);
-            EXPECT_LE(std::max(line.y1, line.y2), drawn.panels.RatioTop + drawn.panels.Height);
+            EXPECT_GE(std::min(line.y1, line.y2), drawn.panels.ratioTop);
+            EXPECT_LE(std::max(line.y1, line.y2), drawn.panels.ratioTop + drawn.panels.height);
         }
         closeSegments += line.pen == CanvasPen::Price ? 1 : 0;
     }
@@ -161,7 +161,7 @@ TEST(AlphaBetaPlotTest, AlphaAndBetaAreDrawnOnlyWhereTheRegressionHadReturns) {
 
 TEST(AlphaBetaPlotTest, ReadingStopsAtAnIncompletePoint) {
     ChartData chart = alphaBetaData({{960101, 100, 20, 0, 1}, {960102, 102, 21, 0, 1}});
-    chart.Graph.GraphSeries += "960103\t101.0000\t960103\t"; // the third point lacks three tokens
+    chart.graph.GraphSeries += "960103\t101.0000\t960103\t"; // the third point lacks three tokens
     chart.PointCount = 3;
     const Drawn drawn = draw(chart);
     // Two dots of each close series.

@@ -21,15 +21,15 @@ struct Bar {
 // record, bounds A over the closes and B over the volumes.
 inline ChartData priceVolumeData(const std::vector<Bar> &bars) {
     ChartData chart;
-    chart.Graph.GraphName = "PriceVolume";
-    chart.Graph.IssueName = "ACME";
+    chart.graph.GraphName = "PriceVolume";
+    chart.graph.IssueName = "ACME";
     for (const Bar &bar : bars) {
         char group[96];
         std::snprintf(group, sizeof group, "%-6.0f\t%-.4f\t%-6.0f\t", double(bar.date),
                       double(bar.close), double(bar.volume));
-        chart.Graph.GraphSeries += group;
-        GraphData::includeInBounds(bar.close, chart.Graph.MaxA, chart.Graph.MinA);
-        GraphData::includeInBounds(bar.volume, chart.Graph.MaxB, chart.Graph.MinB);
+        chart.graph.GraphSeries += group;
+        GraphData::includeInBounds(bar.close, chart.graph.MaxA, chart.graph.MinA);
+        GraphData::includeInBounds(bar.volume, chart.graph.MaxB, chart.graph.MinB);
     }
     chart.PointCount = static_cast<int>(bars.size());
     return chart;
@@ -62,7 +62,7 @@ struct RatioStep {
 // and beta, per point; bounds A over the index closes, B over the issue closes.
 inline ChartData alphaBetaData(const std::vector<RatioStep> &steps) {
     ChartData chart;
-    GraphData &graph = chart.Graph;
+    GraphData &graph = chart.graph;
     graph.GraphName = "AlphaPlot";
     graph.IssueName = "ACME";
     graph.IndexName = "INDEX";
@@ -95,7 +95,7 @@ inline std::vector<RatioStep> ratioSteps(int count) {
 inline ChartData scatterData(const std::vector<std::pair<float, float>> &pairs, float alpha,
                              float beta) {
     ChartData chart;
-    GraphData &graph = chart.Graph;
+    GraphData &graph = chart.graph;
     graph.GraphName = "ScatterGraph";
     graph.IssueName = "ACME";
     graph.IndexName = "INDEX";
@@ -117,15 +117,15 @@ inline ChartData scatterData(const std::vector<std::pair<float, float>> &pairs, 
 inline ChartData histogramData(const std::vector<std::string> &tokens,
                                const char *name = "AlphaHistogram") {
     ChartData chart;
-    chart.Graph.GraphName = name;
-    chart.Graph.IndexName = "INDEX";
+    chart.graph.GraphName = name;
+    chart.graph.IndexName = "INDEX";
     for (const std::string &token : tokens) {
-        chart.Graph.GraphSeries += token + "\t";
+        chart.graph.GraphSeries += token + "\t";
         if (token.starts_with("Error"))
             continue;
         const float value = std::stof(token);
         if (value < 99999990.0f)
-            GraphData::includeInBounds(value, chart.Graph.MaxHistogram, chart.Graph.MinHistogram);
+            GraphData::includeInBounds(value, chart.graph.MaxHistogram, chart.graph.MinHistogram);
     }
     chart.PointCount = static_cast<int>(tokens.size());
     return chart;

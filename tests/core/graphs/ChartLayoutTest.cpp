@@ -33,8 +33,8 @@ std::vector<ChartData> everyGraph() {
     charts.push_back(testing::histogramData(values));
     charts.push_back(testing::histogramData(values, "BetaHistogram"));
     for (ChartData &chart : charts) {
-        chart.Graph.IssueName = "CONSOLIDATED WIDGET HOLDINGS INTERNATIONAL";
-        chart.Graph.IndexName = "MARKET INDEX OF ALL LISTED COMPANIES";
+        chart.graph.IssueName = "CONSOLIDATED WIDGET HOLDINGS INTERNATIONAL";
+        chart.graph.IndexName = "MARKET INDEX OF ALL LISTED COMPANIES";
     }
     return charts;
 }
@@ -79,7 +79,7 @@ TEST(ChartLayoutTest, NoTextIsClippedOrDrawnOverAnotherAtAnySize) {
     for (const ChartData &chart : everyGraph()) {
         for (const Size &size : sizes) {
             for (const TextSize font : fonts) {
-                const std::string where = chart.Graph.GraphName + " at " + size.what + ", font " +
+                const std::string where = chart.graph.GraphName + " at " + size.what + ", font " +
                                           std::to_string(font.height);
                 GraphSession session;
                 testing::ScriptedUserInteraction user;

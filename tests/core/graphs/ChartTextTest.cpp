@@ -64,8 +64,8 @@ public:
     ShortDateCanvas()
         : RecordingCanvas(8, 16) {}
     std::string dateText(const CalendarDate &date) const override {
-        return std::to_string(date.Month) + "/" + std::to_string(date.Day) + "/" +
-               std::to_string(date.Year % 100);
+        return std::to_string(date.month) + "/" + std::to_string(date.day) + "/" +
+               std::to_string(date.year % 100);
     }
 };
 

@@ -41,7 +41,7 @@ struct GraphCommandFixture : ::testing::Test {
             records.push_back(record);
         }
         const std::string path = (directory / (name + ".TXT")).string();
-        testing::TemporaryDirectory::writeFile(path, demodata::EncodeTextPriceFile(records));
+        testing::TemporaryDirectory::writeFile(path, demodata::encodeTextPriceFile(records));
         sheet.setCellText(row, 1, "ASCII");
         sheet.setCellText(row, 2, path);
         sheet.setCellText(row, 7, name);
@@ -89,11 +89,11 @@ TEST_F(GraphCommandFixture, EachCommandSetsEveryParameterItsComputationReads) {
         EXPECT_EQ(state.DataPoints, test.dataPoints) << test.operation;
         EXPECT_EQ(state.GraphPoints, 150) << test.operation;
         EXPECT_EQ(state.PeriodsAgo, 0) << test.operation;
-        EXPECT_EQ(chart->Graph.GraphName, test.operation);
+        EXPECT_EQ(chart->graph.GraphName, test.operation);
         EXPECT_GT(chart->PointCount, 0) << test.operation;
         EXPECT_EQ(chart->PointCount, test.pointCount < 0 ? state.PointCount : test.pointCount)
             << test.operation;
-        EXPECT_EQ(chart->Graph.GraphSeries, state.Graph.GraphSeries);
+        EXPECT_EQ(chart->graph.GraphSeries, state.graph.GraphSeries);
         EXPECT_FALSE(user.waitCursor);
     }
     EXPECT_TRUE(user.messages.empty());
@@ -141,18 +141,18 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
         operation.run();
         sheet.setSelection(2, 1, 2, 1);
         for (const GraphCommandInfo &command : graphCommands()) {
-            std::optional<ChartData> chart = runGraphCommand(command.Kind, driver, parameters);
+            std::optional<ChartData> chart = runGraphCommand(command.kind, driver, parameters);
             EngineState freshState;
             PriceFileCache freshCache;
             RowOperationDriver fresh(sheet, freshState, freshCache, user);
-            std::optional<ChartData> expected = runGraphCommand(command.Kind, fresh, parameters);
-            ASSERT_TRUE(chart && expected) << operation.what << ", " << command.OperationName;
-            EXPECT_EQ(chart->Graph.GraphSeries, expected->Graph.GraphSeries)
-                << operation.what << ", " << command.OperationName;
-            EXPECT_EQ(chart->Graph.AlphaValue, expected->Graph.AlphaValue);
-            EXPECT_EQ(chart->Graph.BetaValue, expected->Graph.BetaValue);
+            std::optional<ChartData> expected = runGraphCommand(command.kind, fresh, parameters);
+            ASSERT_TRUE(chart && expected) << operation.what << ", " << command.operationName;
+            EXPECT_EQ(chart->graph.GraphSeries, expected->graph.GraphSeries)
+                << operation.what << ", " << command.operationName;
+            EXPECT_EQ(chart->graph.AlphaValue, expected->graph.AlphaValue);
+            EXPECT_EQ(chart->graph.BetaValue, expected->graph.BetaValue);
             EXPECT_EQ(chart->PointCount, expected->PointCount);
-            EXPECT_GT(chart->PointCount, 1) << operation.what << ", " << command.OperationName;
+            EXPECT_GT(chart->PointCount, 1) << operation.what << ", " << command.operationName;
         }
     }
 
@@ -166,19 +166,19 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
         runGraphCommand(GraphCommandKind::ScatterGraph, driver, parameters);
     ASSERT_TRUE(scatter);
     const int row = 2;
-    EXPECT_EQ(sheet.cellText(row, alphaColumn), formatFixed(scatter->Graph.AlphaValue, 2));
-    EXPECT_EQ(sheet.cellText(row, alphaColumn + 1), formatFixed(scatter->Graph.BetaValue, 2));
+    EXPECT_EQ(sheet.cellText(row, alphaColumn), formatFixed(scatter->graph.AlphaValue, 2));
+    EXPECT_EQ(sheet.cellText(row, alphaColumn + 1), formatFixed(scatter->graph.BetaValue, 2));
     EXPECT_TRUE(user.messages.empty()) << user.messages.front();
 }
 
 TEST_F(GraphCommandFixture, TheChartKeepsItsCopyWhenLaterOperationsRun) {
     std::optional<ChartData> chart = runGraphCommand(GraphCommandKind::PriceVolume, driver, {});
     ASSERT_TRUE(chart);
-    EXPECT_EQ(chart->Graph.IssueName, "ACME");
-    const std::string series = chart->Graph.GraphSeries;
+    EXPECT_EQ(chart->graph.IssueName, "ACME");
+    const std::string series = chart->graph.GraphSeries;
     ASSERT_TRUE(runGraphCommand(GraphCommandKind::AlphaHistogram, driver, {}));
-    EXPECT_NE(state.Graph.GraphSeries, series);
-    EXPECT_EQ(chart->Graph.GraphSeries, series);
+    EXPECT_NE(state.graph.GraphSeries, series);
+    EXPECT_EQ(chart->graph.GraphSeries, series);
 }
 
 TEST_F(GraphCommandFixture, AFailedOperationOpensNoChart) {
@@ -199,7 +199,7 @@ TEST_F(GraphCommandFixture, AGraphOfARowWhoseDataCannotBeReadOpensNoChart) {
     sheet.setCellText(2, 2, (directory / "GONE.TXT").string());
     for (GraphCommandKind kind : {GraphCommandKind::PriceVolume, GraphCommandKind::AlphaBetaPlot,
                                   GraphCommandKind::ScatterGraph}) {
-        SCOPED_TRACE(graphCommand(kind).OperationName);
+        SCOPED_TRACE(graphCommand(kind).operationName);
         user.messages.clear();
         EXPECT_FALSE(runGraphCommand(kind, driver, {}));
         ASSERT_EQ(user.messages.size(), 1u);
@@ -213,12 +213,12 @@ TEST_F(GraphCommandFixture, AGraphOfARowWhoseDataCannotBeReadOpensNoChart) {
 
 TEST(GraphCommandTableTest, MenuOrderIdentifiersAndPrompts) {
     const auto &commands = graphCommands();
-    EXPECT_EQ(commands[0].CommandId, 32854);
-    EXPECT_EQ(commands[1].CommandId, 32841);
-    EXPECT_EQ(commands[2].CommandId, 32840);
-    EXPECT_EQ(commands[3].CommandId, 32843);
-    EXPECT_EQ(commands[4].CommandId, 32844);
-    EXPECT_STREQ(graphCommand(GraphCommandKind::AlphaBetaPlot).StatusPrompt,
+    EXPECT_EQ(commands[0].commandId, 32854);
+    EXPECT_EQ(commands[1].commandId, 32841);
+    EXPECT_EQ(commands[2].commandId, 32840);
+    EXPECT_EQ(commands[3].commandId, 32843);
+    EXPECT_EQ(commands[4].commandId, 32844);
+    EXPECT_STREQ(graphCommand(GraphCommandKind::AlphaBetaPlot).statusPrompt,
                  "Plot aplha/beta graph");
 }
 

@@ -11,8 +11,8 @@ namespace {
 
 ChartData scatterChart() {
     ChartData chart;
-    chart.Graph.GraphName = "ScatterGraph";
-    chart.Graph.GraphSeries = "0.5\t0.5\t";
+    chart.graph.GraphName = "ScatterGraph";
+    chart.graph.GraphSeries = "0.5\t0.5\t";
     chart.PointCount = 1;
     return chart;
 }

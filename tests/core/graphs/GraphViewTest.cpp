@@ -17,28 +17,28 @@ using Kind = CanvasOperation::Kind;
 
 ChartData priceVolumeChart(int points) {
     ChartData chart;
-    chart.Graph.GraphName = "PriceVolume";
-    chart.Graph.IssueName = "ACME";
+    chart.graph.GraphName = "PriceVolume";
+    chart.graph.IssueName = "ACME";
     for (int i = 0; i < points; ++i) {
         char group[64];
         std::snprintf(group, sizeof group, "%-6d\t%-.4f\t%-6d\t", 960101 + i, 10.0 + i % 3,
                       1000 + i);
-        chart.Graph.GraphSeries += group;
+        chart.graph.GraphSeries += group;
     }
-    chart.Graph.MaxA = 12;
-    chart.Graph.MinA = 10;
-    chart.Graph.MaxB = 1000.0f + points - 1;
-    chart.Graph.MinB = 1000;
+    chart.graph.MaxA = 12;
+    chart.graph.MinA = 10;
+    chart.graph.MaxB = 1000.0f + points - 1;
+    chart.graph.MinB = 1000;
     chart.PointCount = points;
     return chart;
 }
 
 ChartData alphaBetaChart() {
     ChartData chart;
-    chart.Graph.GraphName = "AlphaPlot";
-    chart.Graph.IssueName = "ACME";
-    chart.Graph.IndexName = "INDEX";
-    chart.Graph.GraphSeries = "960101\t100.0000\t960101\t20.0000\t0.0000\t0.0000\t"
+    chart.graph.GraphName = "AlphaPlot";
+    chart.graph.IssueName = "ACME";
+    chart.graph.IndexName = "INDEX";
+    chart.graph.GraphSeries = "960101\t100.0000\t960101\t20.0000\t0.0000\t0.0000\t"
                               "960102\t101.0000\t960102\t21.0000\t0.1234\t1.2345\t";
     chart.PointCount = 2;
     return chart;
@@ -46,10 +46,10 @@ ChartData alphaBetaChart() {
 
 ChartData histogramChart(const std::string &series, int rows) {
     ChartData chart;
-    chart.Graph.GraphName = "AlphaHistogram";
-    chart.Graph.GraphSeries = series;
-    chart.Graph.MaxHistogram = 0.5f;
-    chart.Graph.MinHistogram = -0.5f;
+    chart.graph.GraphName = "AlphaHistogram";
+    chart.graph.GraphSeries = series;
+    chart.graph.MaxHistogram = 0.5f;
+    chart.graph.MinHistogram = -0.5f;
     chart.PointCount = rows;
     return chart;
 }
@@ -223,9 +223,9 @@ TEST_F(GraphLineTest, DeleteAndArrowKeysActOnTheSelectedLineOnly) {
         EXPECT_EQ(user.beeps, ++beeps);
         const DrawnLine &line = test.moved;
         EXPECT_EQ(visible(), (std::vector<std::vector<int>>{
-                                 {line.X1, line.Y1, line.X2, line.Y2},
-                                 {line.X1 - 3, line.Y1 - 3, line.X1 + 3, line.Y1 + 3},
-                                 {line.X2 - 3, line.Y2 - 3, line.X2 + 3, line.Y2 + 3}}));
+                                 {line.x1, line.y1, line.x2, line.y2},
+                                 {line.x1 - 3, line.y1 - 3, line.x1 + 3, line.y1 + 3},
+                                 {line.x2 - 3, line.y2 - 3, line.x2 + 3, line.y2 + 3}}));
     }
 
     view->keyPress(canvas, GraphKey::Delete);
@@ -242,14 +242,14 @@ TEST_F(GraphLineTest, DoubleClickDrawsAVerticalLineDownToTheLowestLine) {
         int PlotGeometry::*lowestLine;
     };
     ChartData scatter = histogramChart("", 0);
-    scatter.Graph.GraphName = "ScatterGraph";
+    scatter.graph.GraphName = "ScatterGraph";
     // The volume line of the price-volume chart, the alpha-beta panel's line, the bottom of
     // the scatter plot and the histogram's baseline.
     const Case cases[] = {
-        {"price-volume", priceVolumeChart(20), &PlotGeometry::SecondLine},
-        {"alpha-beta", alphaBetaChart(), &PlotGeometry::ThirdLine},
-        {"scatter", scatter, &PlotGeometry::UpperLine},
-        {"histogram", histogramChart("0.1\t", 1), &PlotGeometry::UpperLine},
+        {"price-volume", priceVolumeChart(20), &PlotGeometry::secondLine},
+        {"alpha-beta", alphaBetaChart(), &PlotGeometry::thirdLine},
+        {"scatter", scatter, &PlotGeometry::upperLine},
+        {"histogram", histogramChart("0.1\t", 1), &PlotGeometry::upperLine},
     };
     for (const Case &test : cases) {
         GraphSession fresh;
@@ -261,7 +261,7 @@ TEST_F(GraphLineTest, DoubleClickDrawsAVerticalLineDownToTheLowestLine) {
         graph.doubleClick(canvas, 59, 150);
         const int lowest = graph.geometry().*test.lowestLine;
         EXPECT_EQ(lowest, graph.geometry().lowestLine()) << test.what;
-        EXPECT_EQ(graph.lines()[0], (DrawnLine::between(60, graph.layout().PlotTop, 60, lowest)))
+        EXPECT_EQ(graph.lines()[0], (DrawnLine::between(60, graph.layout().plotTop, 60, lowest)))
             << test.what;
         EXPECT_EQ(graph.selectedLine(), 0);
         graph.mouseRelease(canvas, 59, 150); // far from the top: large handles
@@ -286,19 +286,19 @@ TEST_F(GraphLineTest, LinesKeepTheirPlaceAfterAResizeOrAScroll) {
     open(priceVolumeChart(300), 400, 300);
     cursorOff();
     // 300 points do not fit: the smallest step, scrolled to the end.
-    const int width = view->geometry().RightEdge - view->timeAxis().Left;
+    const int width = view->geometry().rightEdge - view->timeAxis().left;
     const int offset = view->scrollOffset();
     EXPECT_EQ(offset, (300 + 10) * 4 - width);
     const PlotGeometry before = view->geometry();
-    drag(100, before.PlotTop, 200, before.PlotTop + before.PlotHeight / 2);
+    drag(100, before.plotTop, 200, before.plotTop + before.plotHeight / 2);
 
     // Twice the height: the line's ends keep their place on the plot's height.
     view->paint(canvas, 400, 600);
     const PlotGeometry taller = view->geometry();
-    EXPECT_GT(taller.PlotHeight, 2 * before.PlotHeight);
-    const double half = static_cast<double>(before.PlotHeight / 2) / before.PlotHeight;
-    const int middle = static_cast<int>(half * taller.PlotHeight + taller.PlotTop + 0.4);
-    EXPECT_EQ(view->lines()[0], (DrawnLine::between(100, taller.PlotTop, 200, middle)));
+    EXPECT_GT(taller.plotHeight, 2 * before.plotHeight);
+    const double half = static_cast<double>(before.plotHeight / 2) / before.plotHeight;
+    const int middle = static_cast<int>(half * taller.plotHeight + taller.plotTop + 0.4);
+    EXPECT_EQ(view->lines()[0], (DrawnLine::between(100, taller.plotTop, 200, middle)));
 
     // Scrolling left by 8 per cent shifts the graph, and the line, right.
     ASSERT_TRUE(view->scroll(ScrollRequest::PageLeft));
@@ -306,13 +306,13 @@ TEST_F(GraphLineTest, LinesKeepTheirPlaceAfterAResizeOrAScroll) {
     const int shift = offset - view->scrollOffset();
     EXPECT_EQ(shift, offset - offset * 92 / 100);
     EXPECT_EQ(view->lines()[0],
-              (DrawnLine::between(100 + shift, taller.PlotTop, 200 + shift, middle)));
+              (DrawnLine::between(100 + shift, taller.plotTop, 200 + shift, middle)));
 }
 
 TEST_F(GraphLineTest, APictureShowsTheLinesWithoutHandlesNoticeOrCursor) {
     open(priceVolumeChart(20));
     const PlotGeometry shown = view->geometry();
-    drag(100, shown.PlotTop, 200, shown.PlotTop + 83);
+    drag(100, shown.plotTop, 200, shown.plotTop + 83);
     drag(120, 200, 220, 220); // the selected line
     view->mouseMove(canvas, 120, 50);
     const auto lines = view->lines();
@@ -329,7 +329,7 @@ TEST_F(GraphLineTest, APictureShowsTheLinesWithoutHandlesNoticeOrCursor) {
         if (line.x1 == 100 && line.x2 == 200) {
             ++drawnLines;
             EXPECT_EQ(line.pen, CanvasPen::Black1);
-            EXPECT_GT(line.y2, shown.PlotTop + 83); // moved to the taller plot
+            EXPECT_GT(line.y2, shown.plotTop + 83); // moved to the taller plot
         }
         drawnLines += line.x1 == 120 && line.x2 == 220 ? 1 : 0;
     }
@@ -358,8 +358,8 @@ TEST_F(GraphLineTest, ALineFarLeftOfTheViewIsStillALine) {
     ASSERT_TRUE(view->scroll(ScrollRequest::Leftmost));
     view->paint(canvas, 400, 300);
     EXPECT_TRUE(view->lines()[0].inUse());
-    EXPECT_EQ(view->geometry().HorizontalOrigin, 0);
-    EXPECT_EQ(view->lines()[0].X1, -1500 + offset);
+    EXPECT_EQ(view->geometry().horizontalOrigin, 0);
+    EXPECT_EQ(view->lines()[0].x1, -1500 + offset);
 }
 
 using GraphCursorTest = ViewFixture;
@@ -367,16 +367,16 @@ using GraphCursorTest = ViewFixture;
 TEST_F(GraphCursorTest, TheCursorFollowsTheMouseThroughEveryPanel) {
     open(alphaBetaChart());
     const PlotGeometry &lines = view->geometry();
-    const int top = view->layout().PlotTop;
+    const int top = view->layout().plotTop;
     const int gap = view->layout().panelGap();
     view->mouseMove(canvas, 50, 200);
     EXPECT_EQ(view->cursorPosition(), 50);
     view->mouseMove(canvas, 60, 10);
     EXPECT_EQ(view->cursorPosition(), 60);
     EXPECT_EQ(visible(),
-              (std::vector<std::vector<int>>{{60, top, 60, lines.UpperLine},
-                                             {60, lines.UpperLine + gap, 60, lines.SecondLine},
-                                             {60, lines.SecondLine + gap, 60, lines.ThirdLine}}));
+              (std::vector<std::vector<int>>{{60, top, 60, lines.upperLine},
+                                             {60, lines.upperLine + gap, 60, lines.secondLine},
+                                             {60, lines.secondLine + gap, 60, lines.thirdLine}}));
 
     // A paint forgets the cursor: the next move does not erase the old one.
     view->paint(canvas, 400, 300);
@@ -425,8 +425,8 @@ TEST_F(GraphCursorTest, ReadOutsShowThePointUnderTheMouse) {
         const int x = test.point < 0 ? 390 : graph.timeAxis().xOf(test.point) + 2;
         graph.mouseMove(canvas, x, 100);
         const PlotGeometry &lines = graph.geometry();
-        const std::vector<int> places = {graph.layout().headerLine(1), lines.UpperLine + 5,
-                                         lines.SecondLine + 5};
+        const std::vector<int> places = {graph.layout().headerLine(1), lines.upperLine + 5,
+                                         lines.secondLine + 5};
         std::vector<std::string> texts;
         for (const CanvasOperation &text : canvas.operationsOf(Kind::Text)) {
             EXPECT_EQ(text.x1, 1);

@@ -27,7 +27,7 @@ struct Drawn {
         std::vector<std::pair<int, std::string>> labels;
         for (const CanvasOperation &text : canvas.operationsOf(Kind::Text)) {
             const int middle = text.y1 + 8;
-            if (text.x1 > drawing.Geometry.RightEdge && middle >= top && middle <= bottom)
+            if (text.x1 > drawing.geometry.rightEdge && middle >= top && middle <= bottom)
                 labels.emplace_back(middle, text.text);
         }
         return labels;
@@ -54,24 +54,24 @@ TEST(PriceVolumeChartTest, PanelsLeaveABandForTheirTextsAndTheDates) {
     const Drawn drawn = draw(priceVolumeData(tradingBars(3)));
     const PriceVolumePanels &panels = drawn.panels;
     // Header (notice and issue line), price panel, band, volume panel, dates.
-    EXPECT_GE(drawn.layout.PlotTop, 2 * 16 + 4);
-    EXPECT_LT(panels.PriceTop, panels.PriceLine);
-    EXPECT_EQ(panels.PriceTop + panels.PriceHeight + drawn.layout.panelPad(), panels.PriceLine);
-    EXPECT_GE(panels.VolumeFrame - panels.PriceLine, 16 + 5);
-    EXPECT_EQ(panels.VolumeTop + panels.VolumeHeight, panels.VolumeLine);
-    EXPECT_EQ(panels.VolumeLine + 6 + 16, 500 - 2);
+    EXPECT_GE(drawn.layout.plotTop, 2 * 16 + 4);
+    EXPECT_LT(panels.priceTop, panels.priceLine);
+    EXPECT_EQ(panels.priceTop + panels.priceHeight + drawn.layout.panelPad(), panels.priceLine);
+    EXPECT_GE(panels.volumeFrame - panels.priceLine, 16 + 5);
+    EXPECT_EQ(panels.volumeTop + panels.volumeHeight, panels.volumeLine);
+    EXPECT_EQ(panels.volumeLine + 6 + 16, 500 - 2);
     // The price panel has three quarters of the height of both.
     EXPECT_NEAR(
-        double(panels.PriceLine - drawn.layout.PlotTop) /
-            (panels.VolumeLine - panels.VolumeFrame + panels.PriceLine - drawn.layout.PlotTop),
+        double(panels.priceLine - drawn.layout.plotTop) /
+            (panels.volumeLine - panels.volumeFrame + panels.priceLine - drawn.layout.plotTop),
         0.75, 0.02);
-    EXPECT_EQ(drawn.drawing.Geometry,
-              (PlotGeometry{panels.PriceLine, panels.VolumeLine, -1, panels.PriceTop,
-                            panels.PriceHeight, 0, drawn.drawing.Axis.RightEdge}));
+    EXPECT_EQ(drawn.drawing.geometry,
+              (PlotGeometry{panels.priceLine, panels.volumeLine, -1, panels.priceTop,
+                            panels.priceHeight, 0, drawn.drawing.axis.rightEdge}));
     EXPECT_NE(drawn.canvas.findText("Issue File=ACME"), nullptr);
     const CanvasOperation *volume = drawn.canvas.findText("Volume");
     ASSERT_NE(volume, nullptr);
-    EXPECT_EQ(volume->y1, panels.PriceLine + 5);
+    EXPECT_EQ(volume->y1, panels.priceLine + 5);
 }
 
 TEST(PriceVolumeChartTest, EveryScaleLabelStandsWhereItsValueIsDrawn) {
@@ -89,14 +89,14 @@ TEST(PriceVolumeChartTest, EveryScaleLabelStandsWhereItsValueIsDrawn) {
     };
     const Panel table[] = {
         {"price",
-         {chart.Graph.MaxA, chart.Graph.MinA},
-         panels.PriceTop,
-         panels.PriceHeight,
+         {chart.graph.MaxA, chart.graph.MinA},
+         panels.priceTop,
+         panels.priceHeight,
          {"98.3400", "88.0950", "77.8500"}},
         {"volume",
-         {chart.Graph.MaxB, chart.Graph.MinB},
-         panels.VolumeTop,
-         panels.VolumeHeight,
+         {chart.graph.MaxB, chart.graph.MinB},
+         panels.volumeTop,
+         panels.volumeHeight,
          {"4003000", "2751500", "1500000"}},
     };
     for (const Panel &panel : table) {
@@ -120,7 +120,7 @@ TEST(PriceVolumeChartTest, EqualClosesSitAtTheLowestMappedHeightUnderALabelTwoHi
         draw(priceVolumeData({{960101, 10, 500}, {960102, 10, 600}, {960103, 10, 700}}));
     ASSERT_EQ(drawn.dots().size(), 3u);
     for (const CanvasOperation &dot : drawn.dots())
-        EXPECT_EQ(dot.y1 + 1, drawn.panels.PriceTop + drawn.panels.PriceHeight);
+        EXPECT_EQ(dot.y1 + 1, drawn.panels.priceTop + drawn.panels.priceHeight);
     EXPECT_NE(drawn.canvas.findText("12.0000"), nullptr);
     EXPECT_NE(drawn.canvas.findText("11.0000"), nullptr); // the middle of 10 to 12
 }
@@ -134,10 +134,10 @@ TEST(PriceVolumeChartTest, VolumeBars) {
             bars.push_back(rectangle);
     }
     ASSERT_EQ(bars.size(), 3u);
-    const int line = drawn.panels.VolumeLine;
+    const int line = drawn.panels.volumeLine;
     EXPECT_EQ(bars[0].y1, line) << "a volume of 0 draws an empty bar";
     EXPECT_EQ(bars[1].y1, line - 2) << "a real volume that maps to the line shows 2 pixels";
-    EXPECT_EQ(bars[2].y1, drawn.panels.VolumeTop) << "the largest reaches the panel top";
+    EXPECT_EQ(bars[2].y1, drawn.panels.volumeTop) << "the largest reaches the panel top";
     for (const CanvasOperation &bar : bars)
         EXPECT_EQ(bar.y2, line);
 }
@@ -159,35 +159,35 @@ TEST(PriceVolumeChartTest, PointsSpreadOverTheWidthOrScrollWhenTheyDoNotFit) {
     for (const Case &test : cases) {
         const Drawn drawn =
             draw(priceVolumeData(tradingBars(test.points)), test.width, 500, test.scrollPosition);
-        const TimeAxis &axis = drawn.drawing.Axis;
-        const int width = axis.RightEdge - axis.Left;
+        const TimeAxis &axis = drawn.drawing.axis;
+        const int width = axis.rightEdge - axis.left;
         const std::vector<CanvasOperation> dots = drawn.dots();
         ASSERT_FALSE(dots.empty()) << test.what;
         if (test.points * TimeAxis::SmallestStep <= width) {
             // Every point shows, the last one step left of the edge.
-            EXPECT_DOUBLE_EQ(axis.PointStep, double(width) / test.points) << test.what;
-            EXPECT_EQ(axis.Offset, 0);
+            EXPECT_DOUBLE_EQ(axis.pointStep, double(width) / test.points) << test.what;
+            EXPECT_EQ(axis.offset, 0);
             EXPECT_EQ(static_cast<int>(dots.size()), test.points) << test.what;
-            EXPECT_GE(dots.back().x1 + 1, axis.RightEdge - axis.PointStep - 1) << test.what;
+            EXPECT_GE(dots.back().x1 + 1, axis.rightEdge - axis.pointStep - 1) << test.what;
         } else {
             const int excess = (test.points + 10) * TimeAxis::SmallestStep - width;
-            EXPECT_EQ(axis.PointStep, TimeAxis::SmallestStep);
-            EXPECT_EQ(axis.Offset, excess * test.scrollPosition / 100) << test.what;
-            EXPECT_EQ(dots.front().x1 + 1, axis.Left - axis.Offset) << test.what;
-            EXPECT_LT(dots.back().x1 + 1, axis.RightEdge);
+            EXPECT_EQ(axis.pointStep, TimeAxis::SmallestStep);
+            EXPECT_EQ(axis.offset, excess * test.scrollPosition / 100) << test.what;
+            EXPECT_EQ(dots.front().x1 + 1, axis.left - axis.offset) << test.what;
+            EXPECT_LT(dots.back().x1 + 1, axis.rightEdge);
         }
-        EXPECT_EQ(drawn.drawing.Geometry.HorizontalOrigin, axis.Offset);
+        EXPECT_EQ(drawn.drawing.geometry.horizontalOrigin, axis.offset);
     }
     // Widening spreads the points.
-    EXPECT_GT(draw(priceVolumeData(tradingBars(20)), 1600).drawing.Axis.PointStep,
-              1.9 * draw(priceVolumeData(tradingBars(20)), 800).drawing.Axis.PointStep);
+    EXPECT_GT(draw(priceVolumeData(tradingBars(20)), 1600).drawing.axis.pointStep,
+              1.9 * draw(priceVolumeData(tradingBars(20)), 800).drawing.axis.pointStep);
 }
 
 TEST(PriceVolumeChartTest, DatesAreWrittenAsDatesAsOftenAsTheyFitApart) {
     const Drawn drawn = draw(priceVolumeData(tradingBars(150)));
     std::vector<testing::TextBox> labels;
     for (const CanvasOperation &text : drawn.canvas.operationsOf(Kind::Text)) {
-        if (text.y1 == drawn.panels.VolumeLine + 6)
+        if (text.y1 == drawn.panels.volumeLine + 6)
             labels.push_back(testing::boxOf(drawn.canvas, text));
     }
     // 10 characters of 8 pixels and one apart: about (800 - scales) / 88 labels.
@@ -199,7 +199,7 @@ TEST(PriceVolumeChartTest, DatesAreWrittenAsDatesAsOftenAsTheyFitApart) {
         EXPECT_GE(labels[i].left, labels[i - 1].right + 8) << labels[i].text;
         EXPECT_LT(labels[i].left, labels[i - 1].right + 8 + 88) << "no room for one more";
     }
-    EXPECT_LE(labels.back().right, drawn.drawing.Axis.RightEdge);
+    EXPECT_LE(labels.back().right, drawn.drawing.axis.rightEdge);
 
     // Labelled points get long ticks under both panels.
     int longTicks = 0;
@@ -212,7 +212,7 @@ TEST(PriceVolumeChartTest, ShortOrBrokenSeriesDrawsWhatItHas) {
     ChartData chart = priceVolumeData(tradingBars(5));
     chart.PointCount = 8; // more points than the series holds
     // Cut the series in the middle of the fourth group.
-    std::string &series = chart.Graph.GraphSeries;
+    std::string &series = chart.graph.GraphSeries;
     std::size_t cut = 0;
     for (int tabs = 0; tabs < 10; ++tabs)
         cut = series.find('\t', cut) + 1;
@@ -220,7 +220,7 @@ TEST(PriceVolumeChartTest, ShortOrBrokenSeriesDrawsWhatItHas) {
     EXPECT_EQ(draw(chart).dots().size(), 3u);
 
     ChartData empty;
-    empty.Graph.GraphName = "PriceVolume";
+    empty.graph.GraphName = "PriceVolume";
     const Drawn nothing = draw(empty);
     EXPECT_TRUE(nothing.dots().empty());
     EXPECT_NE(nothing.canvas.findText("Volume"), nullptr);

@@ -20,10 +20,10 @@ struct Drawn {
     GraphLayout layout;
     PlotGeometry geometry;
 
-    int left() const { return geometry.HorizontalOrigin; }
-    int right() const { return geometry.RightEdge; }
-    int top() const { return geometry.PlotTop; }
-    int bottom() const { return geometry.PlotTop + geometry.PlotHeight; }
+    int left() const { return geometry.horizontalOrigin; }
+    int right() const { return geometry.rightEdge; }
+    int top() const { return geometry.plotTop; }
+    int bottom() const { return geometry.plotTop + geometry.plotHeight; }
 };
 
 Drawn draw(const ChartData &chart, int width = 600, int height = 400) {

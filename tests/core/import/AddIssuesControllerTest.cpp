@@ -35,7 +35,7 @@ TEST(AddIssuesControllerTest, DataTypeButtonsTakeTheRememberedDirectory) {
         (dialog.*c.button)();
         EXPECT_EQ(application.mode(), ApplicationState::Mode::ImportIssues);
         EXPECT_EQ(application.importDataType(), static_cast<DataType>(c.dataType));
-        EXPECT_EQ(import.CurrentDirectory, c.directory);
+        EXPECT_EQ(import.currentDirectory, c.directory);
         EXPECT_TRUE(dialog.isClosed());
         EXPECT_TRUE(dialog.fileDialogRequested());
     }
@@ -46,13 +46,13 @@ TEST(AddIssuesControllerTest, CloseChangesNothing) {
     ApplicationState application("/program");
     application.startNewWorksheet();
     ImportState import;
-    import.CurrentDirectory = "/somewhere";
+    import.currentDirectory = "/somewhere";
     AddIssuesController dialog(application, settings, import);
     dialog.close();
     EXPECT_TRUE(dialog.isClosed());
     EXPECT_FALSE(dialog.fileDialogRequested());
     EXPECT_EQ(application.mode(), ApplicationState::Mode::NewWorksheet);
-    EXPECT_EQ(import.CurrentDirectory, "/somewhere");
+    EXPECT_EQ(import.currentDirectory, "/somewhere");
 }
 
 TEST(AddIssuesControllerTest, ButtonTableMatchesTheDataTypes) {

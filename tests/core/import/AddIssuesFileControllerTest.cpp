@@ -25,9 +25,9 @@ const char *const ReadyText = "Click to add the selected issue or add all issues
 class AddIssuesFileControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(directory / "ms");
-        std::filesystem::create_directories(directory / "ascii");
-        std::filesystem::create_directories(directory / "empty");
+        std::filesystem::create_directories(m_directory / "ms");
+        std::filesystem::create_directories(m_directory / "ascii");
+        std::filesystem::create_directories(m_directory / "empty");
         std::vector<demodata::MasterEntry> entries(3);
         const char *names[] = {"ALPHA CORP", "BETA INC", "GAMMA"};
         for (int i = 0; i < 3; ++i) {
@@ -38,58 +38,58 @@ protected:
             entries[i].lastDate = 1241231;
         }
         entries[2].periodicity = 'W';
-        testing::TemporaryDirectory::writeFile(directory / "ms" / "MASTER",
-                                               demodata::EncodeMasterFile(entries));
-        testing::TemporaryDirectory::writeFile(directory / "ascii" / "PRICES.TXT",
+        testing::TemporaryDirectory::writeFile(m_directory / "ms" / "MASTER",
+                                               demodata::encodeMasterFile(entries));
+        testing::TemporaryDirectory::writeFile(m_directory / "ascii" / "PRICES.TXT",
                                                "1240102 11 9 10 500\n1240103 12 10 11 600\n");
-        testing::TemporaryDirectory::writeFile(directory / "ascii" / "OTHER.TXT",
+        testing::TemporaryDirectory::writeFile(m_directory / "ascii" / "OTHER.TXT",
                                                "1240105 11 9 10 500\n");
-        putStandardHeadings(worksheet);
+        putStandardHeadings(m_worksheet);
     }
 
-    std::string path(const char *name) const { return (directory / name).string(); }
+    std::string path(const char *name) const { return (m_directory / name).string(); }
 
     // The file dialog opened on a directory for a data type.
     AddIssuesFileController &openOn(DataType dataType, const char *name) {
-        application.startImport(dataType);
-        import.CurrentDirectory = path(name);
-        dialog.open();
-        return dialog;
+        m_application.startImport(dataType);
+        m_import.currentDirectory = path(name);
+        m_dialog.open();
+        return m_dialog;
     }
 
     Texts row(int number, int lastColumn = 7) const {
         Texts texts;
         for (int column = 1; column <= lastColumn; ++column)
-            texts.push_back(worksheet.cellText(number, column));
+            texts.push_back(m_worksheet.cellText(number, column));
         return texts;
     }
 
-    testing::TemporaryDirectory directory;
-    ApplicationState application{"/program"};
-    Settings settings = Settings::defaults("/program");
-    ImportState import;
-    testing::ScriptedUserInteraction user;
-    AddIssuesFileController dialog{application, settings, import, user};
-    Sheet worksheet;
+    testing::TemporaryDirectory m_directory;
+    ApplicationState m_application{"/program"};
+    Settings m_settings = Settings::defaults("/program");
+    ImportState m_import;
+    testing::ScriptedUserInteraction m_user;
+    AddIssuesFileController m_dialog{m_application, m_settings, m_import, m_user};
+    Sheet m_worksheet;
 };
 
 TEST_F(AddIssuesFileControllerTest, OpeningListsTheDirectory) {
     openOn(DataType::MetaStock, "ms");
-    EXPECT_EQ(dialog.title(), "Add Issues - Metastock Type");
-    EXPECT_EQ(dialog.directoryText(), path("ms"));
-    EXPECT_EQ(dialog.issueCount(), 3);
-    EXPECT_EQ(dialog.status(), ReadyText);
-    EXPECT_EQ(dialog.issueList().columnHeading(1), "FileName");
-    EXPECT_EQ(dialog.issueList().columnHeading(8), "EndDate");
-    EXPECT_EQ(dialog.issueList().columnWidth(6), 2300);
-    EXPECT_EQ(dialog.issueList().cellText(3, 1), "F3");
-    EXPECT_EQ(dialog.issueList().selection(), (CellRange{1, 1, 1, 12}));
-    EXPECT_FALSE(dialog.includeStartDate());
-    EXPECT_TRUE(dialog.includeEndDate());
+    EXPECT_EQ(m_dialog.title(), "Add Issues - Metastock Type");
+    EXPECT_EQ(m_dialog.directoryText(), path("ms"));
+    EXPECT_EQ(m_dialog.issueCount(), 3);
+    EXPECT_EQ(m_dialog.status(), ReadyText);
+    EXPECT_EQ(m_dialog.issueList().columnHeading(1), "FileName");
+    EXPECT_EQ(m_dialog.issueList().columnHeading(8), "EndDate");
+    EXPECT_EQ(m_dialog.issueList().columnWidth(6), 2300);
+    EXPECT_EQ(m_dialog.issueList().cellText(3, 1), "F3");
+    EXPECT_EQ(m_dialog.issueList().selection(), (CellRange{1, 1, 1, 12}));
+    EXPECT_FALSE(m_dialog.includeStartDate());
+    EXPECT_TRUE(m_dialog.includeEndDate());
 
-    AddIssuesFileController other(application, settings, import, user);
-    application.startImport(DataType::Ascii);
-    import.CurrentDirectory = path("ascii");
+    AddIssuesFileController other(m_application, m_settings, m_import, m_user);
+    m_application.startImport(DataType::Ascii);
+    m_import.currentDirectory = path("ascii");
     other.open();
     EXPECT_EQ(other.title(), "Add Issues - ASCII Type");
     EXPECT_EQ(other.issueList().columnHeading(4), "Rows");
@@ -109,20 +109,20 @@ TEST_F(AddIssuesFileControllerTest, FailedOrEmptyListingsSaySo) {
         {4, "never-made", "Cannot find the 'master' file. Change to the correct directory.", 1},
     };
     for (const Case &c : cases) {
-        user.beeps = 0;
-        AddIssuesFileController fresh(application, settings, import, user);
-        application.startImport(static_cast<DataType>(c.dataType));
-        import.CurrentDirectory = path(c.directory);
+        m_user.beeps = 0;
+        AddIssuesFileController fresh(m_application, m_settings, m_import, m_user);
+        m_application.startImport(static_cast<DataType>(c.dataType));
+        m_import.currentDirectory = path(c.directory);
         fresh.open();
         EXPECT_EQ(fresh.status(), c.status) << c.directory;
         EXPECT_EQ(fresh.issueCount(), 0) << c.directory;
-        EXPECT_EQ(user.beeps, c.beeps) << c.directory;
+        EXPECT_EQ(m_user.beeps, c.beeps) << c.directory;
     }
 }
 
 TEST_F(AddIssuesFileControllerTest, AddAllWritesOneIssueRowEachAndCloses) {
     openOn(DataType::MetaStock, "ms");
-    dialog.addAll(&worksheet);
+    m_dialog.addAll(&m_worksheet);
 
     const std::string ms = path("ms");
     EXPECT_EQ(row(1), (Texts{"MetaStock", ms + "/F1", "28", "7", "Daily", "SYM1         ",
@@ -130,11 +130,11 @@ TEST_F(AddIssuesFileControllerTest, AddAllWritesOneIssueRowEachAndCloses) {
     EXPECT_EQ(row(3)[1], ms + "/F3");
     EXPECT_EQ(row(3)[4], "Weekly");
     // Only the end date is included by default; its column follows the issue columns.
-    EXPECT_EQ(worksheet.columnHeading(8), "EndDate");
-    EXPECT_EQ(worksheet.cellText(2, 8), "1241231");
-    EXPECT_EQ(worksheet.lastUsedColumn(), 8);
-    EXPECT_TRUE(dialog.isClosed());
-    EXPECT_EQ(worksheet.selection(), (CellRange{1, 1, 1, Sheet::MaxColumns}));
+    EXPECT_EQ(m_worksheet.columnHeading(8), "EndDate");
+    EXPECT_EQ(m_worksheet.cellText(2, 8), "1241231");
+    EXPECT_EQ(m_worksheet.lastUsedColumn(), 8);
+    EXPECT_TRUE(m_dialog.isClosed());
+    EXPECT_EQ(m_worksheet.selection(), (CellRange{1, 1, 1, Sheet::MaxColumns}));
 }
 
 TEST_F(AddIssuesFileControllerTest, NewRowsGoBelowTheLastOrIntoAnEmptyLastRow) {
@@ -155,9 +155,9 @@ TEST_F(AddIssuesFileControllerTest, NewRowsGoBelowTheLastOrIntoAnEmptyLastRow) {
             sheet.setCellText(r, 1, "ASCII");
         if (c.emptyLastRow)
             sheet.setCellText(c.lastRowWithType + 1, 4, "left over");
-        AddIssuesFileController fresh(application, settings, import, user);
-        application.startImport(DataType::MetaStock);
-        import.CurrentDirectory = path("ms");
+        AddIssuesFileController fresh(m_application, m_settings, m_import, m_user);
+        m_application.startImport(DataType::MetaStock);
+        m_import.currentDirectory = path("ms");
         fresh.open();
         fresh.selectIssue(2);
         fresh.addSelectedIssueOnly(&sheet);
@@ -169,23 +169,23 @@ TEST_F(AddIssuesFileControllerTest, NewRowsGoBelowTheLastOrIntoAnEmptyLastRow) {
 
 TEST_F(AddIssuesFileControllerTest, DateColumnsAreMadeOnceAndFoundAgain) {
     openOn(DataType::Ascii, "ascii");
-    dialog.toggleIncludeStartDate();
-    EXPECT_TRUE(dialog.includeStartDate());
-    dialog.selectIssue(2); // PRICES.TXT, after OTHER.TXT
-    dialog.addSelectedIssueOnly(&worksheet);
-    EXPECT_EQ(worksheet.columnHeading(8), "StartDate");
-    EXPECT_EQ(worksheet.columnHeading(9), "EndDate");
+    m_dialog.toggleIncludeStartDate();
+    EXPECT_TRUE(m_dialog.includeStartDate());
+    m_dialog.selectIssue(2); // PRICES.TXT, after OTHER.TXT
+    m_dialog.addSelectedIssueOnly(&m_worksheet);
+    EXPECT_EQ(m_worksheet.columnHeading(8), "StartDate");
+    EXPECT_EQ(m_worksheet.columnHeading(9), "EndDate");
     EXPECT_EQ(row(1, 9), (Texts{"ASCII", path("ascii") + "/PRICES.TXT", "", "", "", "",
                                 "PRICES.TXT", "1240102", "1240103"}));
 
-    worksheet.setCellText(1, 10, "Alpha value");
-    dialog.selectIssue(1);
-    dialog.addSelectedIssueOnly(&worksheet);
+    m_worksheet.setCellText(1, 10, "Alpha value");
+    m_dialog.selectIssue(1);
+    m_dialog.addSelectedIssueOnly(&m_worksheet);
     EXPECT_EQ(row(2, 10)[7], "1240105");
     EXPECT_EQ(row(2, 10)[8], "1240105");
-    EXPECT_EQ(worksheet.columnHeading(11), "");
-    EXPECT_EQ(dialog.status(), "Selected issue added.");
-    EXPECT_FALSE(dialog.isClosed());
+    EXPECT_EQ(m_worksheet.columnHeading(11), "");
+    EXPECT_EQ(m_dialog.status(), "Selected issue added.");
+    EXPECT_FALSE(m_dialog.isClosed());
 }
 
 TEST_F(AddIssuesFileControllerTest, FirstDateColumnIsNeverBeforeColumnEight) {
@@ -193,103 +193,104 @@ TEST_F(AddIssuesFileControllerTest, FirstDateColumnIsNeverBeforeColumnEight) {
     narrow.setCellText(1, 1, "ASCII");
     narrow.setCellText(1, 3, "x");
     openOn(DataType::Ascii, "ascii");
-    dialog.addAll(&narrow);
+    m_dialog.addAll(&narrow);
     EXPECT_EQ(narrow.columnHeading(8), "EndDate");
     EXPECT_EQ(narrow.cellText(2, 8), "1240105");
 }
 
 TEST_F(AddIssuesFileControllerTest, AsIndexLabelsTheNewRowAndHoldsForOneCommand) {
-    worksheet.setCellText(1, 1, "MetaStock");
-    worksheet.setRowHeading(1, "Index");
+    m_worksheet.setCellText(1, 1, "MetaStock");
+    m_worksheet.setRowHeading(1, "Index");
     openOn(DataType::MetaStock, "ms");
 
-    dialog.selectIssue(9); // an empty list row: only a beep
-    user.beeps = 0;
-    dialog.addSelectedIssueAsIndex(&worksheet);
-    EXPECT_EQ(user.beeps, 1);
-    EXPECT_EQ(worksheet.lastUsedRow(), 1);
+    m_dialog.selectIssue(9); // an empty list row: only a beep
+    m_user.beeps = 0;
+    m_dialog.addSelectedIssueAsIndex(&m_worksheet);
+    EXPECT_EQ(m_user.beeps, 1);
+    EXPECT_EQ(m_worksheet.lastUsedRow(), 1);
 
-    dialog.selectIssue(1);
-    dialog.addSelectedIssueOnly(&worksheet); // the request did not outlive its command
-    EXPECT_EQ(worksheet.rowHeading(2), "");
-    EXPECT_EQ(dialog.status(), "Selected issue added.");
+    m_dialog.selectIssue(1);
+    m_dialog.addSelectedIssueOnly(&m_worksheet); // the request did not outlive its command
+    EXPECT_EQ(m_worksheet.rowHeading(2), "");
+    EXPECT_EQ(m_dialog.status(), "Selected issue added.");
 
-    dialog.selectIssue(3);
-    dialog.addSelectedIssueAsIndex(&worksheet);
-    EXPECT_EQ(worksheet.rowHeading(3), "index");
-    EXPECT_EQ(findIndexRow(worksheet), 3); // the earlier label gave way
-    EXPECT_EQ(worksheet.rowHeading(1), "1");
-    EXPECT_EQ(dialog.status(), "Selected issue added as index file.");
-    EXPECT_EQ(dialog.issueList().selection(), (CellRange{3, 1, 3, Sheet::MaxColumns}));
+    m_dialog.selectIssue(3);
+    m_dialog.addSelectedIssueAsIndex(&m_worksheet);
+    EXPECT_EQ(m_worksheet.rowHeading(3), "index");
+    EXPECT_EQ(findIndexRow(m_worksheet), 3); // the earlier label gave way
+    EXPECT_EQ(m_worksheet.rowHeading(1), "1");
+    EXPECT_EQ(m_dialog.status(), "Selected issue added as index file.");
+    EXPECT_EQ(m_dialog.issueList().selection(), (CellRange{3, 1, 3, Sheet::MaxColumns}));
 }
 
 TEST_F(AddIssuesFileControllerTest, AddAllAfterAnIndexSkipsTheIssuesAlreadyThere) {
     openOn(DataType::MetaStock, "ms");
-    const int listed = dialog.issueList().lastUsedRow();
-    dialog.selectIssue(2);
-    dialog.addSelectedIssueAsIndex(&worksheet);
-    ASSERT_EQ(worksheet.lastUsedRow(), 1);
-    user.messages.clear();
-    dialog.addAll(&worksheet);
+    const int listed = m_dialog.issueList().lastUsedRow();
+    m_dialog.selectIssue(2);
+    m_dialog.addSelectedIssueAsIndex(&m_worksheet);
+    ASSERT_EQ(m_worksheet.lastUsedRow(), 1);
+    m_user.messages.clear();
+    m_dialog.addAll(&m_worksheet);
     // Every listed issue once: the index stays the only row of its file.
-    EXPECT_EQ(worksheet.lastUsedRow(), listed);
+    EXPECT_EQ(m_worksheet.lastUsedRow(), listed);
     int rowsOfF2 = 0;
-    for (int r = 1; r <= worksheet.lastUsedRow(); ++r)
-        rowsOfF2 += worksheet.cellText(r, 2) == path("ms") + "/F2" ? 1 : 0;
+    for (int r = 1; r <= m_worksheet.lastUsedRow(); ++r)
+        rowsOfF2 += m_worksheet.cellText(r, 2) == path("ms") + "/F2" ? 1 : 0;
     EXPECT_EQ(rowsOfF2, 1);
-    EXPECT_EQ(worksheet.rowHeading(1), "index");
-    ASSERT_EQ(user.messages.size(), 1u);
-    EXPECT_EQ(user.messages.front(),
+    EXPECT_EQ(m_worksheet.rowHeading(1), "index");
+    ASSERT_EQ(m_user.messages.size(), 1u);
+    EXPECT_EQ(m_user.messages.front(),
               "1 issue was already in the worksheet and was not added again.");
 }
 
 TEST_F(AddIssuesFileControllerTest, WithoutAWorksheetNothingIsWritten) {
     openOn(DataType::MetaStock, "ms");
-    user.beeps = 0;
-    dialog.addAll(nullptr);
-    dialog.addSelectedIssueOnly(nullptr);
-    EXPECT_EQ(user.messages, (Texts{"Error - no active document.", "Error - no active document."}));
-    EXPECT_EQ(user.beeps, 2);
-    EXPECT_FALSE(dialog.isClosed());
+    m_user.beeps = 0;
+    m_dialog.addAll(nullptr);
+    m_dialog.addSelectedIssueOnly(nullptr);
+    EXPECT_EQ(m_user.messages,
+              (Texts{"Error - no active document.", "Error - no active document."}));
+    EXPECT_EQ(m_user.beeps, 2);
+    EXPECT_FALSE(m_dialog.isClosed());
 }
 
 TEST_F(AddIssuesFileControllerTest, AddAllOfAnEmptyListAddsNothingButTheHeadings) {
     openOn(DataType::Ascii, "empty");
-    dialog.addAll(&worksheet);
-    EXPECT_EQ(worksheet.lastUsedRow(), 0);
-    EXPECT_EQ(worksheet.columnHeading(8), "EndDate");
-    EXPECT_TRUE(dialog.isClosed());
+    m_dialog.addAll(&m_worksheet);
+    EXPECT_EQ(m_worksheet.lastUsedRow(), 0);
+    EXPECT_EQ(m_worksheet.columnHeading(8), "EndDate");
+    EXPECT_TRUE(m_dialog.isClosed());
 }
 
 TEST_F(AddIssuesFileControllerTest, ChangeDirectoryListsAndRemembersTheChoice) {
     openOn(DataType::Ascii, "empty");
-    DirectorySelectionController chooser = dialog.beginChangeDirectory();
+    DirectorySelectionController chooser = m_dialog.beginChangeDirectory();
     EXPECT_EQ(chooser.typeLabel(), "(ASCII)");
     EXPECT_EQ(chooser.pathText(), path("empty"));
     // The directory list shows the siblings of the data directory.
     chooser.selectDirectory("ascii");
     chooser.change();
-    dialog.finishChangeDirectory(chooser);
+    m_dialog.finishChangeDirectory(chooser);
 
-    EXPECT_EQ(dialog.issueCount(), 2);
-    EXPECT_EQ(dialog.status(), ReadyText);
-    EXPECT_EQ(dialog.directoryText(), path("ascii"));
-    EXPECT_EQ(import.CurrentDirectory, path("ascii"));
-    EXPECT_EQ(settings.directories[Settings::Ascii], path("ascii"));
-    EXPECT_EQ(dialog.title(), "Add Issues - ASCII Type");
+    EXPECT_EQ(m_dialog.issueCount(), 2);
+    EXPECT_EQ(m_dialog.status(), ReadyText);
+    EXPECT_EQ(m_dialog.directoryText(), path("ascii"));
+    EXPECT_EQ(m_import.currentDirectory, path("ascii"));
+    EXPECT_EQ(m_settings.directories[Settings::Ascii], path("ascii"));
+    EXPECT_EQ(m_dialog.title(), "Add Issues - ASCII Type");
 }
 
 TEST_F(AddIssuesFileControllerTest, CancelledChangeLeavesEverything) {
     openOn(DataType::MetaStock, "ms");
-    const std::string remembered = settings.directories[Settings::MetaStock];
-    DirectorySelectionController chooser = dialog.beginChangeDirectory();
+    const std::string remembered = m_settings.directories[Settings::MetaStock];
+    DirectorySelectionController chooser = m_dialog.beginChangeDirectory();
     chooser.selectDirectory("empty");
     chooser.cancel();
-    dialog.finishChangeDirectory(chooser);
-    EXPECT_EQ(dialog.issueCount(), 3);
-    EXPECT_EQ(dialog.issueList().cellText(1, 1), "F1");
-    EXPECT_EQ(import.CurrentDirectory, path("ms"));
-    EXPECT_EQ(settings.directories[Settings::MetaStock], remembered);
+    m_dialog.finishChangeDirectory(chooser);
+    EXPECT_EQ(m_dialog.issueCount(), 3);
+    EXPECT_EQ(m_dialog.issueList().cellText(1, 1), "F1");
+    EXPECT_EQ(m_import.currentDirectory, path("ms"));
+    EXPECT_EQ(m_settings.directories[Settings::MetaStock], remembered);
 }
 
 TEST_F(AddIssuesFileControllerTest, OnlyFourDataTypesRememberTheirDirectory) {
@@ -305,16 +306,16 @@ TEST_F(AddIssuesFileControllerTest, OnlyFourDataTypesRememberTheirDirectory) {
     };
     for (const Case &c : cases) {
         Settings fresh = Settings::defaults("/program");
-        AddIssuesFileController other(application, fresh, import, user);
-        application.startImport(static_cast<DataType>(c.dataType));
-        import.CurrentDirectory = path("ms");
+        AddIssuesFileController other(m_application, fresh, m_import, m_user);
+        m_application.startImport(static_cast<DataType>(c.dataType));
+        m_import.currentDirectory = path("ms");
         other.open();
         DirectorySelectionController chooser = other.beginChangeDirectory();
         chooser.selectDirectory("empty");
         chooser.change();
         other.finishChangeDirectory(chooser);
         EXPECT_EQ(fresh.directories[c.slot] == path("empty"), c.remembered) << c.dataType;
-        EXPECT_EQ(import.CurrentDirectory, path("empty")) << c.dataType;
+        EXPECT_EQ(m_import.currentDirectory, path("empty")) << c.dataType;
     }
 }
 
@@ -327,10 +328,10 @@ namespace {
 class AddCsvIssuesTest : public AddIssuesFileControllerTest {};
 
 TEST_F(AddCsvIssuesTest, AddsCsvFilesOfATreeWithTheirSymbolsAndDates) {
-    std::filesystem::create_directories(directory / "csv/daily/1");
-    testing::TemporaryDirectory::writeFile(directory / "csv" / "MSFT.csv",
+    std::filesystem::create_directories(m_directory / "csv/daily/1");
+    testing::TemporaryDirectory::writeFile(m_directory / "csv" / "MSFT.csv",
                                            "Date,Close\n2024-01-02,1\n2024-01-03,2\n");
-    testing::TemporaryDirectory::writeFile(directory / "csv/daily/1/aapl.us.txt",
+    testing::TemporaryDirectory::writeFile(m_directory / "csv/daily/1/aapl.us.txt",
                                            "<TICKER>,<PER>,<DATE>,<CLOSE>\n"
                                            "AAPL.US,W,20240110,1\nAAPL.US,W,20240103,2\n");
     AddIssuesFileController &controller = openOn(DataType::Csv, "csv");
@@ -340,12 +341,12 @@ TEST_F(AddCsvIssuesTest, AddsCsvFilesOfATreeWithTheirSymbolsAndDates) {
     EXPECT_FALSE(controller.includeSubfolders());
 
     controller.toggleIncludeSubfolders();
-    EXPECT_TRUE(import.IncludeSubfolders);
+    EXPECT_TRUE(m_import.includeSubfolders);
     EXPECT_EQ(controller.issueCount(), 2);
     EXPECT_EQ(controller.status(), ReadyText);
     if (!controller.includeStartDate())
         controller.toggleIncludeStartDate();
-    controller.addAll(&worksheet);
+    controller.addAll(&m_worksheet);
     EXPECT_EQ(row(1, 9), (Texts{"CSV", path("csv") + "/daily/1/aapl.us.txt", "", "", "Weekly",
                                 "AAPL.US", "aapl.us.txt", "1240103", "1240110"}));
     EXPECT_EQ(row(2, 9), (Texts{"CSV", path("csv") + "/MSFT.csv", "", "", "Daily", "MSFT",
@@ -354,15 +355,15 @@ TEST_F(AddCsvIssuesTest, AddsCsvFilesOfATreeWithTheirSymbolsAndDates) {
     // The adjusted close is a setting of the program.
     EXPECT_FALSE(controller.useAdjustedClose());
     controller.toggleUseAdjustedClose();
-    EXPECT_TRUE(settings.useAdjustedClose);
+    EXPECT_TRUE(m_settings.useAdjustedClose);
 }
 
 TEST_F(AddCsvIssuesTest, WhatTheListerSkippedStaysInTheStatusLine) {
-    std::filesystem::create_directories(directory / "xm");
+    std::filesystem::create_directories(m_directory / "xm");
     testing::TemporaryDirectory::writeFile(
-        directory / "xm" / "MASTER",
-        demodata::EncodeMasterFile(std::vector<demodata::MasterEntry>(1)));
-    testing::TemporaryDirectory::writeFile(directory / "xm" / "XMASTER", "broken file\n");
+        m_directory / "xm" / "MASTER",
+        demodata::encodeMasterFile(std::vector<demodata::MasterEntry>(1)));
+    testing::TemporaryDirectory::writeFile(m_directory / "xm" / "XMASTER", "broken file\n");
     AddIssuesFileController &controller = openOn(DataType::MetaStock, "xm");
     EXPECT_EQ(controller.issueCount(), 1);
     EXPECT_EQ(controller.status(), std::string(ListingStatus::XMasterCorrupted) + " " + ReadyText);

@@ -18,40 +18,40 @@ using Names = std::vector<std::string>;
 class DirectorySelectionControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::path(::testing::TempDir()) /
-               ("dirsel-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(root);
-        fs::create_directories(root / "ms" / "sub");
-        fs::create_directories(root / "ascii");
-        touch(root / "ms" / "MASTER");
-        touch(root / "ms" / "F1.dat");
-        touch(root / "ascii" / "PRICES.TXT");
-        touch(root / "notes.txt");
+        m_root = fs::path(::testing::TempDir()) /
+                 ("dirsel-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_root);
+        fs::create_directories(m_root / "ms" / "sub");
+        fs::create_directories(m_root / "ascii");
+        touch(m_root / "ms" / "MASTER");
+        touch(m_root / "ms" / "F1.dat");
+        touch(m_root / "ascii" / "PRICES.TXT");
+        touch(m_root / "notes.txt");
     }
-    void TearDown() override { fs::remove_all(root); }
+    void TearDown() override { fs::remove_all(m_root); }
 
     static void touch(const fs::path &path) { std::ofstream(path) << "x"; }
-    std::string path(const std::string &relative) const { return (root / relative).string(); }
+    std::string path(const std::string &relative) const { return (m_root / relative).string(); }
 
-    fs::path root;
-    ImportState state;
+    fs::path m_root;
+    ImportState m_state;
 };
 
 TEST_F(DirectorySelectionControllerTest, OpensOnTheDirectoryAmongItsSiblings) {
-    DirectorySelectionController dialog(state);
+    DirectorySelectionController dialog(m_state);
     dialog.open(path("ms"), DataType::MetaStock);
 
     EXPECT_EQ(dialog.typeLabel(), "(MetaStock)");
     EXPECT_EQ(dialog.pathText(), path("ms"));
     EXPECT_EQ(dialog.files(), (Names{"F1.dat", "MASTER"}));
-    EXPECT_EQ(dialog.listedDirectory(), root.string());
+    EXPECT_EQ(dialog.listedDirectory(), m_root.string());
     EXPECT_EQ(dialog.directories(), (Names{"..", "ascii", "ms"})); // files are not listed
     EXPECT_EQ(dialog.result(), DirectorySelectionController::Result::Open);
 }
 
 TEST_F(DirectorySelectionControllerTest, StepsIntoSubdirectoriesAndBackUp) {
-    DirectorySelectionController dialog(state);
+    DirectorySelectionController dialog(m_state);
     dialog.open(path("ms"), DataType::MetaStock);
 
     dialog.selectDirectory("ascii");
@@ -60,7 +60,7 @@ TEST_F(DirectorySelectionControllerTest, StepsIntoSubdirectoriesAndBackUp) {
     EXPECT_EQ(dialog.directories(), Names{".."});
 
     dialog.selectDirectory("..");
-    EXPECT_EQ(dialog.pathText(), root.string());
+    EXPECT_EQ(dialog.pathText(), m_root.string());
     EXPECT_EQ(dialog.files(), Names{"notes.txt"});
 
     dialog.selectDirectory("ms");
@@ -73,14 +73,14 @@ TEST_F(DirectorySelectionControllerTest, StepsIntoSubdirectoriesAndBackUp) {
 }
 
 TEST_F(DirectorySelectionControllerTest, ChangeAcceptsThePathBoxAndCancelDoesNot) {
-    DirectorySelectionController dialog(state);
+    DirectorySelectionController dialog(m_state);
     dialog.open(path("ms"), DataType::Ascii);
     dialog.selectDirectory("ascii");
     dialog.change();
     EXPECT_EQ(dialog.result(), DirectorySelectionController::Result::Accepted);
     EXPECT_EQ(dialog.chosenPath(), path("ascii"));
 
-    DirectorySelectionController other(state);
+    DirectorySelectionController other(m_state);
     other.open(path("ms"), DataType::Ascii);
     other.selectDirectory("ascii");
     other.cancel();
@@ -90,14 +90,14 @@ TEST_F(DirectorySelectionControllerTest, ChangeAcceptsThePathBoxAndCancelDoesNot
 
 TEST_F(DirectorySelectionControllerTest, AMissingDirectorySaysSoAndShowsTheNearestExistingOne) {
     // The remembered default directories are only named, never created.
-    DirectorySelectionController dialog(state);
+    DirectorySelectionController dialog(m_state);
     dialog.open(path("never-made"), DataType::Computrac);
     EXPECT_EQ(dialog.missingNote(), "The folder " + path("never-made") +
-                                        " does not exist. Showing " + root.string() +
+                                        " does not exist. Showing " + m_root.string() +
                                         ", the nearest folder that does.");
-    EXPECT_EQ(dialog.pathText(), root.string());
+    EXPECT_EQ(dialog.pathText(), m_root.string());
     EXPECT_EQ(dialog.files(), (Names{"notes.txt"}));
-    EXPECT_EQ(dialog.listedDirectory(), root.string());
+    EXPECT_EQ(dialog.listedDirectory(), m_root.string());
     EXPECT_EQ(dialog.directories(), (Names{"..", "ascii", "ms"}));
     EXPECT_FALSE(fs::exists(path("never-made")));
 
@@ -121,7 +121,7 @@ TEST_F(DirectorySelectionControllerTest, TypeLabelFollowsTheDataType) {
     const Case cases[] = {{3, "(CSI)"},     {4, "(MetaStock)"},   {5, "(Computrac)"},
                           {6, "(ASCII)"},   {9, "(FuturSource)"}, {10, "(EXCEL)"},
                           {100, "(EXCEL)"}, {0, "(EXCEL)"}};
-    DirectorySelectionController dialog(state);
+    DirectorySelectionController dialog(m_state);
     EXPECT_EQ(dialog.typeLabel(), "");
     for (const Case &c : cases) {
         dialog.open(path("ms"), static_cast<DataType>(c.dataType));

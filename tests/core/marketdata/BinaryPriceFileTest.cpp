@@ -10,9 +10,9 @@
 namespace winnow {
 namespace {
 
-using demodata::EncodeBinaryPriceFile;
-using demodata::EncodeBinaryPriceFileFields;
-using demodata::StandardFieldNames;
+using demodata::encodeBinaryPriceFile;
+using demodata::encodeBinaryPriceFileFields;
+using demodata::standardFieldNames;
 using testing::MarketDataFixture;
 
 // Record i (from 1) of these fixtures: date 1240100 + i, open i, high i + 0.5, low i - 0.5,
@@ -35,7 +35,7 @@ std::vector<PriceRecord> numberedRecords(int count) {
 
 FieldLayout standardLayout(int fieldCount) {
     FieldLayout layout;
-    SetStandardFieldLayout(fieldCount, layout);
+    setStandardFieldLayout(fieldCount, layout);
     return layout;
 }
 
@@ -43,7 +43,7 @@ class BinaryPriceFileTest : public MarketDataFixture {
 protected:
     // Writes F1.DAT of `count` numbered 7-field records and opens it.
     void openNumbered(int count, std::optional<std::int32_t> headerCount = std::nullopt) {
-        writeFile("F1.DAT", EncodeBinaryPriceFile(numberedRecords(count), StandardFieldNames(7), 28,
+        writeFile("F1.DAT", encodeBinaryPriceFile(numberedRecords(count), standardFieldNames(7), 28,
                                                   headerCount));
         std::string error;
         ASSERT_TRUE(m_file.open(path("F1.dat"), 28, standardLayout(7), error)) << error;
@@ -110,7 +110,7 @@ TEST_F(BinaryPriceFileTest, WindowsCountedBackFromTheEnd) {
         {"an empty window", 0, 0, {}},
     };
     for (const auto &c : cases) {
-        const RecordWindow window = BinaryRecordWindow(count, c.length, c.endBack);
+        const RecordWindow window = binaryRecordWindow(count, c.length, c.endBack);
         EXPECT_EQ(windowCloses(window.first, window.length), c.closes) << c.why;
     }
 }
@@ -134,7 +134,7 @@ TEST_F(BinaryPriceFileTest, HeaderCountThatDisagreesWithTheFile) {
         std::string error;
         ASSERT_TRUE(m_file.readRecordCount(count, error)) << c.why;
         ASSERT_EQ(count, c.headerCount) << c.why;
-        const RecordWindow window = BinaryRecordWindow(count, 40, 0);
+        const RecordWindow window = binaryRecordWindow(count, 40, 0);
         EXPECT_EQ(windowCloses(window.first, window.length), c.closes) << c.why;
     }
 }
@@ -148,7 +148,7 @@ TEST_F(BinaryPriceFileTest, ExtremeHeaderCountsNeitherOverflowNorAllocate) {
         EXPECT_EQ(count, headerCount);
         // Windows ending back from such a count lie past the end, or start at record 1.
         for (std::int64_t endBack : {std::int64_t(0), std::int64_t(INT_MAX)}) {
-            const RecordWindow window = BinaryRecordWindow(count, 400, endBack);
+            const RecordWindow window = binaryRecordWindow(count, 400, endBack);
             EXPECT_GE(window.first, 1);
             const std::vector<float> closes = windowCloses(window.first, window.length);
             EXPECT_TRUE(closes.empty() || closes == closesOf(1, 5)) << headerCount;
@@ -161,7 +161,7 @@ TEST_F(BinaryPriceFileTest, ExtremeHeaderCountsNeitherOverflowNorAllocate) {
 }
 
 TEST_F(BinaryPriceFileTest, TruncatedFiles) {
-    const std::string whole = EncodeBinaryPriceFile(numberedRecords(3), StandardFieldNames(7), 28);
+    const std::string whole = encodeBinaryPriceFile(numberedRecords(3), standardFieldNames(7), 28);
     const struct {
         const char *why;
         std::size_t size;
@@ -209,7 +209,7 @@ TEST_F(BinaryPriceFileTest, ShortRecordLengthStillNeedsTheCountBytes) {
 }
 
 TEST_F(BinaryPriceFileTest, RefusesRecordsTheEngineCannotHold) {
-    writeFile("F1.DAT", EncodeBinaryPriceFile(numberedRecords(3), StandardFieldNames(7), 28));
+    writeFile("F1.DAT", encodeBinaryPriceFile(numberedRecords(3), standardFieldNames(7), 28));
     FieldLayout closeInField7 = standardLayout(7);
     closeInField7.Close = 7;
     FieldLayout negativeDate = standardLayout(7);
@@ -243,7 +243,7 @@ TEST_F(BinaryPriceFileTest, RefusesRecordsTheEngineCannotHold) {
     }
 
     // 64 bytes is the longest record the engine holds.
-    writeFile("F3.DAT", EncodeBinaryPriceFileFields(
+    writeFile("F3.DAT", encodeBinaryPriceFileFields(
                             {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}}, 64));
     FieldLayout lastField;
     lastField.Close = 15;
@@ -258,7 +258,7 @@ TEST_F(BinaryPriceFileTest, RefusesRecordsTheEngineCannotHold) {
 TEST_F(BinaryPriceFileTest, OtherPositionsOutsideTheRecordReadAsZero) {
     // A 5-field record has no volume: a volume position left over from a 7-field issue lies
     // outside it and must not read the next record's bytes.
-    writeFile("F1.DAT", EncodeBinaryPriceFile(numberedRecords(3), StandardFieldNames(5), 20));
+    writeFile("F1.DAT", encodeBinaryPriceFile(numberedRecords(3), standardFieldNames(5), 20));
     FieldLayout layout = standardLayout(7);
     BinaryPriceFile file;
     std::string error;
@@ -279,7 +279,7 @@ TEST_F(BinaryPriceFileTest, FindsTheDataFileIgnoringCase) {
         const char *asked;
     } cases[] = {{"F1.DAT", "F1.dat"}, {"f1.dat", "F1.DAT"}, {"F1.dat", "F1.dat"}};
     for (const auto &c : cases) {
-        writeFile(c.written, EncodeBinaryPriceFile(numberedRecords(2), StandardFieldNames(7), 28));
+        writeFile(c.written, encodeBinaryPriceFile(numberedRecords(2), standardFieldNames(7), 28));
         std::int32_t count = 0;
         std::string error;
         EXPECT_TRUE(ReadRecordCount(path(c.asked), 28, standardLayout(7), count, error))
@@ -302,27 +302,27 @@ TEST(RecordWindowTest, ClampsToTheFirstDataItem) {
         RecordWindow window;
         RecordWindow expected;
     } cases[] = {
-        {"binary, C 101, 40 ending 0 back", BinaryRecordWindow(101, 40, 0), {61, 40}},
+        {"binary, C 101, 40 ending 0 back", binaryRecordWindow(101, 40, 0), {61, 40}},
         {"binary, C 10, 40 ending 0 back starts at record 1",
-         BinaryRecordWindow(10, 40, 0),
+         binaryRecordWindow(10, 40, 0),
          {1, 40}},
-        {"text, C 30, 40 ending 0 back starts at line 0", TextLineWindow(30, 40, 0), {0, 40}},
-        {"text, C 100, 5 ending 3 back", TextLineWindow(100, 5, 3), {92, 5}},
-        {"negative length is empty", TextLineWindow(100, -5, 0), {100, 0}},
+        {"text, C 30, 40 ending 0 back starts at line 0", textLineWindow(30, 40, 0), {0, 40}},
+        {"text, C 100, 5 ending 3 back", textLineWindow(100, 5, 3), {92, 5}},
+        {"negative length is empty", textLineWindow(100, -5, 0), {100, 0}},
         {"32-bit extremes do not overflow",
-         BinaryRecordWindow(INT_MIN, INT_MAX, INT_MAX),
+         binaryRecordWindow(INT_MIN, INT_MAX, INT_MAX),
          {1, INT_MAX}},
         {"32-bit extremes do not overflow",
-         BinaryRecordWindow(INT_MAX, 400, INT_MIN),
+         binaryRecordWindow(INT_MAX, 400, INT_MIN),
          {std::int64_t(INT_MAX) - 400 - std::int64_t(INT_MIN), 400}},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.window, c.expected) << c.why;
 
-    EXPECT_EQ(ItemBack(101, 0, FirstBinaryDataRecord), 100);
-    EXPECT_EQ(ItemBack(101, 5, FirstBinaryDataRecord), 95);
-    EXPECT_EQ(ItemBack(101, 500, FirstBinaryDataRecord), 1);
-    EXPECT_EQ(ItemBack(30, 500, FirstTextDataLine), 0);
+    EXPECT_EQ(itemBack(101, 0, FirstBinaryDataRecord), 100);
+    EXPECT_EQ(itemBack(101, 5, FirstBinaryDataRecord), 95);
+    EXPECT_EQ(itemBack(101, 500, FirstBinaryDataRecord), 1);
+    EXPECT_EQ(itemBack(30, 500, FirstTextDataLine), 0);
 }
 
 } // namespace

@@ -58,14 +58,14 @@ protected:
 };
 
 TEST_F(CsvDirectoryListerTest, ListsTheCsvPriceFilesOfAFolderOrATree) {
-    IssueListing listing = ListCsvIssues(directory(), false, m_sheet, m_user);
+    IssueListing listing = listCsvIssues(directory(), false, m_sheet, m_user);
     EXPECT_TRUE(listing.completed);
     EXPECT_EQ(names(), (std::vector<std::string>{"aapl.csv", "header-only.csv", "MSFT.csv"}));
     EXPECT_EQ(row(1), (Row{"aapl.csv", "1240102", "1240104", "3", "AAPL", "Daily"}));
     EXPECT_EQ(row(2), (Row{"header-only.csv", "xxxxxx", "xxxxxx", "0", "HEADER-ONLY", "Daily"}));
 
     m_sheet = Sheet();
-    listing = ListCsvIssues(directory(), true, m_sheet, m_user);
+    listing = listCsvIssues(directory(), true, m_sheet, m_user);
     EXPECT_EQ(listing.issueCount, 6);
     EXPECT_TRUE(listing.notice.empty());
     // Folder by folder: a folder's files before the folder "nasdaq stocks/1" below it.
@@ -83,7 +83,7 @@ TEST_F(CsvDirectoryListerTest, AnUnreadableFolderIsNamedAndTheWalkGoesOn) {
     testing::CountingFileOperations files;
     // The second folder read is "daily", which holds every file of the tree below it.
     files.failCall(FileCall::ReadDirectory, 2, EACCES);
-    const IssueListing listing = ListCsvIssues(directory(), true, m_sheet, m_user, files);
+    const IssueListing listing = listCsvIssues(directory(), true, m_sheet, m_user, files);
     EXPECT_TRUE(listing.completed);
     EXPECT_EQ(listing.notice, "Cannot read 1 folder: daily: Permission denied.");
     EXPECT_EQ(m_user.statuses, std::vector<std::string>{listing.notice});
@@ -93,14 +93,14 @@ TEST_F(CsvDirectoryListerTest, AnUnreadableFolderIsNamedAndTheWalkGoesOn) {
     // An unreadable listed directory lists nothing and says so.
     m_sheet = Sheet();
     files.failCall(FileCall::ReadDirectory, 1, EACCES);
-    const IssueListing none = ListCsvIssues(directory(), true, m_sheet, m_user, files);
+    const IssueListing none = listCsvIssues(directory(), true, m_sheet, m_user, files);
     EXPECT_EQ(none.issueCount, 0);
     EXPECT_EQ(none.notice, "Cannot read 1 folder: " + directory() + ": Permission denied.");
 }
 
 TEST_F(CsvDirectoryListerTest, ALinkBackUpTheTreeIsWalkedOnce) {
     std::filesystem::create_directory_symlink(directory(), path("daily/loop"));
-    const IssueListing listing = ListCsvIssues(directory(), true, m_sheet, m_user);
+    const IssueListing listing = listCsvIssues(directory(), true, m_sheet, m_user);
     EXPECT_EQ(listing.issueCount, 6);
 }
 

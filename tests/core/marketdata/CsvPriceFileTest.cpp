@@ -145,18 +145,18 @@ TEST(CsvPriceFileTest, DatesAndTimes) {
     };
     for (const auto &c : dates) {
         float date = 0;
-        EXPECT_EQ(ReadCsvDate(c.field, date), c.valid) << c.field;
+        EXPECT_EQ(readCsvDate(c.field, date), c.valid) << c.field;
         if (c.valid) {
             EXPECT_EQ(date, c.date) << c.field;
         }
     }
     float time = 0;
-    EXPECT_TRUE(ReadCsvTime("16:00", time));
+    EXPECT_TRUE(readCsvTime("16:00", time));
     EXPECT_EQ(time, 160000.0f);
-    EXPECT_TRUE(ReadCsvTime("093000", time));
+    EXPECT_TRUE(readCsvTime("093000", time));
     EXPECT_EQ(time, 93000.0f);
-    EXPECT_FALSE(ReadCsvTime("25:00", time));
-    EXPECT_FALSE(ReadCsvTime("x", time));
+    EXPECT_FALSE(readCsvTime("25:00", time));
+    EXPECT_FALSE(readCsvTime("x", time));
 }
 
 class CsvPriceFileOpenTest : public testing::MarketDataFixture {};

@@ -40,7 +40,7 @@ int weekdayOf(float date) {
 
 TEST_F(DemoDataTest, WritesAListableMetaStockAndAsciiDirectory) {
     std::string error;
-    ASSERT_TRUE(demodata::GenerateDemoData(directory(), {}, error)) << error;
+    ASSERT_TRUE(demodata::generateDemoData(directory(), {}, error)) << error;
 
     Sheet list;
     testing::ScriptedUserInteraction user;
@@ -104,10 +104,10 @@ TEST_F(DemoDataTest, SameSeedGivesTheSameFiles) {
     options.issueCount = 3;
     options.recordCount = 60;
     std::string error;
-    ASSERT_TRUE(demodata::GenerateDemoData(path("one"), options, error)) << error;
-    ASSERT_TRUE(demodata::GenerateDemoData(path("two"), options, error)) << error;
+    ASSERT_TRUE(demodata::generateDemoData(path("one"), options, error)) << error;
+    ASSERT_TRUE(demodata::generateDemoData(path("two"), options, error)) << error;
     options.seed += 1;
-    ASSERT_TRUE(demodata::GenerateDemoData(path("other"), options, error)) << error;
+    ASSERT_TRUE(demodata::generateDemoData(path("other"), options, error)) << error;
     for (const char *file :
          {"MS/MASTER", "MS/F1.DAT", "MS/F2.DAT", "MS/F4.DOP", "ASCII/ACME.TXT"}) {
         const std::string one = contentOf(path("one") + "/" + file);
@@ -120,7 +120,7 @@ TEST_F(DemoDataTest, SameSeedGivesTheSameFiles) {
 TEST_F(DemoDataTest, ReportsADirectoryThatCannotBeMade) {
     writeFile("plain", "a file where a directory should go");
     std::string error;
-    EXPECT_FALSE(demodata::GenerateDemoData(path("plain"), {}, error));
+    EXPECT_FALSE(demodata::generateDemoData(path("plain"), {}, error));
     EXPECT_FALSE(error.empty());
 }
 
@@ -138,7 +138,7 @@ TEST_F(DemoDataTest, WritesCsvFilesAndALargeMetaStockDirectory) {
     options.recordCount = 30;
     options.largeIssueCount = 300;
     std::string error;
-    ASSERT_TRUE(demodata::GenerateDemoData(directory(), options, error)) << error;
+    ASSERT_TRUE(demodata::generateDemoData(directory(), options, error)) << error;
 
     Sheet csv;
     testing::ScriptedUserInteraction user;

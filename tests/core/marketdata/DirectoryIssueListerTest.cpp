@@ -10,8 +10,8 @@
 namespace winnow {
 namespace {
 
-using demodata::EncodeMasterFile;
-using demodata::EncodeQMasterFile;
+using demodata::encodeMasterFile;
+using demodata::encodeQMasterFile;
 using demodata::MasterEntry;
 using demodata::QMasterEntry;
 using Row = std::vector<std::string>;
@@ -73,7 +73,7 @@ TEST_F(DirectoryIssueListerTest, ListsMasterEntries) {
     second.fieldCount = 5;
     second.firstDate = 10102; // fewer than six digits: right-aligned
     second.lastDate = 991231;
-    writeFile("MASTER", EncodeMasterFile({entry(1, "ACME", "ACME INC"), second}));
+    writeFile("MASTER", encodeMasterFile({entry(1, "ACME", "ACME INC"), second}));
 
     for (int dataType : {MetaStock, Computrac}) {
         m_sheet = Sheet();
@@ -101,7 +101,7 @@ TEST_F(DirectoryIssueListerTest, PeriodicityWords) {
     std::vector<MasterEntry> entries;
     for (const auto &c : cases)
         entries.push_back(entry(static_cast<int>(entries.size()) + 1, "S", "N", c.letter));
-    writeFile("MASTER", EncodeMasterFile(entries));
+    writeFile("MASTER", encodeMasterFile(entries));
     ASSERT_EQ(list(MetaStock).issueCount, 8);
     for (std::size_t i = 0; i < std::size(cases); ++i)
         EXPECT_EQ(m_sheet.cellText(static_cast<int>(i) + 1, 4), cases[i].word) << cases[i].letter;
@@ -109,7 +109,7 @@ TEST_F(DirectoryIssueListerTest, PeriodicityWords) {
 
 TEST_F(DirectoryIssueListerTest, MasterFaults) {
     const std::string five =
-        EncodeMasterFile({entry(1, "A", "A"), entry(2, "B", "B"), entry(3, "C", "C"),
+        encodeMasterFile({entry(1, "A", "A"), entry(2, "B", "B"), entry(3, "C", "C"),
                           entry(4, "D", "D"), entry(5, "E", "E")});
     const struct {
         const char *why;
@@ -120,14 +120,14 @@ TEST_F(DirectoryIssueListerTest, MasterFaults) {
         bool completed = true;
     } cases[] = {
         {"header counting 3 of 5 records lists 3",
-         EncodeMasterFile({entry(1, "A", "A"), entry(2, "B", "B"), entry(3, "C", "C"),
+         encodeMasterFile({entry(1, "A", "A"), entry(2, "B", "B"), entry(3, "C", "C"),
                            entry(4, "D", "D"), entry(5, "E", "E")},
                           3),
          3,
          {},
          0},
         {"header count 0",
-         EncodeMasterFile({entry(1, "A", "A")}, 0),
+         encodeMasterFile({entry(1, "A", "A")}, 0),
          0,
          {"Empty directory.  Change to another directory."},
          1},
@@ -150,7 +150,7 @@ TEST_F(DirectoryIssueListerTest, MasterFaults) {
          1,
          false},
         {"header counting 255 over 5 records",
-         EncodeMasterFile({entry(1, "A", "A"), entry(2, "B", "B"), entry(3, "C", "C"),
+         encodeMasterFile({entry(1, "A", "A"), entry(2, "B", "B"), entry(3, "C", "C"),
                            entry(4, "D", "D"), entry(5, "E", "E")},
                           255),
          5,
@@ -158,7 +158,7 @@ TEST_F(DirectoryIssueListerTest, MasterFaults) {
          1,
          false},
         {"header counting 255 in 60 bytes",
-         EncodeMasterFile({entry(1, "A", "A")}, 255).substr(0, 60),
+         encodeMasterFile({entry(1, "A", "A")}, 255).substr(0, 60),
          0,
          {"Error-Cannot read record 1 of the 255 in the 'master' file"},
          1,
@@ -189,14 +189,14 @@ TEST_F(DirectoryIssueListerTest, MissingMaster) {
 }
 
 TEST_F(DirectoryIssueListerTest, MasterFoundIgnoringCase) {
-    writeFile("master", EncodeMasterFile({entry(1, "ACME", "ACME INC")}));
+    writeFile("master", encodeMasterFile({entry(1, "ACME", "ACME INC")}));
     const IssueListing listing = list(MetaStock);
     EXPECT_TRUE(listing.completed);
     EXPECT_EQ(listing.issueCount, 1);
 }
 
 TEST_F(DirectoryIssueListerTest, MasterNamesEndAtZeroBytes) {
-    std::string bytes = EncodeMasterFile({entry(1, "ABCDEFGHIJKLMNOP", "NAME OF FIFTEEN+")});
+    std::string bytes = encodeMasterFile({entry(1, "ABCDEFGHIJKLMNOP", "NAME OF FIFTEEN+")});
     bytes[53 + 7 + 4] = '\0';  // name byte 4
     bytes[53 + 36 + 2] = '\0'; // symbol byte 2
     writeFile("MASTER", bytes);
@@ -205,7 +205,7 @@ TEST_F(DirectoryIssueListerTest, MasterNamesEndAtZeroBytes) {
     EXPECT_EQ(m_sheet.cellText(1, 5), "AB");
 
     // Without zero bytes the name is its 15 characters and the symbol its 13.
-    writeFile("MASTER", EncodeMasterFile({entry(1, "ABCDEFGHIJKLMNOP", "NAME OF FIFTEEN+")}));
+    writeFile("MASTER", encodeMasterFile({entry(1, "ABCDEFGHIJKLMNOP", "NAME OF FIFTEEN+")}));
     ASSERT_EQ(list(MetaStock).issueCount, 1);
     EXPECT_EQ(m_sheet.cellText(1, 6), "NAME OF FIFTEEN");
     EXPECT_EQ(m_sheet.cellText(1, 5), "ABCDEFGHIJKLM");
@@ -221,7 +221,7 @@ QMasterEntry qentry(const std::string &name, char periodicity, const std::string
 
 TEST_F(DirectoryIssueListerTest, ListsQMasterEntries) {
     writeFile("QMASTER",
-              EncodeQMasterFile({qentry("CORN", 'D', "C2   "), qentry("GOLD", 'M', "GC")}));
+              encodeQMasterFile({qentry("CORN", 'D', "C2   "), qentry("GOLD", 'M', "GC")}));
     const IssueListing listing = list(Csi);
     EXPECT_TRUE(listing.completed);
     EXPECT_EQ(listing.issueCount, 2);
@@ -234,10 +234,10 @@ TEST_F(DirectoryIssueListerTest, ListsQMasterEntries) {
 }
 
 TEST_F(DirectoryIssueListerTest, QMasterFaultsAndOddRecords) {
-    std::string zeroes = EncodeQMasterFile({qentry("AB", 'D', "X")});
+    std::string zeroes = encodeQMasterFile({qentry("AB", 'D', "X")});
     zeroes[5] = '\0';
     zeroes[45] = '\0';
-    std::string odd = EncodeQMasterFile({qentry("ODD", 'Q', "QQQQQ")});
+    std::string odd = encodeQMasterFile({qentry("ODD", 'Q', "QQQQQ")});
     const struct {
         const char *why;
         std::string content;
@@ -246,9 +246,9 @@ TEST_F(DirectoryIssueListerTest, QMasterFaultsAndOddRecords) {
         std::vector<Row> rows;
         std::vector<std::string> statuses;
     } cases[] = {
-        {"first record is the end record", EncodeQMasterFile({}), true, 0, {}, {}},
+        {"first record is the end record", encodeQMasterFile({}), true, 0, {}, {}},
         {"two records without end record",
-         EncodeQMasterFile({qentry("A", 'D', "1"), qentry("B", 'D', "2")}, false),
+         encodeQMasterFile({qentry("A", 'D', "1"), qentry("B", 'D', "2")}, false),
          false,
          2,
          {{"F001.dta", "Daily", "1    ", "start", "end", padded("A", 19)},
@@ -256,7 +256,7 @@ TEST_F(DirectoryIssueListerTest, QMasterFaultsAndOddRecords) {
          {"The 'qmaster' file may contain errors."}},
         {"empty file", "", false, 0, {}, {"The 'qmaster' file may contain errors."}},
         {"cut inside the end record",
-         EncodeQMasterFile({qentry("A", 'D', "1")}).substr(0, 100),
+         encodeQMasterFile({qentry("A", 'D', "1")}).substr(0, 100),
          false,
          1,
          {{"F001.dta", "Daily", "1    ", "start", "end", padded("A", 19)}},
@@ -329,7 +329,7 @@ TEST_F(DirectoryIssueListerTest, ListsTextDirectories) {
 }
 
 TEST_F(DirectoryIssueListerTest, OtherDataTypesListNothing) {
-    writeFile("MASTER", EncodeMasterFile({entry(1, "ACME", "ACME INC")}));
+    writeFile("MASTER", encodeMasterFile({entry(1, "ACME", "ACME INC")}));
     for (int dataType : {FutureSource, 0, 100, -1}) {
         const IssueListing listing = list(dataType);
         EXPECT_TRUE(listing.completed);

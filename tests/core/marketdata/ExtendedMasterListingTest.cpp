@@ -76,14 +76,14 @@ protected:
 };
 
 TEST_F(ExtendedMasterListingTest, ListsMasterWithEMasterDetailThenXMasterInFileNumberOrder) {
-    writeFile("MASTER", demodata::EncodeMasterFile({master(2, "SECOND"), master(1, "FIRST")}));
+    writeFile("MASTER", demodata::encodeMasterFile({master(2, "SECOND"), master(1, "FIRST")}));
     // In another order than the MASTER's: records are matched by file number.
-    writeFile("EMASTER", demodata::EncodeEMasterFile(
+    writeFile("EMASTER", demodata::encodeEMasterFile(
                              {emaster(1, "FIRST COMPANY OF AMERICA INC"), emaster(2, "")}));
     XMasterEntry six = xmaster(300, "SIX", "SIXTH");
     six.fieldBits = 0x3F;
     six.periodicity = 'W';
-    writeFile("XMASTER", demodata::EncodeXMasterFile({six, xmaster(256, "FIVE", "FIFTH ISSUE")}));
+    writeFile("XMASTER", demodata::encodeXMasterFile({six, xmaster(256, "FIVE", "FIFTH ISSUE")}));
 
     const IssueListing listing = list();
     EXPECT_TRUE(listing.completed);
@@ -106,7 +106,7 @@ TEST_F(ExtendedMasterListingTest, ListsMasterWithEMasterDetailThenXMasterInFileN
 }
 
 TEST_F(ExtendedMasterListingTest, AnXMasterWithoutMasterListsItsIssues) {
-    writeFile("XMASTER", demodata::EncodeXMasterFile({xmaster(257, "A", "AAA")}));
+    writeFile("XMASTER", demodata::encodeXMasterFile({xmaster(257, "A", "AAA")}));
     const IssueListing listing = list();
     EXPECT_TRUE(listing.completed);
     EXPECT_EQ(fileNames(), (std::vector<std::string>{"F257.MWD"}));
@@ -117,13 +117,13 @@ TEST_F(ExtendedMasterListingTest, AnXMasterWithoutMasterListsItsIssues) {
 // from the MASTER instead is said in the notice (and the status line, with a beep).
 TEST_F(ExtendedMasterListingTest, DamagedFilesListWhatTheyCanAndSaySo) {
     const std::string masterFile =
-        demodata::EncodeMasterFile({master(1, "FIRST"), master(2, "SECOND")});
-    const std::string goodXMaster = demodata::EncodeXMasterFile(
+        demodata::encodeMasterFile({master(1, "FIRST"), master(2, "SECOND")});
+    const std::string goodXMaster = demodata::encodeXMasterFile(
         {xmaster(256, "A", "AAA"), xmaster(257, "B", "BBB"), xmaster(258, "C", "CCC")});
     XMasterEntry noFields = xmaster(259, "D", "DDD");
     noFields.fieldBits = 0;
     const std::string emasterFile =
-        demodata::EncodeEMasterFile({emaster(1, "FIRST FULL NAME"), emaster(2, "SECOND FULL")});
+        demodata::encodeEMasterFile({emaster(1, "FIRST FULL NAME"), emaster(2, "SECOND FULL")});
     const std::string skippedOne = "The 'xmaster' file may contain errors; 1 of its issues were "
                                    "skipped.";
     const struct {
@@ -160,19 +160,19 @@ TEST_F(ExtendedMasterListingTest, DamagedFilesListWhatTheyCanAndSaySo) {
          skippedOne},
         {"XMASTER repeating a MASTER file number",
          "",
-         demodata::EncodeXMasterFile({xmaster(2, "X", "XXX"), xmaster(256, "A", "AAA")}),
+         demodata::encodeXMasterFile({xmaster(2, "X", "XXX"), xmaster(256, "A", "AAA")}),
          {"F1", "F2", "F256.MWD"},
          "SECOND         ",
          skippedOne},
         {"XMASTER repeating its own file number",
          "",
-         demodata::EncodeXMasterFile({xmaster(256, "A", "AAA"), xmaster(256, "X", "XXX")}),
+         demodata::encodeXMasterFile({xmaster(256, "A", "AAA"), xmaster(256, "X", "XXX")}),
          {"F1", "F2", "F256.MWD"},
          "SECOND         ",
          skippedOne},
         {"XMASTER record without fields or file number",
          "",
-         demodata::EncodeXMasterFile({noFields, xmaster(0, "Z", "ZZZ")}),
+         demodata::encodeXMasterFile({noFields, xmaster(0, "Z", "ZZZ")}),
          {"F1", "F2"},
          "SECOND         ",
          "The 'xmaster' file may contain errors; 2 of its issues were skipped."},
@@ -212,7 +212,7 @@ TEST_F(ExtendedMasterListingTest, DamagedFilesListWhatTheyCanAndSaySo) {
 TEST(EMasterFileTest, DatesThatAreNoNumbersAreNotTaken) {
     EMasterEntry entry = emaster(1, "NAME", std::numeric_limits<float>::quiet_NaN());
     entry.firstDate = -5;
-    const EMasterFile file = ParseEMasterFile(demodata::EncodeEMasterFile({entry}));
+    const EMasterFile file = parseEMasterFile(demodata::encodeEMasterFile({entry}));
     ASSERT_EQ(file.records.size(), 1u);
     EXPECT_EQ(file.records[0].firstDate, 0.0f);
     EXPECT_EQ(file.records[0].lastDate, 0.0f);
@@ -220,9 +220,9 @@ TEST(EMasterFileTest, DatesThatAreNoNumbersAreNotTaken) {
 }
 
 TEST(XMasterFileTest, DatesBecomeTheDateNumbersOfThePriceRecords) {
-    EXPECT_EQ(DateNumberOfYearMonthDay(19961231), 961231.0f);
-    EXPECT_EQ(DateNumberOfYearMonthDay(20090724), 1090724.0f);
-    EXPECT_EQ(DateNumberOfYearMonthDay(0), 0.0f);
+    EXPECT_EQ(dateNumberOfYearMonthDay(19961231), 961231.0f);
+    EXPECT_EQ(dateNumberOfYearMonthDay(20090724), 1090724.0f);
+    EXPECT_EQ(dateNumberOfYearMonthDay(0), 0.0f);
 }
 
 } // namespace

@@ -79,7 +79,7 @@ protected:
     Sheet m_sheet;
     testing::ScriptedUserInteraction m_user;
 
-    IssueListing list(int dataType, FileOperations &files = SystemFileOperations()) {
+    IssueListing list(int dataType, FileOperations &files = systemFileOperations()) {
         m_sheet = Sheet();
         m_user = {};
         return ListDirectoryIssues(static_cast<DataType>(dataType), directory(), m_sheet, m_user,
@@ -253,7 +253,7 @@ TEST_F(HostileFileTest, ListingsStopAtTheListsLastRowAndSaySo) {
     std::vector<demodata::QMasterEntry> entries(Sheet::MaxRows + 3000);
     for (std::size_t i = 0; i < entries.size(); ++i)
         entries[i] = {"ISSUE " + std::to_string(i), 'D', "C"};
-    writeFile("QMASTER", demodata::EncodeQMasterFile(entries));
+    writeFile("QMASTER", demodata::encodeQMasterFile(entries));
     const IssueListing listing = list(Csi);
     EXPECT_FALSE(listing.completed);
     EXPECT_EQ(listing.issueCount, Sheet::MaxRows);
@@ -265,7 +265,7 @@ TEST_F(HostileFileTest, ListingsStopAtTheListsLastRowAndSaySo) {
 
 TEST_F(HostileFileTest, EveryFailingCallOfAListingIsReportedOrHarmless) {
     writeFile("MASTER",
-              demodata::EncodeMasterFile({{1, 24, 6, "ALPHA", "AA", 'D', 1240102, 1241231},
+              demodata::encodeMasterFile({{1, 24, 6, "ALPHA", "AA", 'D', 1240102, 1241231},
                                           {2, 24, 6, "BETA", "BB", 'D', 1240102, 1241231}}));
     writeFile("A.TXT", priceLines(5, "\n"));
     writeFile("B.TXT", priceLines(7, "\r\n"));
@@ -281,7 +281,7 @@ TEST_F(HostileFileTest, EveryFailingCallOfAListingIsReportedOrHarmless) {
             return cells;
         };
         const std::vector<std::vector<std::string>> expected = cellsOf();
-        testing::ForEachFailingCall(
+        testing::forEachFailingCall(
             [] {}, [&](FileOperations &files) { return list(dataType, files); },
             [&](const std::string &fault, const IssueListing &listing) {
                 const std::vector<std::vector<std::string>> cells = cellsOf();

@@ -38,7 +38,7 @@ protected:
     std::string writeFile(const std::string &name, const std::string &bytes) const {
         std::string error;
         const std::string target = path(name);
-        EXPECT_TRUE(demodata::WriteFileAtomically(target, bytes, error)) << error;
+        EXPECT_TRUE(demodata::writeFileAtomically(target, bytes, error)) << error;
         return target;
     }
 

@@ -44,18 +44,18 @@ TEST(MbfTest, WriterRoundTripsPricesAndDates) {
     for (float value :
          {0.0f, 1.0f, -1.0f, 80.0f, 10.25f, 1240102.0f, 0.0001f, -12345.678f, 3.0e30f}) {
         unsigned char bytes[4];
-        IeeeToMbf(value, bytes);
+        ieeeToMbf(value, bytes);
         EXPECT_EQ(MbfToIeee(bytes), value) << value;
     }
 }
 
 TEST(MbfTest, WriterMapsUnrepresentableValues) {
     unsigned char bytes[4];
-    IeeeToMbf(std::numeric_limits<float>::denorm_min(), bytes);
+    ieeeToMbf(std::numeric_limits<float>::denorm_min(), bytes);
     EXPECT_EQ(MbfToIeee(bytes), 0.0f) << "subnormal";
-    IeeeToMbf(std::numeric_limits<float>::quiet_NaN(), bytes);
+    ieeeToMbf(std::numeric_limits<float>::quiet_NaN(), bytes);
     EXPECT_EQ(MbfToIeee(bytes), 0.0f) << "NaN";
-    IeeeToMbf(std::numeric_limits<float>::infinity(), bytes);
+    ieeeToMbf(std::numeric_limits<float>::infinity(), bytes);
     EXPECT_TRUE(std::isfinite(MbfToIeee(bytes))) << "infinity saturates";
     EXPECT_GT(MbfToIeee(bytes), 1e37f);
 }

@@ -114,7 +114,7 @@ std::vector<PriceRecord> readIssue(const std::string &issuePath, std::int32_t &c
 
 std::vector<PriceRecord> readIssue(const std::string &issuePath, int recordLength, int fieldCount,
                                    std::int32_t &count) {
-    const BinaryIssueFiles files = BinaryIssueFilesOf(issuePath);
+    const BinaryIssueFiles files = binaryIssueFilesOf(issuePath);
     FieldLayout layout;
     std::string error;
     EXPECT_TRUE(ReadFieldLayout(DataType::MetaStock, files.layoutFile, recordLength, fieldCount,
@@ -131,7 +131,7 @@ std::vector<PriceRecord> readRecords(const std::string &dataFile, int recordLeng
     EXPECT_TRUE(file.open(dataFile, recordLength, layout, error)) << issuePath << ": " << error;
     EXPECT_TRUE(file.readRecordCount(count, error)) << error;
     std::vector<PriceRecord> records;
-    const RecordWindow window = BinaryRecordWindow(count, 40, 0);
+    const RecordWindow window = binaryRecordWindow(count, 40, 0);
     file.readWindow(window.first, window.length,
                     [&](const PriceRecord &record) { records.push_back(record); });
     return records;
@@ -224,8 +224,8 @@ TEST(RealDataTest, ListsAndReadsEveryIssueOfALargeDirectory) {
             records = readIssue(directory + "/" + name, recordLength, fieldCount, count);
         } else {
             FieldLayout layout;
-            ASSERT_TRUE(SetStandardFieldLayout(fieldCount, layout)) << name;
-            records = readRecords(BinaryIssueFilesOf(directory + "/" + name).dataFile, recordLength,
+            ASSERT_TRUE(setStandardFieldLayout(fieldCount, layout)) << name;
+            records = readRecords(binaryIssueFilesOf(directory + "/" + name).dataFile, recordLength,
                                   layout, count);
         }
         EXPECT_EQ(static_cast<std::int32_t>(records.size()), count - 1) << name;

@@ -34,7 +34,7 @@ std::string numberedLines(int count) {
         record.Vol = static_cast<float>(100 * i);
         records.push_back(record);
     }
-    return demodata::EncodeTextPriceFile(records);
+    return demodata::encodeTextPriceFile(records);
 }
 
 std::vector<float> closesOf(int from, int to) {
@@ -187,7 +187,7 @@ TEST(CountTextLinesTest, CountsReadsOfAtMost99Characters) {
         {"mixed", "a\n" + std::string(200, 'y') + "\nb", 5},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(CountTextLines(c.text), c.lines) << c.why;
+        EXPECT_EQ(countTextLines(c.text), c.lines) << c.why;
 }
 
 TEST(TextModeTest, DropsReturnsBeforeFeedsEndsLinesAtLoneReturnsAndEndsAtCtrlZ) {
@@ -206,13 +206,13 @@ TEST(TextModeTest, DropsReturnsBeforeFeedsEndsLinesAtLoneReturnsAndEndsAtCtrlZ) 
     };
     for (const auto &c : cases) {
         std::string bytes = c.raw;
-        ConvertToTextMode(bytes);
+        convertToTextMode(bytes);
         EXPECT_EQ(bytes, c.text);
     }
     // A 98-character line ended by CR LF is one read, as text mode sees it.
     std::string bytes = std::string(98, 'x') + "\r\n1 2 3 4 5\r\n";
-    ConvertToTextMode(bytes);
-    EXPECT_EQ(CountTextLines(bytes), 2);
+    convertToTextMode(bytes);
+    EXPECT_EQ(countTextLines(bytes), 2);
 }
 
 TEST_F(TextPriceFileTest, OpensAndChecksTheFile) {
@@ -283,7 +283,7 @@ TEST_F(TextPriceFileTest, WindowsCountedBackFromTheEnd) {
         {"the first line", 1, 29, closesOf(1, 1)},
     };
     for (const auto &c : cases) {
-        const RecordWindow window = TextLineWindow(prices.lineCount(), c.length, c.endBack);
+        const RecordWindow window = textLineWindow(prices.lineCount(), c.length, c.endBack);
         std::vector<float> closes;
         const std::int64_t read =
             prices.readWindow(window.first, window.length,
@@ -321,7 +321,7 @@ std::vector<std::string> linesByReading(const std::string &file) {
     std::vector<std::string> lines;
     std::FILE *input = std::fopen(file.c_str(), "rb");
     std::string line;
-    while (input && ReadTextModeLine(input, TextPriceFile::LineReadLength, line))
+    while (input && readTextModeLine(input, TextPriceFile::LineReadLength, line))
         lines.push_back(line);
     if (input)
         std::fclose(input);
@@ -394,7 +394,7 @@ TEST_F(TextPriceFileTest, BlockReaderGivesTheLinesOfStreamReading) {
             std::vector<std::string> expected;
             std::FILE *input = std::fopen(file.c_str(), "rb");
             std::string line;
-            while (ReadTextModeLine(input, length, line))
+            while (readTextModeLine(input, length, line))
                 expected.push_back(line);
             std::fclose(input);
 

@@ -33,71 +33,71 @@ protected:
     // Opens the dialog on the worksheet with only the given conditions selected, output to
     // the same worksheet.
     void openWith(std::initializer_list<Condition> conditions) {
-        dialog.open(&active);
-        dialog.clearAll();
+        m_dialog.open(&active);
+        m_dialog.clearAll();
         for (Condition condition : conditions)
-            dialog.toggleCondition(condition);
-        dialog.same();
+            m_dialog.toggleCondition(condition);
+        m_dialog.same();
     }
 
-    Settings settings;
-    FilterController dialog{engine, screening, settings, user};
-    Texts statuses;
+    Settings m_settings;
+    FilterController m_dialog{engine, screening, m_settings, user};
+    Texts m_statuses;
 };
 
 TEST_F(FilterControllerTest, OpeningPerformsDefault) {
     useValues({"1", "2", "3"});
     sheet.setCellText(1, 10, "x"); // last used column 10
     sheet.setSelection(2, 12, 2, 12);
-    settings.periods[0] = 12; // the Alpha period changed in the signals dialog
-    settings.dataPoints[4] = 99;
-    settings.filterPeriods[Settings::VolatilityPeriodsAgo] = 4;
+    m_settings.periods[0] = 12; // the Alpha period changed in the signals dialog
+    m_settings.dataPoints[4] = 99;
+    m_settings.filterPeriods[Settings::VolatilityPeriodsAgo] = 4;
     screening.FilterSelected[4] = true; // cell-value conditions keep their selection
-    dialog.open(&active);
+    m_dialog.open(&active);
 
-    EXPECT_TRUE(dialog.isSelected(Condition::Volatility));
-    EXPECT_TRUE(dialog.isSelected(Condition::ClosePrice));
-    EXPECT_TRUE(dialog.isSelected(Condition::BuyVolume));
-    EXPECT_FALSE(dialog.isSelected(Condition::SellVolume));
-    EXPECT_TRUE(dialog.isSelected(Condition::GreaterThan));
-    EXPECT_FALSE(dialog.isSelected(Condition::LessThan));
-    EXPECT_EQ(dialog.newSpreadsheetIndicator(), IndicatorColor::Green);
-    EXPECT_EQ(dialog.sameIndicator(), IndicatorColor::Grey);
-    EXPECT_EQ(dialog.includeRankingOrderIndicator(), IndicatorColor::Green);
+    EXPECT_TRUE(m_dialog.isSelected(Condition::Volatility));
+    EXPECT_TRUE(m_dialog.isSelected(Condition::ClosePrice));
+    EXPECT_TRUE(m_dialog.isSelected(Condition::BuyVolume));
+    EXPECT_FALSE(m_dialog.isSelected(Condition::SellVolume));
+    EXPECT_TRUE(m_dialog.isSelected(Condition::GreaterThan));
+    EXPECT_FALSE(m_dialog.isSelected(Condition::LessThan));
+    EXPECT_EQ(m_dialog.newSpreadsheetIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Grey);
+    EXPECT_EQ(m_dialog.includeRankingOrderIndicator(), IndicatorColor::Green);
 
     // The selected column, lowered to the last used column.
     EXPECT_EQ(engine.CompareColumn, 10);
-    EXPECT_EQ(dialog.fieldText(Field::Column), "10");
+    EXPECT_EQ(m_dialog.fieldText(Field::Column), "10");
     EXPECT_EQ(sheet.selection(), (CellRange{1, 10, 3, 10}));
 
     // Every signal parameter is back at its default.
-    EXPECT_EQ(settings.periods, (std::array<int, 7>{5, 5, 5, 5, 30, 40, 5}));
-    EXPECT_EQ(settings.dataPoints, (std::array<int, 7>{40, 40, 40, 40, 80, 40, 40}));
-    EXPECT_EQ(settings.filterPeriods[Settings::VolatilityPeriodsAgo], 1);
-    EXPECT_EQ(settings.filterPeriods[Settings::ClosePricePeriodsAgo], 1);
+    EXPECT_EQ(m_settings.periods, (std::array<int, 7>{5, 5, 5, 5, 30, 40, 5}));
+    EXPECT_EQ(m_settings.dataPoints, (std::array<int, 7>{40, 40, 40, 40, 80, 40, 40}));
+    EXPECT_EQ(m_settings.filterPeriods[Settings::VolatilityPeriodsAgo], 1);
+    EXPECT_EQ(m_settings.filterPeriods[Settings::ClosePricePeriodsAgo], 1);
     EXPECT_EQ(engine.PeriodsAgo, 1);
-    EXPECT_EQ(dialog.fieldText(Field::VolatilityPeriod), "5");
-    EXPECT_EQ(dialog.fieldText(Field::VolatilityPeriodsAgo), "1");
-    EXPECT_EQ(dialog.fieldText(Field::BuyVolumeValue), "1");
-    EXPECT_EQ(dialog.fieldText(Field::GreaterThanValue), "0");
-    EXPECT_EQ(dialog.status(),
+    EXPECT_EQ(m_dialog.fieldText(Field::VolatilityPeriod), "5");
+    EXPECT_EQ(m_dialog.fieldText(Field::VolatilityPeriodsAgo), "1");
+    EXPECT_EQ(m_dialog.fieldText(Field::BuyVolumeValue), "1");
+    EXPECT_EQ(m_dialog.fieldText(Field::GreaterThanValue), "0");
+    EXPECT_EQ(m_dialog.status(),
               "Click on spreadsheet to select the column, and whether to include output signals.");
 }
 
 TEST_F(FilterControllerTest, MarkersFollowTheSelection) {
     useValues({"1"});
-    dialog.open(&active);
-    EXPECT_EQ(dialog.marker(Condition::Volatility), IndicatorColor::Green);
-    EXPECT_EQ(dialog.marker(Condition::SellVolume), IndicatorColor::Grey);
-    dialog.toggleCondition(Condition::LessThan);
-    EXPECT_EQ(dialog.marker(Condition::LessThan), IndicatorColor::Magenta);
-    dialog.toggleCondition(Condition::Volatility);
-    EXPECT_EQ(dialog.marker(Condition::Volatility), IndicatorColor::Grey);
-    dialog.clearAll();
+    m_dialog.open(&active);
+    EXPECT_EQ(m_dialog.marker(Condition::Volatility), IndicatorColor::Green);
+    EXPECT_EQ(m_dialog.marker(Condition::SellVolume), IndicatorColor::Grey);
+    m_dialog.toggleCondition(Condition::LessThan);
+    EXPECT_EQ(m_dialog.marker(Condition::LessThan), IndicatorColor::Magenta);
+    m_dialog.toggleCondition(Condition::Volatility);
+    EXPECT_EQ(m_dialog.marker(Condition::Volatility), IndicatorColor::Grey);
+    m_dialog.clearAll();
     for (const auto &entry : FilterController::conditionTable())
-        EXPECT_EQ(dialog.marker(entry.condition), IndicatorColor::Grey) << entry.caption;
-    dialog.toggleIncludeRankingOrder();
-    EXPECT_EQ(dialog.includeRankingOrderIndicator(), IndicatorColor::Grey);
+        EXPECT_EQ(m_dialog.marker(entry.condition), IndicatorColor::Grey) << entry.caption;
+    m_dialog.toggleIncludeRankingOrder();
+    EXPECT_EQ(m_dialog.includeRankingOrderIndicator(), IndicatorColor::Grey);
     EXPECT_FALSE(engine.KeepFilterColumn);
 }
 
@@ -140,12 +140,12 @@ TEST_F(FilterControllerTest, CellValueConditionsKeepThePassingRows) {
         SCOPED_TRACE(c.name);
         useValues(c.values);
         openWith({c.condition});
-        dialog.setFieldText(c.field, c.value);
-        dialog.filter(&active);
+        m_dialog.setFieldText(c.field, c.value);
+        m_dialog.filter(&active);
         EXPECT_EQ(column(8, static_cast<int>(c.values.size())), c.keptValues);
-        EXPECT_EQ(dialog.status(), DoneText);
-        EXPECT_FALSE(dialog.isSelected(c.condition));
-        EXPECT_EQ(dialog.marker(c.condition), IndicatorColor::Grey);
+        EXPECT_EQ(m_dialog.status(), DoneText);
+        EXPECT_FALSE(m_dialog.isSelected(c.condition));
+        EXPECT_EQ(m_dialog.marker(c.condition), IndicatorColor::Grey);
         EXPECT_FALSE(user.waitCursor);
     }
 }
@@ -154,8 +154,8 @@ TEST_F(FilterControllerTest, IndexRowEndsOnTopWithItsOwnValue) {
     useValues({"1", "20", "3", "30", "2", "40"});
     sheet.setRowHeading(5, "Index");
     openWith({Condition::GreaterThan});
-    dialog.setFieldText(Field::GreaterThanValue, "10");
-    dialog.filter(&active);
+    m_dialog.setFieldText(Field::GreaterThanValue, "10");
+    m_dialog.filter(&active);
 
     EXPECT_EQ(column(8, 6), (Texts{"2", "40", "30", "20", "", ""}));
     EXPECT_EQ(sheet.rowHeading(1), "index");
@@ -168,77 +168,77 @@ TEST_F(FilterControllerTest, IndexRowEndsOnTopWithItsOwnValue) {
 TEST_F(FilterControllerTest, AStoppedConditionDoesNotEndTheRun) {
     useValues({"12", "5", "8", "3"});
     openWith({Condition::GreaterThan, Condition::LessThan});
-    dialog.setFieldText(Field::GreaterThanValue, "100"); // nobody passes
-    dialog.setFieldText(Field::LessThanValue, "6");
-    dialog.setStatusListener([this](const std::string &text) { statuses.push_back(text); });
-    dialog.filter(&active);
+    m_dialog.setFieldText(Field::GreaterThanValue, "100"); // nobody passes
+    m_dialog.setFieldText(Field::LessThanValue, "6");
+    m_dialog.setStatusListener([this](const std::string &text) { m_statuses.push_back(text); });
+    m_dialog.filter(&active);
 
     EXPECT_EQ(column(8, 4), (Texts{"3", "5", "", ""}));
-    EXPECT_EQ(statuses,
+    EXPECT_EQ(m_statuses,
               (Texts{"Please wait - Performing 'Greater Than' operation for all rows.",
                      "Stopped at 'Cell Value Greater Than..'.",
                      "Please wait - Performing 'Less Than' operation for all rows.", NoneText}));
-    EXPECT_EQ(dialog.marker(Condition::GreaterThan), IndicatorColor::LightGrey);
-    EXPECT_EQ(dialog.marker(Condition::LessThan), IndicatorColor::Grey);
-    EXPECT_FALSE(dialog.isSelected(Condition::GreaterThan));
+    EXPECT_EQ(m_dialog.marker(Condition::GreaterThan), IndicatorColor::LightGrey);
+    EXPECT_EQ(m_dialog.marker(Condition::LessThan), IndicatorColor::Grey);
+    EXPECT_FALSE(m_dialog.isSelected(Condition::GreaterThan));
 
     // Selecting the stopped condition again lights it.
-    dialog.toggleCondition(Condition::GreaterThan);
-    EXPECT_EQ(dialog.marker(Condition::GreaterThan), IndicatorColor::Magenta);
+    m_dialog.toggleCondition(Condition::GreaterThan);
+    EXPECT_EQ(m_dialog.marker(Condition::GreaterThan), IndicatorColor::Magenta);
 }
 
 TEST_F(FilterControllerTest, TwoConditionsCompareTheChosenColumnNotTheMargins) {
     useValues({"12", "5", "8", "3"});
     openWith({Condition::GreaterThan, Condition::LessThan});
-    dialog.setFieldText(Field::GreaterThanValue, "4");
-    dialog.setFieldText(Field::LessThanValue, "10");
-    dialog.filter(&active);
+    m_dialog.setFieldText(Field::GreaterThanValue, "4");
+    m_dialog.setFieldText(Field::LessThanValue, "10");
+    m_dialog.filter(&active);
     // > 4 keeps 12, 8, 5 (margins 8, 4, 1); < 10 on column 8 keeps 5 and 8.
     EXPECT_EQ(column(8, 4), (Texts{"5", "8", "", ""}));
     EXPECT_EQ(sheet.columnHeading(10), "FilterLessThan");
-    EXPECT_EQ(dialog.status(), DoneText);
+    EXPECT_EQ(m_dialog.status(), DoneText);
     EXPECT_EQ(sheet.selection(), (CellRange{1, 10, 2, 10}));
 }
 
 TEST_F(FilterControllerTest, NoConditionSelectedChangesNoRow) {
     useValues({"3", "1", "2"});
     openWith({});
-    dialog.filter(&active);
-    EXPECT_EQ(dialog.status(), NoneText);
+    m_dialog.filter(&active);
+    EXPECT_EQ(m_dialog.status(), NoneText);
     EXPECT_EQ(column(8, 3), (Texts{"3", "1", "2"}));
 }
 
 TEST_F(FilterControllerTest, MarginColumnsGoWhenIncludeRankingOrderIsOff) {
     useValues({"3", "11", "2"});
     openWith({Condition::GreaterThan});
-    dialog.toggleIncludeRankingOrder();
-    dialog.setFieldText(Field::GreaterThanValue, "2.5");
-    dialog.filter(&active);
+    m_dialog.toggleIncludeRankingOrder();
+    m_dialog.setFieldText(Field::GreaterThanValue, "2.5");
+    m_dialog.filter(&active);
     EXPECT_EQ(column(8, 3), (Texts{"11", "3", ""}));
     EXPECT_EQ(sheet.lastUsedColumn(), 8);
 }
 
 TEST_F(FilterControllerTest, NewSpreadsheetFiltersACopy) {
     useValues({"12.5", "10", "7"});
-    dialog.open(&active);
-    dialog.clearAll();
-    dialog.toggleCondition(Condition::GreaterThan);
-    dialog.setFieldText(Field::GreaterThanValue, "10");
-    dialog.filter(&active); // Default chose the new spreadsheet
+    m_dialog.open(&active);
+    m_dialog.clearAll();
+    m_dialog.toggleCondition(Condition::GreaterThan);
+    m_dialog.setFieldText(Field::GreaterThanValue, "10");
+    m_dialog.filter(&active); // Default chose the new spreadsheet
 
     ASSERT_EQ(createdSheets.size(), 1u);
     EXPECT_EQ(column(8, 3, createdSheets.front().get()), (Texts{"12.5", "", ""}));
     EXPECT_EQ(column(8, 3), (Texts{"12.5", "10", "7"}));
     EXPECT_EQ(sheet.lastUsedColumn(), 8);
-    EXPECT_EQ(dialog.newSpreadsheetIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(m_dialog.newSpreadsheetIndicator(), IndicatorColor::Green);
 }
 
 TEST_F(FilterControllerTest, WithoutAWorksheetOrRowsNothingHappens) {
-    dialog.open(nullptr);
-    dialog.filter(nullptr);
+    m_dialog.open(nullptr);
+    m_dialog.filter(nullptr);
     EXPECT_EQ(user.beeps, 1);
-    dialog.same();
-    dialog.filter(&active); // an empty worksheet
+    m_dialog.same();
+    m_dialog.filter(&active); // an empty worksheet
     EXPECT_EQ(user.beeps, 1);
     EXPECT_EQ(sheet.lastUsedRow(), 0);
     EXPECT_FALSE(user.waitCursor);
@@ -252,7 +252,7 @@ protected:
         options.issueCount = 20;
         options.recordCount = 200;
         std::string error;
-        ASSERT_TRUE(demodata::GenerateDemoData(data.path().string(), options, error)) << error;
+        ASSERT_TRUE(demodata::generateDemoData(m_data.path().string(), options, error)) << error;
         fill(sheet);
     }
 
@@ -260,7 +260,7 @@ protected:
         target.copyAllFrom(Sheet());
         for (int row = 1; row <= 20; ++row) {
             target.setCellText(row, 1, "MetaStock");
-            target.setCellText(row, 2, (data / "MS").string() + "/F" + std::to_string(row + 1));
+            target.setCellText(row, 2, (m_data / "MS").string() + "/F" + std::to_string(row + 1));
             target.setCellText(row, 3, "28");
             target.setCellText(row, 4, "7");
             target.setCellText(row, 7, "Issue " + std::to_string(row + 1));
@@ -274,7 +274,7 @@ protected:
         fill(alone);
         RowOperationDriver aloneDriver(alone, engine, fileCache, user);
         ActiveWorksheet aloneActive{alone, aloneDriver};
-        FilterController other(engine, screening, settings, user);
+        FilterController other(engine, screening, m_settings, user);
         other.open(&aloneActive);
         other.clearAll();
         other.toggleCondition(condition);
@@ -286,7 +286,7 @@ protected:
         return issues;
     }
 
-    testing::TemporaryDirectory data;
+    testing::TemporaryDirectory m_data;
 };
 
 TEST_F(FilterControllerPriceTest, EachConditionWorksOnTheRowsTheEarlierOnesLeft) {
@@ -304,7 +304,7 @@ TEST_F(FilterControllerPriceTest, EachConditionWorksOnTheRowsTheEarlierOnesLeft)
     }
 
     openWith({Condition::Volatility, Condition::BuyVolume});
-    dialog.filter(&active);
+    m_dialog.filter(&active);
 
     std::set<std::string> kept;
     for (int row = 1; row <= sheet.lastUsedRow(); ++row)
@@ -315,10 +315,10 @@ TEST_F(FilterControllerPriceTest, EachConditionWorksOnTheRowsTheEarlierOnesLeft)
     EXPECT_EQ(sheet.columnHeading(9), "FilterBuyVolume");
     for (int row = 1; row <= sheet.lastUsedRow(); ++row)
         EXPECT_EQ(sheet.cellText(row, 9), "1") << row;
-    EXPECT_EQ(dialog.status(), DoneText);
-    EXPECT_EQ(dialog.marker(Condition::Volatility), IndicatorColor::Grey);
-    EXPECT_EQ(dialog.marker(Condition::BuyVolume), IndicatorColor::Grey);
-    EXPECT_EQ(settings.filterPeriods[Settings::VolatilityPeriodsAgo], 1);
+    EXPECT_EQ(m_dialog.status(), DoneText);
+    EXPECT_EQ(m_dialog.marker(Condition::Volatility), IndicatorColor::Grey);
+    EXPECT_EQ(m_dialog.marker(Condition::BuyVolume), IndicatorColor::Grey);
+    EXPECT_EQ(m_settings.filterPeriods[Settings::VolatilityPeriodsAgo], 1);
     EXPECT_EQ(engine.Period, 5); // the Buy Volume period ran last
 }
 

@@ -24,29 +24,30 @@ protected:
         sheet.setSelection(1, 8, 1, 8);
     }
 
-    RankController dialog{engine, screening, user};
+    RankController m_dialog{engine, screening, user};
 };
 
 TEST_F(RankControllerTest, OpeningProposesTheSelectedColumnAndDefaults) {
     sheet.setSelection(2, 3, 2, 3); // an issue column: raised to the first signal column
-    dialog.open(&active);
+    m_dialog.open(&active);
 
     EXPECT_EQ(engine.CompareColumn, 8);
-    EXPECT_EQ(dialog.columnText(), "8");
-    EXPECT_EQ(dialog.label(), "Alpha");
+    EXPECT_EQ(m_dialog.columnText(), "8");
+    EXPECT_EQ(m_dialog.label(), "Alpha");
     EXPECT_EQ(sheet.selection(), (CellRange{1, 8, 10, 8}));
-    EXPECT_EQ(dialog.topRowsText(), "5");
-    EXPECT_EQ(dialog.topPercentText(), "10");
-    EXPECT_EQ(dialog.status(), "Click to activate a spreadsheet and select a column for ranking.");
+    EXPECT_EQ(m_dialog.topRowsText(), "5");
+    EXPECT_EQ(m_dialog.topPercentText(), "10");
+    EXPECT_EQ(m_dialog.status(),
+              "Click to activate a spreadsheet and select a column for ranking.");
 
-    EXPECT_EQ(dialog.descendingIndicator(), IndicatorColor::Magenta);
-    EXPECT_EQ(dialog.ascendingIndicator(), IndicatorColor::Grey);
-    EXPECT_EQ(dialog.allRowsIndicator(), IndicatorColor::Red);
-    EXPECT_EQ(dialog.topRowsIndicator(), IndicatorColor::Grey);
-    EXPECT_EQ(dialog.topPercentIndicator(), IndicatorColor::Grey);
-    EXPECT_EQ(dialog.sameIndicator(), IndicatorColor::Green);
-    EXPECT_EQ(dialog.newSpreadsheetIndicator(), IndicatorColor::Grey);
-    EXPECT_EQ(dialog.includeRankOrderIndicator(), IndicatorColor::Grey);
+    EXPECT_EQ(m_dialog.descendingIndicator(), IndicatorColor::Magenta);
+    EXPECT_EQ(m_dialog.ascendingIndicator(), IndicatorColor::Grey);
+    EXPECT_EQ(m_dialog.allRowsIndicator(), IndicatorColor::Red);
+    EXPECT_EQ(m_dialog.topRowsIndicator(), IndicatorColor::Grey);
+    EXPECT_EQ(m_dialog.topPercentIndicator(), IndicatorColor::Grey);
+    EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(m_dialog.newSpreadsheetIndicator(), IndicatorColor::Grey);
+    EXPECT_EQ(m_dialog.includeRankOrderIndicator(), IndicatorColor::Grey);
 }
 
 TEST_F(RankControllerTest, OpeningAdjustsTheProposedCounts) {
@@ -73,9 +74,9 @@ TEST_F(RankControllerTest, OpeningAdjustsTheProposedCounts) {
         ActiveWorksheet smallActive{small, driver};
         engine.PassCount = c.passCount;
         screening.TopPercent = c.topPercent;
-        dialog.open(&smallActive);
-        EXPECT_EQ(dialog.topRowsText(), c.topRowsField) << c.passCount;
-        EXPECT_EQ(dialog.topPercentText(), c.topPercentField) << c.topPercent;
+        m_dialog.open(&smallActive);
+        EXPECT_EQ(m_dialog.topRowsText(), c.topRowsField) << c.passCount;
+        EXPECT_EQ(m_dialog.topPercentText(), c.topPercentField) << c.topPercent;
         EXPECT_EQ(engine.PassCount, c.passCountAfter) << c.passCount;
     }
 }
@@ -110,33 +111,33 @@ TEST_F(RankControllerTest, KeepsTheChosenRowsWithTheIndexOnTop) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        dialog.open(&active);
+        m_dialog.open(&active);
         if (c.choice == Choice::Rows) {
-            dialog.topRows();
-            dialog.setTopRowsText(c.field);
+            m_dialog.topRows();
+            m_dialog.setTopRowsText(c.field);
         } else if (c.choice == Choice::Percent) {
-            dialog.topPercent();
-            dialog.setTopPercentText(c.field);
+            m_dialog.topPercent();
+            m_dialog.setTopPercentText(c.field);
         }
-        dialog.same();
-        dialog.rank(&active);
+        m_dialog.same();
+        m_dialog.rank(&active);
 
         EXPECT_EQ(column(8, 10), c.column8);
         EXPECT_EQ(sheet.rowHeading(1), "index");
         EXPECT_EQ(sheet.rowHeading(7), "7"); // the old index position keeps a plain label
         EXPECT_EQ(driver.IndexRow(), 1);
         EXPECT_EQ(engine.PassCount, c.passCountAfter);
-        EXPECT_EQ(dialog.status(), DoneText);
+        EXPECT_EQ(m_dialog.status(), DoneText);
         EXPECT_FALSE(user.waitCursor);
     }
 }
 
 TEST_F(RankControllerTest, RowsMoveWholeAndAscendingRestoresTheIndexValue) {
-    dialog.open(&active);
-    dialog.ascending();
-    EXPECT_EQ(dialog.ascendingIndicator(), IndicatorColor::Magenta);
-    EXPECT_EQ(dialog.descendingIndicator(), IndicatorColor::Grey);
-    dialog.rank(&active);
+    m_dialog.open(&active);
+    m_dialog.ascending();
+    EXPECT_EQ(m_dialog.ascendingIndicator(), IndicatorColor::Magenta);
+    EXPECT_EQ(m_dialog.descendingIndicator(), IndicatorColor::Grey);
+    m_dialog.rank(&active);
 
     EXPECT_EQ(column(8, 10), (Texts{"5.5", "1", "2", "3", "4", "6", "7", "8", "9", "12"}));
     EXPECT_EQ(column(7, 3), (Texts{"Issue 7", "Issue 3", "Issue 6"}));
@@ -145,13 +146,13 @@ TEST_F(RankControllerTest, RowsMoveWholeAndAscendingRestoresTheIndexValue) {
 
 TEST_F(RankControllerTest, ErrorTextsSortAfterNumbersAscendingAndBeforeThemDescending) {
     sheet.setCellText(3, 8, "Error - Insufficient data");
-    dialog.open(&active);
-    dialog.rank(&active);
+    m_dialog.open(&active);
+    m_dialog.rank(&active);
     EXPECT_EQ(sheet.cellText(1, 8), "5.5");
     EXPECT_EQ(sheet.cellText(2, 8), "Error - Insufficient data");
 
-    dialog.ascending();
-    dialog.rank(&active);
+    m_dialog.ascending();
+    m_dialog.rank(&active);
     EXPECT_EQ(sheet.cellText(1, 8), "5.5");
     EXPECT_EQ(sheet.cellText(10, 8), "Error - Insufficient data");
 }
@@ -169,18 +170,18 @@ TEST_F(RankControllerTest, TooFewRowsToKeepChangesNothing) {
          "Error - Re-enter a larger percentage or use other options."}, // 10 x 5 / 100 = 0
     };
     for (const Case &c : cases) {
-        dialog.open(&active);
+        m_dialog.open(&active);
         if (c.percent) {
-            dialog.topPercent();
-            dialog.setTopPercentText(c.field);
+            m_dialog.topPercent();
+            m_dialog.setTopPercentText(c.field);
         } else {
-            dialog.topRows();
-            dialog.setTopRowsText(c.field);
+            m_dialog.topRows();
+            m_dialog.setTopRowsText(c.field);
         }
-        dialog.same();
+        m_dialog.same();
         user.beeps = 0;
-        dialog.rank(&active);
-        EXPECT_EQ(dialog.status(), c.status) << c.field;
+        m_dialog.rank(&active);
+        EXPECT_EQ(m_dialog.status(), c.status) << c.field;
         EXPECT_EQ(user.beeps, 1);
         EXPECT_EQ(sheet.cellText(1, 8), "3") << c.field;
         EXPECT_EQ(sheet.rowHeading(7), "Index") << c.field;
@@ -196,13 +197,13 @@ TEST_F(RankControllerTest, IncludeRankingOrderNumbersTheKeptRows) {
     sheet.setColumnHeading(8, "Beta");
     sheet.setColumnHeading(9, "Alpha");
     sheet.setSelection(1, 9, 1, 9);
-    dialog.open(&active);
-    dialog.toggleIncludeRankOrder();
-    EXPECT_EQ(dialog.includeRankOrderIndicator(), IndicatorColor::Green);
-    dialog.topRows();
-    dialog.setTopRowsText("4");
-    dialog.same();
-    dialog.rank(&active);
+    m_dialog.open(&active);
+    m_dialog.toggleIncludeRankOrder();
+    EXPECT_EQ(m_dialog.includeRankOrderIndicator(), IndicatorColor::Green);
+    m_dialog.topRows();
+    m_dialog.setTopRowsText("4");
+    m_dialog.same();
+    m_dialog.rank(&active);
 
     EXPECT_EQ(sheet.columnHeading(11), "Rank_Alpha");
     EXPECT_EQ(column(11, 5), (Texts{"1", "2", "3", "4", ""}));
@@ -212,44 +213,44 @@ TEST_F(RankControllerTest, IncludeRankingOrderNumbersTheKeptRows) {
 }
 
 TEST_F(RankControllerTest, KeepChoicesSwitchTheOutputAndTheButtonsOverrideIt) {
-    dialog.open(&active);
-    dialog.topRows();
-    EXPECT_EQ(dialog.newSpreadsheetIndicator(), IndicatorColor::Green);
-    EXPECT_EQ(dialog.topRowsIndicator(), IndicatorColor::Red);
-    EXPECT_EQ(dialog.allRowsIndicator(), IndicatorColor::Grey);
-    dialog.same();
-    EXPECT_EQ(dialog.sameIndicator(), IndicatorColor::Green);
-    dialog.topPercent();
-    EXPECT_EQ(dialog.newSpreadsheetIndicator(), IndicatorColor::Green);
-    EXPECT_EQ(dialog.topPercentIndicator(), IndicatorColor::Red);
-    EXPECT_EQ(dialog.topRowsIndicator(), IndicatorColor::Grey);
-    dialog.allRows();
-    EXPECT_EQ(dialog.sameIndicator(), IndicatorColor::Green);
-    EXPECT_EQ(dialog.allRowsIndicator(), IndicatorColor::Red);
+    m_dialog.open(&active);
+    m_dialog.topRows();
+    EXPECT_EQ(m_dialog.newSpreadsheetIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(m_dialog.topRowsIndicator(), IndicatorColor::Red);
+    EXPECT_EQ(m_dialog.allRowsIndicator(), IndicatorColor::Grey);
+    m_dialog.same();
+    EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Green);
+    m_dialog.topPercent();
+    EXPECT_EQ(m_dialog.newSpreadsheetIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(m_dialog.topPercentIndicator(), IndicatorColor::Red);
+    EXPECT_EQ(m_dialog.topRowsIndicator(), IndicatorColor::Grey);
+    m_dialog.allRows();
+    EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(m_dialog.allRowsIndicator(), IndicatorColor::Red);
 
-    dialog.topRows();
-    dialog.setTopRowsText("8");
-    dialog.setDefaults();
-    EXPECT_EQ(dialog.topRowsText(), "5");
-    EXPECT_EQ(dialog.topPercentText(), "10");
-    EXPECT_EQ(dialog.allRowsIndicator(), IndicatorColor::Red);
-    EXPECT_EQ(dialog.sameIndicator(), IndicatorColor::Green);
-    EXPECT_EQ(dialog.descendingIndicator(), IndicatorColor::Magenta);
+    m_dialog.topRows();
+    m_dialog.setTopRowsText("8");
+    m_dialog.setDefaults();
+    EXPECT_EQ(m_dialog.topRowsText(), "5");
+    EXPECT_EQ(m_dialog.topPercentText(), "10");
+    EXPECT_EQ(m_dialog.allRowsIndicator(), IndicatorColor::Red);
+    EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(m_dialog.descendingIndicator(), IndicatorColor::Magenta);
 }
 
 TEST_F(RankControllerTest, AllRowsStaysAllRowsAfterAFilterRun) {
-    dialog.open(&active);
+    m_dialog.open(&active);
     engine.DeleteFailingRows = true; // every filter run sets it
     engine.PassCount = 3;
-    dialog.rank(&active);
+    m_dialog.rank(&active);
     EXPECT_EQ(sheet.cellText(10, 8), "1");
 }
 
 TEST_F(RankControllerTest, NewSpreadsheetRanksACopyAndReturnsToSame) {
-    dialog.open(&active);
-    dialog.topRows();
-    dialog.setTopRowsText("3");
-    dialog.rank(&active);
+    m_dialog.open(&active);
+    m_dialog.topRows();
+    m_dialog.setTopRowsText("3");
+    m_dialog.rank(&active);
 
     ASSERT_EQ(createdSheets.size(), 1u);
     const Sheet &copy = *createdSheets.front();
@@ -258,50 +259,50 @@ TEST_F(RankControllerTest, NewSpreadsheetRanksACopyAndReturnsToSame) {
     EXPECT_EQ(copy.columnHeading(8), "Alpha");
     EXPECT_EQ(column(8, 10), (Texts{"3", "9", "1", "7", "12", "2", "5.5", "8", "4", "6"}));
     EXPECT_EQ(sheet.rowHeading(7), "Index");
-    EXPECT_EQ(dialog.sameIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Green);
     EXPECT_TRUE(engine.OutputToSame);
 }
 
 TEST_F(RankControllerTest, NoNewWorksheetStopsTheRun) {
     user.createSheet = [] { return nullptr; };
-    dialog.open(&active);
-    dialog.newSpreadsheet();
-    dialog.rank(&active);
+    m_dialog.open(&active);
+    m_dialog.newSpreadsheet();
+    m_dialog.rank(&active);
     EXPECT_EQ(sheet.cellText(1, 8), "3");
     EXPECT_FALSE(user.waitCursor);
 }
 
 TEST_F(RankControllerTest, WithoutAWorksheetOrRowsNothingHappens) {
-    dialog.open(nullptr);
+    m_dialog.open(nullptr);
     EXPECT_EQ(user.beeps, 1);
-    dialog.rank(nullptr);
+    m_dialog.rank(nullptr);
     EXPECT_EQ(user.beeps, 2);
 
     Sheet empty;
     ActiveWorksheet emptyActive{empty, driver};
-    dialog.rank(&emptyActive);
+    m_dialog.rank(&emptyActive);
     EXPECT_EQ(user.beeps, 2);
     EXPECT_EQ(empty.lastUsedRow(), 0);
 }
 
 TEST_F(RankControllerTest, AColumnOutsideTheSheetIsRefused) {
-    dialog.open(&active);
+    m_dialog.open(&active);
     for (const char *text : {"0", "-8", "257"}) {
-        dialog.setColumnText(text);
-        dialog.rank(&active);
+        m_dialog.setColumnText(text);
+        m_dialog.rank(&active);
         EXPECT_EQ(sheet.cellText(1, 8), "3") << text;
         EXPECT_EQ(sheet.rowHeading(7), "Index") << text;
     }
 }
 
 TEST_F(RankControllerTest, AClickInTheGridChoosesTheColumn) {
-    dialog.open(&active);
+    m_dialog.open(&active);
     sheet.setColumnHeading(3, "Byte");
     sheet.setSelection(4, 3, 6, 3);
-    dialog.columnClicked(sheet);
+    m_dialog.columnClicked(sheet);
     EXPECT_EQ(engine.CompareColumn, 3); // a click is taken as it is
-    EXPECT_EQ(dialog.columnText(), "3");
-    EXPECT_EQ(dialog.label(), "Byte");
+    EXPECT_EQ(m_dialog.columnText(), "3");
+    EXPECT_EQ(m_dialog.label(), "Byte");
 }
 
 } // namespace

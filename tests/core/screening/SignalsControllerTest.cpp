@@ -30,7 +30,7 @@ protected:
         options.issueCount = 4;
         options.recordCount = 120;
         std::string error;
-        ASSERT_TRUE(demodata::GenerateDemoData(dataDirectory(), options, error)) << error;
+        ASSERT_TRUE(demodata::generateDemoData(dataDirectory(), options, error)) << error;
     }
     static void TearDownTestSuite() {
         std::error_code ignored;
@@ -63,9 +63,9 @@ protected:
     }
 
     void select(std::initializer_list<Signal> signals) {
-        dialog.clearAll();
+        m_dialog.clearAll();
         for (Signal signal : signals)
-            dialog.toggleSignal(signal);
+            m_dialog.toggleSignal(signal);
     }
 
     Texts headings(int from, int to) const {
@@ -76,46 +76,46 @@ protected:
     }
 
     void recordStatuses() {
-        dialog.setStatusListener([this](const std::string &text) { statuses.push_back(text); });
+        m_dialog.setStatusListener([this](const std::string &text) { m_statuses.push_back(text); });
     }
 
-    Settings settings;
-    SignalsController dialog{engine, screening, settings, user};
-    Texts statuses;
+    Settings m_settings;
+    SignalsController m_dialog{engine, screening, m_settings, user};
+    Texts m_statuses;
 };
 
 TEST_F(SignalsControllerTest, OpeningSelectsEverySignalAndFindsTheIndexRow) {
-    settings.periods = {6, 7, 8, 9, 31, 41, 10};
-    settings.dataPoints = {50, 51, 52, 53, 81, 54, 55};
+    m_settings.periods = {6, 7, 8, 9, 31, 41, 10};
+    m_settings.dataPoints = {50, 51, 52, 53, 81, 54, 55};
     screening.PeriodsAgoCount = 0;
     addIssues("Index"); // either case counts on opening
-    dialog.open(&active);
+    m_dialog.open(&active);
 
     for (const auto &entry : SignalsController::signalTable()) {
-        EXPECT_TRUE(dialog.isSelected(entry.signal)) << entry.caption;
-        EXPECT_EQ(dialog.indicator(entry.signal), IndicatorColor::Green) << entry.caption;
+        EXPECT_TRUE(m_dialog.isSelected(entry.signal)) << entry.caption;
+        EXPECT_EQ(m_dialog.indicator(entry.signal), IndicatorColor::Green) << entry.caption;
     }
-    EXPECT_EQ(dialog.periodText(Signal::Alpha), "6");
-    EXPECT_EQ(dialog.periodText(Signal::Rating), "31"); // the settings keep Rating fifth
-    EXPECT_EQ(dialog.periodText(Signal::StandardDeviation), "41");
-    EXPECT_EQ(dialog.dataPointsText(Signal::Volatility), "55");
-    EXPECT_EQ(dialog.periodsAgoText(), "1");
-    EXPECT_EQ(dialog.indexRowText(), "1");
+    EXPECT_EQ(m_dialog.periodText(Signal::Alpha), "6");
+    EXPECT_EQ(m_dialog.periodText(Signal::Rating), "31"); // the settings keep Rating fifth
+    EXPECT_EQ(m_dialog.periodText(Signal::StandardDeviation), "41");
+    EXPECT_EQ(m_dialog.dataPointsText(Signal::Volatility), "55");
+    EXPECT_EQ(m_dialog.periodsAgoText(), "1");
+    EXPECT_EQ(m_dialog.indexRowText(), "1");
     EXPECT_EQ(driver.IndexRow(), 1);
-    EXPECT_EQ(dialog.status(), "Select the signals and periods;  Output current values, or the "
-                               "values of  N periods ago, or the difference between the two.");
+    EXPECT_EQ(m_dialog.status(), "Select the signals and periods;  Output current values, or the "
+                                 "values of  N periods ago, or the difference between the two.");
     EXPECT_EQ(user.beeps, 0);
 }
 
 TEST_F(SignalsControllerTest, OpeningWithoutAnIndexRowOrAWorksheetSaysSo) {
     addIssues("");
-    dialog.open(&active);
-    EXPECT_EQ(dialog.status(),
+    m_dialog.open(&active);
+    EXPECT_EQ(m_dialog.status(),
               "Alpha and Beta requie an index file.  Enter the index row number below, or "
               "double-click on index row label and enter 'index'.");
     EXPECT_EQ(user.beeps, 1);
 
-    SignalsController other(engine, screening, settings, user);
+    SignalsController other(engine, screening, m_settings, user);
     other.open(nullptr);
     EXPECT_EQ(other.status(), "You have not yet opened a document.");
     EXPECT_EQ(user.beeps, 2);
@@ -124,54 +124,54 @@ TEST_F(SignalsControllerTest, OpeningWithoutAnIndexRowOrAWorksheetSaysSo) {
 }
 
 TEST_F(SignalsControllerTest, NoSignalSelectedAddsNoColumn) {
-    dialog.open(&active);
-    dialog.clearAll();
-    EXPECT_EQ(dialog.indicator(Signal::Alpha), IndicatorColor::Grey);
+    m_dialog.open(&active);
+    m_dialog.clearAll();
+    EXPECT_EQ(m_dialog.indicator(Signal::Alpha), IndicatorColor::Grey);
     user.beeps = 0;
-    dialog.current(&active);
-    EXPECT_EQ(dialog.status(), NoSignalText);
+    m_dialog.current(&active);
+    EXPECT_EQ(m_dialog.status(), NoSignalText);
     EXPECT_EQ(user.beeps, 1);
     EXPECT_EQ(sheet.lastUsedColumn(), 7);
 }
 
 TEST_F(SignalsControllerTest, PriceSignalsRunWithoutTheIndexRow) {
     addIssues("");
-    dialog.open(&active);
-    dialog.setIndexRowText("abc"); // not read
+    m_dialog.open(&active);
+    m_dialog.setIndexRowText("abc"); // not read
     select({Signal::ClosePrice, Signal::Volume, Signal::HighPrice, Signal::LowPrice,
             Signal::PriceRange});
     recordStatuses();
-    dialog.current(&active);
+    m_dialog.current(&active);
 
     EXPECT_EQ(headings(8, 12), (Texts{"ClosePrice", "Volume", "HighPrice", "LowPrice", "Range"}));
     for (int column = 8; column <= 12; ++column) {
         for (int row = 1; row <= 5; ++row)
             EXPECT_FALSE(sheet.cellText(row, column).empty()) << row << ", " << column;
     }
-    EXPECT_EQ(statuses, (Texts{"Please wait - Retrieving Closing Price for all rows.",
-                               "Please wait - Retrieving Volume for all rows.",
-                               "Please wait - Retrieving High Price for all rows.",
-                               "Please wait - Retrieving Low Price for all rows.",
-                               "Please wait - Retrieving Price Range for all rows.", "Done."}));
+    EXPECT_EQ(m_statuses, (Texts{"Please wait - Retrieving Closing Price for all rows.",
+                                 "Please wait - Retrieving Volume for all rows.",
+                                 "Please wait - Retrieving High Price for all rows.",
+                                 "Please wait - Retrieving Low Price for all rows.",
+                                 "Please wait - Retrieving Price Range for all rows.", "Done."}));
     for (const auto &entry : SignalsController::signalTable())
-        EXPECT_FALSE(dialog.isSelected(entry.signal)) << entry.caption;
-    EXPECT_EQ(dialog.indexRowText(), "abc");
-    EXPECT_FALSE(dialog.isBusy());
+        EXPECT_FALSE(m_dialog.isSelected(entry.signal)) << entry.caption;
+    EXPECT_EQ(m_dialog.indexRowText(), "abc");
+    EXPECT_FALSE(m_dialog.isBusy());
 }
 
 TEST_F(SignalsControllerTest, AlphaFindsTheLabelledRowWhenTheFieldIsEmpty) {
     addIssues("");
     sheet.setRowHeading(1, "index");
-    dialog.open(&active);
-    dialog.setIndexRowText("");
+    m_dialog.open(&active);
+    m_dialog.setIndexRowText("");
     select({Signal::Alpha});
-    dialog.current(&active);
+    m_dialog.current(&active);
 
-    EXPECT_EQ(dialog.indexRowText(), "1");
-    EXPECT_EQ(dialog.status(), "Done. The current index row is 1");
+    EXPECT_EQ(m_dialog.indexRowText(), "1");
+    EXPECT_EQ(m_dialog.status(), "Done. The current index row is 1");
     EXPECT_EQ(sheet.columnHeading(8), "Alpha");
     EXPECT_FALSE(sheet.cellText(3, 8).empty());
-    EXPECT_FALSE(dialog.isSelected(Signal::Alpha));
+    EXPECT_FALSE(m_dialog.isSelected(Signal::Alpha));
 }
 
 TEST_F(SignalsControllerTest, CapitalIndexIsFoundOnOpeningButNotByTheRunsOwnSearch) {
@@ -179,37 +179,37 @@ TEST_F(SignalsControllerTest, CapitalIndexIsFoundOnOpeningButNotByTheRunsOwnSear
         "Alpha and Beta requie a valid index file.  Enter the index row number below, or "
         "double-click on index row label and enter 'index'.";
     addIssues("Index");
-    dialog.open(&active);
-    ASSERT_EQ(dialog.indexRowText(), "1");
+    m_dialog.open(&active);
+    ASSERT_EQ(m_dialog.indexRowText(), "1");
 
-    dialog.setIndexRowText("");
+    m_dialog.setIndexRowText("");
     select({Signal::Beta, Signal::Volume});
-    dialog.current(&active);
-    EXPECT_EQ(dialog.status(), invalidText);
-    EXPECT_EQ(dialog.indexRowText(), "0");
+    m_dialog.current(&active);
+    EXPECT_EQ(m_dialog.status(), invalidText);
+    EXPECT_EQ(m_dialog.indexRowText(), "0");
     EXPECT_EQ(sheet.lastUsedColumn(), 7); // no signal computed
-    EXPECT_TRUE(dialog.isSelected(Signal::Beta));
-    EXPECT_TRUE(dialog.isSelected(Signal::Volume));
+    EXPECT_TRUE(m_dialog.isSelected(Signal::Beta));
+    EXPECT_TRUE(m_dialog.isSelected(Signal::Volume));
 
     // With the row number in the field the run goes ahead and labels the row "index".
-    dialog.setIndexRowText("1");
-    dialog.current(&active);
+    m_dialog.setIndexRowText("1");
+    m_dialog.current(&active);
     EXPECT_EQ(sheet.rowHeading(1), "index");
-    EXPECT_EQ(dialog.status(), "Done. The current index row is 1");
+    EXPECT_EQ(m_dialog.status(), "Done. The current index row is 1");
     EXPECT_EQ(headings(8, 9), (Texts{"Beta", "Volume"}));
 }
 
 TEST_F(SignalsControllerTest, ChosenIndexRowTakesTheLabelFromAnEarlierOne) {
     // Row 1 is labelled, but the field names row 3; the driver uses the first labelled row,
     // so row 1 must give up its label for row 3 to be the index of the run.
-    dialog.open(&active);
-    dialog.setIndexRowText("3");
+    m_dialog.open(&active);
+    m_dialog.setIndexRowText("3");
     select({Signal::Alpha});
-    dialog.current(&active);
+    m_dialog.current(&active);
     EXPECT_EQ(sheet.rowHeading(3), "index");
     EXPECT_EQ(sheet.rowHeading(1), "1");
     EXPECT_EQ(driver.IndexRow(), 3);
-    EXPECT_EQ(dialog.status(), "Done. The current index row is 3");
+    EXPECT_EQ(m_dialog.status(), "Done. The current index row is 3");
 }
 
 TEST_F(SignalsControllerTest, OutputModesNameTheColumn) {
@@ -227,16 +227,16 @@ TEST_F(SignalsControllerTest, OutputModesNameTheColumn) {
     };
     for (const Case &c : cases) {
         SetUp();
-        dialog.open(&active);
+        m_dialog.open(&active);
         select({Signal::Alpha});
-        dialog.setPeriodsAgoText(c.n);
+        m_dialog.setPeriodsAgoText(c.n);
         std::string button = c.button;
         if (button == "Current")
-            dialog.current(&active);
+            m_dialog.current(&active);
         else if (button == "Periods Ago")
-            dialog.periodsAgo(&active);
+            m_dialog.periodsAgo(&active);
         else
-            dialog.difference(&active);
+            m_dialog.difference(&active);
         EXPECT_EQ(sheet.columnHeading(8), c.heading) << c.button;
         EXPECT_EQ(engine.PeriodsAgo, c.periodsAgo) << c.button;
         EXPECT_EQ(screening.PeriodsAgoCount, c.periodsAgoCount) << c.button;
@@ -247,13 +247,13 @@ TEST_F(SignalsControllerTest, OutputModesNameTheColumn) {
 
 TEST_F(SignalsControllerTest, WrongPeriodsAgoStartsNoRun) {
     for (const char *n : {"0", "-2"}) {
-        dialog.open(&active);
+        m_dialog.open(&active);
         select({Signal::Volume});
-        dialog.setPeriodsAgoText(n);
-        dialog.periodsAgo(&active);
-        EXPECT_EQ(dialog.status(), "Wrong entry for N Periods Ago.") << n;
-        dialog.difference(&active);
-        EXPECT_EQ(dialog.status(), "Wrong entry for N Periods Ago.") << n;
+        m_dialog.setPeriodsAgoText(n);
+        m_dialog.periodsAgo(&active);
+        EXPECT_EQ(m_dialog.status(), "Wrong entry for N Periods Ago.") << n;
+        m_dialog.difference(&active);
+        EXPECT_EQ(m_dialog.status(), "Wrong entry for N Periods Ago.") << n;
         EXPECT_EQ(sheet.lastUsedColumn(), 7) << n;
     }
 }
@@ -269,18 +269,18 @@ TEST_F(SignalsControllerTest, PeriodFieldsAreReadAtTheRun) {
         {"12", "30", 12, 30}, {" 9 ", "+40", 9, 40}, {"0", "-4", 1, 1}, // below 1: raised to 1
     };
     for (const Case &c : cases) {
-        settings.periods[6] = 7; // Volatility is the seventh in the settings
-        settings.dataPoints[6] = 44;
+        m_settings.periods[6] = 7; // Volatility is the seventh in the settings
+        m_settings.dataPoints[6] = 44;
         SetUp();
-        dialog.open(&active);
+        m_dialog.open(&active);
         select({Signal::Volatility});
-        dialog.setPeriodText(Signal::Volatility, c.periodText);
-        dialog.setDataPointsText(Signal::Volatility, c.dataPointsText);
-        dialog.current(&active);
+        m_dialog.setPeriodText(Signal::Volatility, c.periodText);
+        m_dialog.setDataPointsText(Signal::Volatility, c.dataPointsText);
+        m_dialog.current(&active);
         EXPECT_EQ(engine.Period, c.period) << c.periodText;
         EXPECT_EQ(engine.DataPoints, c.dataPoints) << c.dataPointsText;
-        EXPECT_EQ(settings.periods[6], c.period) << c.periodText;
-        EXPECT_EQ(settings.dataPoints[6], c.dataPoints) << c.dataPointsText;
+        EXPECT_EQ(m_settings.periods[6], c.period) << c.periodText;
+        EXPECT_EQ(m_settings.dataPoints[6], c.dataPoints) << c.dataPointsText;
     }
 }
 
@@ -311,52 +311,52 @@ TEST_F(SignalsControllerTest, AFieldWithoutAValidNumberIsNamedAndNothingRuns) {
     };
     for (const Case &c : cases) {
         SetUp();
-        dialog.open(&active);
+        m_dialog.open(&active);
         select({c.signal});
         if (SignalsController::isStatistical(c.signal)) {
-            dialog.setPeriodText(c.signal, c.period);
-            dialog.setDataPointsText(c.signal, c.dataPoints);
+            m_dialog.setPeriodText(c.signal, c.period);
+            m_dialog.setDataPointsText(c.signal, c.dataPoints);
         }
-        dialog.setPeriodsAgoText(c.periodsAgo);
-        dialog.setIndexRowText(c.indexRow);
+        m_dialog.setPeriodsAgoText(c.periodsAgo);
+        m_dialog.setIndexRowText(c.indexRow);
         if (c.periodsAgoRun)
-            dialog.periodsAgo(&active);
+            m_dialog.periodsAgo(&active);
         else
-            dialog.current(&active);
-        EXPECT_EQ(dialog.status(), c.status);
+            m_dialog.current(&active);
+        EXPECT_EQ(m_dialog.status(), c.status);
         EXPECT_EQ(sheet.lastUsedColumn(), 7) << c.status; // nothing computed
-        EXPECT_TRUE(dialog.isSelected(c.signal));
+        EXPECT_TRUE(m_dialog.isSelected(c.signal));
     }
 }
 
 TEST_F(SignalsControllerTest, AValueTheEngineCorrectsWithTheUsersLeaveShowsInItsField) {
     for (bool yes : {true, false}) {
         SetUp();
-        dialog.open(&active);
+        m_dialog.open(&active);
         select({Signal::Volatility});
-        dialog.setPeriodText(Signal::Volatility, "300");
-        dialog.setDataPointsText(Signal::Volatility, "500");
+        m_dialog.setPeriodText(Signal::Volatility, "300");
+        m_dialog.setDataPointsText(Signal::Volatility, "500");
         user.answerYes = yes;
         user.questions.clear();
-        dialog.current(&active);
+        m_dialog.current(&active);
         // No to the first question ends the run without the second.
         ASSERT_EQ(user.questions.size(), yes ? 2u : 1u);
         EXPECT_NE(user.questions[0].find("larger then 280"), std::string::npos);
-        EXPECT_EQ(dialog.periodText(Signal::Volatility), yes ? "280" : "300");
-        EXPECT_EQ(dialog.dataPointsText(Signal::Volatility), yes ? "400" : "500");
-        EXPECT_EQ(settings.periods[6], yes ? 280 : 300);
+        EXPECT_EQ(m_dialog.periodText(Signal::Volatility), yes ? "280" : "300");
+        EXPECT_EQ(m_dialog.dataPointsText(Signal::Volatility), yes ? "400" : "500");
+        EXPECT_EQ(m_settings.periods[6], yes ? 280 : 300);
     }
 }
 
 TEST_F(SignalsControllerTest, ProgressIsToldAfterEachRowOfTheRun) {
     addIssues("");
-    dialog.open(&active);
+    m_dialog.open(&active);
     select({Signal::ClosePrice, Signal::Volume});
     std::vector<std::pair<int, int>> told;
-    dialog.setProgressListener([&told](const RunProgress &progress) {
+    m_dialog.setProgressListener([&told](const RunProgress &progress) {
         told.emplace_back(progress.rowsDone, progress.rowCount);
     });
-    dialog.current(&active);
+    m_dialog.current(&active);
     // One pass over the five rows fills both columns: one report per row.
     EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
     // Only the run is followed: the driver is left without a listener.
@@ -366,24 +366,24 @@ TEST_F(SignalsControllerTest, ProgressIsToldAfterEachRowOfTheRun) {
 }
 
 TEST_F(SignalsControllerTest, PriceSignalsLeaveThePeriodAsItStands) {
-    dialog.open(&active);
+    m_dialog.open(&active);
     select({Signal::ClosePrice});
     engine.Period = 17;
     engine.DataPoints = 23;
-    dialog.current(&active);
+    m_dialog.current(&active);
     EXPECT_EQ(engine.Period, 17);
     EXPECT_EQ(engine.DataPoints, 23);
 }
 
 TEST_F(SignalsControllerTest, PauseStopsAtARowWithEveryColumnOfTheRowsDoneFilled) {
-    dialog.open(&active);
+    m_dialog.open(&active);
     select({Signal::Alpha, Signal::Beta, Signal::Rating, Signal::Volume});
     int rowsDone = 0;
     user.onEvent = [&] {
         if (++rowsDone == 2)
-            dialog.pause();
+            m_dialog.pause();
     };
-    dialog.current(&active);
+    m_dialog.current(&active);
 
     EXPECT_EQ(headings(8, 12), (Texts{"Alpha", "Beta", "Rating", "Volume", ""}));
     for (int column = 8; column <= 11; ++column) {
@@ -393,22 +393,22 @@ TEST_F(SignalsControllerTest, PauseStopsAtARowWithEveryColumnOfTheRowsDoneFilled
         EXPECT_EQ(sheet.cellText(5, column), "") << column;
     }
     for (Signal signal : {Signal::Alpha, Signal::Beta, Signal::Rating, Signal::Volume})
-        EXPECT_TRUE(dialog.isSelected(signal));
-    EXPECT_EQ(dialog.status(), NoSignalText);
+        EXPECT_TRUE(m_dialog.isSelected(signal));
+    EXPECT_EQ(m_dialog.status(), NoSignalText);
     EXPECT_FALSE(engine.StopRequested);
-    EXPECT_FALSE(dialog.isBusy());
+    EXPECT_FALSE(m_dialog.isBusy());
 
     // Pressing Current again computes the signals that are still outstanding, into the
     // columns they had.
     user.onEvent = nullptr;
-    dialog.current(&active);
+    m_dialog.current(&active);
     EXPECT_EQ(headings(8, 12), (Texts{"Alpha", "Beta", "Rating", "Volume", ""}));
     EXPECT_FALSE(sheet.cellText(5, 11).empty());
-    EXPECT_EQ(dialog.status(), "Done. The current index row is 1");
+    EXPECT_EQ(m_dialog.status(), "Done. The current index row is 1");
 }
 
 TEST_F(SignalsControllerTest, ButtonsActDuringARunForTheNextRun) {
-    dialog.open(&active);
+    m_dialog.open(&active);
     select({Signal::ClosePrice, Signal::HighPrice, Signal::LowPrice});
     int beepsOfSecondStart = -1;
     bool done = false;
@@ -416,55 +416,55 @@ TEST_F(SignalsControllerTest, ButtonsActDuringARunForTheNextRun) {
         if (done)
             return;
         done = true;
-        EXPECT_TRUE(dialog.isBusy());
+        EXPECT_TRUE(m_dialog.isBusy());
         int before = user.beeps;
-        dialog.difference(&active); // a second run does not start: only a beep
+        m_dialog.difference(&active); // a second run does not start: only a beep
         beepsOfSecondStart = user.beeps - before;
-        dialog.toggleSignal(Signal::PriceRange); // selected for the next run
-        dialog.setDefaults();
+        m_dialog.toggleSignal(Signal::PriceRange); // selected for the next run
+        m_dialog.setDefaults();
     };
-    dialog.current(&active);
+    m_dialog.current(&active);
     EXPECT_EQ(beepsOfSecondStart, 1);
     // The run's columns were fixed when it started.
     EXPECT_EQ(headings(8, 11), (Texts{"ClosePrice", "HighPrice", "LowPrice", ""}));
-    EXPECT_EQ(dialog.periodText(Signal::Rating), "30");
-    EXPECT_TRUE(dialog.isSelected(Signal::PriceRange));
-    EXPECT_FALSE(dialog.isSelected(Signal::HighPrice));
+    EXPECT_EQ(m_dialog.periodText(Signal::Rating), "30");
+    EXPECT_TRUE(m_dialog.isSelected(Signal::PriceRange));
+    EXPECT_FALSE(m_dialog.isSelected(Signal::HighPrice));
 }
 
 TEST_F(SignalsControllerTest, CloseDuringARunStopsItAndShowsNothingMore) {
-    dialog.open(&active);
+    m_dialog.open(&active);
     select({Signal::Volume, Signal::HighPrice});
     recordStatuses();
     user.onEvent = [&] {
-        if (!dialog.isClosed())
-            dialog.close();
+        if (!m_dialog.isClosed())
+            m_dialog.close();
     };
-    dialog.current(&active);
-    EXPECT_TRUE(dialog.isClosed());
-    EXPECT_EQ(statuses, (Texts{"Please wait - Retrieving Volume for all rows.",
-                               "Please wait - Retrieving High Price for all rows."}));
+    m_dialog.current(&active);
+    EXPECT_TRUE(m_dialog.isClosed());
+    EXPECT_EQ(m_statuses, (Texts{"Please wait - Retrieving Volume for all rows.",
+                                 "Please wait - Retrieving High Price for all rows."}));
     // The first row is done in both columns, the rest are left.
     EXPECT_FALSE(sheet.cellText(1, 9).empty());
     EXPECT_EQ(sheet.cellText(2, 9), "");
-    EXPECT_FALSE(dialog.isBusy());
+    EXPECT_FALSE(m_dialog.isBusy());
 }
 
 TEST_F(SignalsControllerTest, DefaultChangesOnlyTheFields) {
-    dialog.open(&active);
-    dialog.setPeriodText(Signal::Alpha, "12");
-    dialog.setDataPointsText(Signal::Rating, "7");
-    dialog.setPeriodsAgoText("9");
-    dialog.toggleSignal(Signal::Beta);
-    settings.periods[0] = 12;
-    dialog.setDefaults();
+    m_dialog.open(&active);
+    m_dialog.setPeriodText(Signal::Alpha, "12");
+    m_dialog.setDataPointsText(Signal::Rating, "7");
+    m_dialog.setPeriodsAgoText("9");
+    m_dialog.toggleSignal(Signal::Beta);
+    m_settings.periods[0] = 12;
+    m_dialog.setDefaults();
 
-    EXPECT_EQ(dialog.periodText(Signal::Alpha), "5");
-    EXPECT_EQ(dialog.dataPointsText(Signal::Rating), "80");
-    EXPECT_EQ(dialog.periodText(Signal::StandardDeviation), "40");
-    EXPECT_EQ(dialog.periodsAgoText(), "1");
-    EXPECT_FALSE(dialog.isSelected(Signal::Beta));
-    EXPECT_EQ(settings.periods[0], 12);
+    EXPECT_EQ(m_dialog.periodText(Signal::Alpha), "5");
+    EXPECT_EQ(m_dialog.dataPointsText(Signal::Rating), "80");
+    EXPECT_EQ(m_dialog.periodText(Signal::StandardDeviation), "40");
+    EXPECT_EQ(m_dialog.periodsAgoText(), "1");
+    EXPECT_FALSE(m_dialog.isSelected(Signal::Beta));
+    EXPECT_EQ(m_settings.periods[0], 12);
 }
 
 TEST_F(SignalsControllerTest, FindsSignalsByCaptionOrOperation) {

@@ -94,9 +94,9 @@ void writeBinary(const std::string &base, const std::vector<PriceRecord> &record
                  std::optional<demodata::FieldNames> layoutNames,
                  std::optional<std::int32_t> headerCount = std::nullopt) {
     TemporaryDirectory::writeFile(
-        base + ".DAT", demodata::EncodeBinaryPriceFile(records, fields, recordLength, headerCount));
+        base + ".DAT", demodata::encodeBinaryPriceFile(records, fields, recordLength, headerCount));
     if (layoutNames)
-        TemporaryDirectory::writeFile(base + ".DOP", demodata::EncodeFieldLayoutFile(*layoutNames));
+        TemporaryDirectory::writeFile(base + ".DOP", demodata::encodeFieldLayoutFile(*layoutNames));
 }
 
 // Generated issues: the layout rule (a layout file sets only what it names, the rest keeps
@@ -106,7 +106,7 @@ std::vector<Row> mixedRows(const std::string &directory) {
     const std::string ms = directory + "/MIX";
     fs::create_directories(ms);
     const auto base = [&ms](int n) { return ms + "/F" + std::to_string(n); };
-    const demodata::FieldNames seven = demodata::StandardFieldNames(7);
+    const demodata::FieldNames seven = demodata::standardFieldNames(7);
     std::vector<Row> rows;
     const auto add = [&rows](const std::string &type, const std::string &path,
                              const std::string &byte, const std::string &field) {
@@ -117,23 +117,23 @@ std::vector<Row> mixedRows(const std::string &directory) {
     add("MetaStock", base(1), "28", "7");
     // Five fields and no layout file: the standard five-field order leaves Vol where the
     // previous reading put it.
-    writeBinary(base(2), varied(300, 0.4f), demodata::StandardFieldNames(5), 20, std::nullopt);
+    writeBinary(base(2), varied(300, 0.4f), demodata::standardFieldNames(5), 20, std::nullopt);
     add("MetaStock", base(2), "20", "5");
     // A layout file naming only close and date: the other quantities keep earlier positions.
     writeBinary(base(3), varied(300, 0.9f), {"close", "date", "high", "low", "vol", "open", "oi"},
                 28, demodata::FieldNames{"close", "date"});
     add("MetaStock", base(3), "28", "7");
     // Eight fields without a layout file; then six; then seven naming vol only.
-    writeBinary(base(4), varied(260, 1.3f), demodata::StandardFieldNames(8), 32, std::nullopt);
+    writeBinary(base(4), varied(260, 1.3f), demodata::standardFieldNames(8), 32, std::nullopt);
     add("Computrac", base(4), "32", "8");
-    writeBinary(base(5), varied(250, 1.7f), demodata::StandardFieldNames(6), 24, std::nullopt);
+    writeBinary(base(5), varied(250, 1.7f), demodata::standardFieldNames(6), 24, std::nullopt);
     add("MetaStock", base(5), "24", "6");
     writeBinary(base(6), varied(240, 2.1f), {"date", "high", "low", "close", "open", "oi", "vol"},
                 28, demodata::FieldNames{"#comment", "\"nothing", "date", "high", "low", "close"});
     add("MetaStock", base(6), "28", "7");
     // Missing data file, empty data file, header of no records, header far beyond the file,
     // short file.
-    TemporaryDirectory::writeFile(base(7) + ".DOP", demodata::EncodeFieldLayoutFile(seven));
+    TemporaryDirectory::writeFile(base(7) + ".DOP", demodata::encodeFieldLayoutFile(seven));
     add("MetaStock", base(7), "28", "7");
     writeBinary(base(8), {}, seven, 28, seven);
     TemporaryDirectory::writeFile(base(8) + ".DAT", "");
@@ -156,8 +156,8 @@ std::vector<Row> mixedRows(const std::string &directory) {
     add("MetaStock", base(14), "16", "4");
     // Lower-case file names found by any case.
     TemporaryDirectory::writeFile(ms + "/f15.dat",
-                                  demodata::EncodeBinaryPriceFile(varied(120, 1.1f), seven, 28));
-    TemporaryDirectory::writeFile(ms + "/f15.dop", demodata::EncodeFieldLayoutFile(seven));
+                                  demodata::encodeBinaryPriceFile(varied(120, 1.1f), seven, 28));
+    TemporaryDirectory::writeFile(ms + "/f15.dop", demodata::encodeFieldLayoutFile(seven));
     add("MetaStock", base(15), "28", "7");
     // Rows that are not computed.
     add("Metastock", base(1), "28", "7");
@@ -170,21 +170,21 @@ std::vector<Row> mixedRows(const std::string &directory) {
         TemporaryDirectory::writeFile(path, bytes);
         return path;
     };
-    add("ASCII", text("good.txt", demodata::EncodeTextPriceFile(varied(300, 0.25f))), "", "");
-    add("EXCEL", text("crlf.txt", demodata::EncodeTextPriceFile(varied(200, 0.35f), '\t', "\r\n")),
+    add("ASCII", text("good.txt", demodata::encodeTextPriceFile(varied(300, 0.25f))), "", "");
+    add("EXCEL", text("crlf.txt", demodata::encodeTextPriceFile(varied(200, 0.35f), '\t', "\r\n")),
         "", "");
-    std::string damaged = demodata::EncodeTextPriceFile(varied(150, 0.45f));
+    std::string damaged = demodata::encodeTextPriceFile(varied(150, 0.45f));
     damaged.insert(damaged.size() / 2, "not a price line\n1240500\t3\n");
     damaged.insert(damaged.size() - 30, "\n\n");
     add("ASCII", text("damaged.txt", damaged), "", "");
-    add("ASCII", text("short.txt", demodata::EncodeTextPriceFile(varied(2, 0.55f))), "", "");
+    add("ASCII", text("short.txt", demodata::encodeTextPriceFile(varied(2, 0.55f))), "", "");
     add("ASCII", text("empty.txt", ""), "", "");
     add("ASCII", directory + "/missing.txt", "", "");
     add("ASCII",
         text("spaces.txt",
-             std::string(250, '1') + "\n" + demodata::EncodeTextPriceFile(varied(20, 0.65f), ' ')),
+             std::string(250, '1') + "\n" + demodata::encodeTextPriceFile(varied(20, 0.65f), ' ')),
         "", "");
-    add("ASCII", text("few.txt", demodata::EncodeTextPriceFile(varied(9, 0.75f))), "", "");
+    add("ASCII", text("few.txt", demodata::encodeTextPriceFile(varied(9, 0.75f))), "", "");
     return rows;
 }
 
@@ -234,7 +234,7 @@ public:
 
     void logHistogram(const std::string &operation) {
         runDriver(operation);
-        const GraphData &graph = engine.Graph;
+        const GraphData &graph = engine.graph;
         m_log << "series: " << graph.GraphSeries << '\n'
               << "bounds: " << graph.MaxHistogram << ' ' << graph.MinHistogram << '\n';
     }
@@ -324,29 +324,28 @@ std::string runUniverse(const Universe &universe, int threads) {
 class SignalsRunGoldenTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        s_directory = new TemporaryDirectory;
+        sDirectory = new TemporaryDirectory;
         demodata::DemoDataOptions options;
         options.issueCount = 8;
         options.recordCount = 320;
         std::string error;
-        ASSERT_TRUE(demodata::GenerateDemoData(s_directory->path().string(), options, error))
+        ASSERT_TRUE(demodata::generateDemoData(sDirectory->path().string(), options, error))
             << error;
         // The same binary issues without layout files.
-        const std::string bare = (s_directory->path() / "BARE").string();
+        const std::string bare = (sDirectory->path() / "BARE").string();
         fs::create_directories(bare);
-        for (const fs::directory_entry &entry :
-             fs::directory_iterator(s_directory->path() / "MS")) {
+        for (const fs::directory_entry &entry : fs::directory_iterator(sDirectory->path() / "MS")) {
             if (entry.path().extension() == ".DAT")
                 fs::copy_file(entry.path(), bare + "/" + entry.path().filename().string());
         }
     }
     static void TearDownTestSuite() {
-        delete s_directory;
-        s_directory = nullptr;
+        delete sDirectory;
+        sDirectory = nullptr;
     }
 
     static std::vector<Universe> universes() {
-        const std::string root = s_directory->path().string();
+        const std::string root = sDirectory->path().string();
         std::vector<Universe> all;
         all.push_back({"demo binary with layout files", demoBinaryRows(root, 8)});
         std::vector<Row> bare = demoBinaryRows(root, 8);
@@ -358,10 +357,10 @@ protected:
         return all;
     }
 
-    static TemporaryDirectory *s_directory;
+    static TemporaryDirectory *sDirectory;
 };
 
-TemporaryDirectory *SignalsRunGoldenTest::s_directory = nullptr;
+TemporaryDirectory *SignalsRunGoldenTest::sDirectory = nullptr;
 
 // The cells are the same whatever the number of threads that compute the rows.
 TEST_F(SignalsRunGoldenTest, RunsGiveTheCellsOfTheColumnByColumnRun) {

@@ -96,7 +96,7 @@ protected:
         options.largeIssueCount = 2;
         options.recordCount = 150;
         std::string error;
-        ASSERT_TRUE(demodata::GenerateDemoData(dataDirectory(), options, error)) << error;
+        ASSERT_TRUE(demodata::generateDemoData(dataDirectory(), options, error)) << error;
     }
     static void TearDownTestSuite() {
         std::error_code ignored;
@@ -135,44 +135,44 @@ protected:
 
     void SetUp() override {
         ASSERT_FALSE(HasFatalFailure());
-        expected.controller.current(&expected.active);
-        ASSERT_EQ(expected.controller.status(), "Done. The current index row is 1");
-        program.controller.setTaskPoster(tasks.poster());
+        m_expected.controller.current(&m_expected.active);
+        ASSERT_EQ(m_expected.controller.status(), "Done. The current index row is 1");
+        m_program.controller.setTaskPoster(m_tasks.poster());
     }
 
     // The rows 1..rows have every result column written, the rows after none.
     void expectRowsDone(int rows) const {
         for (int column = 8; column <= 19; ++column) {
             for (int row = 1; row <= IssueRows; ++row) {
-                EXPECT_EQ(program.sheet.cellText(row, column).empty(), row > rows)
+                EXPECT_EQ(m_program.sheet.cellText(row, column).empty(), row > rows)
                     << "row " << row << " column " << column;
             }
         }
     }
 
-    Program expected; // the same run on the calling thread
-    Program program;
-    TaskQueue tasks;
+    Program m_expected; // the same run on the calling thread
+    Program m_program;
+    TaskQueue m_tasks;
 };
 
 TEST_F(SignalsThreadedRunTest, WritesTheCellsOfARunOnTheCallingThread) {
     std::vector<RunProgress> told;
-    program.controller.setProgressListener(
+    m_program.controller.setProgressListener(
         [&told](const RunProgress &progress) { told.push_back(progress); });
     int ends = 0;
-    program.controller.setRunListener([&ends] { ++ends; });
-    program.controller.current(&program.active);
+    m_program.controller.setRunListener([&ends] { ++ends; });
+    m_program.controller.current(&m_program.active);
     // The button returns with the run going on.
-    EXPECT_TRUE(program.controller.isBusy());
-    ASSERT_TRUE(tasks.runUntil([&] { return !program.controller.isBusy(); }));
+    EXPECT_TRUE(m_program.controller.isBusy());
+    ASSERT_TRUE(m_tasks.runUntil([&] { return !m_program.controller.isBusy(); }));
 
-    EXPECT_EQ(program.cells(), expected.cells());
-    EXPECT_EQ(program.controller.status(), "Done. The current index row is 1");
+    EXPECT_EQ(m_program.cells(), m_expected.cells());
+    EXPECT_EQ(m_program.controller.status(), "Done. The current index row is 1");
     EXPECT_EQ(ends, 1);
-    EXPECT_EQ(program.user.beeps, expected.user.beeps);
-    EXPECT_EQ(program.engine.ResultText, expected.engine.ResultText);
+    EXPECT_EQ(m_program.user.beeps, m_expected.user.beeps);
+    EXPECT_EQ(m_program.engine.ResultText, m_expected.engine.ResultText);
     for (const auto &entry : SignalsController::signalTable())
-        EXPECT_FALSE(program.controller.isSelected(entry.signal));
+        EXPECT_FALSE(m_program.controller.isSelected(entry.signal));
     // Progress is told from the start, every few rows even on a worksheet this small, with
     // what the run computes.
     ASSERT_FALSE(told.empty());
@@ -198,49 +198,49 @@ class SignalsThreadedRunPauses : public SignalsThreadedRunTest,
                                  public ::testing::WithParamInterface<PauseCase> {};
 
 TEST_P(SignalsThreadedRunPauses, ContinueGoesOnFromTheRowsDoneToTheUninterruptedCells) {
-    program.settings.workerThreads = GetParam().threads;
+    m_program.settings.workerThreads = GetParam().threads;
     // One row waits at a time, so a pause comes before the run's end.
-    program.controller.setDeliveryWindow(1);
+    m_program.controller.setDeliveryWindow(1);
     int ends = 0;
-    program.controller.setRunListener([&ends] { ++ends; });
-    program.controller.current(&program.active);
+    m_program.controller.setRunListener([&ends] { ++ends; });
+    m_program.controller.current(&m_program.active);
     int pauses = 0;
     for (int tasksBefore : GetParam().pausesAfter) {
         for (int i = 0; i < tasksBefore; ++i)
-            ASSERT_TRUE(tasks.runOne());
-        program.controller.pause();
-        ASSERT_TRUE(tasks.runUntil([&] { return program.controller.isPaused(); }));
+            ASSERT_TRUE(m_tasks.runOne());
+        m_program.controller.pause();
+        ASSERT_TRUE(m_tasks.runUntil([&] { return m_program.controller.isPaused(); }));
         ++pauses;
         // Told of every pause and every Continue.
         EXPECT_EQ(ends, 2 * pauses - 1);
-        EXPECT_TRUE(program.controller.isBusy());
-        EXPECT_EQ(program.controller.status(), "Pause.");
+        EXPECT_TRUE(m_program.controller.isBusy());
+        EXPECT_EQ(m_program.controller.status(), "Pause.");
         // Every column of the rows done, none of the rows after.
         int rowsDone = 0;
-        while (rowsDone < IssueRows && !program.sheet.cellText(rowsDone + 1, 8).empty())
+        while (rowsDone < IssueRows && !m_program.sheet.cellText(rowsDone + 1, 8).empty())
             ++rowsDone;
         EXPECT_LT(rowsDone, IssueRows);
         expectRowsDone(rowsDone);
         // Nothing more comes while paused; another output button only beeps.
-        tasks.runPosted();
+        m_tasks.runPosted();
         expectRowsDone(rowsDone);
-        const int beeps = program.user.beeps;
-        program.controller.difference(&program.active);
-        EXPECT_EQ(program.user.beeps, beeps + 1);
-        program.controller.resume();
-        EXPECT_FALSE(program.controller.isPaused());
-        EXPECT_EQ(program.controller.status(),
+        const int beeps = m_program.user.beeps;
+        m_program.controller.difference(&m_program.active);
+        EXPECT_EQ(m_program.user.beeps, beeps + 1);
+        m_program.controller.resume();
+        EXPECT_FALSE(m_program.controller.isPaused());
+        EXPECT_EQ(m_program.controller.status(),
                   "Please wait - Retrieving Price Range for all rows.");
     }
-    ASSERT_TRUE(tasks.runUntil([&] { return !program.controller.isBusy(); }));
-    EXPECT_EQ(program.cells(), expected.cells());
-    EXPECT_EQ(program.controller.status(), "Done. The current index row is 1");
-    EXPECT_EQ(program.engine.ResultText, expected.engine.ResultText);
-    EXPECT_EQ(program.engine.PointCount, expected.engine.PointCount);
+    ASSERT_TRUE(m_tasks.runUntil([&] { return !m_program.controller.isBusy(); }));
+    EXPECT_EQ(m_program.cells(), m_expected.cells());
+    EXPECT_EQ(m_program.controller.status(), "Done. The current index row is 1");
+    EXPECT_EQ(m_program.engine.ResultText, m_expected.engine.ResultText);
+    EXPECT_EQ(m_program.engine.PointCount, m_expected.engine.PointCount);
     // A Continue without a paused run only beeps.
-    const int beeps = program.user.beeps;
-    program.controller.resume();
-    EXPECT_EQ(program.user.beeps, beeps + 1);
+    const int beeps = m_program.user.beeps;
+    m_program.controller.resume();
+    EXPECT_EQ(m_program.user.beeps, beeps + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pauses, SignalsThreadedRunPauses,
@@ -249,70 +249,70 @@ INSTANTIATE_TEST_SUITE_P(Pauses, SignalsThreadedRunPauses,
                                            PauseCase{16, {1, 4}}));
 
 TEST_F(SignalsThreadedRunTest, CloseWritesTheRowsComputedAndPlacesTheColumns) {
-    program.controller.setDeliveryWindow(2);
-    program.controller.current(&program.active);
-    ASSERT_TRUE(tasks.runOne());
-    program.controller.close();
-    EXPECT_FALSE(program.controller.isBusy());
-    EXPECT_FALSE(program.controller.isPaused());
+    m_program.controller.setDeliveryWindow(2);
+    m_program.controller.current(&m_program.active);
+    ASSERT_TRUE(m_tasks.runOne());
+    m_program.controller.close();
+    EXPECT_FALSE(m_program.controller.isBusy());
+    EXPECT_FALSE(m_program.controller.isPaused());
     const Texts headings = {"Alpha",      "Beta",       "BuyVol", "SellVol",   "Std",      "Rating",
                             "Volatility", "ClosePrice", "Volume", "HighPrice", "LowPrice", "Range"};
     for (std::size_t k = 0; k < headings.size(); ++k)
-        EXPECT_EQ(program.sheet.columnHeading(8 + static_cast<int>(k)), headings[k]);
+        EXPECT_EQ(m_program.sheet.columnHeading(8 + static_cast<int>(k)), headings[k]);
     int rowsDone = 0;
-    while (rowsDone < IssueRows && !program.sheet.cellText(rowsDone + 1, 8).empty())
+    while (rowsDone < IssueRows && !m_program.sheet.cellText(rowsDone + 1, 8).empty())
         ++rowsDone;
     EXPECT_GE(rowsDone, 1);
     EXPECT_LT(rowsDone, IssueRows);
     expectRowsDone(rowsDone);
-    EXPECT_FALSE(program.user.waitCursor);
+    EXPECT_FALSE(m_program.user.waitCursor);
     // What the run had posted does nothing now.
-    const Texts after = program.cells();
-    tasks.runPosted();
-    EXPECT_EQ(program.cells(), after);
+    const Texts after = m_program.cells();
+    m_tasks.runPosted();
+    EXPECT_EQ(m_program.cells(), after);
 }
 
 TEST_F(SignalsThreadedRunTest, ACloseFromTheProgressListenerEndsTheRunThere) {
-    program.controller.setDeliveryWindow(1);
+    m_program.controller.setDeliveryWindow(1);
     bool closed = false;
-    program.controller.setProgressListener([&](const RunProgress &progress) {
+    m_program.controller.setProgressListener([&](const RunProgress &progress) {
         if (progress.rowsDone >= 1 && !closed) {
             closed = true;
-            program.controller.close();
+            m_program.controller.close();
         }
     });
-    program.controller.current(&program.active);
-    ASSERT_TRUE(tasks.runUntil([&] { return closed; }));
-    EXPECT_FALSE(program.controller.isBusy());
-    EXPECT_EQ(program.sheet.columnHeading(19), "Range");
-    tasks.runPosted();
+    m_program.controller.current(&m_program.active);
+    ASSERT_TRUE(m_tasks.runUntil([&] { return closed; }));
+    EXPECT_FALSE(m_program.controller.isBusy());
+    EXPECT_EQ(m_program.sheet.columnHeading(19), "Range");
+    m_tasks.runPosted();
 }
 
 TEST_F(SignalsThreadedRunTest, ClosingAPausedRunPlacesItsColumns) {
-    program.controller.setDeliveryWindow(1);
-    program.controller.current(&program.active);
-    ASSERT_TRUE(tasks.runOne());
-    program.controller.pause();
-    ASSERT_TRUE(tasks.runUntil([&] { return program.controller.isPaused(); }));
-    program.controller.close();
-    EXPECT_FALSE(program.controller.isBusy());
-    EXPECT_EQ(program.sheet.columnHeading(19), "Range");
+    m_program.controller.setDeliveryWindow(1);
+    m_program.controller.current(&m_program.active);
+    ASSERT_TRUE(m_tasks.runOne());
+    m_program.controller.pause();
+    ASSERT_TRUE(m_tasks.runUntil([&] { return m_program.controller.isPaused(); }));
+    m_program.controller.close();
+    EXPECT_FALSE(m_program.controller.isBusy());
+    EXPECT_EQ(m_program.sheet.columnHeading(19), "Range");
     // The signals of an unfinished run stay selected for the next.
-    EXPECT_TRUE(program.controller.isSelected(Signal::Alpha));
+    EXPECT_TRUE(m_program.controller.isSelected(Signal::Alpha));
 }
 
 TEST_F(SignalsThreadedRunTest, TheControllersEndStopsTheRunsThread) {
-    auto controller = std::make_unique<SignalsController>(program.engine, program.screening,
-                                                          program.settings, program.user);
-    controller->setTaskPoster(tasks.poster());
+    auto controller = std::make_unique<SignalsController>(m_program.engine, m_program.screening,
+                                                          m_program.settings, m_program.user);
+    controller->setTaskPoster(m_tasks.poster());
     controller->setDeliveryWindow(1);
-    controller->open(&program.active);
-    controller->current(&program.active);
-    ASSERT_TRUE(tasks.runOne());
+    controller->open(&m_program.active);
+    controller->current(&m_program.active);
+    ASSERT_TRUE(m_tasks.runOne());
     controller.reset();
     // The tasks it left behind do nothing.
-    tasks.runPosted();
-    EXPECT_TRUE(program.sheet.cellText(IssueRows, 8).empty());
+    m_tasks.runPosted();
+    EXPECT_TRUE(m_program.sheet.cellText(IssueRows, 8).empty());
 }
 
 } // namespace

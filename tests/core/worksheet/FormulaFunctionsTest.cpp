@@ -37,7 +37,7 @@ Sheet sheetWithValues() {
 }
 
 const std::vector<Row> &rows() {
-    static const std::vector<Row> table = {
+    static const std::vector<Row> Table = {
         // SUM, AVERAGE: texts and empty cells of a range are passed over.
         {"=SUM(A1:A5)", "1.5", "SUM: text in a reference is ignored; 4+0-2.5"},
         {"=SUM(1,2,\"3\")", "6", "SUM: a number typed as text in the arguments is counted"},
@@ -128,7 +128,7 @@ const std::vector<Row> &rows() {
         {"=0^0", "#NUM!", "0^0 is #NUM! in Excel"},
         {"=1+A2:A5", "#VALUE!", "a range not crossing the formula's row is #VALUE!"},
     };
-    return table;
+    return Table;
 }
 
 TEST(FormulaFunctionsTest, TheTableOfExpectedValues) {

@@ -68,7 +68,7 @@ void command(Sheet &sheet, SheetCommand which, const CellRange &selection,
 }
 
 const std::vector<UndoCase> &undoCases() {
-    static const std::vector<UndoCase> cases{
+    static const std::vector<UndoCase> Cases{
         {"edit a cell", [](Sheet &sheet) { sheet.setCellText(2, 6, "NEW"); }},
         {"edit a row heading", [](Sheet &sheet) { sheet.setRowHeading(5, "Index"); }},
         {"clear",
@@ -174,7 +174,7 @@ const std::vector<UndoCase> &undoCases() {
          }},
         {"clear all", [](Sheet &sheet) { sheet.clearRange(-1, -1, -1, -1, 3); }},
     };
-    return cases;
+    return Cases;
 }
 
 TEST(SheetHistoryTest, UndoRestoresAndRedoRepeatsEveryKindOfChange) {

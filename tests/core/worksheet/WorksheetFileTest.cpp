@@ -296,7 +296,7 @@ TEST(WorksheetFileTest, FailedSaveKeepsTheOldFile) {
     const std::string saved = WorksheetFile::toText(threeIssues());
     // Each file call of a save fails in turn: the save says so and the old file stays, or
     // the call did not matter and the new file is complete; nothing else is left behind.
-    testing::ForEachFailingCall(
+    testing::forEachFailingCall(
         [&] { TemporaryDirectory::writeFile(path, old); },
         [&](FileOperations &files) { return WorksheetFile::save(threeIssues(), path, files); },
         [&](const std::string &fault, const std::string &error) {

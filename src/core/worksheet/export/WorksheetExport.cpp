@@ -358,7 +358,7 @@ std::string WorksheetExport::writeXlsx(const Sheet &sheet, const std::filesystem
             return failure;
     }
     std::string bytes;
-    if (ReadRegularFile(files, scratchFile.string(), MaximumExportBytes, bytes) !=
+    if (readRegularFile(files, scratchFile.string(), MaximumExportBytes, bytes) !=
         FileReadResult::Read)
         return failure;
     std::string errorText;

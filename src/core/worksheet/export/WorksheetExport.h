@@ -41,12 +41,12 @@ public:
     //
     // Both return an empty text on success, else what went wrong.
     static std::string writeXlsx(const Sheet &sheet, const std::filesystem::path &path,
-                                 FileOperations &files = SystemFileOperations());
+                                 FileOperations &files = systemFileOperations());
     static std::string writeCsv(const Sheet &sheet, const std::filesystem::path &path,
-                                FileOperations &files = SystemFileOperations());
+                                FileOperations &files = systemFileOperations());
     static std::string write(const Sheet &sheet, ExportFormat format,
                              const std::filesystem::path &path,
-                             FileOperations &files = SystemFileOperations());
+                             FileOperations &files = systemFileOperations());
 
     // The Excel number format that stands for a cell's number format; empty for General.
     static std::string excelNumberFormat(int numberFormat, std::string_view customPattern);

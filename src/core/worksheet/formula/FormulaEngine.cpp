@@ -706,7 +706,7 @@ private:
     }
 
     Operand expression(int least) {
-        Operand left = signed_();
+        Operand left = signedOperand();
         for (;;) {
             const ixion::fopcode_t opcode = peekOpcode();
             const int level = precedence(opcode);
@@ -719,7 +719,7 @@ private:
         }
     }
 
-    Operand signed_() {
+    Operand signedOperand() {
         bool negative = false;
         bool any = false;
         for (ixion::fopcode_t opcode = peekOpcode();

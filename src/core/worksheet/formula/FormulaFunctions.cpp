@@ -45,7 +45,7 @@ struct Numbers {
     double most = -std::numeric_limits<double>::infinity();
     std::size_t count = 0;
 
-    void push_back(double number) {
+    void pushBack(double number) {
         sum += number;
         product *= number;
         least = std::min(least, number);
@@ -64,7 +64,7 @@ std::optional<FormulaValue> collectNumbers(const std::vector<Argument> &args, Nu
                 failed = value;
                 return false;
             case FormulaValue::Kind::Number:
-                numbers.push_back(value.number);
+                numbers.pushBack(value.number);
                 break;
             case FormulaValue::Kind::Text:
                 if (!arg.reference) {
@@ -73,13 +73,13 @@ std::optional<FormulaValue> collectNumbers(const std::vector<Argument> &args, Nu
                         failed = error(ValueError);
                         return false;
                     }
-                    numbers.push_back(*number);
+                    numbers.pushBack(*number);
                 }
                 break;
             case FormulaValue::Kind::Empty:
                 // An argument left out, SUM(1,), counts as 0; an empty cell not at all.
                 if (!arg.reference)
-                    numbers.push_back(0);
+                    numbers.pushBack(0);
                 break;
             }
             return true;
@@ -316,7 +316,7 @@ FormulaValue sideOf(const std::vector<Argument> &args, bool left) {
 FormulaValue subtotalOf(const std::vector<Argument> &args);
 
 const std::unordered_map<std::string_view, Function> &functions() {
-    static const std::unordered_map<std::string_view, Function> table = {
+    static const std::unordered_map<std::string_view, Function> Table = {
         {"SUM", sumOf},
         {"AVERAGE", averageOf},
         {"MIN", [](const std::vector<Argument> &args) { return extremeOf(args, false); }},
@@ -477,7 +477,7 @@ const std::unordered_map<std::string_view, Function> &functions() {
              return FormulaValue::fromNumber(25569.0 + seconds / 86400.0);
          }},
     };
-    return table;
+    return Table;
 }
 
 // SUBTOTAL(code, ranges...): 1 AVERAGE, 2 COUNT, 3 COUNTA, 4 MAX, 5 MIN, 6 PRODUCT, 9 SUM
