@@ -137,6 +137,11 @@ void WorksheetDocumentHost::recordChanges(const std::string &label) {
         m_recordAfterBatch = true;
         return;
     }
+    // A run on its own thread writes its rows in many batches, and its last change (the
+    // placing of its columns) comes as it ends: the step waits for that, so that one Undo
+    // takes back the whole run.
+    if (m_context.isBusy() && !m_pendingChange.empty())
+        return;
     m_recordAfterBatch = false;
     const bool noted = !m_pendingChange.empty();
     const bool wasModified = noted ? m_modifiedBeforePending : m_document.isModified();

@@ -4,6 +4,7 @@
 // output button, clicks elsewhere, the program's end).
 
 #include "DialogTestSupport.h"
+#include "WorksheetDocumentHost.h"
 #include "dialogs/RankDialog.h"
 #include "dialogs/SignalsDialog.h"
 
@@ -93,6 +94,7 @@ private slots:
     void runsAddOneColumnPerSignal_data();
     void runsAddOneColumnPerSignal();
     void progressShowsDuringTheRun();
+    void oneUndoTakesBackAWholeRun();
     void refusesAnInvalidN();
     void fieldsTakeNumbersOnlyAndNameWhatIsMissing();
     void tabGoesDownTheFieldsInOrder();
@@ -262,6 +264,27 @@ void DialogSignalsTest::runsAddOneColumnPerSignal() {
         QCOMPARE(progress.constLast().at(0).toInt(), rows);
         QCOMPARE(progress.constLast().at(1).toInt(), rows);
     }
+}
+
+void DialogSignalsTest::oneUndoTakesBackAWholeRun() {
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program);
+    Sheet &sheet = view->sheet();
+    const int firstColumn = sheet.lastUsedColumn() + 1;
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    selectOnly(dialog, {"signalAlpha", "signalStd"});
+    // Few rows wait at a time, so the rows arrive in many batches.
+    dialog->controller().setDeliveryWindow(2);
+    const int stepsBefore = view->document().history().stepCount();
+    runTo(dialog, "current");
+    QCoreApplication::processEvents();
+    QCOMPARE(sheet.columnHeading(firstColumn), std::string("Alpha"));
+    QCOMPARE(view->document().history().stepCount(), stepsBefore + 1);
+
+    QVERIFY(view->document().undo(view));
+    QCOMPARE(sheet.lastUsedColumn(), firstColumn - 1);
+    for (int row = 1; row <= sheet.lastUsedRow(); ++row)
+        QVERIFY2(sheet.cellText(row, firstColumn).empty(), qPrintable(QString::number(row)));
 }
 
 void DialogSignalsTest::progressShowsDuringTheRun() {
