@@ -217,6 +217,7 @@ void registerAll() {
                 ->Iterations(iterations);
             benchmark::RegisterBenchmark((base + "/OneThread").c_str(), runOf, kind, issues, 1)
                 ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime()
                 ->UseRealTime()
                 ->Iterations(iterations);
             // The goal for every core is stated up to 8 of them.
@@ -226,11 +227,13 @@ void registerAll() {
                 benchmark::RegisterBenchmark((base + "/Threads" + std::to_string(threads)).c_str(),
                                              runOf, kind, issues, threads)
                     ->Unit(benchmark::kMillisecond)
+                    ->MeasureProcessCPUTime()
                     ->UseRealTime()
                     ->Iterations(iterations);
             }
             benchmark::RegisterBenchmark((base + "/AllCores").c_str(), runOf, kind, issues, cores)
                 ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime()
                 ->UseRealTime()
                 ->Iterations(iterations);
         }

@@ -52,11 +52,13 @@ public:
             {
                 std::unique_lock lock(shared.mutex);
                 if (!shared.slots[i].done) {
-                    // Only the worker that fills this row wakes the calling thread, not
-                    // every worker at every row.
-                    shared.awaited = i;
-                    shared.ready.wait(lock, [&] { return shared.slots[i].done; });
-                    shared.awaited = -1;
+                    // The calling thread sleeps until a batch of rows is ready, not row by
+                    // row: waking it for each row costs about as much as computing one.
+                    // Only the worker that completes the batch wakes it.
+                    shared.awaitedFirst = i;
+                    shared.awaitedLast = std::min(count - 1, i + shared.batch - 1);
+                    shared.ready.wait(lock, [&] { return shared.awaitedDone(); });
+                    shared.awaitedFirst = -1;
                 }
                 slot = std::move(shared.slots[i]);
                 shared.slots[i] = {};
@@ -98,7 +100,18 @@ private:
             , count(rows)
             // Room for every worker to be many rows ahead: a calling thread that the system
             // leaves waiting for a moment (a busy machine) does not hold the workers up.
-            , ahead(std::max(64, 32 * threads)) {}
+            , ahead(std::max(64, 32 * threads))
+            // Well inside the window, so the workers can always fill a whole batch.
+            , batch(4 * threads) {}
+
+        // Whether every row the calling thread waits for is done.
+        bool awaitedDone() const {
+            for (int row = awaitedFirst; row <= awaitedLast; ++row) {
+                if (!slots[static_cast<std::size_t>(row)].done)
+                    return false;
+            }
+            return true;
+        }
 
         std::mutex mutex;
         std::condition_variable ready;    // a slot was filled
@@ -109,8 +122,10 @@ private:
         int next = 0;      // the next row to hand to a worker
         int delivered = 0; // rows taken by the caller
         bool stopped = false;
-        int waiting = 0;  // workers waiting for the caller to catch up
-        int awaited = -1; // the row the caller waits for, or -1
+        int waiting = 0;       // workers waiting for the caller to catch up
+        int batch;             // rows the caller waits for at once
+        int awaitedFirst = -1; // the rows the caller waits for, or -1
+        int awaitedLast = -1;
     };
 
     template <typename Result, typename Compute>
@@ -140,9 +155,10 @@ private:
             {
                 std::lock_guard lock(shared.mutex);
                 shared.slots[static_cast<std::size_t>(row)] = std::move(slot);
-                awaited = shared.awaited == row;
+                awaited = shared.awaitedFirst >= 0 && row >= shared.awaitedFirst &&
+                          row <= shared.awaitedLast && shared.awaitedDone();
             }
-            // Only the calling thread waits for results, and only for the next row in order.
+            // Only the calling thread waits for results, and only for the next rows in order.
             if (awaited)
                 shared.ready.notify_one();
         }
