@@ -250,6 +250,26 @@ TEST(SheetFormulasTest, ASortKeepsFormulasOverOtherRowsAndOutsideCellsCurrent) {
     }
 }
 
+// A formula over whole columns that a sort moves to another row: the dependency tracker
+// refuses to let such a cell go, so the sort must not end the program.
+TEST(SheetFormulasTest, ASortMovesFormulasOverWholeColumns) {
+    Sheet sheet;
+    sheet.setCellText(1, 1, "2");
+    sheet.setCellText(2, 1, "1");
+    sheet.setCellText(1, 4, "5");
+    sheet.setCellText(2, 4, "7");
+    sheet.setCellText(1, 2, "=SUM(D:E)");
+    sheet.setCellText(2, 2, "=A2+1");
+    EXPECT_EQ(sheet.valueText(1, 2), "12");
+
+    // Ascending by column A swaps the two rows and their formulas.
+    sheet.sortRange(1, 1, 2, 4, 1);
+    EXPECT_EQ(sheet.cellText(1, 2), "=A1+1");
+    EXPECT_EQ(sheet.cellText(2, 2), "=SUM(D:E)");
+    EXPECT_EQ(sheet.valueText(1, 2), "2");
+    EXPECT_EQ(sheet.valueText(2, 2), "12");
+}
+
 TEST(SheetFormulasTest, InsertAndDeleteShiftReferences) {
     Sheet sheet;
     for (int row = 1; row <= 5; ++row)

@@ -509,11 +509,16 @@ bool FormulaEngine::Impl::permuteRows(ixion::row_t firstRow, ixion::row_t lastRo
     }
 
     // The dependency tracker learns of the changed cells alone: every old formula leaves
-    // before a new one comes in.
+    // before a new one comes in. The tracker refuses to let go of some cells (a formula over
+    // whole columns): the owner then builds the engine again from the cells' texts.
     for (const Change &change : changes) {
         if (!change.hadFormula)
             continue;
-        ixion::unregister_formula_cell(context, change.position);
+        try {
+            ixion::unregister_formula_cell(context, change.position);
+        } catch (const std::exception &) {
+            return false;
+        }
         context.empty_cell(change.position);
         formulaCells.erase({change.position.row, change.position.column});
     }
