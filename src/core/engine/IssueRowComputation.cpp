@@ -341,11 +341,8 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
         });
         return cells;
     }
-    if (isTextDataType(dataType) && row.isIndex && index && index->readAsIssue &&
-        index->parsedLines) {
-        // Parsed whole when the index was read: only read here, as every row reads it.
-        const ParsedTextLines &parsed = *index->parsedLines;
-        const std::int64_t lineCount = parsed.lineCount();
+    // Every request computed over a text file's parsed lines.
+    const auto computeTextLines = [&](auto &parsed, std::int64_t lineCount) {
         each([&](const ColumnRequest &request, const EngineParameters &given,
                  ComputationOutput &output) {
             LoadedTextSeries series(parsed, lineCount);
@@ -354,6 +351,13 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
                 parameters, output, series, PriceFileKind::Text, request.operation,
                 [index](std::string &text) { return openLoadedIndex(index, text); });
         });
+    };
+    if (isTextDataType(dataType) && row.isIndex && index && index->readAsIssue &&
+        index->parsedLines) {
+        // Parsed whole when the index was read: only read here, as every row reads it.
+        const ParsedTextLines &parsed = *index->parsedLines;
+        const std::int64_t lineCount = parsed.lineCount();
+        computeTextLines(parsed, lineCount);
         return cells;
     }
     if (isTextDataType(dataType)) {
@@ -370,14 +374,7 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
         const std::int64_t lineCount = file->lineCount();
         const TextLines lines(std::move(file));
         ParsedTextLines parsed(lines);
-        each([&](const ColumnRequest &request, const EngineParameters &given,
-                 ComputationOutput &output) {
-            LoadedTextSeries series(parsed, lineCount);
-            EngineParameters parameters = given;
-            runPriceComputation(
-                parameters, output, series, PriceFileKind::Text, request.operation,
-                [index](std::string &text) { return openLoadedIndex(index, text); });
-        });
+        computeTextLines(parsed, lineCount);
         return cells;
     }
     if (dataType == DataType::Csv) {

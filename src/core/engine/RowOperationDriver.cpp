@@ -173,18 +173,22 @@ int RowOperationDriver::runSignalColumns(const std::vector<SignalColumn> &column
     if (columns.size() == 1 && !columns.front().period && !columns.front().dataPoints)
         return RunRowOperation(columns.front().operation);
     const Sheet::ChangeBatch changes(*m_sheet);
+    if (!beginSignalColumns(columns))
+        return 0;
+    runColumns(columns);
+    return finish();
+}
+
+bool RowOperationDriver::beginSignalColumns(const std::vector<SignalColumn> &columns) {
     EngineState &state = *m_state;
     if (!beginOperation(columns.front().operation))
-        return 0;
+        return false;
     state.graph.resetSeries();
     state.PassCount = 0;
     bool needsIndexRow = false;
     for (const SignalColumn &column : columns)
         needsIndexRow = needsIndexRow || needsIndex(column.operation);
-    if (needsIndexRow && (!findIndexRow() || !readIndexRecordCount()))
-        return 0;
-    runColumns(columns);
-    return finish();
+    return !needsIndexRow || (findIndexRow() && readIndexRecordCount());
 }
 
 int RowOperationDriver::effectiveThreadCount() const {

@@ -136,6 +136,9 @@ private:
     // one for the results. Returns false, after a beep (and for a worksheet without issues the
     // message and the Add Issues dialog), when there is nothing to run over.
     bool beginOperation(const std::string &name);
+    // The start both ways of running signal columns share: the operation begun, the series
+    // cleared and, when a column needs one, the index row found and read.
+    bool beginSignalColumns(const std::vector<SignalColumn> &columns);
     bool chooseGraphRow(const std::string &name);
     bool readIssueRow(int row, const std::string &name);
     std::string dataFilePath(int row) const;

@@ -243,17 +243,7 @@ RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
 
 std::unique_ptr<SignalColumnsRun>
 RowOperationDriver::startSignalColumns(const std::vector<SignalColumn> &columns) {
-    if (columns.empty())
-        return nullptr;
-    EngineState &state = *m_state;
-    if (!beginOperation(columns.front().operation))
-        return nullptr;
-    state.graph.resetSeries();
-    state.PassCount = 0;
-    bool needsIndexRow = false;
-    for (const SignalColumn &column : columns)
-        needsIndexRow = needsIndexRow || needsIndex(column.operation);
-    if (needsIndexRow && (!findIndexRow() || !readIndexRecordCount()))
+    if (columns.empty() || !beginSignalColumns(columns))
         return nullptr;
     return prepareColumns(columns);
 }
