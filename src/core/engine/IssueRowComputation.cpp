@@ -36,6 +36,22 @@ std::int64_t lookbackOf(const std::vector<ColumnRequest> &requests) {
     return std::min<std::int64_t>(lookback, std::numeric_limits<std::int32_t>::max());
 }
 
+// An index held decoded takes this many bytes at most; a larger one is decoded window by
+// window, as its rows read it.
+constexpr std::size_t MaxDecodedIndexBytes = std::size_t(256) << 20;
+
+std::unique_ptr<std::vector<PriceRecord>> decodeIndexRecords(const BinaryRecords &records,
+                                                             const FieldLayout &layout) {
+    const auto count = static_cast<std::size_t>(records.loadedCount());
+    if (count > MaxDecodedIndexBytes / sizeof(PriceRecord))
+        return nullptr;
+    try {
+        return std::make_unique<std::vector<PriceRecord>>(decodeLoadedRecords(records, layout));
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
 PriceSeries *openLoadedIndex(const LoadedIndex *index, std::string &errorText) {
     if (!index || !index->series) {
         errorText = index ? index->errorText : std::string();
@@ -242,8 +258,13 @@ LoadedIndex loadIndex(IndexFile &index, FileOperations &files, bool adjustedClos
         }
         loadBinaryRecords(*records, index.RecordLength, 0,
                           records->file.size() / index.RecordLength + 1);
-        loaded.series =
-            std::make_unique<LoadedBinarySeries>(*records, index.RecordCount, index.IndexLayout);
+        loaded.decodedRecords = decodeIndexRecords(*records, index.IndexLayout);
+        if (loaded.decodedRecords)
+            loaded.series = std::make_unique<LoadedBinarySeries>(
+                *records, index.RecordCount, index.IndexLayout, *loaded.decodedRecords);
+        else
+            loaded.series = std::make_unique<LoadedBinarySeries>(*records, index.RecordCount,
+                                                                 index.IndexLayout);
         loaded.records = std::move(records);
     } else if (isTextDataType(index.DataType)) {
         // The index file gets the checks of every issue's file: one they refuse (a wrong

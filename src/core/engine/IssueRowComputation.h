@@ -52,6 +52,9 @@ struct LoadedIndex {
     // Empty when the file could be read; otherwise what each computation against it gives.
     std::string errorText;
     std::unique_ptr<BinaryRecords> records;
+    // A binary index's records decoded through its layout, once for all the rows' windows;
+    // nothing when they were too many to hold decoded (the windows then decode their own).
+    std::unique_ptr<std::vector<PriceRecord>> decodedRecords;
     std::unique_ptr<TextLines> lines;
     std::unique_ptr<CsvPriceFile> csv;
     std::unique_ptr<ParsedTextLines> parsedLines;

@@ -399,7 +399,8 @@ bool RowOperationDriver::readIssueRow(int row, const std::string &name) {
 
 std::string RowOperationDriver::dataFilePath(int row) const {
     std::string path = m_sheet->cellText(row, IssueColumn::Path);
-    if (relativePathBase.empty() || path.empty() || std::filesystem::path(path).is_absolute())
+    // An absolute path begins at the root; a plain test spares parsing every row's path.
+    if (relativePathBase.empty() || path.empty() || path.front() == '/')
         return path;
     return (relativePathBase / path).string();
 }

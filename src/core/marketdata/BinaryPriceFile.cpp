@@ -19,12 +19,6 @@ constexpr int HeaderCountEnd = 6;
 // asks for (at most 400 records of at most 64 bytes), slices for longer ones.
 constexpr std::size_t WindowBufferSize = 32768;
 
-float fieldValue(const unsigned char *record, int recordLength, int position) {
-    if (!fieldWithinRecord(position, recordLength))
-        return 0.0f;
-    return MbfToIeee(record + 4 * static_cast<std::ptrdiff_t>(position));
-}
-
 } // namespace
 
 bool BinaryPriceFile::open(const std::string &dataFileName, int recordLength,
@@ -134,24 +128,6 @@ bool BinaryPriceFile::checkField(int position, std::string &errorText) const {
 
 PriceRecord BinaryPriceFile::decode(const unsigned char *record) const {
     return decodePriceRecord(record, m_recordLength, m_layout);
-}
-
-bool fieldWithinRecord(int position, int recordLength) {
-    return position >= 0 && recordLength >= 4 && position <= (recordLength - 4) / 4;
-}
-
-PriceRecord decodePriceRecord(const unsigned char *record, int recordLength,
-                              const FieldLayout &layout) {
-    PriceRecord result;
-    result.Date = fieldValue(record, recordLength, layout.Date);
-    result.Time = fieldValue(record, recordLength, layout.Time);
-    result.Open = fieldValue(record, recordLength, layout.Open);
-    result.High = fieldValue(record, recordLength, layout.High);
-    result.Low = fieldValue(record, recordLength, layout.Low);
-    result.Close = fieldValue(record, recordLength, layout.Close);
-    result.Vol = fieldValue(record, recordLength, layout.Vol);
-    result.Oi = fieldValue(record, recordLength, layout.Oi);
-    return result;
 }
 
 bool ReadRecordCount(const std::string &dataFileName, int recordLength, const FieldLayout &layout,

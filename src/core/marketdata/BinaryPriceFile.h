@@ -1,9 +1,11 @@
 #pragma once
 
 #include "marketdata/FieldLayout.h"
+#include "marketdata/Mbf.h"
 #include "marketdata/PriceRecord.h"
 #include "marketdata/ReadOnlyFile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -95,12 +97,31 @@ private:
 };
 
 // Whether the 4 bytes of field `position` lie inside a record of recordLength bytes.
-bool fieldWithinRecord(int position, int recordLength);
+inline bool fieldWithinRecord(int position, int recordLength) {
+    return position >= 0 && recordLength >= 4 && position <= (recordLength - 4) / 4;
+}
 
 // Decodes one record of recordLength bytes through a layout. A position whose 4 bytes lie
-// outside the record (or is negative) gives 0 for that quantity.
-PriceRecord decodePriceRecord(const unsigned char *record, int recordLength,
-                              const FieldLayout &layout);
+// outside the record (or is negative) gives 0 for that quantity. Inline, as it runs for every
+// record a run reads.
+inline PriceRecord decodePriceRecord(const unsigned char *record, int recordLength,
+                                     const FieldLayout &layout) {
+    const auto field = [&](int position) {
+        return fieldWithinRecord(position, recordLength)
+                   ? MbfToIeee(record + 4 * static_cast<std::ptrdiff_t>(position))
+                   : 0.0f;
+    };
+    PriceRecord result;
+    result.Date = field(layout.Date);
+    result.Time = field(layout.Time);
+    result.Open = field(layout.Open);
+    result.High = field(layout.High);
+    result.Low = field(layout.Low);
+    result.Close = field(layout.Close);
+    result.Vol = field(layout.Vol);
+    result.Oi = field(layout.Oi);
+    return result;
+}
 
 // Opens the data file, reads its header and closes it again: the start of every computation
 // on a binary issue after ReadFieldLayout. Errors as BinaryPriceFile::open and

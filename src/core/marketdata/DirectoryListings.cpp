@@ -3,21 +3,20 @@
 #include "app/AsciiCase.h"
 #include "marketdata/VendorFileLocator.h"
 
-#include <filesystem>
 #include <vector>
 
 namespace winnow {
 
-const DirectoryListings::Listing *DirectoryListings::listingOf(const std::string &directory) {
+const DirectoryListings::Listing *DirectoryListings::listingOf(std::string_view directory) {
     Listing *listing = nullptr;
     {
         const std::lock_guard lock(m_mutex);
-        std::unique_ptr<Listing> &known = m_listings[directory];
-        if (!known)
-            known = std::make_unique<Listing>();
-        listing = known.get();
+        auto known = m_listings.find(directory);
+        if (known == m_listings.end())
+            known = m_listings.emplace(std::string(directory), std::make_unique<Listing>()).first;
+        listing = known->second.get();
     }
-    std::call_once(listing->once, [&] { list(directory, *listing); });
+    std::call_once(listing->once, [&] { list(std::string(directory), *listing); });
     return listing->listed ? listing : nullptr;
 }
 
@@ -40,28 +39,24 @@ void DirectoryListings::list(const std::string &directory, Listing &listing) {
 }
 
 std::string DirectoryListings::locate(const std::string &path) {
-    namespace fs = std::filesystem;
-    const fs::path wanted(path);
-    const std::string name = wanted.filename().string();
+    // Plain string work: a run looks up two files for each of thousands of rows.
+    const std::size_t nameStart = fileNameStart(path);
+    const std::string_view name = std::string_view(path).substr(nameStart);
     if (name.empty())
         return {};
-    const std::string directory =
-        wanted.has_parent_path() ? wanted.parent_path().string() : std::string(".");
-    const Listing *listing = listingOf(directory);
+    const Listing *listing = listingOf(fileDirectory(path, nameStart));
     if (!listing)
         return locateVendorFile(path, *m_files);
-    if (listing->names.count(name))
+    if (listing->names.find(name) != listing->names.end())
         return path;
-    for (const std::string &spelling : vendorFileSpellings(path)) {
-        if (listing->names.count(fs::path(spelling).filename().string()))
-            return spelling;
+    for (const std::string &spelling : vendorNameSpellings(name)) {
+        if (listing->names.find(spelling) != listing->names.end())
+            return path.substr(0, nameStart) + spelling;
     }
     const auto found = listing->byLowerCase.find(asciiLowerCase(name));
     if (found == listing->byLowerCase.end())
         return {};
-    return (wanted.has_parent_path() ? (wanted.parent_path() / found->second)
-                                     : fs::path(found->second))
-        .string();
+    return path.substr(0, nameStart) + found->second;
 }
 
 } // namespace winnow

@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -36,23 +37,34 @@ public:
     int listingCount() const { return m_listingCount.load(); }
 
 private:
+    // Names are looked up by a view of the path they stand in, without a copy.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const {
+            return std::hash<std::string_view>()(name);
+        }
+    };
+    using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
+    template <typename Value>
+    using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
+
     struct Listing {
         std::once_flag once;
         bool listed = false;
         FileStamp stamp;
         // The names of the regular files (or links to them).
-        std::unordered_set<std::string> names;
+        NameSet names;
         // For each name in lower case, the first in byte order of the names that match it.
-        std::unordered_map<std::string, std::string> byLowerCase;
+        NameMap<std::string> byLowerCase;
     };
 
-    const Listing *listingOf(const std::string &directory);
+    const Listing *listingOf(std::string_view directory);
     void list(const std::string &directory, Listing &listing);
 
     FileOperations *m_files;
     // Guards the map only; a listing, once made, is only read.
     std::mutex m_mutex;
-    std::unordered_map<std::string, std::unique_ptr<Listing>> m_listings;
+    NameMap<std::unique_ptr<Listing>> m_listings;
     std::atomic<int> m_listingCount{0};
 };
 

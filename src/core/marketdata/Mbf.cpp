@@ -5,18 +5,6 @@
 
 namespace winnow {
 
-float MbfToIeee(const unsigned char bytes[4]) {
-    const std::uint32_t exponent = bytes[3];
-    // Exponent bytes 0 and 1 would need an IEEE exponent field below zero; the all-zero word
-    // is the MBF zero, and the rest cannot be shown, so both give 0.
-    if (exponent < 2)
-        return 0.0f;
-    const std::uint32_t sign = (bytes[2] & 0x80u) << 24;
-    const std::uint32_t fraction = (std::uint32_t(bytes[2] & 0x7Fu) << 16) |
-                                   (std::uint32_t(bytes[1]) << 8) | std::uint32_t(bytes[0]);
-    return std::bit_cast<float>(sign | ((exponent - 2) << 23) | fraction);
-}
-
 void ieeeToMbf(float value, unsigned char bytes[4]) {
     const std::uint32_t word = std::bit_cast<std::uint32_t>(value);
     const std::uint32_t sign = word >> 31;

@@ -3,7 +3,6 @@
 #include "app/AsciiCase.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <sys/stat.h>
 #include <vector>
 
@@ -18,51 +17,62 @@ std::string upperAscii(std::string text) {
 
 } // namespace
 
-std::vector<std::string> vendorFileSpellings(const std::string &path) {
-    namespace fs = std::filesystem;
-    const fs::path wanted(path);
-    const std::string name = wanted.filename().string();
-    std::vector<std::string> names;
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string::npos && dot > 0)
-        names.push_back(name.substr(0, dot) + upperAscii(name.substr(dot)));
-    names.push_back(upperAscii(name));
-    names.push_back(asciiLowerCase(name));
+std::size_t fileNameStart(std::string_view path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string_view::npos ? 0 : slash + 1;
+}
 
+std::string_view fileDirectory(std::string_view path, std::size_t nameStart) {
+    if (nameStart == 0)
+        return ".";
+    if (nameStart == 1)
+        return "/";
+    return path.substr(0, nameStart - 1);
+}
+
+std::vector<std::string> vendorNameSpellings(std::string_view name) {
     std::vector<std::string> spellings;
-    for (const std::string &spelling : names) {
-        if (spelling.empty() || spelling == name)
-            continue;
-        const std::string full =
-            (wanted.has_parent_path() ? wanted.parent_path() / spelling : fs::path(spelling))
-                .string();
-        if (std::find(spellings.begin(), spellings.end(), full) == spellings.end())
-            spellings.push_back(full);
-    }
+    const auto add = [&](std::string spelling) {
+        if (spelling.empty() || spelling == name ||
+            std::find(spellings.begin(), spellings.end(), spelling) != spellings.end())
+            return;
+        spellings.push_back(std::move(spelling));
+    };
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string_view::npos && dot > 0)
+        add(std::string(name.substr(0, dot)) + upperAscii(std::string(name.substr(dot))));
+    add(upperAscii(std::string(name)));
+    add(asciiLowerCase(name));
+    return spellings;
+}
+
+std::vector<std::string> vendorFileSpellings(const std::string &path) {
+    const std::size_t nameStart = fileNameStart(path);
+    std::vector<std::string> spellings =
+        vendorNameSpellings(std::string_view(path).substr(nameStart));
+    for (std::string &spelling : spellings)
+        spelling.insert(0, path, 0, nameStart);
     return spellings;
 }
 
 std::string findVendorFileIgnoringCase(const std::string &path, FileOperations &files) {
-    namespace fs = std::filesystem;
-    const fs::path wanted(path);
-    const std::string name = wanted.filename().string();
+    const std::size_t nameStart = fileNameStart(path);
+    const std::string_view name = std::string_view(path).substr(nameStart);
     if (name.empty())
         return {};
-    const fs::path directory = wanted.has_parent_path() ? wanted.parent_path() : fs::path(".");
     std::vector<DirectoryEntry> entries;
-    if (files.readDirectory(directory.c_str(), entries) != 0)
+    if (files.readDirectory(std::string(fileDirectory(path, nameStart)).c_str(), entries) != 0)
         return {};
-    std::string bestName;
+    const std::string *bestName = nullptr;
     for (const DirectoryEntry &entry : entries) {
         if (entry.kind != EntryKind::Regular || !equalsIgnoringAsciiCase(entry.name, name))
             continue;
-        if (bestName.empty() || entry.name < bestName)
-            bestName = entry.name;
+        if (!bestName || entry.name < *bestName)
+            bestName = &entry.name;
     }
-    if (bestName.empty())
+    if (!bestName)
         return {};
-    return (wanted.has_parent_path() ? (wanted.parent_path() / bestName) : fs::path(bestName))
-        .string();
+    return path.substr(0, nameStart) + *bestName;
 }
 
 namespace {

@@ -2,7 +2,9 @@
 
 #include "app/FileOperations.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace winnow {
@@ -30,5 +32,17 @@ std::vector<std::string> vendorFileSpellings(const std::string &path);
 // ASCII case (the first in ascending byte order), or an empty string.
 std::string findVendorFileIgnoringCase(const std::string &path,
                                        FileOperations &files = systemFileOperations());
+
+// The other spellings of a bare file name, in that order, without the name itself and
+// without repeats.
+std::vector<std::string> vendorNameSpellings(std::string_view name);
+
+// Where the file name of path begins: after its last '/', or 0. What comes before is the
+// directory part, kept as it stands when another spelling of the name is put after it.
+std::size_t fileNameStart(std::string_view path);
+
+// The directory that path's file name (starting at nameStart) lies in, as the system is asked
+// to list it: "." for a bare name.
+std::string_view fileDirectory(std::string_view path, std::size_t nameStart);
 
 } // namespace winnow
