@@ -39,7 +39,8 @@ public:
 private:
     // Names are looked up by a view of the path they stand in, without a copy.
     struct NameHash {
-        using is_transparent = void;
+        // The standard library asks for this name.
+        using is_transparent = void; // NOLINT(readability-identifier-naming)
         std::size_t operator()(std::string_view name) const {
             return std::hash<std::string_view>()(name);
         }
