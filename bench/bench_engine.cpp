@@ -4,8 +4,11 @@
 //   - binary files (MetaStock) in directories of 250 issues with layout files;
 //   - the same binary files without layout files, as real vendor directories often hold them.
 // Each universe reports its floor (every file of the run read whole once, in this process, on
-// one thread), the run on one thread and the run on every core. The goals: one thread within
-// twice the floor, 10,000 issues at most 11 times the cost of 1,000, and every core at least
+// one thread), the run on one thread and the run on every core. A text universe also reports
+// the floor of reading its files into lines: each file read whole once and its lines counted
+// (the work of `cat` piped to `wc -l`), since no run can use a text file without finding its
+// lines. The goals: one thread within twice the floor (a text universe's floor
+// with its lines), 10,000 issues at most 11 times the cost of 1,000, and every core at least
 // 0.6 x cores faster than one thread (up to 8 cores).
 //
 // The universes are generated once into WINNOW_BENCH_DATA, or a folder under the system's
@@ -18,6 +21,7 @@
 #include "engine/RowWorkerPool.h"
 #include "marketdata/PriceFileCache.h"
 #include "marketdata/ReadOnlyFile.h"
+#include "marketdata/TextPriceFile.h"
 #include "worksheet/Sheet.h"
 
 #include <benchmark/benchmark.h>
@@ -181,6 +185,22 @@ void floorOf(benchmark::State &state, Kind kind, int issues) {
     state.counters["issues"] = issues;
 }
 
+// Every file of the run read whole once and its lines counted, one after the other.
+void floorWithLinesOf(benchmark::State &state, Kind kind, int issues) {
+    const Universe &data = universe(kind, issues);
+    std::string bytes;
+    for (auto _ : state) {
+        std::size_t lines = 0;
+        for (const std::string &path : data.files) {
+            ReadOnlyFile file;
+            if (file.open(path) && file.readAll(bytes))
+                lines += static_cast<std::size_t>(countTextLines(bytes));
+        }
+        benchmark::DoNotOptimize(lines);
+    }
+    state.counters["issues"] = issues;
+}
+
 // A Current run of the twelve signals on a fresh copy of the worksheet and a fresh engine.
 void runOf(benchmark::State &state, Kind kind, int issues, int threads) {
     const Universe &data = universe(kind, issues);
@@ -215,6 +235,13 @@ void registerAll() {
                 ->Unit(benchmark::kMillisecond)
                 ->UseRealTime()
                 ->Iterations(iterations);
+            if (kind == Kind::Text) {
+                benchmark::RegisterBenchmark((base + "/FloorWithLines").c_str(), floorWithLinesOf,
+                                             kind, issues)
+                    ->Unit(benchmark::kMillisecond)
+                    ->UseRealTime()
+                    ->Iterations(iterations);
+            }
             benchmark::RegisterBenchmark((base + "/OneThread").c_str(), runOf, kind, issues, 1)
                 ->Unit(benchmark::kMillisecond)
                 ->MeasureProcessCPUTime()

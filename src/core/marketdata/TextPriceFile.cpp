@@ -17,12 +17,18 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#endif
 
 namespace winnow {
 
 namespace {
 
 constexpr std::size_t ReadLength = TextPriceFile::LineReadLength;
+
+// Files larger than this get the set-up check on their start before the rest is read.
+constexpr std::int64_t StartCheckedApartBytes = std::int64_t(256) << 10;
 
 // Numbers are read as in the "C" locale whatever locale the program runs in (a desktop
 // program takes the user's, which may want a decimal comma).
@@ -82,41 +88,57 @@ bool walkPhysicalLines(std::string_view text, bool stopAtTextModeBytes,
     return true;
 }
 
-// Counts the lines of text into count; see walkPhysicalLines for stopAtTextModeBytes. Every
-// text price file is counted whole, so this runs near the speed of memory: a block of 16
-// bytes costs a few instructions whatever number of lines ends in it.
-bool countLines(std::string_view text, bool stopAtTextModeBytes, std::int64_t &count) {
-    count = 0;
-    const char *const data = text.data();
-    const std::size_t size = text.size();
-    std::size_t start = 0; // of the current physical line
-    std::size_t i = 0;
-    // A physical line of `length` characters, its line feed included.
-    const auto linesOf = [](std::size_t length) {
-        return length <= ReadLength ? std::int64_t(1) : piecesOf(length);
-    };
+// Where a count of lines stands: the next byte to look at, the start of the physical line
+// it is in, and the lines counted before that line.
+struct LineCountState {
+    std::size_t next = 0;
+    std::size_t lineStart = 0;
+    std::int64_t count = 0;
+};
+
+// Lines one physical line of `length` characters (its line feed included) counts as.
+std::int64_t linesOfPhysicalLine(std::size_t length) {
+    return length <= ReadLength ? std::int64_t(1) : piecesOf(length);
+}
+
+// Takes in the line ends of one 64-byte chunk at offset `chunk`, given as a bit mask. Every
+// line feed was counted already; a physical line longer than one read counts its further
+// pieces here. Only the first line ending in a chunk can have begun a read or more before.
+inline void takeChunkLineEnds(std::uint64_t mask, std::size_t chunk, LineCountState &state) {
+    if (mask == 0)
+        return;
+    const std::size_t firstEnd = chunk + static_cast<std::size_t>(__builtin_ctzll(mask)) + 1;
+    if (__builtin_expect(firstEnd - state.lineStart > ReadLength, 0))
+        state.count += linesOfPhysicalLine(firstEnd - state.lineStart) - 1;
+    state.lineStart = chunk + static_cast<std::size_t>(63 - __builtin_clzll(mask)) + 1;
+}
+
 #if defined(__SSE2__)
+// Counts the whole 64-byte chunks of text, 16 bytes at a time. Every line feed counts one
+// line: they are summed in bytes of `feeds`, added into `total` before a byte can overflow.
+// Returns false as soon as it meets a carriage return or a Ctrl-Z when asked to.
+bool countChunksSse2(std::string_view text, bool stopAtTextModeBytes, LineCountState &counted) {
+    // Counted in a local copy, which stays in registers.
+    LineCountState state = counted;
+    const char *const data = text.data();
     const __m128i feed = _mm_set1_epi8('\n');
     const __m128i carriageReturn = _mm_set1_epi8('\r');
     const __m128i endOfFile = _mm_set1_epi8(TextModeEndOfFile);
-    // Every line feed counts one line: they are summed in bytes of `feeds`, added into
-    // `total` before a byte can overflow. A physical line longer than one read counts its
-    // further pieces in `count` when its end is met. 64 bytes at a time, so that the test
-    // for a line end in them is nearly always true (price file lines are shorter).
+    const auto special = [&](__m128i block) {
+        return _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn),
+                            _mm_cmpeq_epi8(block, endOfFile));
+    };
     __m128i feeds = _mm_setzero_si128();
     __m128i total = _mm_setzero_si128();
     int chunksInFeeds = 0;
-    for (; i + 64 <= size; i += 64) {
+    std::size_t i = state.next;
+    for (; i + 64 <= text.size(); i += 64) {
         const auto *chunk = reinterpret_cast<const __m128i *>(data + i);
         const __m128i b0 = _mm_loadu_si128(chunk);
         const __m128i b1 = _mm_loadu_si128(chunk + 1);
         const __m128i b2 = _mm_loadu_si128(chunk + 2);
         const __m128i b3 = _mm_loadu_si128(chunk + 3);
         if (stopAtTextModeBytes) {
-            const auto special = [&](__m128i block) {
-                return _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn),
-                                    _mm_cmpeq_epi8(block, endOfFile));
-            };
             const __m128i any = _mm_or_si128(_mm_or_si128(special(b0), special(b1)),
                                              _mm_or_si128(special(b2), special(b3)));
             if (_mm_movemask_epi8(any) != 0)
@@ -138,28 +160,105 @@ bool countLines(std::string_view text, bool stopAtTextModeBytes, std::int64_t &c
             static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(f1))) << 16 |
             static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(f2))) << 32 |
             static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(f3))) << 48;
-        if (mask == 0)
-            continue;
-        // Only the first line ending in this chunk can have begun a read or more before.
-        const std::size_t firstEnd = i + static_cast<std::size_t>(__builtin_ctzll(mask)) + 1;
-        if (__builtin_expect(firstEnd - start > ReadLength, 0))
-            count += linesOf(firstEnd - start) - 1;
-        start = i + static_cast<std::size_t>(63 - __builtin_clzll(mask)) + 1;
+        takeChunkLineEnds(mask, i, state);
     }
     total = _mm_add_epi64(total, _mm_sad_epu8(feeds, _mm_setzero_si128()));
-    count += _mm_cvtsi128_si64(total) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total));
+    state.count += _mm_cvtsi128_si64(total) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total));
+    state.next = i;
+    counted = state;
+    return true;
+}
 #endif
-    for (; i < size; ++i) {
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define WINNOW_COUNT_LINES_AVX2 1
+// The same count 32 bytes at a time, on processors that have AVX2: every text price file
+// is counted whole, and this halves the instructions per chunk.
+__attribute__((target("avx2"))) bool
+countChunksAvx2(std::string_view text, bool stopAtTextModeBytes, LineCountState &counted) {
+    LineCountState state = counted;
+    const char *const data = text.data();
+    const __m256i feed = _mm256_set1_epi8('\n');
+    const __m256i carriageReturn = _mm256_set1_epi8('\r');
+    const __m256i endOfFile = _mm256_set1_epi8(TextModeEndOfFile);
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i feeds = zero;
+    __m256i total = zero;
+    int chunksInFeeds = 0;
+    std::size_t i = state.next;
+    for (; i + 64 <= text.size(); i += 64) {
+        const auto *chunk = reinterpret_cast<const __m256i *>(data + i);
+        const __m256i b0 = _mm256_loadu_si256(chunk);
+        const __m256i b1 = _mm256_loadu_si256(chunk + 1);
+        if (stopAtTextModeBytes) {
+            const __m256i any =
+                _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(b0, carriageReturn),
+                                                _mm256_cmpeq_epi8(b0, endOfFile)),
+                                _mm256_or_si256(_mm256_cmpeq_epi8(b1, carriageReturn),
+                                                _mm256_cmpeq_epi8(b1, endOfFile)));
+            if (!_mm256_testz_si256(any, any))
+                return false;
+        }
+        const __m256i f0 = _mm256_cmpeq_epi8(b0, feed);
+        const __m256i f1 = _mm256_cmpeq_epi8(b1, feed);
+        feeds = _mm256_sub_epi8(feeds, _mm256_add_epi8(f0, f1));
+        // Each chunk adds at most 2 to a byte.
+        if (++chunksInFeeds == 127) {
+            total = _mm256_add_epi64(total, _mm256_sad_epu8(feeds, zero));
+            feeds = zero;
+            chunksInFeeds = 0;
+        }
+        const std::uint64_t mask =
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(f0))) |
+            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(f1))) << 32;
+        takeChunkLineEnds(mask, i, state);
+    }
+    total = _mm256_add_epi64(total, _mm256_sad_epu8(feeds, zero));
+    alignas(32) std::int64_t lanes[4];
+    _mm256_store_si256(reinterpret_cast<__m256i *>(lanes), total);
+    state.count += lanes[0] + lanes[1] + lanes[2] + lanes[3];
+    state.next = i;
+    counted = state;
+    return true;
+}
+
+bool processorHasAvx2() {
+    static const bool Has = __builtin_cpu_supports("avx2");
+    return Has;
+}
+#endif
+
+// Counts the lines of text into count; see walkPhysicalLines for stopAtTextModeBytes. Every
+// text price file is counted whole, so this runs near the speed of memory: a chunk of 64
+// bytes costs a few instructions whatever number of lines ends in it (price file lines are
+// shorter, so nearly every chunk holds a line end).
+bool countLines(std::string_view text, bool stopAtTextModeBytes, std::int64_t &count) {
+    count = 0;
+    LineCountState state;
+#if defined(WINNOW_COUNT_LINES_AVX2)
+    if (processorHasAvx2()) {
+        if (!countChunksAvx2(text, stopAtTextModeBytes, state))
+            return false;
+    } else if (!countChunksSse2(text, stopAtTextModeBytes, state)) {
+        return false;
+    }
+#elif defined(__SSE2__)
+    if (!countChunksSse2(text, stopAtTextModeBytes, state))
+        return false;
+#endif
+    const char *const data = text.data();
+    for (std::size_t i = state.next; i < text.size(); ++i) {
         const char c = data[i];
         if (stopAtTextModeBytes && (c == '\r' || c == TextModeEndOfFile))
             return false;
         if (c == '\n') {
-            count += linesOf(i + 1 - start);
-            start = i + 1;
+            state.count += linesOfPhysicalLine(i + 1 - state.lineStart);
+            state.lineStart = i + 1;
         }
     }
-    if (start < size)
-        count += linesOf(size - start);
+    if (state.lineStart < text.size())
+        state.count += linesOfPhysicalLine(text.size() - state.lineStart);
+    count = state.count;
     return true;
 }
 
@@ -358,7 +457,9 @@ TextPriceFile::Loading TextPriceFile::loadFile(const std::string &path, PriceFil
     };
     if (m_file.size() > MaximumFileBytes)
         return give(Loading::TooLarge);
-    if (checkStart && startFailsSetup(m_file))
+    // A small file is read whole at once and checked from its bytes: the check of its start
+    // first would cost a read of its own for every price file.
+    if (checkStart && m_file.size() > StartCheckedApartBytes && startFailsSetup(m_file))
         return give(Loading::WrongSetup);
     try {
         std::string bytes;

@@ -190,6 +190,36 @@ TEST(CountTextLinesTest, CountsReadsOfAtMost99Characters) {
         EXPECT_EQ(countTextLines(c.text), c.lines) << c.why;
 }
 
+TEST(CountTextLinesTest, LongTextsCountAsLineByLineReadingDoes) {
+    // Texts of tens of thousands of lines, so that the counts summed per byte in the fast
+    // path pass their flush point many times, with physical lines of every length around one
+    // and two reads, across chunk boundaries.
+    std::mt19937 random(2024);
+    for (int round = 0; round < 6; ++round) {
+        std::string text;
+        std::int64_t expected = 0;
+        const int physicalLines = 20000 + static_cast<int>(random() % 64);
+        for (int i = 0; i < physicalLines; ++i) {
+            const unsigned kind = random() % 20;
+            const std::size_t length = kind < 16   ? random() % 60
+                                       : kind < 19 ? 95 + random() % 8
+                                                   : 190 + random() % 20;
+            text.append(length, 'x');
+            text += '\n';
+            expected += static_cast<std::int64_t>(std::max<std::size_t>(1, (length + 99) / 99));
+        }
+        if (round % 2 == 1) {
+            // A last line without its line feed.
+            const std::size_t length = random() % 250 + 1;
+            text.append(length, 'z');
+            expected += static_cast<std::int64_t>((length + 98) / 99);
+        }
+        EXPECT_EQ(countTextLines(text), expected) << round;
+    }
+    // Line feeds only: every byte of a chunk ends a line.
+    EXPECT_EQ(countTextLines(std::string(64 * 1000 + 5, '\n')), 64 * 1000 + 5);
+}
+
 TEST(TextModeTest, DropsReturnsBeforeFeedsEndsLinesAtLoneReturnsAndEndsAtCtrlZ) {
     const struct {
         std::string raw;
