@@ -288,9 +288,15 @@ LoadedIndex loadIndex(IndexFile &index, FileOperations &files, bool adjustedClos
         loaded.series = std::make_unique<LoadedTextSeries>(parsed, index.RecordCount);
     } else if (index.DataType == DataType::Csv) {
         auto file = std::make_unique<CsvPriceFile>();
-        if (!file->open(index.Path, adjustedClose, loaded.errorText, files) &&
-            file->records().empty())
+        std::string text;
+        if (!readCsvText(index.Path, files, text)) {
+            loaded.errorText = ErrorText::TextCannotFindDataFile;
             return loaded;
+        }
+        if (!file->openText(text, adjustedClose, loaded.errorText) && file->records().empty())
+            return loaded;
+        loaded.csvText = std::move(text);
+        loaded.csvAdjustedClose = adjustedClose;
         loaded.found = true;
         loaded.errorText.clear();
         index.RecordCount = static_cast<int>(std::min<std::size_t>(
@@ -404,7 +410,13 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
         IndexedCsvFile file;
         std::string errorText;
         const bool adjusted = !requests.empty() && requests.front().parameters.useAdjustedClose;
-        if (row.dataFile.empty() || !file.open(row.dataFile, adjusted, errorText, files)) {
+        // The index's own row reads the text read for the index.
+        const bool fromIndex =
+            row.isIndex && index && index->csv && index->csvAdjustedClose == adjusted;
+        const bool opened = fromIndex ? file.openText(index->csvText, adjusted, errorText)
+                                      : !row.dataFile.empty() &&
+                                            file.open(row.dataFile, adjusted, errorText, files);
+        if (!opened) {
             if (errorText.empty())
                 errorText = ErrorText::TextCannotFindDataFile;
             each([&](const ColumnRequest &, const EngineParameters &, ComputationOutput &output) {

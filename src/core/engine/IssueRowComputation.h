@@ -57,6 +57,10 @@ struct LoadedIndex {
     std::unique_ptr<std::vector<PriceRecord>> decodedRecords;
     std::unique_ptr<TextLines> lines;
     std::unique_ptr<CsvPriceFile> csv;
+    // A CSV index's text as read, and how it was read: the index's own row is computed from
+    // it without opening the file again.
+    std::string csvText;
+    bool csvAdjustedClose = false;
     std::unique_ptr<ParsedTextLines> parsedLines;
     std::unique_ptr<PriceSeries> series;
     // Set when the file read as an issue's file would (its header gave a record count, or

@@ -323,15 +323,23 @@ bool readCsvLine(std::string_view line, const CsvHeader &header, bool adjustedCl
     return true;
 }
 
+bool readCsvText(const std::string &path, FileOperations &files, std::string &text) {
+    ReadOnlyFile file(files);
+    return file.open(path) && file.readAll(text);
+}
+
 bool CsvPriceFile::open(const std::string &path, bool adjustedClose, std::string &errorText,
                         FileOperations &files) {
-    ReadOnlyFile file(files);
     std::string bytes;
-    if (!file.open(path) || !file.readAll(bytes)) {
+    if (!readCsvText(path, files, bytes)) {
         errorText = ErrorText::TextCannotFindDataFile;
         return false;
     }
-    if (!parse(bytes, adjustedClose)) {
+    return openText(bytes, adjustedClose, errorText);
+}
+
+bool CsvPriceFile::openText(std::string_view text, bool adjustedClose, std::string &errorText) {
+    if (!parse(text, adjustedClose)) {
         errorText = ErrorText::TextWrongSetup;
         return false;
     }

@@ -71,6 +71,9 @@ public:
     bool open(const std::string &path, bool adjustedClose, std::string &errorText,
               FileOperations &files = systemFileOperations());
 
+    // Parses a file's text read before, with the checks of open after the reading.
+    bool openText(std::string_view text, bool adjustedClose, std::string &errorText);
+
     // Parses a file's text. Returns false when its first line is no price header.
     bool parse(std::string_view text, bool adjustedClose);
 
@@ -91,6 +94,10 @@ private:
     std::int64_t m_skippedLines = 0;
     bool m_newestFirst = false;
 };
+
+// Reads a CSV price file whole (found as vendor files are, in any case). Returns false when
+// it cannot be opened or read.
+bool readCsvText(const std::string &path, FileOperations &files, std::string &text);
 
 // Calls onLine(text) for every line of text, without its line end: a line feed, a carriage
 // return and line feed, or a lone carriage return. A last line without a line end counts.

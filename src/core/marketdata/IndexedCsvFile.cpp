@@ -26,14 +26,17 @@ double momentOf(const PriceRecord &record) {
 
 bool IndexedCsvFile::open(const std::string &path, bool adjustedClose, std::string &errorText,
                           FileOperations &files) {
-    ReadOnlyFile file(files);
     std::string bytes;
-    if (!file.open(path) || !file.readAll(bytes)) {
+    if (!readCsvText(path, files, bytes)) {
         reset();
         errorText = ErrorText::TextCannotFindDataFile;
         return false;
     }
-    if (!parse(std::move(bytes), adjustedClose)) {
+    return openText(std::move(bytes), adjustedClose, errorText);
+}
+
+bool IndexedCsvFile::openText(std::string text, bool adjustedClose, std::string &errorText) {
+    if (!parse(std::move(text), adjustedClose)) {
         errorText = ErrorText::TextWrongSetup;
         return false;
     }

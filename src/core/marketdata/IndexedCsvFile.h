@@ -27,6 +27,8 @@ public:
     bool open(const std::string &path, bool adjustedClose, std::string &errorText,
               FileOperations &files = systemFileOperations());
 
+    // Indexes a file's text read before, with the checks of open after the reading.
+    bool openText(std::string text, bool adjustedClose, std::string &errorText);
     // Indexes a file's text. Returns false when its first line is no price header.
     bool parse(std::string text, bool adjustedClose);
 

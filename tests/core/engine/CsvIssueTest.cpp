@@ -10,46 +10,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-std::string isoDate(float dateNumber) {
-    const int value = static_cast<int>(dateNumber);
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", 1900 + value / 10000, (value / 100) % 100,
-                  value % 100);
-    return text;
-}
-
-// Records of real dates (the CSV reader checks them), from 2020-01-01 on, one a day.
-std::vector<PriceRecord> datedRecords(const std::vector<float> &closes) {
-    std::vector<PriceRecord> records = testing::recordsWithCloses(closes);
-    int year = 2020;
-    int month = 1;
-    int day = 1;
-    for (PriceRecord &record : records) {
-        record.Date = static_cast<float>((year - 1900) * 10000 + month * 100 + day);
-        record.Vol = 1000.0f + static_cast<float>(static_cast<int>(record.Close * 7) % 500);
-        if (++day > 28) {
-            day = 1;
-            if (++month > 12) {
-                month = 1;
-                ++year;
-            }
-        }
-    }
-    return records;
-}
-
-std::string downloadForm(const std::vector<PriceRecord> &records) {
-    std::string text = "Date,Open,High,Low,Close,Adj Close,Volume\n";
-    char line[160];
-    for (const PriceRecord &r : records) {
-        std::snprintf(line, sizeof line, "%s,%.4f,%.4f,%.4f,%.4f,%.4f,%.0f\n",
-                      isoDate(r.Date).c_str(), double(r.Open), double(r.High), double(r.Low),
-                      double(r.Close), double(r.Close), double(r.Vol));
-        text += line;
-    }
-    return text;
-}
-
 // The bulk form, newest first, with a line of missing values that is skipped.
 std::string bulkForm(const std::vector<PriceRecord> &records) {
     std::string text = "<TICKER>,<PER>,<DATE>,<TIME>,<OPEN>,<HIGH>,<LOW>,<CLOSE>,<VOL>,<OPENINT>\n";
@@ -70,9 +30,9 @@ protected:
     // Rows 1 to 3: the same issue as ASCII, download-form CSV and bulk-form CSV; row 4 the
     // index, in the form asked for.
     void addRows(const std::string &indexType) {
-        const std::vector<PriceRecord> issue = datedRecords(testing::wanderingCloses(300));
+        const std::vector<PriceRecord> issue = testing::datedRecords(testing::wanderingCloses(300));
         const std::vector<PriceRecord> index =
-            datedRecords(testing::wanderingCloses(300, 20.0f, 1.3f));
+            testing::datedRecords(testing::wanderingCloses(300, 20.0f, 1.3f));
         const auto write = [&](const std::string &name, const std::string &text) {
             const std::string path = (m_fixture.directory / name).string();
             testing::TemporaryDirectory::writeFile(path, text);
@@ -80,10 +40,10 @@ protected:
         };
         m_fixture.addRow("ASCII", write("x.txt", demodata::encodeTextPriceFile(issue)), "", "",
                          "x.txt");
-        m_fixture.addRow("CSV", write("x.csv", downloadForm(issue)), "", "", "x.csv");
+        m_fixture.addRow("CSV", write("x.csv", testing::downloadForm(issue)), "", "", "x.csv");
         m_fixture.addRow("CSV", write("x.us.txt", bulkForm(issue)), "", "", "x.us.txt");
-        const std::string indexText =
-            indexType == "CSV" ? downloadForm(index) : demodata::encodeTextPriceFile(index);
+        const std::string indexText = indexType == "CSV" ? testing::downloadForm(index)
+                                                         : demodata::encodeTextPriceFile(index);
         m_fixture.addRow(indexType, write("index", indexText), "", "", "INDEX");
         m_fixture.sheet.setRowHeading(4, "index");
     }

@@ -6,6 +6,7 @@
 #include "support/TemporaryDirectory.h"
 
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,48 @@ inline std::string writeTextIssue(const TemporaryDirectory &directory, const std
     const std::string path = (directory / name).string();
     TemporaryDirectory::writeFile(path, demodata::encodeTextPriceFile(records));
     return path;
+}
+
+// A date number (years since 1900, month, day) as an ISO date.
+inline std::string isoDate(float dateNumber) {
+    const int value = static_cast<int>(dateNumber);
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", 1900 + value / 10000, (value / 100) % 100,
+                  value % 100);
+    return text;
+}
+
+// Records of real dates (the CSV reader checks them), from 2020-01-01 on, one a day.
+inline std::vector<PriceRecord> datedRecords(const std::vector<float> &closes) {
+    std::vector<PriceRecord> records = recordsWithCloses(closes);
+    int year = 2020;
+    int month = 1;
+    int day = 1;
+    for (PriceRecord &record : records) {
+        record.Date = static_cast<float>((year - 1900) * 10000 + month * 100 + day);
+        record.Vol = 1000.0f + static_cast<float>(static_cast<int>(record.Close * 7) % 500);
+        if (++day > 28) {
+            day = 1;
+            if (++month > 12) {
+                month = 1;
+                ++year;
+            }
+        }
+    }
+    return records;
+}
+
+// The download form of a CSV price file: a header and one line per record, oldest first.
+inline std::string downloadForm(const std::vector<PriceRecord> &records) {
+    std::string text = "Date,Open,High,Low,Close,Adj Close,Volume\n";
+    char line[160];
+    for (const PriceRecord &r : records) {
+        std::snprintf(line, sizeof line, "%s,%.4f,%.4f,%.4f,%.4f,%.4f,%.0f\n",
+                      isoDate(r.Date).c_str(), double(r.Open), double(r.High), double(r.Low),
+                      double(r.Close), double(r.Close), double(r.Vol));
+        text += line;
+    }
+    return text;
 }
 
 inline IssueFile binaryIssue(const std::string &path, const std::string &name = "ISSUE") {

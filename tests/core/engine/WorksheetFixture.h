@@ -42,6 +42,14 @@ public:
         return addRow("ASCII", path, "", "", name.empty() ? fileName : name);
     }
 
+    // A CSV issue in the download form, on dated records with the given closes.
+    int addCsvIssue(const std::vector<float> &closes, const std::string &name = "") {
+        const std::string fileName = "issue" + std::to_string(++m_files) + ".csv";
+        const std::string path = (directory / fileName).string();
+        TemporaryDirectory::writeFile(path, downloadForm(datedRecords(closes)));
+        return addRow("CSV", path, "", "", name.empty() ? fileName : name);
+    }
+
     // The texts of one column, rows 1 to rows.
     std::vector<std::string> column(int column, int rows) const {
         std::vector<std::string> texts;
