@@ -8,6 +8,7 @@
 #include "ListCommand.h"
 #include "NearestName.h"
 #include "OpCommand.h"
+#include "PipelineSupport.h"
 #include "RankCommand.h"
 #include "ShowCommand.h"
 #include "SignalsCommand.h"
@@ -295,6 +296,12 @@ bool isHelpOption(std::string_view argument) {
     return argument == "--help" || argument == "-h";
 }
 
+// The exit status after help or the version was printed: 0, or 2 when standard output could
+// not take it (a full disk, a closed pipe), as for any command's output.
+int helpWritten(std::ostream &out, const std::string &command, std::ostream &err) {
+    return flushStandardOutput(out, command, err) ? 0 : 2;
+}
+
 // Checks a command's arguments against its options before it runs: an option it does not
 // take is a usage error naming the nearest one it does; --help anywhere an option may stand
 // prints the command's help. "--name=value" becomes "--name" "value". Returns the exit
@@ -307,7 +314,7 @@ std::optional<int> checkArguments(const CliCommand &command, std::vector<std::st
             continue; // an operand, or "-" for standard input or output
         if (isHelpOption(argument)) {
             printCommandHelp(command, out);
-            return 0;
+            return helpWritten(out, command.name, err);
         }
         const std::size_t equals = argument.find('=');
         const bool joined = argument.rfind("--", 0) == 0 && equals != std::string::npos;
@@ -380,22 +387,22 @@ int runCli(const std::vector<std::string> &commandLine, std::istream &in, std::o
     arguments.erase(arguments.begin());
     if (isHelpOption(name)) {
         printHelp(out);
-        return 0;
+        return helpWritten(out, "help", err);
     }
     if (name == "--version") {
         out << ProgramName << ' ' << WINNOW_VERSION << '\n';
-        return 0;
+        return helpWritten(out, "--version", err);
     }
     if (name == "help") {
         if (arguments.empty()) {
             printHelp(out);
-            return 0;
+            return helpWritten(out, "help", err);
         }
         const CliCommand *command = findCliCommand(arguments.front());
         if (!command)
             return unknownCommand(arguments.front(), err);
         printCommandHelp(*command, out);
-        return 0;
+        return helpWritten(out, "help", err);
     }
     const CliCommand *command = findCliCommand(name);
     if (!command) {

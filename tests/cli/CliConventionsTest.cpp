@@ -140,6 +140,25 @@ TEST_F(CliConventionsTest, AStandardOutputThatCannotBeWrittenExitsWithTwo) {
         EXPECT_EQ(err.str(),
                   "winnow2-cli " + arguments.front() + ": cannot write to standard output\n");
     }
+    // Help and the version, which used to report success whatever became of them.
+    const struct {
+        std::vector<std::string> arguments;
+        const char *command;
+    } helps[] = {{{"--help"}, "help"},
+                 {{"--version"}, "--version"},
+                 {{"help"}, "help"},
+                 {{"help", "rank"}, "help"},
+                 {{"rank", "--help"}, "rank"}};
+    for (const auto &help : helps) {
+        SCOPED_TRACE(help.arguments.back());
+        std::istringstream in;
+        FullOutputBuffer full;
+        std::ostream out(&full);
+        std::ostringstream err;
+        EXPECT_EQ(cli::runCli(help.arguments, in, out, err), 2);
+        EXPECT_EQ(err.str(), std::string("winnow2-cli ") + help.command +
+                                 ": cannot write to standard output\n");
+    }
 }
 
 TEST_F(CliConventionsTest, OptionValuesMayLookLikeOptionsOrBeJoinedWithEquals) {
