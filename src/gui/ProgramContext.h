@@ -45,9 +45,12 @@ public:
     // could not be written (the program goes on either way).
     bool writeSettings();
 
-    // Whether an operation over a worksheet is running: a signal run of the Signals dialog
-    // or a date column. Its loop lets waiting events through, so a close then must wait.
-    bool isBusy() { return m_screening.SignalsBusy || m_runningOperations > 0; }
+    // Whether an operation over a worksheet is running: a signal run of the Signals dialog, a
+    // filtering run or a date column. It lets waiting events through, so a close then must
+    // wait.
+    bool isBusy() {
+        return m_screening.SignalsBusy || m_screening.FilterBusy || m_runningOperations > 0;
+    }
     // Marks an operation as running while the returned guard lives.
     class OperationGuard {
     public:

@@ -213,6 +213,9 @@ void EndToEndScreeningTest::newUserSession() {
     QCOMPARE(indicatorOf(filter, "buyVolume"), Green);
     const int columnsBefore = original->sheet().lastUsedColumn();
     click(filter, "filter");
+    // The run computes its rows on a thread of its own; the worksheet fills as they come.
+    QVERIFY(filter->isRunning());
+    QVERIFY(QTest::qWaitFor([filter] { return !filter->isRunning(); }, 20000));
     const QString status = text(filter, "status");
     const Sheet &filtered = original->sheet();
     QCOMPARE(window.worksheetViews().size(), 2);

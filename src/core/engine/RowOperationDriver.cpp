@@ -155,10 +155,9 @@ int RowOperationDriver::RunRowOperation(const std::string &name) {
         runHistogram(name);
         break;
     case Family::SignalFilter:
+        return runSignalFilter(name);
     case Family::ComparisonFilter:
-        if (!runFilter(name, family))
-            return 0;
-        break;
+        return runComparisonFilter(name);
     case Family::SignalColumn:
     case Family::SingleIssueGraph:
         runColumns({SignalColumn{name, std::nullopt, std::nullopt}});
@@ -472,36 +471,29 @@ void RowOperationDriver::computeRow(int row, const std::string &name) {
     ComputeSignal(state, *m_fileCache, *m_user, row, name);
 }
 
-int RowOperationDriver::runFilter(const std::string &name, Family family) {
+int RowOperationDriver::runSignalFilter(const std::string &name) {
+    std::unique_ptr<SignalColumnsRun> run = prepareSignalFilter(name);
+    run->computeRows(1, effectiveThreadCount(), {}, [&](SignalRowCells &&cells) {
+        run->deliver(std::move(cells));
+        return true;
+    });
+    return run->finish();
+}
+
+int RowOperationDriver::runComparisonFilter(const std::string &name) {
     EngineState &state = *m_state;
     const int filterColumn = m_resultColumn;
-    const bool hasIndexRow = m_indexRow >= 1 && m_indexRow <= m_rowCount;
-
-    // Compute every row's margin and remember which rows passed.
     std::vector<bool> passed(static_cast<std::size_t>(m_rowCount) + 1, false);
-    if (family == Family::SignalFilter) {
-        computeEveryRow(name, [&](int row, const CellOutcome *cell) {
-            if (!cell) {
-                m_sheet->setCellText(row, filterColumn, EngineText::UnknownDataTypeCell);
-                return;
-            }
-            state.ResultText = cell->ran ? cell->output.ResultText : std::string();
-            if (cell->ran)
-                mergeComputationOutput(cell->output, state);
-            m_sheet->setCellText(row, filterColumn, state.ResultText);
-            passed[static_cast<std::size_t>(row)] = cell->ran && cell->output.PassCount > 0;
-        });
-    }
     // A formula column is compared by its values (TRUE and FALSE as 1 and 0), all read before
     // the first margin is written: a read after each write would bring the formulas up to
     // date once per row.
     std::vector<std::string> compared;
-    for (int row = 1; row <= m_rowCount && family == Family::ComparisonFilter; ++row) {
+    for (int row = 1; row <= m_rowCount; ++row) {
         const FormulaValue value = m_sheet->cellValue(row, state.CompareColumn);
         compared.push_back(value.logical ? FormulaValue::fromNumber(value.number).toText()
                                          : m_sheet->valueText(row, state.CompareColumn));
     }
-    for (int row = 1; row <= m_rowCount && family == Family::ComparisonFilter; ++row) {
+    for (int row = 1; row <= m_rowCount; ++row) {
         const int passesBefore = state.PassCount;
         state.ResultText = std::move(compared[static_cast<std::size_t>(row - 1)]);
         state.Issue.source = IssueSource::CellText;
@@ -510,6 +502,13 @@ int RowOperationDriver::runFilter(const std::string &name, Family family) {
         m_sheet->setCellText(row, filterColumn, state.ResultText);
         passed[static_cast<std::size_t>(row)] = state.PassCount > passesBefore;
     }
+    return keepPassingRows(name, passed) ? finish() : 0;
+}
+
+int RowOperationDriver::keepPassingRows(const std::string &name, const std::vector<bool> &passed) {
+    EngineState &state = *m_state;
+    const int filterColumn = m_resultColumn;
+    const bool hasIndexRow = m_indexRow >= 1 && m_indexRow <= m_rowCount;
 
     // The index row is kept whatever its own margin, and counted once among the kept rows.
     int passingIssues = 0;

@@ -93,6 +93,15 @@ public:
     // lastRunColumns() is then set when the questions were asked.
     std::unique_ptr<SignalColumnsRun> startSignalColumns(const std::vector<SignalColumn> &columns);
 
+    // Begins the signal filter named (FilterVolatility, FilterClosePriceChange,
+    // FilterBuyVolume, FilterSellVolume) as a run taken in steps: its rows' margins are computed
+    // as one column and written by deliver; its finish keeps the passing rows and returns what
+    // RunRowOperation would. The question about the parameters is asked here. Returns nothing,
+    // after what RunRowOperation would have said, when there is nothing to run over.
+    std::unique_ptr<SignalColumnsRun> startSignalFilter(const std::string &name);
+    // Whether the operation named is one that startSignalFilter takes.
+    static bool isSignalFilter(const std::string &name);
+
     // The worker threads that compute rows: 0 (the default) for every core.
     void setThreadCount(int threads) { m_threadCount = threads; }
     int threadCount() const { return m_threadCount; }
@@ -151,7 +160,15 @@ private:
     // Returns the indices of the columns that were placed (those holding any value).
     std::vector<std::size_t> placeColumns(int firstColumn,
                                           const std::vector<std::string> &headings);
-    int runFilter(const std::string &name, Family family);
+    // A filter computes a margin per row and keeps the passing rows (keepPassingRows); a
+    // signal filter computes its rows as a run of one column taken in steps.
+    int runSignalFilter(const std::string &name);
+    int runComparisonFilter(const std::string &name);
+    std::unique_ptr<SignalColumnsRun> prepareSignalFilter(const std::string &name);
+    // Sorts the rows that passed (passed[row], counted from 1) to the top under the index row,
+    // clears the others when asked, and settles the filter column. Returns 0 when no issue
+    // passed.
+    int keepPassingRows(const std::string &name, const std::vector<bool> &passed);
     void sortKeepingPassingRowsFirst(const std::vector<bool> &passed, bool hasIndexRow,
                                      int filterColumn, int sortKey);
     void moveRowToTop(int row);

@@ -53,6 +53,11 @@ struct SignalColumnsRun::Data {
     std::vector<std::optional<int>> lastPointCount;
     std::vector<std::optional<std::string>> lastText;
     std::optional<std::string> lastIssueName;
+    // A signal filter's run: its one column holds the margins, and the rows that passed are
+    // kept at its finish.
+    bool filter = false;
+    std::string filterName;
+    std::vector<bool> passed;
 };
 
 SignalColumnsRun::SignalColumnsRun(std::unique_ptr<Data> data)
@@ -112,6 +117,10 @@ void SignalColumnsRun::deliver(SignalRowCells &&result) {
     Sheet &sheet = *run.driver->m_sheet;
     const int row = result.row;
     const std::size_t columnCount = run.columns.size();
+    if (run.filter) {
+        deliverMargin(std::move(result));
+        return;
+    }
     if (result.cells.empty()) {
         for (std::size_t k = 0; k < columnCount; ++k)
             sheet.setCellText(row, run.firstColumn + static_cast<int>(k),
@@ -132,6 +141,25 @@ void SignalColumnsRun::deliver(SignalRowCells &&result) {
     run.rowsDelivered = row;
 }
 
+void SignalColumnsRun::deliverMargin(SignalRowCells &&result) {
+    Data &run = *m_data;
+    Sheet &sheet = *run.driver->m_sheet;
+    EngineState &state = *run.driver->m_state;
+    const int row = result.row;
+    run.rowsDelivered = row;
+    if (result.cells.empty()) {
+        sheet.setCellText(row, run.firstColumn, EngineText::UnknownDataTypeCell);
+        return;
+    }
+    state.graph.IssueName = run.rows[static_cast<std::size_t>(row - 1)].issue.Name;
+    const CellOutcome &cell = result.cells.front();
+    state.ResultText = cell.ran ? cell.output.ResultText : std::string();
+    if (cell.ran)
+        mergeComputationOutput(cell.output, state);
+    sheet.setCellText(row, run.firstColumn, state.ResultText);
+    run.passed[static_cast<std::size_t>(row)] = cell.ran && cell.output.PassCount > 0;
+}
+
 int SignalColumnsRun::finish() {
     Data &run = *m_data;
     if (run.finished)
@@ -142,6 +170,11 @@ int SignalColumnsRun::finish() {
     const std::size_t columnCount = run.columns.size();
     if (run.located)
         state.issueLayout = run.endLayout;
+    if (run.filter) {
+        run.index.reset();
+        const Sheet::ChangeBatch changes(*driver.m_sheet);
+        return driver.keepPassingRows(run.filterName, run.passed) ? driver.finish() : 0;
+    }
     for (std::size_t k = columnCount; k-- > 0;) {
         if (run.lastPointCount[k]) {
             state.PointCount = *run.lastPointCount[k];
@@ -238,6 +271,53 @@ RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
     run->lastPointCount.resize(columnCount);
     run->lastText.resize(columnCount);
     m_user->setWaitCursor(true);
+    return std::unique_ptr<SignalColumnsRun>(new SignalColumnsRun(std::move(run)));
+}
+
+bool RowOperationDriver::isSignalFilter(const std::string &name) {
+    return familyOf(name) == Family::SignalFilter;
+}
+
+std::unique_ptr<SignalColumnsRun> RowOperationDriver::startSignalFilter(const std::string &name) {
+    const Sheet::ChangeBatch changes(*m_sheet);
+    if (!isSignalFilter(name) || !beginOperation(name) || !chooseGraphRow(name))
+        return nullptr;
+    m_state->graph.resetSeries();
+    m_state->PassCount = 0;
+    return prepareSignalFilter(name);
+}
+
+std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareSignalFilter(const std::string &name) {
+    EngineState &state = *m_state;
+    auto run = std::make_unique<SignalColumnsRun::Data>();
+    run->driver = this;
+    run->filter = true;
+    run->filterName = name;
+    run->columns = {SignalColumn{name, std::nullopt, std::nullopt}};
+    run->headings = {name};
+    ColumnRequest request;
+    request.operation = parseOperation(name);
+    bool anyComputedRow = false;
+    for (int row = 1; row <= m_rowCount && !anyComputedRow; ++row)
+        anyComputedRow =
+            dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType)) != DataType::Unknown;
+    // The question once, before the rows.
+    if (anyComputedRow && !request.operation.isDate)
+        request.computed = checkParameters(state, *m_user);
+    request.parameters = state;
+    run->requests = {request};
+    run->rows = snapshotRunRows();
+    run->anyPass = request.computed && anyComputedRow;
+    run->startLayout = state.issueLayout;
+    run->indexNeeded = request.operation.needsIndex;
+    run->lookup = runFileLookup();
+    run->index = std::move(m_runIndex);
+    run->files = &m_fileCache->files();
+    run->firstColumn = m_resultColumn;
+    run->rowCount = m_rowCount;
+    run->passed.assign(static_cast<std::size_t>(m_rowCount) + 1, false);
+    run->lastPointCount.resize(1);
+    run->lastText.resize(1);
     return std::unique_ptr<SignalColumnsRun>(new SignalColumnsRun(std::move(run)));
 }
 

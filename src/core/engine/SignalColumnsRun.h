@@ -31,6 +31,8 @@ struct SignalRowCells {
 //  - deliver, on the owning thread, writes one row's cells into the worksheet, in row order;
 //  - finish, on the owning thread, places the columns and their headings and settles the
 //    engine's state as a column-by-column run leaves it.
+// A signal filter runs the same way (RowOperationDriver::startSignalFilter): its one column
+// holds the rows' margins, and its finish keeps the passing rows.
 // A run stopped between rows goes on from the next undelivered row with another computeRows;
 // its cells then equal an uninterrupted run's. computeRows touches neither the sheet nor the
 // driver, only the run's own plain values and the engine's file operations; the run must not
@@ -63,6 +65,7 @@ private:
     friend class RowOperationDriver;
     struct Data;
     explicit SignalColumnsRun(std::unique_ptr<Data> data);
+    void deliverMargin(SignalRowCells &&cells);
     std::unique_ptr<Data> m_data;
 };
 

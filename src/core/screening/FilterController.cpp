@@ -4,14 +4,20 @@
 #include "app/UserInteraction.h"
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
+#include "engine/RowWorkerPool.h"
+#include "engine/SignalColumnsRun.h"
+#include "screening/ComputedRowWriting.h"
 #include "screening/FieldText.h"
 #include "screening/IndexLabel.h"
 #include "screening/ScreeningState.h"
+#include "screening/SignalsRunThread.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
+#include <vector>
 
 namespace winnow {
 
@@ -59,10 +65,38 @@ FilterController::FilterController(EngineState &engine, ScreeningState &screenin
     , m_settings(&settings)
     , m_user(&user)
     , m_status("Click on spreadsheet to select the column, and whether to include output "
-               "signals.") {
+               "signals.")
+    , m_self(std::make_shared<FilterController *>(this)) {
     field(Field::GreaterThanValue) = "0";
     field(Field::LessThanValue) = "0";
     field(Field::EqualToValue) = "0";
+}
+
+// A run of the conditions: the worksheet and driver it filters (a copy's driver of its own),
+// the conditions selected when it started, the one in progress, and for a signal condition
+// computed on a thread of its own, its steps and the thread.
+struct FilterController::Run {
+    Sheet *sheet = nullptr;
+    RowOperationDriver *driver = nullptr;
+    std::unique_ptr<RowOperationDriver> copyDriver;
+    int compareColumn = 0;
+    std::vector<int> conditions;
+    std::size_t next = 0;
+    int tally = 0;
+    std::unique_ptr<SignalColumnsRun> steps;
+    std::unique_ptr<SignalsRunThread> thread;
+};
+
+FilterController::~FilterController() {
+    m_self.reset();
+    if (!m_run)
+        return;
+    m_run->thread.reset();
+    m_screening->FilterBusy = false;
+}
+
+bool FilterController::isBusy() const {
+    return m_run != nullptr;
 }
 
 void FilterController::open(const ActiveWorksheet *active) {
@@ -250,6 +284,11 @@ std::optional<std::string> FilterController::invalidField() const {
 }
 
 void FilterController::filter(const ActiveWorksheet *active) {
+    // One run at a time.
+    if (m_run) {
+        m_user->beep();
+        return;
+    }
     m_engine->StopRequested = false;
     m_engine->LastFilterName.clear();
     if (!active) {
@@ -295,34 +334,126 @@ void FilterController::filter(const ActiveWorksheet *active) {
     driver->setIndexRow(indexRow > 0 ? indexRow : -1);
 
     m_engine->DeleteFailingRows = true;
-    int tally = 0;
+    auto run = std::make_unique<Run>();
+    run->sheet = sheet;
+    run->driver = driver;
+    run->copyDriver = std::move(copyDriver);
+    run->compareColumn = compareColumn;
     for (const ConditionInfo &entry : conditionTable()) {
-        int i = index(entry.condition);
-        if (!m_screening->FilterSelected[i])
-            continue;
-        setStatus(entry.runningStatus);
-        prepareCondition(entry.condition, compareColumn);
-        if (driver->RunRowOperation(entry.operation) == 1) {
-            ++tally;
-            m_stopped[i] = false;
-        } else {
-            // A condition that stops does not end the run.
-            setStatus(entry.stopStatus);
-            tally = -1;
-            m_stopped[i] = true;
-        }
-        m_screening->FilterSelected[i] = false;
+        if (m_screening->FilterSelected[index(entry.condition)])
+            run->conditions.push_back(index(entry.condition));
     }
+    m_run = std::move(run);
+    m_screening->FilterBusy = true;
+    runConditions();
+}
 
-    if (tally > 0)
+// Runs the run's conditions from the next one on, until one computes its rows on a thread of
+// its own (the run goes on as they come back) or every one is done.
+void FilterController::runConditions() {
+    Run &run = *m_run;
+    for (; run.next < run.conditions.size(); ++run.next) {
+        const ConditionInfo &entry = conditionTable()[run.conditions[run.next]];
+        setStatus(entry.runningStatus);
+        prepareCondition(entry.condition, run.compareColumn);
+        if (!m_poster || !RowOperationDriver::isSignalFilter(entry.operation)) {
+            conditionEnded(run.driver->RunRowOperation(entry.operation));
+            continue;
+        }
+        run.steps = run.driver->startSignalFilter(entry.operation);
+        if (run.steps) {
+            startThread();
+            return;
+        }
+        conditionEnded(0);
+    }
+    endRun();
+}
+
+void FilterController::conditionEnded(int result) {
+    Run &run = *m_run;
+    const int i = run.conditions[run.next];
+    if (result == 1) {
+        ++run.tally;
+        m_stopped[i] = false;
+    } else {
+        // A condition that stops does not end the run.
+        setStatus(conditionTable()[i].stopStatus);
+        run.tally = -1;
+        m_stopped[i] = true;
+    }
+    m_screening->FilterSelected[i] = false;
+}
+
+void FilterController::endRun() {
+    const std::unique_ptr<Run> run = std::move(m_run);
+    if (run->tally > 0)
         setStatus("Filtering Done.");
     else
         setStatus("None of the remaining stocks can meet the highlighted conditions/parameters.");
-    rowCount = sheet->lastUsedRow();
-    lastColumn = sheet->lastUsedColumn();
-    driver->setRowCount(rowCount);
-    sheet->setSelection(1, lastColumn, rowCount, lastColumn);
+    const int rowCount = run->sheet->lastUsedRow();
+    const int lastColumn = run->sheet->lastUsedColumn();
+    run->driver->setRowCount(rowCount);
+    run->sheet->setSelection(1, lastColumn, rowCount, lastColumn);
     m_user->setWaitCursor(false);
+    m_screening->FilterBusy = false;
+    if (m_poster && m_runListener)
+        m_runListener();
+}
+
+void FilterController::post(void (FilterController::*step)()) {
+    m_poster([self = std::weak_ptr<FilterController *>(m_self), step] {
+        if (const std::shared_ptr<FilterController *> controller = self.lock())
+            ((*controller)->*step)();
+    });
+}
+
+void FilterController::startThread() {
+    Run &run = *m_run;
+    const int threads =
+        run.driver->threadCount() > 0 ? run.driver->threadCount() : RowWorkerPool::allCores();
+    run.thread = std::make_unique<SignalsRunThread>(
+        *run.steps, threads, m_deliveryWindow,
+        [poster = m_poster, self = std::weak_ptr<FilterController *>(m_self)] {
+            poster([self] {
+                if (const std::shared_ptr<FilterController *> controller = self.lock())
+                    (*controller)->writeComputedRows();
+            });
+        });
+    if (m_progressListener)
+        m_progressListener(RunProgress{0, run.steps->rowCount(), m_status});
+    run.thread->start();
+}
+
+void FilterController::writeComputedRows() {
+    Run *run = m_run.get();
+    if (!run || !run->thread)
+        return;
+    SignalsRunThread &thread = *run->thread;
+    const WrittenRows written = winnow::writeComputedRows(thread, *run->steps, *run->sheet);
+    if (m_progressListener)
+        m_progressListener(
+            RunProgress{run->steps->rowsDelivered(), run->steps->rowCount(), m_status});
+    if (!written.more && !thread.drained())
+        return;
+    // Keeping the passing rows comes on a turn of its own after the last margins.
+    if (written.more || written.written > 0) {
+        post(&FilterController::writeComputedRows);
+        return;
+    }
+    thread.join();
+    try {
+        thread.rethrowFailure();
+    } catch (const std::exception &failure) {
+        m_user->showMessage(failure.what(), UserInteraction::Icon::Stop);
+    }
+    run->thread.reset();
+    const int result = run->steps->finish();
+    run->steps.reset();
+    conditionEnded(result);
+    ++run->next;
+    // The next condition starts on the turn after.
+    post(&FilterController::runConditions);
 }
 
 bool FilterController::isSelected(Condition condition) const {

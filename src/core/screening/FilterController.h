@@ -4,7 +4,9 @@
 #include "screening/IndicatorColor.h"
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -15,12 +17,21 @@ struct ScreeningState;
 class Settings;
 class Sheet;
 class UserInteraction;
+struct RunProgress;
 
 // The "Filtering Signals" dialog: narrows the issue rows of the active worksheet to those
 // that meet up to seven conditions, applied one after another in a fixed order, each to the
 // rows the earlier ones left, in the worksheet itself or in a copy. Each condition is one
 // filter operation of the row operation driver, which computes a margin per row, sorts the
 // passing rows to the top under the index row and clears the others.
+//
+// With a task poster (the desktop program's event loop), the rows of each signal condition
+// are computed on a thread of their own and filter() returns at once: the margins reach the
+// worksheet in row order through the tasks posted back, a condition keeps its passing rows
+// on a turn of its own, and the next condition starts on the turn after. The conditions
+// selected when the run starts are the run's; each reads its fields as it starts, so the view
+// keeps them as they are until the run ends. "Close" lets a run go on to its end, which is the
+// end a run without a poster comes to. Without a poster a run is done when filter() returns.
 class FilterController {
 public:
     // The conditions in run order.
@@ -51,6 +62,26 @@ public:
 
     FilterController(EngineState &engine, ScreeningState &screening, Settings &settings,
                      UserInteraction &user);
+    // Stops a run in progress and waits for its thread; the worksheet is left as it stands.
+    ~FilterController();
+    FilterController(const FilterController &) = delete;
+    FilterController &operator=(const FilterController &) = delete;
+
+    // Has a task done on the thread that started the run, soon after; called from any thread.
+    using TaskPoster = std::function<void(std::function<void()>)>;
+    // With a poster, the signal conditions compute their rows on a thread of their own.
+    void setTaskPoster(TaskPoster poster) { m_poster = std::move(poster); }
+    // Told when a run started with a poster ends, on the thread that started it.
+    void setRunListener(std::function<void()> listener) { m_runListener = std::move(listener); }
+    // Told after each batch of margins a run with a poster writes, with the rows done of the
+    // condition's rows and the run's status.
+    void setProgressListener(std::function<void(const RunProgress &)> listener) {
+        m_progressListener = std::move(listener);
+    }
+    // How many computed rows may wait to be written before the run's thread waits.
+    void setDeliveryWindow(std::size_t rows) { m_deliveryWindow = rows; }
+    // A run is in progress.
+    bool isBusy() const;
 
     // Opening performs "Default".
     void open(const ActiveWorksheet *active);
@@ -116,6 +147,12 @@ private:
     void readValue(Field which, float &value);
     void showColumn(const Sheet &sheet, int column);
     void setStatus(const std::string &text);
+    void runConditions();
+    void startThread();
+    void writeComputedRows();
+    void conditionEnded(int result);
+    void endRun();
+    void post(void (FilterController::*step)());
 
     EngineState *m_engine;
     ScreeningState *m_screening;
@@ -127,6 +164,15 @@ private:
     std::string m_status;
     std::function<void(const std::string &)> m_statusListener;
     bool m_closed = false;
+
+    struct Run;
+    TaskPoster m_poster;
+    std::function<void()> m_runListener;
+    std::function<void(const RunProgress &)> m_progressListener;
+    std::size_t m_deliveryWindow = 4096;
+    std::unique_ptr<Run> m_run;
+    // Tasks posted by a run hold this weakly: once the controller is gone they do nothing.
+    std::shared_ptr<FilterController *> m_self;
 };
 
 } // namespace winnow

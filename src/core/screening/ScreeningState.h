@@ -28,9 +28,11 @@ struct ScreeningState {
     int TopPercent = 10;
     bool IncludeRankOrder = false;
 
-    // Filtering Signals: the conditions of the next run, in run order, and the texts of the
-    // "=" fields of the two volume conditions, which are kept and shown again but not used.
+    // Filtering Signals: the conditions of the next run, in run order, whether a run is in
+    // progress, and the texts of the "=" fields of the two volume conditions, which are kept
+    // and shown again but not used.
     std::array<bool, ConditionCount> FilterSelected{};
+    bool FilterBusy = false;
     std::string buyVolumeValueText = "1";
     std::string sellVolumeValueText = "1";
 };

@@ -6,6 +6,7 @@
 #include "engine/RowOperationDriver.h"
 #include "engine/RowWorkerPool.h"
 #include "engine/SignalColumnsRun.h"
+#include "screening/ComputedRowWriting.h"
 #include "screening/FieldText.h"
 #include "screening/IndexLabel.h"
 #include "screening/ScreeningState.h"
@@ -15,7 +16,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <chrono>
 #include <exception>
 #include <vector>
 
@@ -27,19 +27,6 @@ const char *const ReadyText = "Select the signals and periods;  Output current v
                               "values of  N periods ago, or the difference between the two.";
 const char *const NoDocumentText = "You have not yet opened a document.";
 const char *const PauseText = "Pause.";
-
-// A run's computed rows are written in batches of this many, until the time below is spent;
-// then the event loop gets its turn before the next batch.
-constexpr std::size_t RowsPerBatch = 64;
-constexpr std::chrono::milliseconds WritingTime(20);
-// A worksheet with fewer rows than this many full batches writes one smaller batch a turn,
-// so that its progress still shows in steps rather than going from none to all at once.
-constexpr std::size_t ProgressSteps = 32;
-
-std::size_t rowsPerBatch(int rowCount) {
-    const auto rows = static_cast<std::size_t>(std::max(rowCount, 0));
-    return std::clamp(rows / ProgressSteps, std::size_t{1}, RowsPerBatch);
-}
 
 // Where the settings keep the period and data points of each statistical signal, in run
 // order (the settings put Rating before Standard Deviation).
@@ -293,14 +280,7 @@ void SignalsController::close() {
     SignalsRunThread &thread = *m_threadedRun->thread;
     thread.requestStop();
     thread.join();
-    {
-        const Sheet::ChangeBatch changes(*m_threadedRun->sheet);
-        for (std::vector<SignalRowCells> rows = thread.take(RowsPerBatch); !rows.empty();
-             rows = thread.take(RowsPerBatch)) {
-            for (SignalRowCells &row : rows)
-                m_threadedRun->steps->deliver(std::move(row));
-        }
-    }
+    writeRemainingRows(thread, *m_threadedRun->steps, *m_threadedRun->sheet);
     endThreadedRun();
 }
 
@@ -510,26 +490,7 @@ void SignalsController::writeComputedRows() {
     if (!run || run->paused)
         return;
     SignalsRunThread &thread = *run->thread;
-    const auto deadline = std::chrono::steady_clock::now() + WritingTime;
-    const std::size_t batch = rowsPerBatch(run->steps->rowCount());
-    bool more = false;
-    std::size_t written = 0;
-    {
-        // The worksheet's views hear of the batch at once.
-        const Sheet::ChangeBatch changes(*run->sheet);
-        for (;;) {
-            std::vector<SignalRowCells> rows = thread.take(batch);
-            written += rows.size();
-            for (SignalRowCells &row : rows)
-                run->steps->deliver(std::move(row));
-            if (rows.size() < batch)
-                break;
-            if (batch < RowsPerBatch || std::chrono::steady_clock::now() >= deadline) {
-                more = true;
-                break;
-            }
-        }
-    }
+    const WrittenRows written = winnow::writeComputedRows(thread, *run->steps, *run->sheet);
     if (m_progressListener) {
         m_progressListener(
             RunProgress{run->steps->rowsDelivered(), run->steps->rowCount(), m_status});
@@ -537,11 +498,11 @@ void SignalsController::writeComputedRows() {
         if (m_threadedRun.get() != run || run->paused)
             return;
     }
-    if (!more && !thread.drained())
+    if (!written.more && !thread.drained())
         return;
     // The run's end (placing the columns) comes on a turn of its own after the last rows,
     // so that neither keeps events waiting for the time of both.
-    if (more || written > 0) {
+    if (written.more || written.written > 0) {
         postWriteRows();
         return;
     }

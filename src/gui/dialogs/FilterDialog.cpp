@@ -5,14 +5,19 @@
 #include "DialogWidgets.h"
 #include "FittingScrollArea.h"
 #include "ProgramContext.h"
+#include "RunInputGuard.h"
+#include "engine/RowOperationDriver.h"
 #include "worksheet/Sheet.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace winnow::gui {
@@ -82,6 +87,13 @@ FilterDialog::FilterDialog(DialogEnvironment environment, QWidget *parent)
     buttons->addWidget(clearAllButton, 1);
     buttons->addWidget(defaultButton, 1);
     buttons->addWidget(closeButton, 1);
+    m_progressBar = new QProgressBar(this);
+    m_progressBar->setObjectName(QStringLiteral("progress"));
+    m_progressBar->setRange(0, 1);
+    m_progressBar->setValue(0);
+    m_progressBar->setFormat(QStringLiteral("%v of %m rows"));
+    // The count shows once a run has begun.
+    m_progressBar->setTextVisible(false);
 
     // The fields scroll on a screen too short for them; the buttons stay in view below.
     auto *fields = new QWidget(this);
@@ -94,6 +106,8 @@ FilterDialog::FilterDialog(DialogEnvironment environment, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new FittingScrollArea(fields, this), 1);
     layout->addLayout(buttons);
+    layout->addWidget(m_progressBar);
+    m_stillDuringRun = {fields, filterButton, clearAllButton, defaultButton};
 
     m_controller.setStatusListener([this](const std::string &text) {
         m_status->setText(toQString(text));
@@ -119,6 +133,14 @@ FilterDialog::FilterDialog(DialogEnvironment environment, QWidget *parent)
     connect(defaultButton, &QPushButton::clicked, this, [this] { setDefaults(); });
     connect(filterButton, &QPushButton::clicked, this, [this] { filter(); });
     connect(closeButton, &QPushButton::clicked, this, [this] { reject(); });
+    // The margins come back through this dialog's event queue; a task still queued when the
+    // dialog goes is dropped with it.
+    m_controller.setTaskPoster([this](std::function<void()> task) {
+        QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+    });
+    m_controller.setRunListener([this] { endRun(); });
+    m_controller.setProgressListener(
+        [this](const RunProgress &progress) { showProgress(progress); });
 
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
     m_controller.open(active ? &*active : nullptr);
@@ -269,9 +291,46 @@ void FilterDialog::filter() {
         return;
     }
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    m_running = true;
+    m_progressBar->setRange(0, 1);
+    m_progressBar->setValue(0);
+    for (QWidget *widget : m_stillDuringRun)
+        widget->setEnabled(false);
+    m_inputGuard = std::make_unique<RunInputGuard>(this);
     m_controller.filter(active ? &*active : nullptr);
+    // A run whose conditions need no thread (or that did not start) has ended.
+    if (!m_controller.isBusy())
+        endRun();
+}
+
+void FilterDialog::showProgress(const RunProgress &progress) {
+    m_progressBar->setRange(0, std::max(progress.rowCount, 1));
+    m_progressBar->setValue(std::min(progress.rowsDone, m_progressBar->maximum()));
+    m_progressBar->setTextVisible(true);
+}
+
+void FilterDialog::endRun() {
+    if (!m_running)
+        return;
+    m_running = false;
+    // The guard may be the one asking for the run's end, from its event filter.
+    if (RunInputGuard *guard = m_inputGuard.release()) {
+        guard->disarm();
+        guard->deleteLater();
+    }
+    for (QWidget *widget : m_stillDuringRun)
+        widget->setEnabled(true);
+    // Fitting the columns to the rows comes on the next turn of the event loop, so that the
+    // run's end and the fitting each keep events waiting for less time. The dialog may be
+    // gone by then; its environment is copied.
+    QTimer::singleShot(0, parentWidget() ? static_cast<QObject *>(parentWidget()) : qApp,
+                       [environment = m_environment] { environment.notifyWorksheetsChanged(); });
+    emit runEnded();
+    if (m_closeAfterRun) {
+        deleteLater();
+        return;
+    }
     updateFromController();
-    m_environment.notifyWorksheetsChanged();
 }
 
 void FilterDialog::columnClicked(const Sheet &sheet) {
@@ -295,7 +354,14 @@ void FilterDialog::updateFromController() {
 
 void FilterDialog::reject() {
     m_controller.close();
-    QDialog::reject();
+    if (!m_running) {
+        QDialog::reject();
+        return;
+    }
+    // A run goes on to its end, and the dialog with it, out of sight.
+    m_closeAfterRun = true;
+    hide();
+    emit finished(QDialog::Rejected);
 }
 
 } // namespace winnow::gui

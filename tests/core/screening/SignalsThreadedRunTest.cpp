@@ -4,6 +4,7 @@
 // those of a run on the calling thread. Close and the controller's end stop the run's thread.
 
 #include "ScreeningFixture.h"
+#include "TaskQueue.h"
 #include "app/Settings.h"
 #include "demodata/DemoDataGenerator.h"
 #include "screening/SignalsController.h"
@@ -20,66 +21,10 @@
 namespace winnow {
 namespace {
 
+using testing::TaskQueue;
+
 using Signal = SignalsController::Signal;
 using Texts = std::vector<std::string>;
-
-// Tasks posted from any thread, done on the test's thread when it asks, as an event loop
-// does them.
-class TaskQueue {
-public:
-    SignalsController::TaskPoster poster() {
-        return [this](std::function<void()> task) {
-            {
-                const std::lock_guard lock(m_mutex);
-                m_tasks.push_back(std::move(task));
-            }
-            m_posted.notify_one();
-        };
-    }
-
-    // Does the tasks as they come until done() holds; false after ten seconds without it.
-    bool runUntil(const std::function<bool()> &done) {
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!done()) {
-            std::function<void()> task;
-            {
-                std::unique_lock lock(m_mutex);
-                if (!m_posted.wait_until(lock, limit, [this] { return !m_tasks.empty(); }))
-                    return false;
-                task = std::move(m_tasks.front());
-                m_tasks.pop_front();
-            }
-            task();
-        }
-        return true;
-    }
-
-    // Does one task, waiting for it.
-    bool runOne() {
-        bool ran = false;
-        return runUntil([&ran] { return std::exchange(ran, true); });
-    }
-
-    // Does every task already posted.
-    void runPosted() {
-        for (;;) {
-            std::function<void()> task;
-            {
-                const std::lock_guard lock(m_mutex);
-                if (m_tasks.empty())
-                    return;
-                task = std::move(m_tasks.front());
-                m_tasks.pop_front();
-            }
-            task();
-        }
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_posted;
-    std::deque<std::function<void()>> m_tasks;
-};
 
 constexpr int IssueRows = 24;
 
