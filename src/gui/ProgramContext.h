@@ -49,7 +49,7 @@ public:
     // filtering run or a date column. It lets waiting events through, so a close then must
     // wait.
     bool isBusy() {
-        return m_screening.SignalsBusy || m_screening.FilterBusy || m_runningOperations > 0;
+        return m_screening.SignalsBusy || m_screening.filterBusy || m_runningOperations > 0;
     }
     // Marks an operation as running while the returned guard lives.
     class OperationGuard {

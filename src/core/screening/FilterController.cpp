@@ -92,7 +92,7 @@ FilterController::~FilterController() {
     if (!m_run)
         return;
     m_run->thread.reset();
-    m_screening->FilterBusy = false;
+    m_screening->filterBusy = false;
 }
 
 bool FilterController::isBusy() const {
@@ -344,7 +344,7 @@ void FilterController::filter(const ActiveWorksheet *active) {
             run->conditions.push_back(index(entry.condition));
     }
     m_run = std::move(run);
-    m_screening->FilterBusy = true;
+    m_screening->filterBusy = true;
     runConditions();
 }
 
@@ -396,7 +396,7 @@ void FilterController::endRun() {
     run->driver->setRowCount(rowCount);
     run->sheet->setSelection(1, lastColumn, rowCount, lastColumn);
     m_user->setWaitCursor(false);
-    m_screening->FilterBusy = false;
+    m_screening->filterBusy = false;
     if (m_poster && m_runListener)
         m_runListener();
 }

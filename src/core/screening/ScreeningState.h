@@ -32,7 +32,7 @@ struct ScreeningState {
     // progress, and the texts of the "=" fields of the two volume conditions, which are kept
     // and shown again but not used.
     std::array<bool, ConditionCount> FilterSelected{};
-    bool FilterBusy = false;
+    bool filterBusy = false;
     std::string buyVolumeValueText = "1";
     std::string sellVolumeValueText = "1";
 };

@@ -99,10 +99,10 @@ TEST_P(FilterThreadedRunTest, EndsAsARunOnTheCallingThread) {
     m_program.controller.filter(&m_program.active);
     // The button returns with the run going on.
     EXPECT_TRUE(m_program.controller.isBusy());
-    EXPECT_TRUE(m_program.screening.FilterBusy);
+    EXPECT_TRUE(m_program.screening.filterBusy);
     ASSERT_TRUE(m_tasks.runUntil([&] { return !m_program.controller.isBusy(); }));
 
-    EXPECT_FALSE(m_program.screening.FilterBusy);
+    EXPECT_FALSE(m_program.screening.filterBusy);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(m_program.cells(), m_expected.cells());
     EXPECT_NE(m_program.cells(), Program(data().path().string()).cells());
@@ -173,7 +173,7 @@ TEST_F(FilterThreadedRunTest, TheControllersEndStopsTheRun) {
     controller.reset();
     // The tasks it posted do nothing now.
     m_tasks.runPosted();
-    EXPECT_FALSE(m_program.screening.FilterBusy);
+    EXPECT_FALSE(m_program.screening.filterBusy);
     EXPECT_EQ(m_program.sheet.cellText(2, 7), "Issue 2");
 }
 
