@@ -7,7 +7,7 @@
 
 namespace winnow::cli {
 
-int runDemoCommand(const std::vector<std::string> &arguments, std::istream &, std::ostream &out,
+int runDemoCommand(const std::vector<std::string> &arguments, std::istream &, std::ostream &,
                    std::ostream &err) {
     std::string directory;
     bool quiet = false;
@@ -29,7 +29,7 @@ int runDemoCommand(const std::vector<std::string> &arguments, std::istream &, st
     }
     if (quiet)
         return 0;
-    out << "Wrote " << options.issueCount + 1 << " issues of " << options.recordCount
+    err << "Wrote " << options.issueCount + 1 << " issues of " << options.recordCount
         << " daily records to " << directory << "/MS (MetaStock), " << directory
         << "/ASCII (text) and " << directory << "/CSV (CSV), and " << options.largeIssueCount
         << " issues to " << directory << "/XMASTER (MetaStock with EMASTER and XMASTER)\n";

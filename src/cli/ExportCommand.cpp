@@ -12,7 +12,7 @@
 
 namespace winnow::cli {
 
-int runExportCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
+int runExportCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &,
                      std::ostream &err) {
     SharedOptions options(SharedOptions::Sheet | SharedOptions::Output);
     std::string formatName;
@@ -56,7 +56,7 @@ int runExportCommand(const std::vector<std::string> &arguments, std::istream &in
         return 2;
     }
     if (!options.quiet)
-        out << "Exported " << sheet.lastUsedRow() << " rows to " << options.output << '\n';
+        err << "Exported " << sheet.lastUsedRow() << " rows to " << options.output << '\n';
     // What did not fit the sheet is not in the file either.
     return cut.any() ? 1 : 0;
 }

@@ -193,7 +193,18 @@ TEST_F(CliConventionsTest, QuietSilencesTheStatusTexts) {
         EXPECT_LE(run.status, 1);
         EXPECT_EQ(run.err, "");
     }
-    EXPECT_EQ(cli({"demo", "-q", "more"}).out, "");
+    EXPECT_EQ(cli({"demo", "-q", "more"}).err, "");
+
+    // The status texts of the commands that write files go to standard error too, as every
+    // status text does.
+    for (const std::vector<std::string> &command : std::vector<std::vector<std::string>>{
+             {"demo", "loud"}, {"export", "a.wnw", "-o", "a.csv"}}) {
+        SCOPED_TRACE(command[0]);
+        const CliRun run = cli(command);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err, "");
+    }
 }
 
 TEST_F(CliConventionsTest, AFailedQuietRunStillSaysWhy) {
