@@ -1,5 +1,5 @@
-// Chart painting: every paint reads the whole series again, and every mouse move over a time
-// series reads the series up to the point under the mouse. Both must stay far below the time
+// Chart painting: every paint draws the whole series again, and every mouse move over a time
+// series writes the read-out of the point under the mouse. Both must stay far below the time
 // of one screen frame for the largest series the graph commands produce.
 
 #include "app/SilentUserInteraction.h"
@@ -10,7 +10,6 @@
 
 #include <benchmark/benchmark.h>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -34,12 +33,6 @@ public:
 
 using SilentUser = SilentUserInteraction;
 
-std::string number(double value, const char *format) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
 ChartData timeSeries(const char *operation, int points) {
     ChartData chart;
     GraphData &graph = chart.graph;
@@ -50,14 +43,11 @@ ChartData timeSeries(const char *operation, int points) {
     for (int i = 0; i < points; ++i) {
         const float close = 50.0f + 10.0f * std::sin(0.1f * i);
         const float volume = 10000.0f + 500.0f * std::cos(0.3f * i);
-        graph.GraphSeries += number(1240102 + i, "%-6.0f") + '\t' + number(close, "%-.4f") + '\t';
-        if (alphaBeta) {
-            graph.GraphSeries += number(1240102 + i, "%-6.0f") + '\t' +
-                                 number(close * 1.5, "%-.4f") + '\t' + number(0.1, "%-.4f") + '\t' +
-                                 number(1.2, "%-.4f") + '\t';
-        } else {
-            graph.GraphSeries += number(volume, "%-6.0f") + '\t';
-        }
+        const auto date = static_cast<float>(1240102 + i);
+        if (alphaBeta)
+            graph.addPoint(AlphaBetaPoint{date, close, date, close * 1.5f, 0.1f, 1.2f});
+        else
+            graph.addPoint(PriceVolumePoint{date, close, volume});
         graph.MaxA = std::max(graph.MaxA, close);
         graph.MinA = std::min(graph.MinA, close);
         graph.MaxB = std::max(graph.MaxB, alphaBeta ? close * 1.5f : volume);
@@ -74,7 +64,7 @@ ChartData histogram(int rows) {
     chart.graph.GraphName = "AlphaHistogram";
     for (int i = 0; i < rows; ++i) {
         const float value = std::sin(0.37f * i) * 2.0f;
-        chart.graph.GraphSeries += number(value, "%-.4f") + '\t';
+        chart.graph.addHistogramValue(value, SeriesDecimals);
         chart.graph.MaxHistogram = std::max(chart.graph.MaxHistogram, value);
         chart.graph.MinHistogram = std::min(chart.graph.MinHistogram, value);
     }

@@ -5,6 +5,7 @@
 // ones still drawn in inverting mode.
 #include "app/SilentUserInteraction.h"
 #include "app/UserInteraction.h"
+#include "graphs/GraphSeriesText.h"
 #include "graphs/GraphSession.h"
 #include "graphs/GraphView.h"
 #include "graphs/RecordingCanvas.h"
@@ -69,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     for (int i = 0; i < eventCount * 5; ++i)
         events += static_cast<char>(reader.byte());
     graph.IssueName = "ISSUE";
-    graph.GraphSeries = reader.rest();
+    readGraphSeries(reader.rest(), graph);
 
     GraphSession session;
     session.chartOpened();

@@ -57,7 +57,7 @@ void writeGraphData(const EngineState &state, std::ostream &out) {
         {"GraphName", graph.GraphName},
         {"IssueName", graph.IssueName},
         {"IndexName", graph.IndexName},
-        {"GraphSeries", graph.GraphSeries},
+        {"GraphSeries", graph.GraphSeries()},
         {"AlphaValue", formatFloat(graph.AlphaValue)},
         {"BetaValue", formatFloat(graph.BetaValue)},
         {"MaxA", formatFloat(graph.MaxA)},

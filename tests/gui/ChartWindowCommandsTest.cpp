@@ -197,7 +197,7 @@ void ChartWindowCommandsTest::graphsAfterAFilterUseTheRememberedAlphaAndBeta() {
     QVERIFY(scatter->view().chart().graph.BetaValue != 0.0f);
     run.window().commandAction(CommandId::AlphaHistogram)->trigger();
     QVERIFY(commands->latestChart() != scatter);
-    QVERIFY(!commands->latestChart()->view().chart().graph.GraphSeries.empty());
+    QVERIFY(!commands->latestChart()->view().chart().graph.seriesEmpty());
     QVERIFY(run.user().messages.empty());
 }
 

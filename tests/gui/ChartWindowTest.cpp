@@ -18,7 +18,6 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
-#include <cstdio>
 #include <memory>
 
 using namespace winnow;
@@ -31,11 +30,9 @@ ChartData priceVolumeChart(const std::string &issue, int points, float base) {
     chart.graph.GraphName = "PriceVolume";
     chart.graph.IssueName = issue;
     for (int i = 0; i < points; ++i) {
-        char group[64];
         const float close = base + static_cast<float>(i % 7);
-        std::snprintf(group, sizeof group, "%-6d\t%-.4f\t%-6d\t", 960101 + i, double(close),
-                      1000 + 10 * i);
-        chart.graph.GraphSeries += group;
+        chart.graph.addPoint(PriceVolumePoint{static_cast<float>(960101 + i), close,
+                                              static_cast<float>(1000 + 10 * i)});
         chart.graph.MaxA = std::max(chart.graph.MaxA, close);
         chart.graph.MinA = std::min(chart.graph.MinA, close);
     }
@@ -185,12 +182,12 @@ void ChartWindowTest::twoWindowsKeepTheirOwnData() {
     ChartWindow first(data, session, user);
     data = priceVolumeChart("BOLT", 40, 70.0f); // the next operation's data
     ChartWindow second(data, session, user);
-    data.graph.GraphSeries.clear();
+    data.graph.resetSeries();
 
     QCOMPARE(first.view().chart().graph.IssueName, std::string("ACME"));
     QCOMPARE(first.view().chart().PointCount, 30);
     QCOMPARE(second.view().chart().graph.IssueName, std::string("BOLT"));
-    QVERIFY(!second.view().chart().graph.GraphSeries.empty());
+    QVERIFY(!second.view().chart().graph.seriesEmpty());
 
     first.show();
     second.show();
@@ -315,7 +312,7 @@ void ChartWindowTest::histogramMessageWaitsForTheEventLoopAndComesOnce() {
     ChartUserInteraction chartUser(user);
     ChartData chart;
     chart.graph.GraphName = "BetaHistogram";
-    chart.graph.GraphSeries = "Error-Index file may contain error\t";
+    chart.graph.addHistogramError("Error-Index file may contain error");
     chart.PointCount = 1;
     ChartWindow window(chart, session, chartUser);
     window.show();

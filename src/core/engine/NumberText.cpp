@@ -29,6 +29,16 @@ std::string formatFixed(double value, int decimals, int width, bool leftAligned)
     return text;
 }
 
+float fixedTextValue(double value, int decimals) {
+    if (!std::isfinite(value))
+        return static_cast<float>(value);
+    std::array<char, 400> buffer;
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                       std::chars_format::fixed, decimals);
+    const std::string_view text(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
+    return leadingFloat(text).value_or(0.0f);
+}
+
 namespace {
 
 bool isDigit(char character) {

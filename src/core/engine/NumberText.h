@@ -11,6 +11,11 @@ namespace winnow {
 // ("%6.0f") or, when leftAligned, on the right ("%-6.0f").
 std::string formatFixed(double value, int decimals, int width = 0, bool leftAligned = true);
 
+// The number that formatFixed's text of value reads back as in single precision, as
+// leadingFloat reads it; a value that is not finite, whose text holds no number, comes back
+// as it is.
+float fixedTextValue(double value, int decimals);
+
 // The decimal number at the start of a text, as atof reads it: leading white space skipped,
 // an optional sign, digits with an optional decimal point, an optional exponent. Nothing when
 // the text does not start with a number. Independent of the process locale.

@@ -43,7 +43,10 @@ public:
 private:
     bool isText() const { return m_kind == PriceFileKind::Text; }
     // Alpha, Beta and Rating results: four decimals for binary issues, two for text issues.
-    std::string formatStatistic(double value) const { return formatFixed(value, isText() ? 2 : 4); }
+    int statisticDecimals() const { return isText() ? 2 : 4; }
+    std::string formatStatistic(double value) const {
+        return formatFixed(value, statisticDecimals());
+    }
     PriceWindow readWindow(PriceSeries &series, std::int64_t length, std::int64_t endBack);
 
     void singleValue(Computation computation);
@@ -305,7 +308,7 @@ void PriceComputation::regression() {
         sums.add(*pair);
         ++m_state.PointCount;
         if (scatter)
-            graph.GraphSeries += formatFixed(pair->x, 4) + '\t' + formatFixed(pair->y, 4) + '\t';
+            graph.addPoint(ScatterPoint{pair->x, pair->y});
         if (!alphaHistogram && !betaHistogram) {
             GraphData::includeInBounds(pair->x, graph.MaxA, graph.MinA);
             GraphData::includeInBounds(pair->y, graph.MaxB, graph.MinB);
@@ -334,8 +337,11 @@ void PriceComputation::regression() {
         }
     }
     if (alphaHistogram || betaHistogram) {
-        graph.GraphSeries += m_state.ResultText + '\t';
         const float value = alphaHistogram ? graph.AlphaValue : graph.BetaValue;
+        if (line.defined)
+            graph.addHistogramValue(value, statisticDecimals());
+        else
+            graph.addHistogramError(m_state.ResultText);
         if (value < EngineText::HistogramBoundLimit)
             GraphData::includeInBounds(value, graph.MaxHistogram, graph.MinHistogram);
     }
@@ -366,6 +372,7 @@ void PriceComputation::alphaPlot() {
     // current point's. Without a positive period there is no spacing and no regression.
     const int pairs = period >= 1 ? (dataPoints + 1) / period + 1 : 0;
     GraphData &graph = m_state.graph;
+    graph.alphaBetaDatesRightAligned = isText();
     std::vector<ReturnPair> returns;
     for (std::size_t j = 0; j < steps.size(); ++j) {
         const std::optional<ReturnPair> pair = stepReturn(steps, j, period);
@@ -373,12 +380,6 @@ void PriceComputation::alphaPlot() {
             continue;
         returns.push_back(*pair);
         const PairedClose &step = steps[j];
-        // Binary issues left-align the dates, text issues right-align them.
-        const bool leftAligned = !isText();
-        graph.GraphSeries += formatFixed(step.indexDate, 0, 6, leftAligned) + '\t' +
-                             formatFixed(step.indexClose, 4) + '\t' +
-                             formatFixed(step.issueDate, 0, 6, leftAligned) + '\t' +
-                             formatFixed(step.issueClose, 4) + '\t';
         GraphData::includeInBounds(step.indexClose, graph.MaxA, graph.MinA);
         GraphData::includeInBounds(step.issueClose, graph.MaxB, graph.MinB);
 
@@ -397,7 +398,8 @@ void PriceComputation::alphaPlot() {
                 (static_cast<double>(sums.sumY) - double(beta) * sums.sumX) / pairs;
             alpha = static_cast<float>(intercept);
         }
-        graph.GraphSeries += formatFixed(alpha, 4) + '\t' + formatFixed(beta, 4) + '\t';
+        graph.addPoint(AlphaBetaPoint{step.indexDate, step.indexClose, step.issueDate,
+                                      step.issueClose, alpha, beta});
         if (regressed) {
             GraphData::includeInBounds(alpha, graph.MaxAlpha, graph.MinAlpha);
             GraphData::includeInBounds(beta, graph.MaxBeta, graph.MinBeta);
@@ -412,9 +414,7 @@ void PriceComputation::priceVolume() {
     for (const auto &item : readWindow(m_issue, m_parameters.GraphPoints, 0)) {
         if (!item)
             continue;
-        graph.GraphSeries += formatFixed(item->Date, 0, 6, true) + '\t' +
-                             formatFixed(item->Close, 4) + '\t' +
-                             formatFixed(item->Vol, 0, 6, true) + '\t';
+        graph.addPoint(PriceVolumePoint{item->Date, item->Close, item->Vol});
         GraphData::includeInBounds(item->Close, graph.MaxA, graph.MinA);
         GraphData::includeInBounds(item->Vol, graph.MaxB, graph.MinB);
         ++m_state.PointCount;
@@ -437,7 +437,7 @@ void mergeComputationOutput(const ComputationOutput &output, EngineResults &resu
     results.PassCount += output.PassCount;
     GraphData &graph = results.graph;
     const GraphData &part = output.graph;
-    graph.GraphSeries += part.GraphSeries;
+    graph.appendSeries(part);
     if (output.alphaAssigned)
         graph.AlphaValue = part.AlphaValue;
     if (output.betaAssigned)

@@ -4,13 +4,9 @@
 #include "graphs/ChartText.h"
 #include "graphs/DateLabels.h"
 #include "graphs/PanelScale.h"
-#include "graphs/SeriesTokenizer.h"
 
 #include <algorithm>
-#include <array>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace winnow {
@@ -92,34 +88,23 @@ TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
     std::vector<RatioPoint> points;
     std::vector<int> xs;
     std::vector<std::string> dates;
-    SeriesTokenizer tokens(graph.GraphSeries);
+    const std::vector<AlphaBetaPoint> &series = graph.alphaBetaPoints;
     int point = 0;
     for (; point < chart.PointCount; ++point) {
         const int x = axis.xOf(point);
-        if (x >= xr)
+        if (x >= xr || point >= static_cast<int>(series.size()))
             break;
-        std::array<std::string_view, 6> values;
-        bool complete = true;
-        for (std::string_view &value : values) {
-            std::optional<std::string_view> token = tokens.next();
-            if (!token) {
-                complete = false;
-                break;
-            }
-            value = *token;
-        }
-        if (!complete)
-            break;
+        const AlphaBetaPoint &step = series[static_cast<std::size_t>(point)];
         RatioPoint drawn;
         drawn.x = x;
-        drawn.Index = index.yOf(tokenValue(values[1]), panels.indexTop, h);
-        drawn.Issue = issue.yOf(tokenValue(values[3]), panels.issueTop, h);
-        drawn.Alpha = alpha.yOf(tokenValue(values[4]), panels.ratioTop, h);
-        drawn.Beta = beta.yOf(tokenValue(values[5]), panels.ratioTop, h);
-        drawn.regressed = tokenValue(values[4]) != 0.0f || tokenValue(values[5]) != 0.0f;
+        drawn.Index = index.yOf(drawnValue(step.indexClose), panels.indexTop, h);
+        drawn.Issue = issue.yOf(drawnValue(step.issueClose), panels.issueTop, h);
+        drawn.Alpha = alpha.yOf(drawnValue(step.alpha), panels.ratioTop, h);
+        drawn.Beta = beta.yOf(drawnValue(step.beta), panels.ratioTop, h);
+        drawn.regressed = drawnValue(step.alpha) != 0.0f || drawnValue(step.beta) != 0.0f;
         points.push_back(drawn);
         xs.push_back(x);
-        dates.push_back(chartDateText(canvas, values[0]));
+        dates.push_back(chartDateText(canvas, formatFixed(step.indexDate, 0)));
     }
     const std::vector<DateLabel> labels = placeDateLabels(canvas, xs, dates, xr);
 

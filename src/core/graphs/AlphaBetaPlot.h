@@ -25,8 +25,7 @@ struct AlphaBetaPanels {
 };
 
 // Draws the alpha-beta plot, with a legend of the alpha and beta lines that gives the range of
-// beta, which has no scale of its own. Tokens per point:
-// index date, index close, issue date, issue close, alpha, beta.
+// beta, which has no scale of its own, from the alpha-beta points.
 TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
                                     const ChartData &chart, int scrollPosition);
 

@@ -1,13 +1,13 @@
 #include "graphs/GraphView.h"
 
 #include "app/UserInteraction.h"
+#include "engine/NumberText.h"
 #include "graphs/AlphaBetaPlot.h"
 #include "graphs/ChartText.h"
 #include "graphs/GraphSession.h"
 #include "graphs/HistogramChart.h"
 #include "graphs/PriceVolumeChart.h"
 #include "graphs/ScatterGraph.h"
-#include "graphs/SeriesTokenizer.h"
 #include "graphs/TimeAxis.h"
 
 #include <algorithm>
@@ -21,20 +21,21 @@ namespace winnow {
 
 namespace {
 
-// The tokens of one point of a time series, or nothing when the series is shorter.
-std::optional<std::vector<std::string_view>> pointTokens(std::string_view series,
-                                                         int tokensPerPoint, int point) {
-    SeriesTokenizer tokens(series);
-    if (!tokens.skip(point * tokensPerPoint))
-        return std::nullopt;
-    std::vector<std::string_view> values;
-    for (int i = 0; i < tokensPerPoint; ++i) {
-        std::optional<std::string_view> token = tokens.next();
-        if (!token)
-            return std::nullopt;
-        values.push_back(*token);
-    }
-    return values;
+// The point of a series at an index, or nullptr when the series is shorter.
+template <typename Point> const Point *pointAt(const std::vector<Point> &series, int point) {
+    if (point < 0 || point >= static_cast<int>(series.size()))
+        return nullptr;
+    return &series[static_cast<std::size_t>(point)];
+}
+
+// A price, return, alpha or beta as the series writes it.
+std::string priceText(float value) {
+    return formatFixed(value, SeriesDecimals);
+}
+
+// A date or volume as the series writes it, without the blanks that pad it.
+std::string wholeText(float value) {
+    return formatFixed(value, 0);
 }
 
 std::string joined(std::initializer_list<std::string_view> parts) {
@@ -219,37 +220,36 @@ void GraphView::writeReadOut(Canvas &canvas, int x) const {
         return joined({label, fittedText(canvas, nameText(name), std::max(room, 0)), rest});
     };
     if (m_type == GraphType::PriceVolume) {
-        auto tokens = pointTokens(graph.GraphSeries, 3, point);
-        if (!tokens)
+        const PriceVolumePoint *record = pointAt(graph.priceVolumePoints, point);
+        if (!record)
             return;
-        const std::string date = chartDateText(canvas, (*tokens)[0]);
-        canvas.drawText(
-            1, header,
-            fitted("Issue File=", graph.IssueName,
-                   joined({" Date=", date, " Close=", trimmedToken((*tokens)[1]), "   "})),
-            true);
+        const std::string date = chartDateText(canvas, wholeText(record->date));
+        canvas.drawText(1, header,
+                        fitted("Issue File=", graph.IssueName,
+                               joined({" Date=", date, " Close=", priceText(record->close), "   "})),
+                        true);
         canvas.drawText(1, m_geometry.upperLine + band,
-                        joined({"Date=", date, " Volume=", trimmedToken((*tokens)[2]), "   "}),
+                        joined({"Date=", date, " Volume=", wholeText(record->volume), "   "}),
                         true);
         return;
     }
 
-    auto tokens = pointTokens(graph.GraphSeries, 6, point);
-    if (!tokens)
+    const AlphaBetaPoint *step = pointAt(graph.alphaBetaPoints, point);
+    if (!step)
         return;
-    const std::string indexDate = chartDateText(canvas, (*tokens)[0]);
-    const std::string issueDate = chartDateText(canvas, (*tokens)[2]);
+    const std::string indexDate = chartDateText(canvas, wholeText(step->indexDate));
+    const std::string issueDate = chartDateText(canvas, wholeText(step->issueDate));
     canvas.drawText(1, header,
                     fitted("Issue File=", graph.IssueName,
-                           joined({", at ", issueDate, "=", trimmedToken((*tokens)[3]), "   "})),
+                           joined({", at ", issueDate, "=", priceText(step->issueClose), "   "})),
                     true);
     canvas.drawText(1, m_geometry.upperLine + band,
                     fitted("Index File=", graph.IndexName,
-                           joined({",at ", indexDate, "=", trimmedToken((*tokens)[1]), "   "})),
+                           joined({",at ", indexDate, "=", priceText(step->indexClose), "   "})),
                     true);
     canvas.drawText(1, m_geometry.secondLine + band,
-                    joined({"Alpha at ", issueDate, "=", trimmedToken((*tokens)[4]), ", Beta at ",
-                            issueDate, "=", trimmedToken((*tokens)[5]), "    "}),
+                    joined({"Alpha at ", issueDate, "=", priceText(step->alpha), ", Beta at ",
+                            issueDate, "=", priceText(step->beta), "    "}),
                     true);
 }
 

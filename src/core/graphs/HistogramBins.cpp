@@ -1,13 +1,10 @@
 #include "graphs/HistogramBins.h"
 
-#include "engine/NumberText.h"
 #include "graphs/ScatterGraph.h"
-#include "graphs/SeriesTokenizer.h"
 #include "graphs/SymmetricRange.h"
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
 namespace winnow {
 
@@ -18,15 +15,14 @@ HistogramBins HistogramBins::count(const ChartData &chart) {
         bins.limit = 1.0f;
     bins.width = static_cast<float>((bins.limit + bins.limit) * 0.1);
 
-    SeriesTokenizer tokens(chart.graph.GraphSeries);
-    for (int i = 0; i < chart.PointCount; ++i) {
-        std::optional<std::string_view> token = tokens.next();
-        if (!token)
-            break;
-        std::optional<float> value = leadingFloat(*token);
-        if (!value || !std::isfinite(*value) || *value >= UndefinedRatioText)
+    const std::vector<HistogramEntry> &entries = chart.graph.histogramEntries;
+    const std::size_t counted = std::min<std::size_t>(
+        entries.size(), static_cast<std::size_t>(std::max(chart.PointCount, 0)));
+    for (std::size_t i = 0; i < counted; ++i) {
+        const HistogramEntry &entry = entries[i];
+        if (entry.isError || !std::isfinite(entry.value) || entry.value >= UndefinedRatioText)
             continue;
-        int &binCount = bins.counts[static_cast<std::size_t>(bins.binOf(*value))];
+        int &binCount = bins.counts[static_cast<std::size_t>(bins.binOf(entry.value))];
         ++binCount;
         ++bins.total;
         bins.largestCount = std::max(bins.largestCount, binCount);

@@ -17,9 +17,9 @@ struct HistogramBins {
     int total = 0;
     int largestCount = 0;
 
-    // Counts the first point-count values of the series over the range of the histogram
-    // bounds. Undefined values (99999990 or more) and tokens that hold no number (the error
-    // text of a row whose regression failed) are not counted. Values all at 0 give m = 0,
+    // Counts the first point-count entries of the series over the range of the histogram
+    // bounds. Undefined values (99999990 or more), values that are not finite and the error
+    // entries of rows whose regression failed are not counted. Values all at 0 give m = 0,
     // which cannot be divided; the range is then -1 to 1.
     static HistogramBins count(const ChartData &chart);
 

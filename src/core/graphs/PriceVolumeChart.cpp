@@ -1,9 +1,9 @@
 #include "graphs/PriceVolumeChart.h"
 
+#include "engine/NumberText.h"
 #include "graphs/ChartText.h"
 #include "graphs/DateLabels.h"
 #include "graphs/PanelScale.h"
-#include "graphs/SeriesTokenizer.h"
 
 #include <algorithm>
 #include <string>
@@ -57,28 +57,24 @@ TimeSeriesDrawing drawPriceVolumeChart(Canvas &canvas, const GraphLayout &layout
     std::vector<PricePoint> points;
     std::vector<int> xs;
     std::vector<std::string> dates;
-    SeriesTokenizer tokens(graph.GraphSeries);
+    const std::vector<PriceVolumePoint> &series = graph.priceVolumePoints;
     int point = 0;
     for (; point < chart.PointCount; ++point) {
         const int x = axis.xOf(point);
-        if (x >= xr)
+        if (x >= xr || point >= static_cast<int>(series.size()))
             break;
-        auto date = tokens.next();
-        auto close = tokens.next();
-        auto volumeToken = tokens.next();
-        if (!date || !close || !volumeToken)
-            break;
-        const float volumeValue = tokenValue(*volumeToken);
+        const PriceVolumePoint &record = series[static_cast<std::size_t>(point)];
+        const float volumeValue = drawnValue(record.volume);
         PricePoint drawn;
         drawn.x = x;
-        drawn.closeY = price.yOf(tokenValue(*close), panels.priceTop, panels.priceHeight);
+        drawn.closeY = price.yOf(drawnValue(record.close), panels.priceTop, panels.priceHeight);
         drawn.volumeY = volume.yOf(volumeValue, panels.volumeTop, panels.volumeHeight);
         // A real volume always shows, however small against the largest.
         if (drawn.volumeY > yv1 - 2 && volumeValue > 1.0f)
             drawn.volumeY = yv1 - 2;
         points.push_back(drawn);
         xs.push_back(x);
-        dates.push_back(chartDateText(canvas, *date));
+        dates.push_back(chartDateText(canvas, formatFixed(record.date, 0)));
     }
     const std::vector<DateLabel> labels = placeDateLabels(canvas, xs, dates, xr);
 

@@ -32,7 +32,7 @@ inline constexpr int TimeSeriesLeft = 4;
 
 // Draws the price-volume chart: closing prices joined by a line over volume bars, date labels
 // under the volume panel, a light grid on the price panel, the frames and the right-edge
-// scales. Tokens per point: date, closing price, volume.
+// scales, from the price-volume points.
 TimeSeriesDrawing drawPriceVolumeChart(Canvas &canvas, const GraphLayout &layout,
                                        const ChartData &chart, int scrollPosition);
 

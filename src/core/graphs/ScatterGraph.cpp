@@ -3,11 +3,9 @@
 #include "engine/NumberText.h"
 #include "graphs/ChartText.h"
 #include "graphs/DateLabels.h"
-#include "graphs/SeriesTokenizer.h"
 #include "graphs/SymmetricRange.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,14 +110,12 @@ PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const C
 
     canvas.setPen(CanvasPen::Price);
     canvas.setBrush(CanvasBrush::White);
-    SeriesTokenizer tokens(graph.GraphSeries);
-    for (int pair = 0; pair < chart.PointCount; ++pair) {
-        std::optional<std::string_view> indexReturn = tokens.next();
-        std::optional<std::string_view> issueReturn = tokens.next();
-        if (!indexReturn || !issueReturn)
-            break;
-        const int x = toPixel(xOf(tokenValue(*indexReturn)));
-        const int y = toPixel(yOf(tokenValue(*issueReturn)));
+    const std::size_t pairs = std::min<std::size_t>(
+        graph.scatterPoints.size(), static_cast<std::size_t>(std::max(chart.PointCount, 0)));
+    for (std::size_t pair = 0; pair < pairs; ++pair) {
+        const ScatterPoint &returns = graph.scatterPoints[pair];
+        const int x = toPixel(xOf(drawnValue(returns.indexReturn)));
+        const int y = toPixel(yOf(drawnValue(returns.issueReturn)));
         canvas.drawRectangle(x - 2, y - 2, x + 3, y + 3);
     }
 

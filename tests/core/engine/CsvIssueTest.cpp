@@ -85,7 +85,7 @@ TEST_F(CsvIssueTest, GraphsAndACsvIndexMatchTheTextIssue) {
     for (int row = 1; row <= 3; ++row) {
         m_fixture.sheet.setSelection(row, 1, row, 1);
         ASSERT_EQ(m_fixture.driver.RunRowOperation("PriceVolume"), 1) << row;
-        series.push_back(m_fixture.state.graph.GraphSeries);
+        series.push_back(m_fixture.state.graph.GraphSeries());
     }
     EXPECT_FALSE(series[0].empty());
     EXPECT_EQ(series[1], series[0]);

@@ -40,7 +40,7 @@ TEST(GraphSeries, PriceVolumeGroupsOfTheLastGraphPointsRecords) {
     state.ResultText = "before";
     EXPECT_EQ(runComputation(state, series, Binary, "PriceVolume"), "before");
     EXPECT_EQ(state.PointCount, 100);
-    const std::vector<std::string> tokens = tokensOf(state.graph.GraphSeries);
+    const std::vector<std::string> tokens = tokensOf(state.graph.GraphSeries());
     ASSERT_EQ(tokens.size(), 300u);
     // "%-6.0f\t%-.4f\t%-6.0f\t": date and volume left-aligned in six characters.
     EXPECT_EQ(tokens[0], "1     ");
@@ -64,7 +64,7 @@ TEST(GraphSeries, PriceVolumeBoundsAndTooFewRecords) {
     state.GraphPoints = 1;
     state.graph.resetSeries();
     EXPECT_EQ(runComputation(state, series, Text, "PriceVolume"), "Error-Insufficient data");
-    EXPECT_EQ(tokensOf(state.graph.GraphSeries).size(), 3u);
+    EXPECT_EQ(tokensOf(state.graph.GraphSeries()).size(), 3u);
 }
 
 TEST(GraphSeries, AlphaPlotPointsAndRollingRegression) {
@@ -81,7 +81,7 @@ TEST(GraphSeries, AlphaPlotPointsAndRollingRegression) {
         runComputation(state, issue, kind, "AlphaPlot", &index);
         EXPECT_EQ(state.PointCount, 145);
         EXPECT_EQ(state.DataPoints, 40); // 8 x Period for a text issue, which is 40 again
-        const std::vector<std::string> tokens = tokensOf(state.graph.GraphSeries);
+        const std::vector<std::string> tokens = tokensOf(state.graph.GraphSeries());
         ASSERT_EQ(tokens.size(), 145u * 6u);
         // The first point is step 5: index date 6, its close, issue date 6, its close.
         const std::string date = kind == Binary ? "6     " : "     6";

@@ -142,7 +142,7 @@ TEST(Regression, TheIndexStepsStayPairedWhenIssueLinesHoldNoData) {
     runComputation(state, issue, Text, "ScatterGraph", &index);
     // Pairs: (10, 100), (20, 110), (40, 121), (80, 1000). Returns over one step, in single
     // precision: (1000 / 121 - 1) x 100 is 726.44628 in double but 726.44623 in float.
-    const std::vector<std::string> tokens = tokensOf(state.graph.GraphSeries);
+    const std::vector<std::string> tokens = tokensOf(state.graph.GraphSeries());
     const std::vector<std::string> expected = {"10.0000",  "100.0000", "10.0000",
                                                "100.0000", "726.4462", "100.0000"};
     EXPECT_EQ(tokens, expected);
@@ -160,7 +160,7 @@ TEST(Regression, ScatterGraphAppendsEveryPairAndBounds) {
     EngineState state = regressionState();
     state.ResultText = "untouched";
     EXPECT_EQ(runComputation(state, issue, Binary, "ScatterGraph", &index), "untouched");
-    const std::vector<std::string> tokens = tokensOf(state.graph.GraphSeries);
+    const std::vector<std::string> tokens = tokensOf(state.graph.GraphSeries());
     ASSERT_EQ(tokens.size(), 70u);
     for (std::size_t i = 0; i < tokens.size(); i += 2)
         EXPECT_EQ(tokens[i], tokens[i + 1]); // an issue against itself: x = y
@@ -189,7 +189,7 @@ TEST(Regression, HistogramsAppendOneTokenPerRowAndKeepUndefinedValuesOutOfTheBou
         const std::string value = alpha ? "0.0000" : "1.0000";
         const std::vector<std::string> expected = {value, "Error-Index file may contain error",
                                                    value, value};
-        EXPECT_EQ(tokensOf(state.graph.GraphSeries), expected) << operation;
+        EXPECT_EQ(tokensOf(state.graph.GraphSeries()), expected) << operation;
         EXPECT_EQ(state.graph.MaxHistogram, alpha ? 0.0f : 1.0f) << operation;
         EXPECT_EQ(state.graph.MinHistogram, alpha ? 0.0f : 1.0f) << operation;
         // Histograms leave the bounds of the scatter quantities alone.
@@ -204,7 +204,7 @@ TEST(Regression, HistogramOverRowsThatAllFailLeavesTheSeriesEmpty) {
     EngineState state = regressionState();
     runComputation(state, tooShort, Binary, "AlphaHistogram", &index);
     runComputation(state, tooShort, Binary, "AlphaHistogram", &index);
-    EXPECT_EQ(state.graph.GraphSeries, "");
+    EXPECT_EQ(state.graph.GraphSeries(), "");
     EXPECT_EQ(state.graph.MaxHistogram, -1e8f);
     EXPECT_EQ(state.graph.MinHistogram, 1e8f);
 }
@@ -216,7 +216,7 @@ TEST(Regression, SignalColumnsUpdateTheScatterBounds) {
     runComputation(state, issue, Binary, "Alpha", &index);
     EXPECT_GT(state.graph.MaxA, 0.0f);
     EXPECT_EQ(state.graph.MaxA, state.graph.MaxB); // the returns are equal
-    EXPECT_EQ(state.graph.GraphSeries, "");        // only the scatter graph appends pairs
+    EXPECT_EQ(state.graph.GraphSeries(), "");        // only the scatter graph appends pairs
 }
 
 } // namespace

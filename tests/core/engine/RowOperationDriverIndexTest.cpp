@@ -131,7 +131,7 @@ TEST(IndexOperations, ScatterGraphRowSelection) {
         EXPECT_EQ(fixture.driver.RunRowOperation("ScatterGraph"), 1) << c.source;
         EXPECT_EQ(fixture.driver.GraphRow(), c.expectedGraphRow) << c.source;
         EXPECT_EQ(fixture.state.PointCount, 35) << c.source;
-        EXPECT_EQ(tokenCount(fixture.state.graph.GraphSeries), 70u) << c.source;
+        EXPECT_EQ(tokenCount(fixture.state.graph.GraphSeries()), 70u) << c.source;
         EXPECT_EQ(fixture.user.beeps, 0) << c.source; // graph operations end without a beep
     }
 }
@@ -158,7 +158,7 @@ TEST(IndexOperations, AlphaPlotOfTheSelectedRow) {
     EXPECT_EQ(fixture.driver.RunRowOperation("AlphaPlot"), 1);
     EXPECT_EQ(fixture.driver.GraphRow(), 2);
     EXPECT_EQ(fixture.state.PointCount, 145);
-    EXPECT_EQ(tokenCount(fixture.state.graph.GraphSeries), 145u * 6u);
+    EXPECT_EQ(tokenCount(fixture.state.graph.GraphSeries()), 145u * 6u);
     EXPECT_EQ(fixture.state.graph.IssueName, "PLOTTED");
     EXPECT_EQ(fixture.state.graph.IndexName, "MARKET");
     EXPECT_EQ(fixture.state.graph.MaxBeta, 1.0f);
@@ -180,7 +180,7 @@ TEST(Histograms, EveryRowAgainstTheIndexWithoutWritingCells) {
     fixture.addRow("Computrac", (fixture.directory / "F55").string(), "28", "7", "MISSING");
     fixture.addRow("Bogus", "x", "", "", "UNKNOWN"); // a message, no token
     EXPECT_EQ(fixture.driver.RunRowOperation("BetaHistogram"), 1);
-    EXPECT_EQ(fixture.state.graph.GraphSeries, "1.0000\t1.0000\t1.00\t");
+    EXPECT_EQ(fixture.state.graph.GraphSeries(), "1.0000\t1.0000\t1.00\t");
     EXPECT_EQ(fixture.state.graph.MaxHistogram, 1.0f);
     EXPECT_EQ(fixture.state.graph.MinHistogram, 1.0f);
     EXPECT_EQ(fixture.sheet.lastUsedColumn(), 7);
@@ -191,7 +191,7 @@ TEST(Histograms, EveryRowAgainstTheIndexWithoutWritingCells) {
 
     // The next operation starts from empty graph data.
     EXPECT_EQ(fixture.driver.RunRowOperation("AlphaHistogram"), 1);
-    EXPECT_EQ(fixture.state.graph.GraphSeries, "0.0000\t0.0000\t0.00\t");
+    EXPECT_EQ(fixture.state.graph.GraphSeries(), "0.0000\t0.0000\t0.00\t");
 }
 
 TEST(PriceVolumeChart, UsesTheSelectedRowOrRowOne) {
@@ -210,7 +210,7 @@ TEST(PriceVolumeChart, UsesTheSelectedRowOrRowOne) {
     EXPECT_EQ(fixture.driver.GraphRow(), 1);
     EXPECT_EQ(fixture.state.graph.MaxA, 12.0f);
     EXPECT_EQ(fixture.state.graph.MinA, 10.0f);
-    EXPECT_EQ(tokenCount(fixture.state.graph.GraphSeries), 9u);
+    EXPECT_EQ(tokenCount(fixture.state.graph.GraphSeries()), 9u);
     EXPECT_EQ(fixture.user.selectIndexRowOpened, 0); // no index needed
 }
 

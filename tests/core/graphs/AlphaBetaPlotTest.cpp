@@ -161,7 +161,7 @@ TEST(AlphaBetaPlotTest, AlphaAndBetaAreDrawnOnlyWhereTheRegressionHadReturns) {
 
 TEST(AlphaBetaPlotTest, ReadingStopsAtAnIncompletePoint) {
     ChartData chart = alphaBetaData({{960101, 100, 20, 0, 1}, {960102, 102, 21, 0, 1}});
-    chart.graph.GraphSeries += "960103\t101.0000\t960103\t"; // the third point lacks three tokens
+    readGraphSeries("960103\t101.0000\t960103\t", chart.graph); // a third point lacks 3 tokens
     chart.PointCount = 3;
     const Drawn drawn = draw(chart);
     // Two dots of each close series.

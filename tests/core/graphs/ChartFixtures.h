@@ -1,10 +1,10 @@
 #pragma once
 
 #include "graphs/ChartData.h"
+#include "graphs/GraphSeriesText.h"
 #include "graphs/RecordingCanvas.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,17 +17,14 @@ struct Bar {
     float volume;
 };
 
-// A chart as the price-volume operation leaves it: one "%-6.0f\t%-.4f\t%-6.0f\t" group per
-// record, bounds A over the closes and B over the volumes.
+// A chart as the price-volume operation leaves it: one point per record, bounds A over the
+// closes and B over the volumes.
 inline ChartData priceVolumeData(const std::vector<Bar> &bars) {
     ChartData chart;
     chart.graph.GraphName = "PriceVolume";
     chart.graph.IssueName = "ACME";
     for (const Bar &bar : bars) {
-        char group[96];
-        std::snprintf(group, sizeof group, "%-6.0f\t%-.4f\t%-6.0f\t", double(bar.date),
-                      double(bar.close), double(bar.volume));
-        chart.graph.GraphSeries += group;
+        chart.graph.addPoint(PriceVolumePoint{static_cast<float>(bar.date), bar.close, bar.volume});
         GraphData::includeInBounds(bar.close, chart.graph.MaxA, chart.graph.MinA);
         GraphData::includeInBounds(bar.volume, chart.graph.MaxB, chart.graph.MinB);
     }
@@ -58,8 +55,8 @@ struct RatioStep {
     float beta;
 };
 
-// The series of the alpha-beta plot: index date and close, issue date and close, then alpha
-// and beta, per point; bounds A over the index closes, B over the issue closes.
+// The points of the alpha-beta plot: index date and close, issue date and close, then alpha
+// and beta; bounds A over the index closes, B over the issue closes.
 inline ChartData alphaBetaData(const std::vector<RatioStep> &steps) {
     ChartData chart;
     GraphData &graph = chart.graph;
@@ -67,11 +64,9 @@ inline ChartData alphaBetaData(const std::vector<RatioStep> &steps) {
     graph.IssueName = "ACME";
     graph.IndexName = "INDEX";
     for (const RatioStep &step : steps) {
-        char group[160];
-        std::snprintf(group, sizeof group, "%-6.0f\t%-.4f\t%-6.0f\t%-.4f\t%-.4f\t%-.4f\t",
-                      double(step.date), double(step.indexClose), double(step.date),
-                      double(step.issueClose), double(step.alpha), double(step.beta));
-        graph.GraphSeries += group;
+        const auto date = static_cast<float>(step.date);
+        graph.addPoint(
+            AlphaBetaPoint{date, step.indexClose, date, step.issueClose, step.alpha, step.beta});
         GraphData::includeInBounds(step.indexClose, graph.MaxA, graph.MinA);
         GraphData::includeInBounds(step.issueClose, graph.MaxB, graph.MinB);
         GraphData::includeInBounds(step.alpha, graph.MaxAlpha, graph.MinAlpha);
@@ -102,9 +97,7 @@ inline ChartData scatterData(const std::vector<std::pair<float, float>> &pairs, 
     graph.AlphaValue = alpha;
     graph.BetaValue = beta;
     for (auto [u, v] : pairs) {
-        char group[64];
-        std::snprintf(group, sizeof group, "%-.4f\t%-.4f\t", double(u), double(v));
-        graph.GraphSeries += group;
+        graph.addPoint(ScatterPoint{u, v});
         GraphData::includeInBounds(u, graph.MaxA, graph.MinA);
         GraphData::includeInBounds(v, graph.MaxB, graph.MinB);
     }
@@ -112,15 +105,18 @@ inline ChartData scatterData(const std::vector<std::pair<float, float>> &pairs, 
     return chart;
 }
 
-// A histogram series: one token per issue row, the row's result text; numbers below
-// 99999990 reach the histogram bounds.
+// A histogram series: one entry per issue row, from the row's result text (a number with its
+// decimals, or an error text); numbers below 99999990 reach the histogram bounds.
 inline ChartData histogramData(const std::vector<std::string> &tokens,
                                const char *name = "AlphaHistogram") {
     ChartData chart;
     chart.graph.GraphName = name;
     chart.graph.IndexName = "INDEX";
+    std::string series;
+    for (const std::string &token : tokens)
+        series += token + "\t";
+    readGraphSeries(series, chart.graph);
     for (const std::string &token : tokens) {
-        chart.graph.GraphSeries += token + "\t";
         if (token.starts_with("Error"))
             continue;
         const float value = std::stof(token);

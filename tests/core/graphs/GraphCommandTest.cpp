@@ -93,7 +93,7 @@ TEST_F(GraphCommandFixture, EachCommandSetsEveryParameterItsComputationReads) {
         EXPECT_GT(chart->PointCount, 0) << test.operation;
         EXPECT_EQ(chart->PointCount, test.pointCount < 0 ? state.PointCount : test.pointCount)
             << test.operation;
-        EXPECT_EQ(chart->graph.GraphSeries, state.graph.GraphSeries);
+        EXPECT_EQ(chart->graph.GraphSeries(), state.graph.GraphSeries());
         EXPECT_FALSE(user.waitCursor);
     }
     EXPECT_TRUE(user.messages.empty());
@@ -147,7 +147,7 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
             RowOperationDriver fresh(sheet, freshState, freshCache, user);
             std::optional<ChartData> expected = runGraphCommand(command.kind, fresh, parameters);
             ASSERT_TRUE(chart && expected) << operation.what << ", " << command.operationName;
-            EXPECT_EQ(chart->graph.GraphSeries, expected->graph.GraphSeries)
+            EXPECT_EQ(chart->graph.GraphSeries(), expected->graph.GraphSeries())
                 << operation.what << ", " << command.operationName;
             EXPECT_EQ(chart->graph.AlphaValue, expected->graph.AlphaValue);
             EXPECT_EQ(chart->graph.BetaValue, expected->graph.BetaValue);
@@ -175,10 +175,10 @@ TEST_F(GraphCommandFixture, TheChartKeepsItsCopyWhenLaterOperationsRun) {
     std::optional<ChartData> chart = runGraphCommand(GraphCommandKind::PriceVolume, driver, {});
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->graph.IssueName, "ACME");
-    const std::string series = chart->graph.GraphSeries;
+    const std::string series = chart->graph.GraphSeries();
     ASSERT_TRUE(runGraphCommand(GraphCommandKind::AlphaHistogram, driver, {}));
-    EXPECT_NE(state.graph.GraphSeries, series);
-    EXPECT_EQ(chart->graph.GraphSeries, series);
+    EXPECT_NE(state.graph.GraphSeries(), series);
+    EXPECT_EQ(chart->graph.GraphSeries(), series);
 }
 
 TEST_F(GraphCommandFixture, AFailedOperationOpensNoChart) {

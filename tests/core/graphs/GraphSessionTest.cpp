@@ -12,7 +12,7 @@ namespace {
 ChartData scatterChart() {
     ChartData chart;
     chart.graph.GraphName = "ScatterGraph";
-    chart.graph.GraphSeries = "0.5\t0.5\t";
+    chart.graph.addPoint(ScatterPoint{0.5f, 0.5f});
     chart.PointCount = 1;
     return chart;
 }

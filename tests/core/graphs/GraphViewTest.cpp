@@ -1,10 +1,10 @@
 #include "graphs/GraphView.h"
 
+#include "graphs/GraphSeriesText.h"
 #include "graphs/GraphSession.h"
 #include "graphs/RecordingCanvas.h"
 #include "support/ScriptedUserInteraction.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -19,12 +19,10 @@ ChartData priceVolumeChart(int points) {
     ChartData chart;
     chart.graph.GraphName = "PriceVolume";
     chart.graph.IssueName = "ACME";
-    for (int i = 0; i < points; ++i) {
-        char group[64];
-        std::snprintf(group, sizeof group, "%-6d\t%-.4f\t%-6d\t", 960101 + i, 10.0 + i % 3,
-                      1000 + i);
-        chart.graph.GraphSeries += group;
-    }
+    for (int i = 0; i < points; ++i)
+        chart.graph.addPoint(PriceVolumePoint{static_cast<float>(960101 + i),
+                                              static_cast<float>(10 + i % 3),
+                                              static_cast<float>(1000 + i)});
     chart.graph.MaxA = 12;
     chart.graph.MinA = 10;
     chart.graph.MaxB = 1000.0f + points - 1;
@@ -38,8 +36,9 @@ ChartData alphaBetaChart() {
     chart.graph.GraphName = "AlphaPlot";
     chart.graph.IssueName = "ACME";
     chart.graph.IndexName = "INDEX";
-    chart.graph.GraphSeries = "960101\t100.0000\t960101\t20.0000\t0.0000\t0.0000\t"
-                              "960102\t101.0000\t960102\t21.0000\t0.1234\t1.2345\t";
+    readGraphSeries("960101\t100.0000\t960101\t20.0000\t0.0000\t0.0000\t"
+                    "960102\t101.0000\t960102\t21.0000\t0.1234\t1.2345\t",
+                    chart.graph);
     chart.PointCount = 2;
     return chart;
 }
@@ -47,7 +46,7 @@ ChartData alphaBetaChart() {
 ChartData histogramChart(const std::string &series, int rows) {
     ChartData chart;
     chart.graph.GraphName = "AlphaHistogram";
-    chart.graph.GraphSeries = series;
+    readGraphSeries(series, chart.graph);
     chart.graph.MaxHistogram = 0.5f;
     chart.graph.MinHistogram = -0.5f;
     chart.PointCount = rows;

@@ -212,11 +212,13 @@ TEST(PriceVolumeChartTest, ShortOrBrokenSeriesDrawsWhatItHas) {
     ChartData chart = priceVolumeData(tradingBars(5));
     chart.PointCount = 8; // more points than the series holds
     // Cut the series in the middle of the fourth group.
-    std::string &series = chart.graph.GraphSeries;
+    std::string series = chart.graph.GraphSeries();
     std::size_t cut = 0;
     for (int tabs = 0; tabs < 10; ++tabs)
         cut = series.find('\t', cut) + 1;
     series.resize(cut);
+    chart.graph.priceVolumePoints.clear();
+    readGraphSeries(series, chart.graph);
     EXPECT_EQ(draw(chart).dots().size(), 3u);
 
     ChartData empty;

@@ -235,7 +235,7 @@ public:
     void logHistogram(const std::string &operation) {
         runDriver(operation);
         const GraphData &graph = engine.graph;
-        m_log << "series: " << graph.GraphSeries << '\n'
+        m_log << "series: " << graph.GraphSeries() << '\n'
               << "bounds: " << graph.MaxHistogram << ' ' << graph.MinHistogram << '\n';
     }
 
