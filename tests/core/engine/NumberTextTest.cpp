@@ -1,7 +1,11 @@
 #include "engine/NumberText.h"
 
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <gtest/gtest.h>
+#include <limits>
 #include <random>
 
 namespace winnow {
@@ -74,6 +78,42 @@ TEST(NumberText, LeadingFloatRoundsOnceToSingle) {
     EXPECT_EQ(leadingFloat("10.1"), 10.1f);
     EXPECT_EQ(leadingFloat("0.1"), 0.1f);
     EXPECT_EQ(leadingFloat("abc"), std::nullopt);
+}
+
+// The value a fixed text reads back as is what leadingFloat reads from formatFixed's text, and
+// writing it again gives that text back, so a number kept as read back prints unchanged.
+TEST(NumberText, FixedTextValueReadsBackItsOwnText) {
+    const auto check = [](float value, int decimals) {
+        const std::string text = formatFixed(value, decimals);
+        const float read = fixedTextValue(value, decimals);
+        if (std::isfinite(value)) {
+            EXPECT_EQ(read, leadingFloat(text).value()) << text;
+        }
+        EXPECT_EQ(formatFixed(read, decimals), text) << value;
+    };
+    for (float value : {12.34567f, -0.00001f, 0.03125f, 1024.03125f, 123456.789f, 3.4e38f,
+                        -1.5e-30f, 99999990.0f, 1e8f})
+        check(value, 4);
+    for (float value : {1260817.0f, 50101.0f, 1234.5f, 2.5f})
+        check(value, 0);
+    EXPECT_EQ(formatFixed(fixedTextValue(-0.00001f, 4), 4), "-0.0000");
+    EXPECT_EQ(fixedTextValue(0.125, 2), 0.12f);
+
+    // Numbers that are not finite come back as they are, sign included.
+    const float infinity = std::numeric_limits<float>::infinity();
+    EXPECT_EQ(fixedTextValue(-infinity, 4), -infinity);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_TRUE(std::isnan(fixedTextValue(nan, 4)));
+    EXPECT_EQ(formatFixed(fixedTextValue(-nan, 4), 4), "-nan");
+
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::uint32_t> bits;
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint32_t pattern = bits(random);
+        float value = 0.0f;
+        std::memcpy(&value, &pattern, sizeof value);
+        check(value, i % 3 == 0 ? 2 : 4);
+    }
 }
 
 } // namespace
