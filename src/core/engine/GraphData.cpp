@@ -80,8 +80,8 @@ std::string GraphData::GraphSeries() const {
         appendPrice(series, point.issueReturn);
     }
     for (const HistogramEntry &entry : histogramEntries)
-        appendToken(series, entry.isError ? entry.errorText
-                                            : formatFixed(entry.value, entry.decimals));
+        appendToken(series,
+                    entry.isError ? entry.errorText : formatFixed(entry.value, entry.decimals));
     return series;
 }
 

@@ -35,7 +35,8 @@ float fixedTextValue(double value, int decimals) {
     std::array<char, 400> buffer;
     const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                        std::chars_format::fixed, decimals);
-    const std::string_view text(buffer.data(), static_cast<std::size_t>(written.ptr - buffer.data()));
+    const std::string_view text(buffer.data(),
+                                static_cast<std::size_t>(written.ptr - buffer.data()));
     return leadingFloat(text).value_or(0.0f);
 }
 

@@ -13,8 +13,8 @@ namespace winnow {
 namespace {
 
 // The next count tokens, or nothing when the series ends first.
-template <std::size_t Count> std::optional<std::array<std::string_view, Count>>
-nextGroup(SeriesTokenizer &tokens) {
+template <std::size_t Count>
+std::optional<std::array<std::string_view, Count>> nextGroup(SeriesTokenizer &tokens) {
     std::array<std::string_view, Count> group;
     for (std::string_view &token : group) {
         const std::optional<std::string_view> next = tokens.next();

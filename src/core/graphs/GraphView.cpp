@@ -224,10 +224,11 @@ void GraphView::writeReadOut(Canvas &canvas, int x) const {
         if (!record)
             return;
         const std::string date = chartDateText(canvas, wholeText(record->date));
-        canvas.drawText(1, header,
-                        fitted("Issue File=", graph.IssueName,
-                               joined({" Date=", date, " Close=", priceText(record->close), "   "})),
-                        true);
+        canvas.drawText(
+            1, header,
+            fitted("Issue File=", graph.IssueName,
+                   joined({" Date=", date, " Close=", priceText(record->close), "   "})),
+            true);
         canvas.drawText(1, m_geometry.upperLine + band,
                         joined({"Date=", date, " Volume=", wholeText(record->volume), "   "}),
                         true);

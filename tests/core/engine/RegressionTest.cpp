@@ -216,7 +216,7 @@ TEST(Regression, SignalColumnsUpdateTheScatterBounds) {
     runComputation(state, issue, Binary, "Alpha", &index);
     EXPECT_GT(state.graph.MaxA, 0.0f);
     EXPECT_EQ(state.graph.MaxA, state.graph.MaxB); // the returns are equal
-    EXPECT_EQ(state.graph.GraphSeries(), "");        // only the scatter graph appends pairs
+    EXPECT_EQ(state.graph.GraphSeries(), "");      // only the scatter graph appends pairs
 }
 
 } // namespace
