@@ -17,6 +17,7 @@
 #include "marketdata/FieldLayout.h"
 #include "marketdata/PriceFileCache.h"
 #include "marketdata/TextPriceFile.h"
+#include "marketdata/VendorFileLocator.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 #include "worksheet/formula/FormulaValue.h"
@@ -25,6 +26,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace winnow {
@@ -50,6 +53,10 @@ constexpr char DescendingSentinel[] = "zzzzzz";
 // Rows of a run's pre-pass between two events let through.
 constexpr int PrePassEventInterval = 64;
 
+// Rows a worker of the pre-pass takes at once: a row there costs about as much as taking the
+// pool's lock while the other workers want it.
+constexpr int PrePassRowsPerClaim = 16;
+
 // The saved index cell text is kept to the length of a result text.
 constexpr std::size_t SavedTextLength = 200;
 
@@ -60,6 +67,49 @@ bool isGraphOperation(const std::string &name) {
             return true;
     }
     return nameBeginsWith(name, "scatte");
+}
+
+// Whether a row of this type looks its files up in the run's directory listings.
+bool looksFilesUp(DataType dataType) {
+    return isTextDataType(dataType) || dataType == DataType::Csv || isBinaryDataType(dataType);
+}
+
+// Lists the directories of the rows' files on the worker threads, each once, before the rows
+// look their files up there. Returns false when keepGoing (asked every few directories) said
+// to stop.
+bool listRunDirectories(const std::vector<IssueRowInput> &rows, DirectoryListings &listings,
+                        int threads, const std::function<bool()> &keepGoing) {
+    // One path for each directory, in row order; the rows of one directory mostly come
+    // together.
+    std::vector<const std::string *> paths;
+    std::unordered_set<std::string_view> seen;
+    std::string_view previous;
+    for (const IssueRowInput &row : rows) {
+        if (!looksFilesUp(row.issue.DataType))
+            continue;
+        const std::string &path = row.issue.Path;
+        const std::string_view directory(path.data(), fileNameStart(path));
+        if (!paths.empty() && directory == previous)
+            continue;
+        previous = directory;
+        if (seen.insert(directory).second)
+            paths.push_back(&path);
+    }
+    bool stopped = false;
+    RowWorkerPool::run<char>(
+        static_cast<int>(paths.size()), threads,
+        [&](int i) -> char {
+            listings.listDirectoryOf(*paths[static_cast<std::size_t>(i)]);
+            return 0;
+        },
+        [&](int i, char) {
+            if (keepGoing && (i + 1) % PrePassEventInterval == 0 && !keepGoing()) {
+                stopped = true;
+                return false;
+            }
+            return true;
+        });
+    return !stopped;
 }
 
 } // namespace
@@ -222,23 +272,26 @@ bool RowOperationDriver::locateRunFiles(std::vector<IssueRowInput> &rows, FieldL
     // file is read once per run.
     FileOperations &files = *lookup.files;
     DirectoryListings listings(files);
+    if (lookup.threads > 1 && !listRunDirectories(rows, listings, lookup.threads, keepGoing))
+        return false;
     std::vector<FieldLayoutChange> changes(rows.size());
     std::vector<char> changed(rows.size(), 0);
     bool stopped = false;
-    RowWorkerPool::run<char>(
+    RowWorkerPool::runWithState<char>(
         static_cast<int>(rows.size()), lookup.threads,
-        [&](int i) -> char {
+        [&] { return DirectoryListings::Lookup(listings); },
+        [&](DirectoryListings::Lookup &directories, int i) -> char {
             IssueRowInput &input = rows[static_cast<std::size_t>(i)];
             IssueFile &issue = input.issue;
             const DataType dataType = issue.DataType;
             if (dataType == DataType::Unknown)
                 return 0;
             if (isTextDataType(dataType) || dataType == DataType::Csv)
-                input.dataFile = listings.locate(issue.Path);
+                input.dataFile = directories.locate(issue.Path);
             if (!isBinaryDataType(dataType))
                 return 0;
             const BinaryIssueFiles binaryFiles = binaryIssueFilesOf(issue.Path);
-            input.dataFile = listings.locate(binaryFiles.dataFile);
+            input.dataFile = directories.locate(binaryFiles.dataFile);
             FieldLayoutChange &change = changes[static_cast<std::size_t>(i)];
             if (i + 1 == lookup.indexRow && lookup.indexLayoutChange) {
                 change = *lookup.indexLayoutChange;
@@ -248,7 +301,7 @@ bool RowOperationDriver::locateRunFiles(std::vector<IssueRowInput> &rows, FieldL
             std::string errorText;
             const std::string layoutFile = issue.RecordLength == 0 || issue.FieldCount < 1
                                                ? std::string()
-                                               : listings.locate(binaryFiles.layoutFile);
+                                               : directories.locate(binaryFiles.layoutFile);
             if (!readFoundFieldLayoutChange(dataType, layoutFile, issue.RecordLength,
                                             issue.FieldCount, change, errorText, files)) {
                 input.layoutFailed = true;
@@ -266,7 +319,8 @@ bool RowOperationDriver::locateRunFiles(std::vector<IssueRowInput> &rows, FieldL
                 return false;
             }
             return true;
-        });
+        },
+        PrePassRowsPerClaim);
     // A stopped pre-pass leaves the layout as it was: no row is computed.
     if (stopped)
         return false;

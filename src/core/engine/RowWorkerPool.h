@@ -27,24 +27,41 @@ public:
     // Computes compute(i) for i = 0 .. count - 1 on `threads` threads (the calling thread
     // alone for 1 or fewer) and calls deliver(i, result) on the calling thread for i in
     // order. deliver returns false to stop: no later result is delivered. An exception from
-    // compute is thrown again on the calling thread at its row.
+    // compute is thrown again on the calling thread at its row. A worker takes rowsPerClaim
+    // rows at a time: rows that cost little share the pool's lock less often that way.
     template <typename Result, typename Compute, typename Deliver>
-    static void run(int count, int threads, Compute &&compute, Deliver &&deliver) {
+    static void run(int count, int threads, Compute &&compute, Deliver &&deliver,
+                    int rowsPerClaim = 1) {
+        runWithState<Result>(
+            count, threads, [] { return NoState(); },
+            [&compute](NoState &, int i) { return compute(i); }, deliver, rowsPerClaim);
+    }
+
+    // The same, with state that each thread keeps for the rows it computes (buffers to reuse,
+    // the directory it looked in last): makeState() makes one for each thread, on that thread,
+    // and compute(state, i) computes row i with it.
+    template <typename Result, typename MakeState, typename Compute, typename Deliver>
+    static void runWithState(int count, int threads, MakeState &&makeState, Compute &&compute,
+                             Deliver &&deliver, int rowsPerClaim = 1) {
         if (count <= 0)
             return;
         threads = std::clamp(threads, 1, count);
         if (threads == 1) {
+            auto state = makeState();
             for (int i = 0; i < count; ++i) {
-                if (!deliver(i, compute(i)))
+                if (!deliver(i, compute(state, i)))
                     return;
             }
             return;
         }
-        Shared<Result> shared(count, threads);
+        Shared<Result> shared(count, threads, std::max(rowsPerClaim, 1));
         std::vector<std::thread> workers;
         workers.reserve(static_cast<std::size_t>(threads));
         for (int t = 0; t < threads; ++t)
-            workers.emplace_back([&shared, &compute] { work(shared, compute); });
+            workers.emplace_back([&shared, &makeState, &compute] {
+                auto state = makeState();
+                work(shared, [&](int row) { return compute(state, row); });
+            });
         std::exception_ptr failure;
         for (int i = 0; i < count; ++i) {
             Slot<Result> slot;
@@ -88,6 +105,8 @@ public:
     }
 
 private:
+    struct NoState {};
+
     template <typename Result> struct Slot {
         std::optional<Result> result;
         std::exception_ptr failure;
@@ -95,14 +114,15 @@ private:
     };
 
     template <typename Result> struct Shared {
-        Shared(int rows, int threads)
+        Shared(int rows, int threads, int rowsPerClaim)
             : slots(static_cast<std::size_t>(rows))
             , count(rows)
-            // Room for every worker to be many rows ahead: a calling thread that the system
+            , claim(rowsPerClaim)
+            // Room for every worker to be many claims ahead: a calling thread that the system
             // leaves waiting for a moment (a busy machine) does not hold the workers up.
-            , ahead(std::max(64, 32 * threads))
+            , ahead(std::max(64, 32 * threads * rowsPerClaim))
             // Well inside the window, so the workers can always fill a whole batch.
-            , batch(4 * threads) {}
+            , batch(4 * threads * rowsPerClaim) {}
 
         // Whether every row the calling thread waits for is done.
         bool awaitedDone() const {
@@ -118,6 +138,7 @@ private:
         std::condition_variable advanced; // the caller took a result, or the run stopped
         std::vector<Slot<Result>> slots;
         int count;
+        int claim; // rows a worker takes at once
         int ahead;
         int next = 0;      // the next row to hand to a worker
         int delivered = 0; // rows taken by the caller
@@ -129,9 +150,11 @@ private:
     };
 
     template <typename Result, typename Compute>
-    static void work(Shared<Result> &shared, Compute &compute) {
+    static void work(Shared<Result> &shared, Compute &&compute) {
+        std::vector<Slot<Result>> claimed;
         for (;;) {
-            int row = 0;
+            int first = 0;
+            int rows = 0;
             {
                 std::unique_lock lock(shared.mutex);
                 ++shared.waiting;
@@ -142,22 +165,31 @@ private:
                 --shared.waiting;
                 if (shared.stopped || shared.next >= shared.count)
                     return;
-                row = shared.next++;
+                first = shared.next;
+                rows = std::min(
+                    {shared.claim, shared.count - first, shared.delivered + shared.ahead - first});
+                shared.next += rows;
             }
-            Slot<Result> slot;
-            try {
-                slot.result.emplace(compute(row));
-            } catch (...) {
-                slot.failure = std::current_exception();
+            claimed.resize(static_cast<std::size_t>(rows));
+            for (int k = 0; k < rows; ++k) {
+                Slot<Result> &slot = claimed[static_cast<std::size_t>(k)];
+                try {
+                    slot.result.emplace(compute(first + k));
+                } catch (...) {
+                    slot.failure = std::current_exception();
+                }
+                slot.done = true;
             }
-            slot.done = true;
             bool awaited = false;
             {
                 std::lock_guard lock(shared.mutex);
-                shared.slots[static_cast<std::size_t>(row)] = std::move(slot);
-                awaited = shared.awaitedFirst >= 0 && row >= shared.awaitedFirst &&
-                          row <= shared.awaitedLast && shared.awaitedDone();
+                for (int k = 0; k < rows; ++k)
+                    shared.slots[static_cast<std::size_t>(first + k)] =
+                        std::move(claimed[static_cast<std::size_t>(k)]);
+                awaited = shared.awaitedFirst >= 0 && first + rows - 1 >= shared.awaitedFirst &&
+                          first <= shared.awaitedLast && shared.awaitedDone();
             }
+            claimed.clear();
             // Only the calling thread waits for results, and only for the next rows in order.
             if (awaited)
                 shared.ready.notify_one();

@@ -3,6 +3,7 @@
 #include "app/AsciiCase.h"
 #include "marketdata/VendorFileLocator.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace winnow {
@@ -27,34 +28,68 @@ void DirectoryListings::list(const std::string &directory, Listing &listing) {
         return;
     listing.listed = true;
     ++m_listingCount;
-    for (const DirectoryEntry &entry : entries) {
-        if (entry.kind != EntryKind::Regular)
-            continue;
-        const std::string &name = entry.name;
-        listing.names.insert(name);
-        auto [place, inserted] = listing.byLowerCase.try_emplace(asciiLowerCase(name), name);
-        if (!inserted && name < place->second)
-            place->second = name;
+    for (DirectoryEntry &entry : entries) {
+        if (entry.kind == EntryKind::Regular)
+            listing.names.push_back(std::move(entry.name));
     }
+    std::sort(listing.names.begin(), listing.names.end());
+    listing.byLowerCase.reserve(listing.names.size());
+    for (const std::string &name : listing.names)
+        listing.byLowerCase.emplace_back(asciiLowerCase(name), name);
+    // Stable, and the names were in byte order: the first of each lower-case name is the
+    // first in byte order of the names that match it.
+    std::stable_sort(listing.byLowerCase.begin(), listing.byLowerCase.end(),
+                     [](const auto &a, const auto &b) { return a.first < b.first; });
+    listing.byLowerCase.erase(
+        std::unique(listing.byLowerCase.begin(), listing.byLowerCase.end(),
+                    [](const auto &a, const auto &b) { return a.first == b.first; }),
+        listing.byLowerCase.end());
+}
+
+bool DirectoryListings::Listing::holds(std::string_view name) const {
+    return std::binary_search(names.begin(), names.end(), name);
+}
+
+void DirectoryListings::listDirectoryOf(const std::string &path) {
+    const std::size_t nameStart = fileNameStart(path);
+    if (nameStart < path.size())
+        listingOf(fileDirectory(path, nameStart));
 }
 
 std::string DirectoryListings::locate(const std::string &path) {
+    return Lookup(*this).locate(path);
+}
+
+std::string DirectoryListings::Lookup::locate(const std::string &path) {
     // Plain string work: a run looks up two files for each of thousands of rows.
     const std::size_t nameStart = fileNameStart(path);
-    const std::string_view name = std::string_view(path).substr(nameStart);
-    if (name.empty())
+    if (nameStart == path.size())
         return {};
-    const Listing *listing = listingOf(fileDirectory(path, nameStart));
+    const std::string_view directory = fileDirectory(path, nameStart);
+    if (!m_known || directory != m_directory) {
+        m_listing = m_listings->listingOf(directory);
+        m_directory = directory;
+        m_known = true;
+    }
+    return m_listings->locateIn(m_listing, path, nameStart);
+}
+
+std::string DirectoryListings::locateIn(const Listing *listing, const std::string &path,
+                                        std::size_t nameStart) {
     if (!listing)
         return locateVendorFile(path, *m_files);
-    if (listing->names.find(name) != listing->names.end())
+    const std::string_view name = std::string_view(path).substr(nameStart);
+    if (listing->holds(name))
         return path;
     for (const std::string &spelling : vendorNameSpellings(name)) {
-        if (listing->names.find(spelling) != listing->names.end())
+        if (listing->holds(spelling))
             return path.substr(0, nameStart) + spelling;
     }
-    const auto found = listing->byLowerCase.find(asciiLowerCase(name));
-    if (found == listing->byLowerCase.end())
+    const std::string lower = asciiLowerCase(name);
+    const auto found = std::lower_bound(
+        listing->byLowerCase.begin(), listing->byLowerCase.end(), lower,
+        [](const auto &entry, const std::string &wanted) { return entry.first < wanted; });
+    if (found == listing->byLowerCase.end() || found->first != lower)
         return {};
     return path.substr(0, nameStart) + found->second;
 }

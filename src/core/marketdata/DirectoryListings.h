@@ -9,7 +9,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace winnow {
 
@@ -25,6 +26,8 @@ namespace winnow {
 // Safe to share between threads: the rows of a run look their files up on worker threads. A
 // directory is listed by the first thread that asks for it; the others wait for that listing.
 class DirectoryListings {
+    struct Listing;
+
 public:
     explicit DirectoryListings(FileOperations &files = systemFileOperations())
         : m_files(&files) {}
@@ -33,11 +36,33 @@ public:
     // then any case, the first in byte order), or an empty string when there is none.
     std::string locate(const std::string &path);
 
+    // Lists the directory that path's file lies in, unless it is listed already: a run lists
+    // its directories on several threads at once before it looks its files up, rather than
+    // have every thread wait for the listing of the directory they all reach together.
+    void listDirectoryOf(const std::string &path);
+
+    // One thread's lookups in the listings: it keeps the listing it looked in last, so that
+    // the rows of one directory after another take the listings' shared lock once, not at
+    // every file (many threads taking it for every file would mostly wait for each other).
+    class Lookup {
+    public:
+        explicit Lookup(DirectoryListings &listings)
+            : m_listings(&listings) {}
+        // As DirectoryListings::locate.
+        std::string locate(const std::string &path);
+
+    private:
+        DirectoryListings *m_listings;
+        bool m_known = false;
+        std::string m_directory;
+        const Listing *m_listing = nullptr;
+    };
+
     // How many times a directory was listed.
     int listingCount() const { return m_listingCount.load(); }
 
 private:
-    // Names are looked up by a view of the path they stand in, without a copy.
+    // Directories are looked up by a view of the path they stand in, without a copy.
     struct NameHash {
         // The standard library asks for this name.
         using is_transparent = void; // NOLINT(readability-identifier-naming)
@@ -45,7 +70,6 @@ private:
             return std::hash<std::string_view>()(name);
         }
     };
-    using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
     template <typename Value>
     using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
 
@@ -53,13 +77,21 @@ private:
         std::once_flag once;
         bool listed = false;
         FileStamp stamp;
-        // The names of the regular files (or links to them).
-        NameSet names;
-        // For each name in lower case, the first in byte order of the names that match it.
-        NameMap<std::string> byLowerCase;
+        // The names of the regular files (or links to them), in byte order. Sorted vectors
+        // rather than hashed sets: a listing is made in one go and then only searched, and a
+        // run that lists thousands of names frees them at its end in a few blocks.
+        std::vector<std::string> names;
+        // Each name in lower case with the first in byte order of the names that match it,
+        // in byte order of the lower-case names.
+        std::vector<std::pair<std::string, std::string>> byLowerCase;
+
+        bool holds(std::string_view name) const;
     };
 
     const Listing *listingOf(std::string_view directory);
+    // Finds the file name (starting at nameStart) of path in a listing, or without one
+    // (listing nullptr, a directory that could not be listed) by the lookup's own rules.
+    std::string locateIn(const Listing *listing, const std::string &path, std::size_t nameStart);
     void list(const std::string &directory, Listing &listing);
 
     FileOperations *m_files;

@@ -69,9 +69,9 @@ const NamedQuantity *quantityOfLine(std::string_view line) {
 }
 
 void applyPositions(const std::vector<Position> &named, FieldLayoutChange &change) {
-    change.positions.clear();
+    change.clear();
     for (std::size_t field = 0; field < named.size(); ++field)
-        change.positions.emplace_back(named[field], static_cast<int>(field));
+        change.set(named[field], static_cast<int>(field));
 }
 
 // The standard layout of fieldCount fields as a change: the quantities that
@@ -85,10 +85,10 @@ bool standardLayoutChange(int fieldCount, FieldLayoutChange &change) {
     }
     if (!setStandardFieldLayout(fieldCount, low) || !setStandardFieldLayout(fieldCount, high))
         return false;
-    change.positions.clear();
+    change.clear();
     for (const NamedQuantity &quantity : Quantities) {
         if (low.*quantity.position == high.*quantity.position)
-            change.positions.emplace_back(quantity.position, low.*quantity.position);
+            change.set(quantity.position, low.*quantity.position);
     }
     return true;
 }
@@ -111,7 +111,7 @@ bool readNamedPositions(ReadOnlyFile &file, int fieldCount, std::vector<Position
 // types without layout files keep the layout as it is. Nothing when a layout file is needed.
 std::optional<bool> settledWithoutFile(DataType dataType, int recordLength, int fieldCount,
                                        FieldLayoutChange &change, std::string &errorText) {
-    change.positions.clear();
+    change.clear();
     if (recordLength == 0 || fieldCount < 1) {
         errorText = ErrorText::ParametersWrong;
         return false;

@@ -3,7 +3,6 @@
 #include "app/DataType.h"
 
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace winnow {
@@ -19,15 +18,31 @@ struct FieldLayout {
 };
 
 // What one reading of a layout file puts into a layout: the quantities it names with their
-// positions (without a layout file, the standard ones), in the order they are set. The
-// quantities it does not name keep whatever positions the layout held before.
+// positions (without a layout file, the standard ones). The quantities it does not name keep
+// whatever positions the layout held before. A quantity named twice takes the later position,
+// as setting them in the order they are named would leave it. Plain values, no allocation: a
+// run keeps one for each of its rows.
 struct FieldLayoutChange {
-    std::vector<std::pair<int FieldLayout::*, int>> positions;
+    // Sets a quantity's position.
+    void set(int FieldLayout::*quantity, int position) {
+        positions.*quantity = position;
+        named.*quantity = 1;
+    }
+    // Forgets every quantity set.
+    void clear() { named = FieldLayout{}; }
 
     void applyTo(FieldLayout &layout) const {
-        for (const auto &[quantity, position] : positions)
-            layout.*quantity = position;
+        for (int FieldLayout::*quantity :
+             {&FieldLayout::Date, &FieldLayout::Time, &FieldLayout::Open, &FieldLayout::High,
+              &FieldLayout::Low, &FieldLayout::Close, &FieldLayout::Vol, &FieldLayout::Oi}) {
+            if (named.*quantity)
+                layout.*quantity = positions.*quantity;
+        }
     }
+
+    // The positions set, and 1 for each quantity set (0 for the others).
+    FieldLayout positions;
+    FieldLayout named;
 };
 
 // Reads an issue's field-layout file (the issue path followed by ".dop") into layout.
