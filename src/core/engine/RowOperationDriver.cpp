@@ -497,7 +497,7 @@ bool RowOperationDriver::readIndexRecordCount() {
         }
         change.applyTo(index.IndexLayout);
         // The index's own row takes this reading rather than opening the file again.
-        m_indexLayoutChange = std::move(change);
+        m_indexLayoutChange = change;
     } else if (!isTextDataType(index.DataType) && index.DataType != DataType::Csv) {
         return false;
     }

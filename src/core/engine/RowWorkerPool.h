@@ -184,7 +184,7 @@ private:
             {
                 std::lock_guard lock(shared.mutex);
                 for (int k = 0; k < rows; ++k)
-                    shared.slots[static_cast<std::size_t>(first + k)] =
+                    shared.slots[static_cast<std::size_t>(first) + static_cast<std::size_t>(k)] =
                         std::move(claimed[static_cast<std::size_t>(k)]);
                 awaited = shared.awaitedFirst >= 0 && first + rows - 1 >= shared.awaitedFirst &&
                           first <= shared.awaitedLast && shared.awaitedDone();
