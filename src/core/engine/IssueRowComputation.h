@@ -29,6 +29,10 @@ struct ColumnRequest {
     bool firstPass = true;
 };
 
+// Rows a worker of a run computes for each claim on the run's pool: fewer meetings at the
+// pool's lock, and few rows computed in vain after a stop.
+constexpr int ComputedRowsPerClaim = 4;
+
 // One issue row of a run as plain values: its file and, for binary issues, what its layout
 // file gave (an error text, or the layouts of the first and the later passes).
 struct IssueRowInput {

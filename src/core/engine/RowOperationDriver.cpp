@@ -249,13 +249,13 @@ std::vector<IssueRowInput> RowOperationDriver::snapshotRunRows() const {
     // The rows' cells, read on the calling thread.
     for (int row = 1; row <= m_rowCount; ++row) {
         IssueFile &issue = rows[static_cast<std::size_t>(row - 1)].issue;
-        const DataType dataType = dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType));
+        const DataType dataType = dataTypeOfName(m_sheet->cellTextView(row, IssueColumn::DataType));
         issue.DataType = dataType;
         if (dataType == DataType::Unknown)
             continue;
         issue.Path = dataFilePath(row);
-        issue.RecordLength = leadingInteger(m_sheet->cellText(row, IssueColumn::RecordLength));
-        issue.FieldCount = leadingInteger(m_sheet->cellText(row, IssueColumn::FieldCount));
+        issue.RecordLength = leadingInteger(m_sheet->cellTextView(row, IssueColumn::RecordLength));
+        issue.FieldCount = leadingInteger(m_sheet->cellTextView(row, IssueColumn::FieldCount));
         issue.Name = m_sheet->cellText(row, IssueColumn::Name);
         rows[static_cast<std::size_t>(row - 1)].isIndex = row == m_indexRow && m_runIndex;
     }
@@ -725,7 +725,8 @@ void RowOperationDriver::computeEveryRow(
                 state.graph.IssueName = rows[static_cast<std::size_t>(i)].issue.Name;
             deliver(i + 1, cells.empty() ? nullptr : &cells.front());
             return true;
-        });
+        },
+        ComputedRowsPerClaim);
 }
 
 int RowOperationDriver::finish() {

@@ -108,7 +108,8 @@ bool SignalColumnsRun::computeRows(int firstRow, int threads,
                 return false;
             }
             return true;
-        });
+        },
+        ComputedRowsPerClaim);
     return !stopped;
 }
 
