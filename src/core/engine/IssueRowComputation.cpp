@@ -113,12 +113,23 @@ ComputationOutput computeRequest(const ColumnRequest &request, Compute &&compute
 class BinaryIssue {
 public:
     BinaryIssue(const IssueFile &issue, const std::string &dataFile, std::int64_t lookback,
-                FileOperations &files)
+                FileOperations &files, IssueRowBuffers &buffers)
         : m_issue(issue)
         , m_dataFile(dataFile)
-        , m_lookback(lookback) {
+        , m_lookback(lookback)
+        , m_buffers(buffers) {
         m_records.file = ReadOnlyFile(files);
+        m_records.bytes.swap(buffers.recordBytes);
     }
+
+    // The buffers go back to the thread for its next row.
+    ~BinaryIssue() {
+        m_buffers.recordBytes.swap(m_records.bytes);
+        if (!m_decoded.empty())
+            m_buffers.decodedRecords.swap(m_decoded.front().second);
+    }
+    BinaryIssue(const BinaryIssue &) = delete;
+    BinaryIssue &operator=(const BinaryIssue &) = delete;
 
     // Computes from records read before (the index's, read once for the run) instead of
     // reading the file.
@@ -168,7 +179,12 @@ private:
             if (decodedLayout == layout)
                 return decoded;
         }
-        m_decoded.emplace_back(layout, decodeLoadedRecords(records, layout));
+        // The first layout decodes into the thread's buffer.
+        std::vector<PriceRecord> decoded;
+        if (m_decoded.empty())
+            decoded.swap(m_buffers.decodedRecords);
+        decodeLoadedRecords(records, layout, decoded);
+        m_decoded.emplace_back(layout, std::move(decoded));
         return m_decoded.back().second;
     }
 
@@ -206,6 +222,7 @@ private:
         m_tried = false;
         BinaryRecords fresh;
         fresh.file = ReadOnlyFile(m_records.file.files());
+        fresh.bytes.swap(m_records.bytes);
         m_records = std::move(fresh);
         if (load() && m_records.file.changedSinceOpened())
             m_errorText = ErrorText::FileChangedWhileRead;
@@ -220,6 +237,7 @@ private:
     BinaryRecords m_records;
     const BinaryRecords *m_loaded = nullptr;
     std::int32_t m_recordCount = 0;
+    IssueRowBuffers &m_buffers;
     std::vector<std::pair<FieldLayout, std::vector<PriceRecord>>> m_decoded;
 };
 
@@ -311,15 +329,24 @@ namespace {
 
 std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
                                          const std::vector<ColumnRequest> &requests,
-                                         const LoadedIndex *index, FileOperations &files);
+                                         const LoadedIndex *index, FileOperations &files,
+                                         IssueRowBuffers &buffers);
 
 } // namespace
 
 std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
                                          const std::vector<ColumnRequest> &requests,
                                          const LoadedIndex *index, FileOperations &files) {
+    IssueRowBuffers buffers;
+    return computeIssueRow(row, requests, index, files, buffers);
+}
+
+std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
+                                         const std::vector<ColumnRequest> &requests,
+                                         const LoadedIndex *index, FileOperations &files,
+                                         IssueRowBuffers &buffers) {
     try {
-        return computeRowCells(row, requests, index, files);
+        return computeRowCells(row, requests, index, files, buffers);
     } catch (const std::bad_alloc &) {
         // A row there is not memory enough for gets an error text, not an abort of the run.
         std::vector<CellOutcome> cells(requests.size());
@@ -336,7 +363,8 @@ namespace {
 
 std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
                                          const std::vector<ColumnRequest> &requests,
-                                         const LoadedIndex *index, FileOperations &files) {
+                                         const LoadedIndex *index, FileOperations &files,
+                                         IssueRowBuffers &buffers) {
     std::vector<CellOutcome> cells(requests.size());
     const DataType dataType = row.issue.DataType;
     const auto each = [&](auto &&compute) {
@@ -358,7 +386,7 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
             });
             return cells;
         }
-        BinaryIssue issue(row.issue, row.dataFile, lookbackOf(requests), files);
+        BinaryIssue issue(row.issue, row.dataFile, lookbackOf(requests), files, buffers);
         if (row.isIndex && index && index->readAsIssue && index->records)
             issue.useRecords(*index->records, index->binaryRecordCount);
         each([&](const ColumnRequest &request, const EngineParameters &parameters,

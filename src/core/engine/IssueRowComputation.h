@@ -87,6 +87,14 @@ struct CellOutcome {
     bool ran = false;
 };
 
+// What one thread of a run keeps from row to row: the buffers a binary row's records are read
+// and decoded into, so that a row does not allocate them anew (nor free on one thread what
+// another allocated).
+struct IssueRowBuffers {
+    std::string recordBytes;
+    std::vector<PriceRecord> decodedRecords;
+};
+
 // Computes every requested column of one issue row from one opening of its files: the binary
 // records, or the text lines, that the largest window of any request needs are read once and
 // every request is computed from them. A difference request with PeriodsAgo = -N gives the
@@ -97,5 +105,10 @@ struct CellOutcome {
 std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
                                          const std::vector<ColumnRequest> &requests,
                                          const LoadedIndex *index, FileOperations &files);
+// The same with the buffers of the thread that computes the row.
+std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
+                                         const std::vector<ColumnRequest> &requests,
+                                         const LoadedIndex *index, FileOperations &files,
+                                         IssueRowBuffers &buffers);
 
 } // namespace winnow

@@ -89,13 +89,19 @@ std::int64_t LoadedBinarySeries::readFromFile(std::int64_t position, std::int64_
 std::vector<PriceRecord> decodeLoadedRecords(const BinaryRecords &records,
                                              const FieldLayout &layout) {
     std::vector<PriceRecord> decoded;
+    decodeLoadedRecords(records, layout, decoded);
+    return decoded;
+}
+
+void decodeLoadedRecords(const BinaryRecords &records, const FieldLayout &layout,
+                         std::vector<PriceRecord> &decoded) {
     const int length = records.recordLength;
     const std::int64_t count = records.loadedCount();
+    decoded.clear();
     decoded.reserve(static_cast<std::size_t>(count));
     const auto *data = reinterpret_cast<const unsigned char *>(records.bytes.data());
     for (std::int64_t i = 0; i < count; ++i)
         decoded.push_back(decodePriceRecord(data + i * length, length, layout));
-    return decoded;
 }
 
 void LoadedBinarySeries::read(const RecordWindow &range, PriceWindow &window) {

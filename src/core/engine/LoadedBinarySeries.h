@@ -72,5 +72,8 @@ private:
 // Every loaded record of records decoded through layout, in order.
 std::vector<PriceRecord> decodeLoadedRecords(const BinaryRecords &records,
                                              const FieldLayout &layout);
+// The same into a vector whose room is reused (its records are replaced).
+void decodeLoadedRecords(const BinaryRecords &records, const FieldLayout &layout,
+                         std::vector<PriceRecord> &decoded);
 
 } // namespace winnow

@@ -93,14 +93,14 @@ bool SignalColumnsRun::computeRows(int firstRow, int threads,
     const LoadedIndex *index = run.indexNeeded ? run.index.get() : nullptr;
     FileOperations &files = *run.files;
     bool stopped = false;
-    RowWorkerPool::run<std::vector<CellOutcome>>(
-        count, threads,
-        [&](int i) {
+    RowWorkerPool::runWithState<std::vector<CellOutcome>>(
+        count, threads, [] { return IssueRowBuffers(); },
+        [&](IssueRowBuffers &buffers, int i) {
             const int row = first + i;
             const IssueRowInput &input = run.rows[static_cast<std::size_t>(row) - 1];
             if (input.issue.DataType == DataType::Unknown)
                 return std::vector<CellOutcome>();
-            return computeIssueRow(input, run.requests, index, files);
+            return computeIssueRow(input, run.requests, index, files, buffers);
         },
         [&](int i, std::vector<CellOutcome> &&cells) {
             if (!sink(SignalRowCells(first + i, std::move(cells)))) {

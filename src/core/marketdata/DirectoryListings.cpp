@@ -81,16 +81,18 @@ std::string DirectoryListings::locateIn(const Listing *listing, const std::strin
     const std::string_view name = std::string_view(path).substr(nameStart);
     if (listing->holds(name))
         return path;
-    for (const std::string &spelling : vendorNameSpellings(name)) {
-        if (listing->holds(spelling))
-            return path.substr(0, nameStart) + spelling;
-    }
+    // Every spelling differs from the name in case only: a name that no file matches ignoring
+    // case (a missing layout file, say) needs no spelling tried.
     const std::string lower = asciiLowerCase(name);
     const auto found = std::lower_bound(
         listing->byLowerCase.begin(), listing->byLowerCase.end(), lower,
         [](const auto &entry, const std::string &wanted) { return entry.first < wanted; });
     if (found == listing->byLowerCase.end() || found->first != lower)
         return {};
+    for (const std::string &spelling : vendorNameSpellings(name)) {
+        if (listing->holds(spelling))
+            return path.substr(0, nameStart) + spelling;
+    }
     return path.substr(0, nameStart) + found->second;
 }
 
