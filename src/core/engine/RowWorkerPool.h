@@ -63,12 +63,16 @@ public:
                 work(shared, [&](int row) { return compute(state, row); });
             });
         std::exception_ptr failure;
-        for (int i = 0; i < count; ++i) {
-            Slot<Result> slot;
+        // The calling thread takes every finished row from the next on under one lock, and
+        // delivers them outside it: taking the lock row by row would have it meet the
+        // workers there at every row.
+        std::vector<Slot<Result>> taken;
+        bool going = true;
+        for (int i = 0; going && i < count;) {
             bool wake = false;
             {
                 std::unique_lock lock(shared.mutex);
-                if (!shared.slots[i].done) {
+                if (!shared.slots[static_cast<std::size_t>(i)].done) {
                     // The calling thread sleeps until a batch of rows is ready, not row by
                     // row: waking it for each row costs about as much as computing one.
                     // Only the worker that completes the batch wakes it.
@@ -77,21 +81,31 @@ public:
                     shared.ready.wait(lock, [&] { return shared.awaitedDone(); });
                     shared.awaitedFirst = -1;
                 }
-                slot = std::move(shared.slots[i]);
-                shared.slots[i] = {};
-                shared.delivered = i + 1;
+                for (int row = i; row < count && shared.slots[static_cast<std::size_t>(row)].done;
+                     ++row) {
+                    taken.push_back(std::move(shared.slots[static_cast<std::size_t>(row)]));
+                    shared.slots[static_cast<std::size_t>(row)] = {};
+                }
+                shared.delivered = i + static_cast<int>(taken.size());
                 // Waiting workers are woken once half the window is free again, not at
                 // every row, which would wake them all for one row each.
                 wake = shared.waiting > 0 && shared.next - shared.delivered <= shared.ahead / 2;
             }
             if (wake)
                 shared.advanced.notify_all();
-            if (slot.failure) {
-                failure = slot.failure;
-                break;
+            for (Slot<Result> &slot : taken) {
+                if (slot.failure) {
+                    failure = slot.failure;
+                    going = false;
+                    break;
+                }
+                if (!deliver(i, std::move(*slot.result))) {
+                    going = false;
+                    break;
+                }
+                ++i;
             }
-            if (!deliver(i, std::move(*slot.result)))
-                break;
+            taken.clear();
         }
         {
             std::lock_guard lock(shared.mutex);

@@ -118,6 +118,9 @@ void SignalColumnsRun::deliver(SignalRowCells &&result) {
     Sheet &sheet = *run.driver->m_sheet;
     const int row = result.row;
     const std::size_t columnCount = run.columns.size();
+    // Room for the row's cells up to the run's last column at once, rather than growing the
+    // row one cell at a time.
+    sheet.reserveCells(row, run.firstColumn - 1 + static_cast<int>(columnCount));
     if (run.filter) {
         deliverMargin(std::move(result));
         return;
