@@ -3,6 +3,7 @@
 #include "worksheet/Sheet.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace winnow {
 
@@ -56,26 +57,46 @@ RerunPlacement placeRerunColumn(const Sheet &sheet, int lastColumn, const std::s
 void settleRerunColumns(Sheet &sheet, int firstNew, int rowCount,
                         const std::vector<std::string> &headings,
                         const std::vector<std::string> &parameters, ColumnParameters &known) {
-    // Every row a column holds anything in moves with it.
-    rowCount = std::max(rowCount, sheet.lastUsedRow());
-    int target = firstNew;
-    for (std::size_t k = 0; k < headings.size(); ++k) {
-        const int source = firstNew + static_cast<int>(k);
-        const RerunPlacement placement =
-            placeRerunColumn(sheet, firstNew - 1, headings[k], parameters[k], known);
-        if (placement.column > 0) {
-            for (int row = 1; row <= rowCount; ++row)
-                sheet.setCellText(row, placement.column, sheet.cellText(row, source));
-            for (int row = 1; row <= rowCount; ++row)
-                sheet.setCellText(row, source, "");
-            sheet.setColumnHeading(source, "");
-        } else {
-            sheet.setColumnHeading(source, placement.heading);
-            moveColumn(sheet, source, target, rowCount);
-            ++target;
-        }
-        known[placement.heading] = parameters[k];
+    RerunSettling settling = startRerunSettling(sheet, firstNew, rowCount, headings, parameters);
+    while (settleNextRerunColumn(sheet, settling, known)) {
     }
+}
+
+RerunSettling startRerunSettling(const Sheet &sheet, int firstNew, int rowCount,
+                                 std::vector<std::string> headings,
+                                 std::vector<std::string> parameters) {
+    RerunSettling settling;
+    settling.firstNew = firstNew;
+    // Every row a column holds anything in moves with it.
+    settling.rowCount = std::max(rowCount, sheet.lastUsedRow());
+    settling.headings = std::move(headings);
+    settling.parameters = std::move(parameters);
+    settling.target = firstNew;
+    return settling;
+}
+
+bool settleNextRerunColumn(Sheet &sheet, RerunSettling &settling, ColumnParameters &known) {
+    const std::size_t k = settling.next;
+    if (k >= settling.headings.size())
+        return false;
+    ++settling.next;
+    const int rowCount = settling.rowCount;
+    const int source = settling.firstNew + static_cast<int>(k);
+    const RerunPlacement placement = placeRerunColumn(
+        sheet, settling.firstNew - 1, settling.headings[k], settling.parameters[k], known);
+    if (placement.column > 0) {
+        for (int row = 1; row <= rowCount; ++row)
+            sheet.setCellText(row, placement.column, sheet.cellText(row, source));
+        for (int row = 1; row <= rowCount; ++row)
+            sheet.setCellText(row, source, "");
+        sheet.setColumnHeading(source, "");
+    } else {
+        sheet.setColumnHeading(source, placement.heading);
+        moveColumn(sheet, source, settling.target, rowCount);
+        ++settling.target;
+    }
+    known[placement.heading] = settling.parameters[k];
+    return true;
 }
 
 } // namespace winnow

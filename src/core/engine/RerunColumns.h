@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <vector>
@@ -37,5 +38,23 @@ RerunPlacement placeRerunColumn(const Sheet &sheet, int lastColumn, const std::s
 void settleRerunColumns(Sheet &sheet, int firstNew, int rowCount,
                         const std::vector<std::string> &headings,
                         const std::vector<std::string> &parameters, ColumnParameters &known);
+
+// The same settling taken a column at a time, so that an owner that lets events through
+// between steps never waits for all of them at once: startRerunSettling notes the columns
+// (the rows they hold are counted here), each settleNextRerunColumn settles one, and the
+// columns end as settleRerunColumns leaves them.
+struct RerunSettling {
+    int firstNew = 0;
+    int rowCount = 0;
+    std::vector<std::string> headings;
+    std::vector<std::string> parameters;
+    std::size_t next = 0;
+    int target = 0;
+};
+RerunSettling startRerunSettling(const Sheet &sheet, int firstNew, int rowCount,
+                                 std::vector<std::string> headings,
+                                 std::vector<std::string> parameters);
+// Settles the next column; returns false when none was left.
+bool settleNextRerunColumn(Sheet &sheet, RerunSettling &settling, ColumnParameters &known);
 
 } // namespace winnow

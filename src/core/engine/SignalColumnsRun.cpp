@@ -58,6 +58,9 @@ struct SignalColumnsRun::Data {
     bool filter = false;
     std::string filterName;
     std::vector<bool> passed;
+    // The finish in steps: the columns still to settle, and what the run returns.
+    std::optional<RerunSettling> settling;
+    int result = 0;
 };
 
 SignalColumnsRun::SignalColumnsRun(std::unique_ptr<Data> data)
@@ -165,10 +168,36 @@ void SignalColumnsRun::deliverMargin(SignalRowCells &&result) {
 }
 
 int SignalColumnsRun::finish() {
+    if (m_data->finished)
+        return 0;
+    while (!finishStep()) {
+    }
+    return m_data->result;
+}
+
+bool SignalColumnsRun::finishStep() {
     Data &run = *m_data;
     if (run.finished)
-        return 0;
+        return true;
+    RowOperationDriver &driver = *run.driver;
+    const Sheet::ChangeBatch changes(*driver.m_sheet);
+    if (!run.settling) {
+        beginFinish();
+        if (run.filter)
+            return true;
+        return false;
+    }
+    if (settleNextRerunColumn(*driver.m_sheet, *run.settling, driver.m_columnParameters))
+        return false;
     run.finished = true;
+    driver.m_user->setWaitCursor(false);
+    run.index.reset();
+    run.result = complete() ? 1 : 0;
+    return true;
+}
+
+void SignalColumnsRun::beginFinish() {
+    Data &run = *m_data;
     RowOperationDriver &driver = *run.driver;
     EngineState &state = *driver.m_state;
     const std::size_t columnCount = run.columns.size();
@@ -176,8 +205,9 @@ int SignalColumnsRun::finish() {
         state.issueLayout = run.endLayout;
     if (run.filter) {
         run.index.reset();
-        const Sheet::ChangeBatch changes(*driver.m_sheet);
-        return driver.keepPassingRows(run.filterName, run.passed) ? driver.finish() : 0;
+        run.finished = true;
+        run.result = driver.keepPassingRows(run.filterName, run.passed) ? driver.finish() : 0;
+        return;
     }
     for (std::size_t k = columnCount; k-- > 0;) {
         if (run.lastPointCount[k]) {
@@ -193,7 +223,6 @@ int SignalColumnsRun::finish() {
     }
     if (run.lastIssueName)
         state.graph.IssueName = *run.lastIssueName;
-    const Sheet::ChangeBatch changes(*driver.m_sheet);
     const std::vector<std::size_t> placed = driver.placeColumns(run.firstColumn, run.headings);
     // A rerun of a signal replaces its earlier column, or says its other parameters.
     std::vector<std::string> placedHeadings;
@@ -204,11 +233,12 @@ int SignalColumnsRun::finish() {
                                                  run.requests[k].parameters.Period,
                                                  run.requests[k].parameters.DataPoints));
     }
-    settleRerunColumns(*driver.m_sheet, run.firstColumn, driver.m_rowCount, placedHeadings,
-                       placedParameters, driver.m_columnParameters);
-    driver.m_user->setWaitCursor(false);
-    run.index.reset();
-    return complete() ? 1 : 0;
+    run.settling = startRerunSettling(*driver.m_sheet, run.firstColumn, driver.m_rowCount,
+                                      std::move(placedHeadings), std::move(placedParameters));
+}
+
+int SignalColumnsRun::result() const {
+    return m_data->result;
 }
 
 std::unique_ptr<SignalColumnsRun>

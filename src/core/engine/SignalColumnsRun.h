@@ -60,12 +60,19 @@ public:
     // Ends the run: the columns and headings, as runSignalColumns leaves them. Returns 1 when
     // every row was delivered, 0 otherwise. The run takes no more steps.
     int finish();
+    // The same end taken a step at a time, for an owner that lets events through between
+    // steps: the first places the columns (a filter's run keeps its passing rows and is done),
+    // each later one settles one column where a rerun puts it. Returns true once the run has
+    // ended; result() then gives what finish would have returned.
+    bool finishStep();
+    int result() const;
 
 private:
     friend class RowOperationDriver;
     struct Data;
     explicit SignalColumnsRun(std::unique_ptr<Data> data);
     void deliverMargin(SignalRowCells &&cells);
+    void beginFinish();
     std::unique_ptr<Data> m_data;
 };
 

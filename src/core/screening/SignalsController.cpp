@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <exception>
 #include <vector>
 
@@ -27,6 +28,10 @@ const char *const ReadyText = "Select the signals and periods;  Output current v
                               "values of  N periods ago, or the difference between the two.";
 const char *const NoDocumentText = "You have not yet opened a document.";
 const char *const PauseText = "Pause.";
+
+// The steps of placing a run's columns taken on one turn of the event loop, until this time
+// is spent.
+constexpr std::chrono::milliseconds PlacingTime(20);
 
 // Where the settings keep the period and data points of each statistical signal, in run
 // order (the settings put Rating before Standard Deviation).
@@ -252,7 +257,9 @@ bool SignalsController::isPaused() const {
 void SignalsController::pause() {
     m_user->beep();
     if (m_threadedRun) {
-        m_threadedRun->thread->requestStop();
+        // A run placing its columns has no rows left to stop at.
+        if (m_threadedRun->thread)
+            m_threadedRun->thread->requestStop();
         return;
     }
     m_engine->StopRequested = true;
@@ -274,6 +281,11 @@ void SignalsController::close() {
     m_closed = true;
     if (!m_threadedRun) {
         m_engine->StopRequested = true;
+        return;
+    }
+    // A run placing its columns places the rest now.
+    if (!m_threadedRun->thread) {
+        endThreadedRun();
         return;
     }
     // The rows computed before the stop are written; the columns are placed.
@@ -487,7 +499,7 @@ void SignalsController::postWriteRows() {
 
 void SignalsController::writeComputedRows() {
     ThreadedRun *run = m_threadedRun.get();
-    if (!run || run->paused)
+    if (!run || run->paused || !run->thread)
         return;
     SignalsRunThread &thread = *run->thread;
     const WrittenRows written = winnow::writeComputedRows(thread, *run->steps, *run->sheet);
@@ -515,7 +527,10 @@ void SignalsController::writeComputedRows() {
         return;
     }
     if (run->steps->complete()) {
-        endThreadedRun();
+        // The columns are placed a few at a turn, so that a rerun's replacing of its
+        // earlier columns over a whole market keeps no event waiting long.
+        run->thread.reset();
+        postPlaceColumns();
         return;
     }
     run->paused = true;
@@ -524,10 +539,33 @@ void SignalsController::writeComputedRows() {
         m_runListener();
 }
 
+void SignalsController::postPlaceColumns() {
+    m_poster([self = std::weak_ptr<SignalsController *>(m_self)] {
+        if (const std::shared_ptr<SignalsController *> controller = self.lock())
+            (*controller)->placeColumns();
+    });
+}
+
+void SignalsController::placeColumns() {
+    ThreadedRun *run = m_threadedRun.get();
+    if (!run || run->thread)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + PlacingTime;
+    while (!run->steps->finishStep()) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            postPlaceColumns();
+            return;
+        }
+    }
+    endThreadedRun();
+}
+
 void SignalsController::endThreadedRun() {
     std::unique_ptr<ThreadedRun> run = std::move(m_threadedRun);
     run->thread.reset();
-    const int result = run->steps->finish();
+    while (!run->steps->finishStep()) {
+    }
+    const int result = run->steps->result();
     run->steps.reset();
     // As the driver's end of a run.
     m_user->beep();

@@ -158,6 +158,9 @@ private:
     // Writes the rows the run's thread has computed, for a while; then, once the thread has
     // ended, pauses or ends the run.
     void writeComputedRows();
+    // Places the columns of a run whose rows are all written, a few steps a turn.
+    void placeColumns();
+    void postPlaceColumns();
     void endThreadedRun();
     void endRun(int runCount, int indexRow);
     void postWriteRows();

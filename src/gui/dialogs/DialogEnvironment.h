@@ -19,6 +19,9 @@ struct DialogEnvironment {
     std::function<std::optional<ActiveWorksheet>()> activeWorksheet;
     // Called after an action that may have changed a worksheet.
     std::function<void()> worksheetsChanged;
+    // The same, in steps that the event loop interleaves, after a long run; nothing given
+    // calls worksheetsChanged.
+    std::function<void()> worksheetsChangedInSteps;
 
     std::optional<ActiveWorksheet> findActiveWorksheet() const {
         return activeWorksheet ? activeWorksheet() : std::nullopt;
@@ -26,6 +29,12 @@ struct DialogEnvironment {
     void notifyWorksheetsChanged() const {
         if (worksheetsChanged)
             worksheetsChanged();
+    }
+    void notifyWorksheetsChangedInSteps() const {
+        if (worksheetsChangedInSteps)
+            worksheetsChangedInSteps();
+        else
+            notifyWorksheetsChanged();
     }
 };
 

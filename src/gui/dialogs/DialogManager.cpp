@@ -11,9 +11,12 @@
 #include "SignalsDialog.h"
 #include "WorksheetView.h"
 
+#include <QElapsedTimer>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
+#include <algorithm>
 
 namespace winnow::gui {
 
@@ -66,7 +69,7 @@ SelectRowDialog *DialogManager::lastSelectRowDialog() const {
     return m_lastSelectRow;
 }
 
-DialogEnvironment DialogManager::environment() const {
+DialogEnvironment DialogManager::environment() {
     DialogEnvironment environment;
     environment.context = m_context;
     MainWindow *window = &m_window;
@@ -77,23 +80,68 @@ DialogEnvironment DialogManager::environment() const {
         return ActiveWorksheet{view->sheet(), view->driver()};
     };
     environment.worksheetsChanged = [this] { refreshWorksheets(); };
+    // The dialog may be gone before the steps are; the manager stays with its window.
+    environment.worksheetsChangedInSteps = [this] { refreshWorksheetsInSteps(); };
     return environment;
 }
 
 void DialogManager::refreshWorksheets() const {
-    // The grids show the sheets' changes by themselves; the dialogs select the range they worked on
-    // in the active worksheet.
+    if (WorksheetView *active = m_window.activeWorksheetView())
+        showChanges(*active, true);
+}
+
+void DialogManager::refreshWorksheetsInSteps() {
     WorksheetView *active = m_window.activeWorksheetView();
     if (!active)
         return;
-    SheetGridView *grid = active->grid();
+    fitColumnsFrom(active, 1);
+}
+
+void DialogManager::fitColumnsFrom(const QPointer<WorksheetView> &view, int firstColumn) {
+    // Each turn fits the columns it has time for. The next comes on a timer rather than as a
+    // posted task, which the event loop would take before the timers and input waiting.
+    constexpr qint64 FittingMilliseconds = 20;
+    constexpr int StepDelay = 1;
+    if (!view)
+        return;
+    QElapsedTimer clock;
+    clock.start();
+    // The used columns and those with a heading, as a fitting of them all takes them.
+    const Sheet &sheet = view->sheet();
+    int lastColumn = std::min(sheet.lastUsedColumn(), Sheet::MaxColumns);
+    for (int column = Sheet::MaxColumns; column > lastColumn; --column) {
+        if (!sheet.columnHeading(column).empty()) {
+            lastColumn = column;
+            break;
+        }
+    }
+    int column = firstColumn;
+    while (column <= lastColumn && clock.elapsed() < FittingMilliseconds) {
+        view->grid()->fitColumnRange(column, column, true, true);
+        ++column;
+    }
+    if (column <= lastColumn) {
+        QTimer::singleShot(StepDelay, this, [this, view, column] { fitColumnsFrom(view, column); });
+        return;
+    }
+    QTimer::singleShot(StepDelay, this, [this, view] {
+        if (view)
+            showChanges(*view, false);
+    });
+}
+
+void DialogManager::showChanges(WorksheetView &view, bool fit) const {
+    // The grids show the sheets' changes by themselves; the dialogs select the range they
+    // worked on in the active worksheet.
+    SheetGridView *grid = view.grid();
     // Columns as wide as the texts a dialog put in them need (issues added, a signal
     // column), within the cap; a column the user made wider stays so.
-    grid->fitColumns(true, true);
+    if (fit)
+        grid->fitColumns(true, true);
     grid->showSheetSelection();
     // A ranked or filtered column is shown as its selected heading, with the issue names
     // at the left kept in view rather than scrolled away to the new column.
-    const CellRange range = active->sheet().selection();
+    const CellRange range = view.sheet().selection();
     if (range.firstRow == 1 && range.lastRow > 1 && range.firstColumn == range.lastColumn &&
         range.firstColumn >= 1) {
         grid->selectColumn(range.firstColumn - 1);
@@ -101,7 +149,7 @@ void DialogManager::refreshWorksheets() const {
         grid->verticalScrollBar()->setValue(0);
     }
     // The undo step of what the dialog did, named now that it is over.
-    active->refreshFromSheet();
+    view.refreshFromSheet();
 }
 
 void DialogManager::gridClicked(WorksheetView &view) {

@@ -28,7 +28,7 @@ public:
     ~DialogManager() override;
 
     // The active worksheet of the window, and how the dialogs refresh its windows.
-    DialogEnvironment environment() const;
+    DialogEnvironment environment();
 
     // The modal Add Issues dialog, followed by the Add Issues file dialog when a data type was
     // chosen.
@@ -49,6 +49,12 @@ public:
 private:
     void gridClicked(WorksheetView &view);
     void refreshWorksheets() const;
+    // The same for the active worksheet view, the columns fitted a few at a turn of the event
+    // loop, the rest once they all are: after a run over a whole market, fitting every column
+    // at once would keep events waiting for the time of all.
+    void refreshWorksheetsInSteps();
+    void fitColumnsFrom(const QPointer<WorksheetView> &view, int firstColumn);
+    void showChanges(WorksheetView &view, bool fit) const;
     void place(QWidget *dialog, int step) const;
 
     MainWindow &m_window;

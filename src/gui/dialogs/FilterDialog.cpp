@@ -320,11 +320,12 @@ void FilterDialog::endRun() {
     }
     for (QWidget *widget : m_stillDuringRun)
         widget->setEnabled(true);
-    // Fitting the columns to the rows comes on the next turn of the event loop, so that the
-    // run's end and the fitting each keep events waiting for less time. The dialog may be
-    // gone by then; its environment is copied.
-    QTimer::singleShot(0, parentWidget() ? static_cast<QObject *>(parentWidget()) : qApp,
-                       [environment = m_environment] { environment.notifyWorksheetsChanged(); });
+    // Fitting the columns to the rows begins on the next turn of the event loop and takes a
+    // few columns a turn, so that neither the run's end nor the fitting keeps events waiting
+    // long. The dialog may be gone by then; its environment is copied.
+    QTimer::singleShot(
+        0, parentWidget() ? static_cast<QObject *>(parentWidget()) : qApp,
+        [environment = m_environment] { environment.notifyWorksheetsChangedInSteps(); });
     emit runEnded();
     if (m_closeAfterRun) {
         deleteLater();

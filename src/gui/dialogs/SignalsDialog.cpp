@@ -287,11 +287,13 @@ void SignalsDialog::runPausedOrEnded() {
         guard->disarm();
         guard->deleteLater();
     }
-    // Fitting the columns to 10,000 rows of new texts takes a while: it comes on the next turn
-    // of the event loop, so that the run's end and the fitting each keep events waiting for
-    // less time. The dialog may be gone by then; its environment is copied.
-    QTimer::singleShot(0, parentWidget() ? static_cast<QObject *>(parentWidget()) : qApp,
-                       [environment = m_environment] { environment.notifyWorksheetsChanged(); });
+    // Fitting the columns to their new texts takes a while: it begins on the next turn of the
+    // event loop and takes a few columns a turn, so that neither the run's end nor the
+    // fitting keeps events waiting long. The dialog may be gone by then; its environment is
+    // copied.
+    QTimer::singleShot(
+        0, parentWidget() ? static_cast<QObject *>(parentWidget()) : qApp,
+        [environment = m_environment] { environment.notifyWorksheetsChangedInSteps(); });
     if (m_closeAfterRun) {
         deleteLater();
         return;

@@ -134,6 +134,20 @@ TEST_F(SignalsThreadedRunTest, WritesTheCellsOfARunOnTheCallingThread) {
     }
 }
 
+TEST_F(SignalsThreadedRunTest, ARerunReplacesItsColumnsAsOnTheCallingThread) {
+    m_expected.controller.selectAll();
+    m_expected.controller.current(&m_expected.active);
+    for (int run = 0; run < 2; ++run) {
+        m_program.controller.selectAll();
+        m_program.controller.current(&m_program.active);
+        ASSERT_TRUE(m_tasks.runUntil([&] { return !m_program.controller.isBusy(); }));
+    }
+    // The second run's columns took the places of the first's.
+    EXPECT_EQ(m_program.sheet.lastUsedColumn(), 19);
+    EXPECT_EQ(m_program.cells(), m_expected.cells());
+    EXPECT_EQ(m_program.controller.status(), "Done. The current index row is 1");
+}
+
 struct PauseCase {
     int threads;
     std::vector<int> pausesAfter; // tasks done before each pause
