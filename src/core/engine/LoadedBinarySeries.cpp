@@ -96,12 +96,14 @@ std::vector<PriceRecord> decodeLoadedRecords(const BinaryRecords &records,
 void decodeLoadedRecords(const BinaryRecords &records, const FieldLayout &layout,
                          std::vector<PriceRecord> &decoded) {
     const int length = records.recordLength;
-    const std::int64_t count = records.loadedCount();
-    decoded.clear();
-    decoded.reserve(static_cast<std::size_t>(count));
+    const auto count = static_cast<std::size_t>(records.loadedCount());
+    // Sized once and filled in place: the loop then holds nothing but the decoding, for every
+    // record of every row of a run.
+    decoded.resize(count);
     const auto *data = reinterpret_cast<const unsigned char *>(records.bytes.data());
-    for (std::int64_t i = 0; i < count; ++i)
-        decoded.push_back(decodePriceRecord(data + i * length, length, layout));
+    const FieldLayout fields = layout;
+    for (std::size_t i = 0; i < count; ++i)
+        decoded[i] = decodePriceRecord(data + i * static_cast<std::size_t>(length), length, fields);
 }
 
 void LoadedBinarySeries::read(const RecordWindow &range, PriceWindow &window) {
