@@ -55,7 +55,7 @@ constexpr int PrePassEventInterval = 64;
 
 // Rows a worker of the pre-pass takes at once: a row there costs about as much as taking the
 // pool's lock while the other workers want it.
-constexpr int PrePassRowsPerClaim = 16;
+constexpr int PrePassRowsPerClaim = 64;
 
 // The saved index cell text is kept to the length of a result text.
 constexpr std::size_t SavedTextLength = 200;

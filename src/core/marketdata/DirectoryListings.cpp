@@ -29,25 +29,12 @@ void DirectoryListings::list(const std::string &directory, Listing &listing) {
     listing.listed = true;
     ++m_listingCount;
     for (DirectoryEntry &entry : entries) {
-        if (entry.kind == EntryKind::Regular)
-            listing.names.push_back(std::move(entry.name));
+        if (entry.kind != EntryKind::Regular)
+            continue;
+        std::string lower = asciiLowerCase(entry.name);
+        listing.byLowerCase.emplace_back(std::move(lower), std::move(entry.name));
     }
-    std::sort(listing.names.begin(), listing.names.end());
-    listing.byLowerCase.reserve(listing.names.size());
-    for (const std::string &name : listing.names)
-        listing.byLowerCase.emplace_back(asciiLowerCase(name), name);
-    // Stable, and the names were in byte order: the first of each lower-case name is the
-    // first in byte order of the names that match it.
-    std::stable_sort(listing.byLowerCase.begin(), listing.byLowerCase.end(),
-                     [](const auto &a, const auto &b) { return a.first < b.first; });
-    listing.byLowerCase.erase(
-        std::unique(listing.byLowerCase.begin(), listing.byLowerCase.end(),
-                    [](const auto &a, const auto &b) { return a.first == b.first; }),
-        listing.byLowerCase.end());
-}
-
-bool DirectoryListings::Listing::holds(std::string_view name) const {
-    return std::binary_search(names.begin(), names.end(), name);
+    std::sort(listing.byLowerCase.begin(), listing.byLowerCase.end());
 }
 
 void DirectoryListings::listDirectoryOf(const std::string &path) {
@@ -79,21 +66,28 @@ std::string DirectoryListings::locateIn(const Listing *listing, const std::strin
     if (!listing)
         return locateVendorFile(path, *m_files);
     const std::string_view name = std::string_view(path).substr(nameStart);
-    if (listing->holds(name))
-        return path;
-    // Every spelling differs from the name in case only: a name that no file matches ignoring
-    // case (a missing layout file, say) needs no spelling tried.
+    // Every spelling differs from the name in case only, as does the match of any case: the
+    // names that match it ignoring case are all there is to look at.
     const std::string lower = asciiLowerCase(name);
-    const auto found = std::lower_bound(
+    const auto first = std::lower_bound(
         listing->byLowerCase.begin(), listing->byLowerCase.end(), lower,
         [](const auto &entry, const std::string &wanted) { return entry.first < wanted; });
-    if (found == listing->byLowerCase.end() || found->first != lower)
+    auto last = first;
+    while (last != listing->byLowerCase.end() && last->first == lower)
+        ++last;
+    if (first == last)
         return {};
+    const auto holds = [&](std::string_view spelling) {
+        return std::any_of(first, last,
+                           [&](const auto &entry) { return entry.second == spelling; });
+    };
+    if (holds(name))
+        return path;
     for (const std::string &spelling : vendorNameSpellings(name)) {
-        if (listing->holds(spelling))
+        if (holds(spelling))
             return path.substr(0, nameStart) + spelling;
     }
-    return path.substr(0, nameStart) + found->second;
+    return path.substr(0, nameStart) + first->second;
 }
 
 } // namespace winnow

@@ -77,15 +77,13 @@ private:
         std::once_flag once;
         bool listed = false;
         FileStamp stamp;
-        // The names of the regular files (or links to them), in byte order. Sorted vectors
-        // rather than hashed sets: a listing is made in one go and then only searched, and a
-        // run that lists thousands of names frees them at its end in a few blocks.
-        std::vector<std::string> names;
-        // Each name in lower case with the first in byte order of the names that match it,
-        // in byte order of the lower-case names.
+        // The names of the regular files (or links to them), each after itself in lower
+        // case, in byte order of the pairs: the names that differ in case only stand
+        // together, the first in byte order first. A sorted vector rather than hashed sets:
+        // a listing is made in one go and then only searched, every spelling of a name is
+        // found with one search, and a run that lists thousands of names frees them in a
+        // few blocks.
         std::vector<std::pair<std::string, std::string>> byLowerCase;
-
-        bool holds(std::string_view name) const;
     };
 
     const Listing *listingOf(std::string_view directory);
