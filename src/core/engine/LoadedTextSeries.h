@@ -24,6 +24,12 @@ public:
     std::int64_t lineCount() const { return m_lineCount; }
     // The text lasts as long as this object.
     std::string_view line(std::int64_t k) const { return m_file->line(k); }
+    // Calls onLine(number, text) for the lines of [first, first + count) in order, walking to
+    // the first once.
+    template <typename OnLine>
+    void forEachLine(std::int64_t first, std::int64_t count, OnLine &&onLine) const {
+        m_file->forEachLine(first, count, onLine);
+    }
 
 private:
     std::unique_ptr<TextPriceFile> m_file;
@@ -41,8 +47,13 @@ public:
 
     std::int64_t lineCount() const { return m_lines->lineCount(); }
     // Line k's record, or nothing when it does not begin with its five numbers.
-    const std::optional<PriceRecord> &record(std::int64_t k);
-    void parseAll();
+    const std::optional<PriceRecord> &record(std::int64_t k) {
+        parse(k, k + 1);
+        return parsedRecord(k);
+    }
+    // Parses the lines of [first, end) not parsed before, each stretch of them in one walk.
+    void parse(std::int64_t first, std::int64_t end);
+    void parseAll() { parse(0, lineCount()); }
     // A line parsed before.
     const std::optional<PriceRecord> &parsedRecord(std::int64_t k) const {
         return m_parsed[static_cast<std::size_t>(k - m_first)].record;
@@ -53,6 +64,9 @@ private:
         bool parsed = false;
         std::optional<PriceRecord> record;
     };
+    // Makes room for the lines from k on.
+    void hold(std::int64_t k);
+
     const TextLines *m_lines;
     // The lines from m_first to the end: the computations read windows near the end, so the
     // lines before the earliest one asked for take no room.
