@@ -417,8 +417,10 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
     }
     if (isTextDataType(dataType)) {
         auto file = std::make_unique<TextPriceFile>();
+        file->setReadBuffer(std::move(buffers.textBytes));
         std::string errorText;
         if (row.dataFile.empty() || !file->open(row.dataFile, errorText, files)) {
+            buffers.textBytes = file->takeReadBuffer();
             if (errorText.empty())
                 errorText = ErrorText::TextCannotFindDataFile;
             each([&](const ColumnRequest &, const EngineParameters &, ComputationOutput &output) {
@@ -427,9 +429,12 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
             return cells;
         }
         const std::int64_t lineCount = file->lineCount();
-        const TextLines lines(std::move(file));
-        ParsedTextLines parsed(lines);
-        computeTextLines(parsed, lineCount);
+        TextLines lines(std::move(file));
+        {
+            ParsedTextLines parsed(lines);
+            computeTextLines(parsed, lineCount);
+        }
+        buffers.textBytes = lines.takeReadBuffer();
         return cells;
     }
     if (dataType == DataType::Csv) {

@@ -92,6 +92,8 @@ struct CellOutcome {
 // another allocated).
 struct IssueRowBuffers {
     std::string recordBytes;
+    // A text row's file is read into this.
+    std::string textBytes;
     std::vector<PriceRecord> decodedRecords;
 };
 

@@ -24,6 +24,8 @@ public:
     std::int64_t lineCount() const { return m_lineCount; }
     // The text lasts as long as this object.
     std::string_view line(std::int64_t k) const { return m_file->line(k); }
+    // The file's storage, for the next file to be read into; the lines are gone.
+    std::string takeReadBuffer() { return m_file->takeReadBuffer(); }
     // Calls onLine(number, text) for the lines of [first, first + count) in order, walking to
     // the first once.
     template <typename OnLine>

@@ -144,14 +144,15 @@ std::size_t ReadOnlyFile::readAt(std::int64_t offset, void *buffer, std::size_t 
 }
 
 bool ReadOnlyFile::readAll(std::string &bytes, std::size_t maximumBytes) {
-    bytes.clear();
-    if (m_descriptor < 0)
-        return false;
     const std::int64_t rest = m_stamp.size - m_position;
-    if (rest > 0 && static_cast<std::uint64_t>(rest) > maximumBytes)
+    if (m_descriptor < 0 || (rest > 0 && static_cast<std::uint64_t>(rest) > maximumBytes)) {
+        bytes.clear();
         return false;
+    }
     {
-        // Sized by the length measured at opening; a file that grew since is read on.
+        // Sized by the length measured at opening; a file that grew since is read on. The
+        // bytes held before are overwritten, not cleared first: a buffer kept from an earlier
+        // file is then not filled with zeros again before every read.
         std::size_t filled = 0;
         bytes.resize(
             std::min<std::size_t>(maximumBytes, rest > 0 ? static_cast<std::size_t>(rest) : 0) + 1);

@@ -462,7 +462,8 @@ TextPriceFile::Loading TextPriceFile::loadFile(const std::string &path, PriceFil
     if (checkStart && m_file.size() > StartCheckedApartBytes && startFailsSetup(m_file))
         return give(Loading::WrongSetup);
     try {
-        std::string bytes;
+        std::string bytes = std::move(m_readBuffer);
+        m_readBuffer = std::string();
         if (!m_file.readAll(bytes, static_cast<std::size_t>(MaximumFileBytes)))
             return give(Loading::Failed);
         if (m_file.changedSinceOpened()) {
@@ -513,6 +514,18 @@ void TextPriceFile::takeContent(std::string bytes) {
         prepare();
     }
     m_delimited = firstLineDelimited(m_content);
+}
+
+std::string TextPriceFile::takeReadBuffer() {
+    // The storage of a rare large file is let go rather than kept for the files after it.
+    constexpr std::size_t KeptBytes = std::size_t(4) << 20;
+    std::string buffer = m_content.capacity() >= m_readBuffer.capacity() ? std::move(m_content)
+                                                                         : std::move(m_readBuffer);
+    reset();
+    m_readBuffer = std::string();
+    if (buffer.capacity() > KeptBytes)
+        return {};
+    return buffer;
 }
 
 void TextPriceFile::setContent(std::string content) {

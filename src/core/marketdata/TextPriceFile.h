@@ -73,6 +73,12 @@ public:
     // Uses text already in memory, as if it were the file's content (no checks).
     void setContent(std::string content);
 
+    // Gives the storage the next file read whole is read into, and takes it back with the
+    // content (this file is then empty): a caller reading many files keeps one buffer from
+    // file to file instead of allocating and clearing one for each.
+    void setReadBuffer(std::string buffer) { m_readBuffer = std::move(buffer); }
+    std::string takeReadBuffer();
+
     std::int64_t lineCount() const { return m_lineCount; }
 
     // Line k as one read gives it, its line feed included; empty when k is outside the file.
@@ -112,6 +118,7 @@ private:
     std::size_t lineLengthAt(std::size_t offset) const;
 
     std::string m_content; // the file as text mode reads it
+    std::string m_readBuffer;
     std::int64_t m_lineCount = 0;
     mutable Cursor m_cursor;  // the last line reached, to walk on from it
     bool m_delimited = false; // the outcome of the set-up check

@@ -456,6 +456,36 @@ namespace winnow {
 namespace {
 
 // A file read again through the cache reads only its windows' lines by their offsets; every
+TEST_F(TextPriceFileTest, ABufferCarriedFromFileToFileHoldsNothingOfTheFileBefore) {
+    // Files read one after the other into one buffer, longer and shorter, in carriage-return
+    // form and not, and one that fails: each reads as it does into a fresh buffer.
+    const std::vector<std::pair<std::string, std::string>> files = {
+        {"long.txt", numberedLines(200)},
+        {"short.txt", "1\t2\t3\t4\t5\n6\t7\t8\t9\t10\n11\t12\t13\t14\t15"},
+        {"crlf.txt", "1\t2\t3\t4\t5\r\n6\t7\t8\t9\t10\r\n11\t12\t13\t14\t15\r\n"},
+        {"missing.txt", ""},
+        {"again.txt", numberedLines(3)},
+    };
+    std::string buffer;
+    for (const auto &[name, content] : files) {
+        SCOPED_TRACE(name);
+        const std::string file = content.empty() ? path(name) : writeFile(name, content);
+        TextPriceFile fresh;
+        std::string freshError;
+        const bool freshOpened = fresh.open(file, freshError);
+        TextPriceFile carried;
+        carried.setReadBuffer(std::move(buffer));
+        std::string carriedError;
+        EXPECT_EQ(carried.open(file, carriedError), freshOpened);
+        EXPECT_EQ(carriedError, freshError);
+        ASSERT_EQ(carried.lineCount(), fresh.lineCount());
+        for (std::int64_t k = 0; k < fresh.lineCount(); ++k)
+            EXPECT_EQ(carried.line(k), fresh.line(k)) << k;
+        buffer = carried.takeReadBuffer();
+        EXPECT_EQ(carried.lineCount(), 0);
+    }
+}
+
 // line must come out as reading the whole file gives it, long physical lines (several lines
 // of 99 characters) and a last line without a line feed included. A file in carriage-return
 // form is not indexed and still reads the same.
