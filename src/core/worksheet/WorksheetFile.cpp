@@ -144,6 +144,10 @@ std::string WorksheetFile::save(const Sheet &sheet, const std::filesystem::path 
 }
 
 WorksheetFile::Cut WorksheetFile::fromText(std::string_view text, Sheet &sheet) {
+    // The observers of a shown sheet hear of the file's cells as one change: told cell by
+    // cell, a view that measures the sheet at every change made a large file load in time
+    // that grew with the square of its rows.
+    const Sheet::ChangeBatch batch(sheet);
     Cut cut;
     int row = 0; // the line of column headings
     std::size_t position = 0;

@@ -4,7 +4,9 @@
 #include "support/TemporaryDirectory.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/SheetObserver.h"
 
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -337,6 +339,34 @@ TEST(WorksheetFileTest, LoadOfAMissingFileOrDirectoryFails) {
     // The worksheet stays empty, without the standard headings.
     EXPECT_EQ(sheet.lastUsedRow(), 0);
     EXPECT_EQ(sheet.columnHeading(1), "");
+}
+
+// Counts what a shown sheet's view would hear of.
+class CountingObserver : public SheetObserver {
+public:
+    void sheetChanged(const SheetChange &change) override {
+        ++changes;
+        lastRowTold = std::max(lastRowTold, change.lastRow);
+    }
+    int changes = 0;
+    int lastRowTold = 0;
+};
+
+TEST(WorksheetFileTest, AShownSheetHearsOfALoadedFileAsOneChange) {
+    // A view measures the sheet at every change it is told of; told cell by cell, loading a
+    // market's worksheet took time growing with the square of its rows.
+    std::string text = "LABEL\tType\tDirectory\r\n";
+    for (int row = 1; row <= 2000; ++row)
+        text += std::to_string(row) + "\tASCII\t/data/S" + std::to_string(row) + ".TXT\r\n";
+    Sheet sheet;
+    CountingObserver observer;
+    sheet.addObserver(&observer);
+    std::istringstream in(text);
+    ASSERT_TRUE(WorksheetFile::read(in, sheet));
+    sheet.removeObserver(&observer);
+    EXPECT_EQ(observer.changes, 1);
+    EXPECT_GE(observer.lastRowTold, 2000);
+    EXPECT_EQ(sheet.cellText(2000, 2), "/data/S2000.TXT");
 }
 
 TEST(WorksheetFileTest, ReadFromAStream) {
