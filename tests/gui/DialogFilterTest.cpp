@@ -1,8 +1,14 @@
-// The Filtering Signals dialog on screen: what opening shows, the condition markers, and
-// cell-value filters run on the worksheet itself and on a copy.
+// The Filtering Signals dialog on screen: what opening shows, the condition markers,
+// cell-value filters run on the worksheet itself and on a copy, and signal conditions, whose
+// rows are computed off the GUI thread.
 
 #include "DialogTestSupport.h"
+#include "WorksheetDocumentHost.h"
 #include "dialogs/FilterDialog.h"
+
+#include <QPointer>
+#include <QProgressBar>
+#include <QTemporaryDir>
 
 using namespace winnow;
 using namespace winnow::gui;
@@ -43,7 +49,38 @@ private slots:
     void filtersTheWorksheetItself_data();
     void filtersTheWorksheetItself();
     void filtersACopyInANewWorksheet();
+    void aSignalRunIsOneUndoStepWithTheDialogStill();
+    void closeDuringASignalRunLetsItEnd();
+
+private:
+    // A worksheet of the demo issues, the first one the index.
+    WorksheetView *demoWorksheet(TestProgram &program);
+    // Opens the dialog with the Volatility and Buy Volume conditions, output to the same
+    // worksheet, few rows waiting at a time, so that the margins come in many batches.
+    FilterDialog *openSignalConditions(TestProgram &program);
+    QTemporaryDir m_data;
 };
+
+WorksheetView *DialogFilterTest::demoWorksheet(TestProgram &program) {
+    if (!QFileInfo::exists(QDir(m_data.path()).filePath(QStringLiteral("MS"))))
+        // As many issues as the demo data set has, of which some pass both conditions.
+        writeDemoData(m_data.path(), demodata::DemoDataOptions().issueCount);
+    WorksheetView *view = program.newWorksheet();
+    addAllIssues(program, DataType::MetaStock, QDir(m_data.path()).filePath(QStringLiteral("MS")));
+    view->sheet().setRowHeading(1, "index");
+    view->refreshFromSheet();
+    return view;
+}
+
+FilterDialog *DialogFilterTest::openSignalConditions(TestProgram &program) {
+    FilterDialog *dialog = program.dialogs().openFilter();
+    click(dialog, "clearAll");
+    click(dialog, "volatility");
+    click(dialog, "buyVolume");
+    click(dialog, "same");
+    dialog->controller().setDeliveryWindow(2);
+    return dialog;
+}
 
 void DialogFilterTest::openingShowsTheDefaults() {
     TestProgram program;
@@ -178,6 +215,56 @@ void DialogFilterTest::filtersACopyInANewWorksheet() {
     // The output choice stays on a new worksheet for the next run.
     QCOMPARE(indicatorOf(dialog, "newSpreadsheet"), Green);
     QCOMPARE(text(dialog, "status"), QStringLiteral("Filtering Done."));
+}
+
+void DialogFilterTest::aSignalRunIsOneUndoStepWithTheDialogStill() {
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program);
+    Sheet &sheet = view->sheet();
+    Sheet before;
+    before.copyAllFrom(sheet);
+    FilterDialog *dialog = openSignalConditions(program);
+    const int stepsBefore = view->document().history().stepCount();
+    click(dialog, "filter");
+    // The button returns with the run going on: the fields and buttons but Close keep still.
+    QVERIFY(dialog->isRunning());
+    QVERIFY(program.context->isBusy());
+    QVERIFY(!child<QWidget>(dialog, "volatility")->isEnabled());
+    QVERIFY(!child<QWidget>(dialog, "filter")->isEnabled());
+    QVERIFY(child<QWidget>(dialog, "close")->isEnabled());
+    QVERIFY(QTest::qWaitFor([dialog] { return !dialog->isRunning(); }, 20000));
+    QVERIFY(child<QWidget>(dialog, "volatility")->isEnabled());
+    QCOMPARE(text(dialog, "status"), QStringLiteral("Filtering Done."));
+    QVERIFY(dialog->progressBar()->isTextVisible());
+    QCOMPARE(dialog->progressBar()->value(), dialog->progressBar()->maximum());
+    QVERIFY(sheet.lastUsedRow() < before.lastUsedRow());
+    QVERIFY(QTest::qWaitFor(
+        [&] { return view->document().history().stepCount() == stepsBefore + 1; }, 5000));
+
+    QVERIFY(view->document().undo(view));
+    QCOMPARE(sheet.lastUsedRow(), before.lastUsedRow());
+    QCOMPARE(sheet.lastUsedColumn(), before.lastUsedColumn());
+    for (int row = 1; row <= before.lastUsedRow(); ++row) {
+        QCOMPARE(sheet.rowHeading(row), before.rowHeading(row));
+        for (int column = 1; column <= before.lastUsedColumn() + 2; ++column)
+            QCOMPARE(sheet.cellText(row, column), before.cellText(row, column));
+    }
+}
+
+void DialogFilterTest::closeDuringASignalRunLetsItEnd() {
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program);
+    QPointer<FilterDialog> dialog = openSignalConditions(program);
+    click(dialog, "filter");
+    QVERIFY(dialog->isRunning());
+    click(dialog, "close");
+    // Out of sight, the run goes on to its end, and the dialog goes with it.
+    QVERIFY(!dialog->isVisible());
+    QCOMPARE(program.dialogs().filterDialog(), nullptr);
+    QVERIFY(QTest::qWaitFor([dialog] { return dialog.isNull(); }, 20000));
+    QVERIFY(!program.context->isBusy());
+    QCOMPARE(view->sheet().columnHeading(view->sheet().lastUsedColumn()),
+             std::string("FilterBuyVolume"));
 }
 
 QTEST_MAIN(DialogFilterTest)
