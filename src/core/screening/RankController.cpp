@@ -251,6 +251,9 @@ void RankController::rank(const ActiveWorksheet *active) {
         driver->setRowCount(rowCount);
 
     if (m_screening->IncludeRankOrder) {
+        // The worksheet's views hear of the numbers together: told of each one over a whole
+        // market, they kept events waiting for a good part of a second.
+        const Sheet::ChangeBatch changes(*sheet);
         std::string heading = "Rank_" + sheet->columnHeading(column);
         m_engine->CompareColumn = lastColumn + 1;
         sheet->setColumnHeading(m_engine->CompareColumn, heading);
