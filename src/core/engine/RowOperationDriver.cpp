@@ -698,18 +698,10 @@ void RowOperationDriver::runHistogram(const std::string &name) {
 void RowOperationDriver::computeEveryRow(
     const std::string &name, const std::function<void(int, const CellOutcome *)> &deliver) {
     EngineState &state = *m_state;
-    ColumnRequest request;
-    request.operation = parseOperation(name);
-    bool anyComputedRow = false;
-    for (int row = 1; row <= m_rowCount && !anyComputedRow; ++row)
-        anyComputedRow =
-            dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType)) != DataType::Unknown;
-    // The questions once, before the rows.
-    if (anyComputedRow && !request.operation.isDate)
-        request.computed = checkParameters(state, *m_user);
-    request.parameters = state;
+    const bool computedRows = anyComputedRow();
+    const ColumnRequest request = askSingleRequest(name, computedRows);
     const std::vector<ColumnRequest> requests{request};
-    const std::vector<IssueRowInput> rows = readRunRows(request.computed && anyComputedRow);
+    const std::vector<IssueRowInput> rows = readRunRows(request.computed && computedRows);
     const LoadedIndex *index = request.operation.needsIndex ? m_runIndex.get() : nullptr;
     FileOperations &files = m_fileCache->files();
     RowWorkerPool::run<std::vector<CellOutcome>>(
@@ -727,6 +719,24 @@ void RowOperationDriver::computeEveryRow(
             return true;
         },
         ComputedRowsPerClaim);
+}
+
+bool RowOperationDriver::anyComputedRow() const {
+    for (int row = 1; row <= m_rowCount; ++row) {
+        if (dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType)) != DataType::Unknown)
+            return true;
+    }
+    return false;
+}
+
+ColumnRequest RowOperationDriver::askSingleRequest(const std::string &name, bool computedRows) {
+    ColumnRequest request;
+    request.operation = parseOperation(name);
+    // The questions once, before the rows.
+    if (computedRows && !request.operation.isDate)
+        request.computed = checkParameters(*m_state, *m_user);
+    request.parameters = *m_state;
+    return request;
 }
 
 int RowOperationDriver::finish() {

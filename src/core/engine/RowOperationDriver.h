@@ -178,6 +178,11 @@ private:
     void computeEveryRow(const std::string &name,
                          const std::function<void(int, const CellOutcome *)> &deliver);
     int finish();
+    // Whether any issue row has a known data type, so that a run computes rows at all.
+    bool anyComputedRow() const;
+    // The request of a run of one operation: its parameter questions asked once, before the
+    // rows, when any row is computed.
+    ColumnRequest askSingleRequest(const std::string &name, bool computedRows);
     int effectiveThreadCount() const;
     // What the rows' computations read of the sheet: each row's file, type and name.
     std::vector<IssueRowInput> snapshotRunRows() const;

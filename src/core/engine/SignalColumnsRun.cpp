@@ -261,10 +261,7 @@ RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
     }
 
     // Which rows are computed at all decides whether any question is asked.
-    bool anyComputedRow = false;
-    for (int row = 1; row <= m_rowCount && !anyComputedRow; ++row)
-        anyComputedRow =
-            dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType)) != DataType::Unknown;
+    const bool computedRows = anyComputedRow();
 
     // The questions, once per column before any row: each column's parameters as the columns
     // before it left them, corrected where the user says Yes.
@@ -276,7 +273,7 @@ RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
         if (columns[k].dataPoints)
             running.DataPoints = *columns[k].dataPoints;
         ColumnRequest &request = run->requests[k];
-        if (anyComputedRow && !request.operation.isDate)
+        if (computedRows && !request.operation.isDate)
             request.computed = checkParameters(running, *m_user);
         request.parameters = running;
         request.firstPass = request.computed && !anyPass;
@@ -292,7 +289,7 @@ RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
     }
 
     run->rows = snapshotRunRows();
-    run->anyPass = anyPass && anyComputedRow;
+    run->anyPass = anyPass && computedRows;
     run->startLayout = state.issueLayout;
     for (const ColumnRequest &request : run->requests)
         run->indexNeeded = run->indexNeeded || (request.computed && request.operation.needsIndex);
@@ -329,19 +326,11 @@ std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareSignalFilter(const 
     run->filterName = name;
     run->columns = {SignalColumn{name, std::nullopt, std::nullopt}};
     run->headings = {name};
-    ColumnRequest request;
-    request.operation = parseOperation(name);
-    bool anyComputedRow = false;
-    for (int row = 1; row <= m_rowCount && !anyComputedRow; ++row)
-        anyComputedRow =
-            dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType)) != DataType::Unknown;
-    // The question once, before the rows.
-    if (anyComputedRow && !request.operation.isDate)
-        request.computed = checkParameters(state, *m_user);
-    request.parameters = state;
+    const bool computedRows = anyComputedRow();
+    const ColumnRequest request = askSingleRequest(name, computedRows);
     run->requests = {request};
     run->rows = snapshotRunRows();
-    run->anyPass = request.computed && anyComputedRow;
+    run->anyPass = request.computed && computedRows;
     run->startLayout = state.issueLayout;
     run->indexNeeded = request.operation.needsIndex;
     run->lookup = runFileLookup();
