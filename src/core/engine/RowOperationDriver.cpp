@@ -53,6 +53,16 @@ constexpr char DescendingSentinel[] = "zzzzzz";
 // Rows of a run's pre-pass between two events let through.
 constexpr int PrePassEventInterval = 64;
 
+// Lets events through after every PrePassEventInterval rows of a pre-pass: false (and
+// stopped set) when keepGoing says the run is to stop.
+bool continuePrePass(const std::function<bool()> &keepGoing, int row, bool &stopped) {
+    if (keepGoing && (row + 1) % PrePassEventInterval == 0 && !keepGoing()) {
+        stopped = true;
+        return false;
+    }
+    return true;
+}
+
 // Rows a worker of the pre-pass takes at once: a row there costs about as much as taking the
 // pool's lock while the other workers want it.
 constexpr int PrePassRowsPerClaim = 64;
@@ -102,13 +112,7 @@ bool listRunDirectories(const std::vector<IssueRowInput> &rows, DirectoryListing
             listings.listDirectoryOf(*paths[static_cast<std::size_t>(i)]);
             return 0;
         },
-        [&](int i, char) {
-            if (keepGoing && (i + 1) % PrePassEventInterval == 0 && !keepGoing()) {
-                stopped = true;
-                return false;
-            }
-            return true;
-        });
+        [&](int i, char) { return continuePrePass(keepGoing, i, stopped); });
     return !stopped;
 }
 
@@ -314,11 +318,7 @@ bool RowOperationDriver::locateRunFiles(std::vector<IssueRowInput> &rows, FieldL
         [&](int i, char) {
             // A run over a whole market reads thousands of layout files here: a Pause or
             // Close takes effect before the first row.
-            if (keepGoing && (i + 1) % PrePassEventInterval == 0 && !keepGoing()) {
-                stopped = true;
-                return false;
-            }
-            return true;
+            return continuePrePass(keepGoing, i, stopped);
         },
         PrePassRowsPerClaim);
     // A stopped pre-pass leaves the layout as it was: no row is computed.

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QProgressBar>
 
 namespace winnow::gui {
 
@@ -35,6 +36,16 @@ QLabel *makeStatusLine(int lines, QWidget *parent) {
     const int lineHeight = label->fontMetrics().lineSpacing();
     label->setMinimumHeight(lineHeight * lines + 2 * label->margin() + 2 * label->frameWidth());
     return label;
+}
+
+QProgressBar *makeRowProgressBar(QWidget *parent) {
+    auto *bar = new QProgressBar(parent);
+    bar->setObjectName(QStringLiteral("progress"));
+    bar->setRange(0, 1);
+    bar->setValue(0);
+    bar->setFormat(QStringLiteral("%v of %m rows"));
+    bar->setTextVisible(false);
+    return bar;
 }
 
 QGroupBox *makeFrame(const QString &title, QWidget *parent) {

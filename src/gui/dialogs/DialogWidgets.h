@@ -7,6 +7,7 @@ class QFont;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QWidget;
 
 namespace winnow::gui {
@@ -27,6 +28,9 @@ QLabel *makePanel(const QString &text, QWidget *parent = nullptr);
 QLabel *makeCaption(const QString &text, QWidget *parent = nullptr);
 // The status line of a dialog: a sunken panel that wraps its text over several lines.
 QLabel *makeStatusLine(int lines, QWidget *parent = nullptr);
+// The progress bar of a run over the rows: "%v of %m rows", its count shown once a run has
+// begun.
+QProgressBar *makeRowProgressBar(QWidget *parent = nullptr);
 // A framed section with its title in the frame (" Keep:").
 QGroupBox *makeFrame(const QString &title, QWidget *parent = nullptr);
 // A short edit field for a number.

@@ -87,13 +87,7 @@ FilterDialog::FilterDialog(DialogEnvironment environment, QWidget *parent)
     buttons->addWidget(clearAllButton, 1);
     buttons->addWidget(defaultButton, 1);
     buttons->addWidget(closeButton, 1);
-    m_progressBar = new QProgressBar(this);
-    m_progressBar->setObjectName(QStringLiteral("progress"));
-    m_progressBar->setRange(0, 1);
-    m_progressBar->setValue(0);
-    m_progressBar->setFormat(QStringLiteral("%v of %m rows"));
-    // The count shows once a run has begun.
-    m_progressBar->setTextVisible(false);
+    m_progressBar = makeRowProgressBar(this);
 
     // The fields scroll on a screen too short for them; the buttons stay in view below.
     auto *fields = new QWidget(this);

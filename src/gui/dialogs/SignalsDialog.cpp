@@ -117,13 +117,7 @@ void SignalsDialog::createWidgets() {
     acceptWholeNumbers(m_indexRowField, 1, Sheet::MaxRows);
 
     m_status = makeStatusLine(3, this);
-    m_progressBar = new QProgressBar(this);
-    m_progressBar->setObjectName(QStringLiteral("progress"));
-    m_progressBar->setRange(0, 1);
-    m_progressBar->setValue(0);
-    m_progressBar->setFormat(QStringLiteral("%v of %m rows"));
-    // The count shows once a run has begun.
-    m_progressBar->setTextVisible(false);
+    m_progressBar = makeRowProgressBar(this);
 }
 
 void SignalsDialog::createLayout() {
