@@ -158,6 +158,14 @@ const Universe &universe(Kind kind, int issues) {
     }
     made.emplace_back(std::make_pair(kind, issues),
                       std::make_unique<Universe>(makeUniverse(kind, issues)));
+    // Every file read once before any measurement, so that whichever of a universe's
+    // benchmarks runs first reads its files from memory as the others do, not from disk.
+    std::string bytes;
+    for (const std::string &path : made.back().second->files) {
+        ReadOnlyFile file;
+        if (file.open(path))
+            file.readAll(bytes);
+    }
     return *made.back().second;
 }
 

@@ -14,7 +14,7 @@ void ParsedTextLines::hold(std::int64_t k) {
     // At least doubles the lines held, so that a walk towards the start costs linear time.
     const std::int64_t held = lineCount() - m_first;
     const std::int64_t first = std::max<std::int64_t>(0, std::min(k, m_first - held));
-    m_parsed.insert(m_parsed.begin(), static_cast<std::size_t>(m_first - first), Line());
+    m_parsed.resize(static_cast<std::size_t>(lineCount() - first));
     m_first = first;
 }
 
@@ -25,7 +25,7 @@ void ParsedTextLines::parse(std::int64_t first, std::int64_t end) {
         return;
     hold(first);
     const auto lineAt = [this](std::int64_t k) -> Line & {
-        return m_parsed[static_cast<std::size_t>(k - m_first)];
+        return m_parsed[static_cast<std::size_t>(lineCount() - 1 - k)];
     };
     for (std::int64_t k = first; k < end;) {
         if (lineAt(k).parsed) {
@@ -35,19 +35,17 @@ void ParsedTextLines::parse(std::int64_t first, std::int64_t end) {
         std::int64_t stretchEnd = k + 1;
         while (stretchEnd < end && !lineAt(stretchEnd).parsed)
             ++stretchEnd;
-        m_lines->forEachLine(k, stretchEnd - k,
-                             [&lineAt](std::int64_t number, std::string_view text) {
-                                 // A text computation starts with all quantities at 0; a line is
-                                 // used only when it begins with its five numbers.
-                                 Line &line = lineAt(number);
-                                 PriceRecord parsed;
-                                 if (ParseDataLine(text, parsed) == 5)
-                                     line.record = parsed;
-                                 line.parsed = true;
-                             });
+        m_lines->linesOf(k, stretchEnd - k, m_lineTexts);
         // A line the walk did not reach (a file cut short) holds nothing.
-        for (; k < stretchEnd; ++k)
-            lineAt(k).parsed = true;
+        for (std::size_t i = 0; k < stretchEnd; ++k, ++i) {
+            Line &line = lineAt(k);
+            line.parsed = true;
+            // A text computation starts with all quantities at 0; a line is used only when
+            // it begins with its five numbers.
+            PriceRecord parsed;
+            if (i < m_lineTexts.size() && ParseDataLine(m_lineTexts[i], parsed) == 5)
+                line.record = parsed;
+        }
     }
 }
 

@@ -26,11 +26,11 @@ public:
     std::string_view line(std::int64_t k) const { return m_file->line(k); }
     // The file's storage, for the next file to be read into; the lines are gone.
     std::string takeReadBuffer() { return m_file->takeReadBuffer(); }
-    // Calls onLine(number, text) for the lines of [first, first + count) in order, walking to
-    // the first once.
-    template <typename OnLine>
-    void forEachLine(std::int64_t first, std::int64_t count, OnLine &&onLine) const {
-        m_file->forEachLine(first, count, onLine);
+    // The lines of [first, first + count) in order, walking to the first once; see
+    // TextPriceFile::linesOf.
+    std::int64_t linesOf(std::int64_t first, std::int64_t count,
+                         std::vector<std::string_view> &lines) const {
+        return m_file->linesOf(first, count, lines);
     }
 
 private:
@@ -58,7 +58,7 @@ public:
     void parseAll() { parse(0, lineCount()); }
     // A line parsed before.
     const std::optional<PriceRecord> &parsedRecord(std::int64_t k) const {
-        return m_parsed[static_cast<std::size_t>(k - m_first)].record;
+        return m_parsed[static_cast<std::size_t>(lineCount() - 1 - k)].record;
     }
 
 private:
@@ -70,10 +70,12 @@ private:
     void hold(std::int64_t k);
 
     const TextLines *m_lines;
-    // The lines from m_first to the end: the computations read windows near the end, so the
-    // lines before the earliest one asked for take no room.
+    // The lines from m_first to the end, the newest first: the computations read windows
+    // near the end, so the lines before the earliest one asked for take no room, and room
+    // for earlier lines is made at the back.
     std::int64_t m_first;
     std::vector<Line> m_parsed;
+    std::vector<std::string_view> m_lineTexts; // scratch space of parse
 };
 
 // A text price file read from memory, counted back from a given line count: the lines a

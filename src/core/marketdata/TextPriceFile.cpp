@@ -609,13 +609,14 @@ bool TextPriceFile::readLine(std::int64_t k, PriceRecord &record) const {
     return ParseDataLine(line(k), record) == 5;
 }
 
-void TextPriceFile::forEachLine(
-    std::int64_t first, std::int64_t count,
-    const std::function<void(std::int64_t, std::string_view)> &onLine) const {
+std::int64_t TextPriceFile::linesOf(std::int64_t first, std::int64_t count,
+                                    std::vector<std::string_view> &lines) const {
+    lines.clear();
     first = std::max<std::int64_t>(first, 0);
     if (count <= 0 || first >= m_lineCount)
-        return;
+        return first;
     const std::int64_t end = count >= m_lineCount - first ? m_lineCount : first + count;
+    lines.reserve(static_cast<std::size_t>(end - first));
     if (m_index) {
         // One positioned read of the window's lines.
         const std::string_view bytes = readIndexedLines(first, end);
@@ -627,17 +628,27 @@ void TextPriceFile::forEachLine(
                 break;
             const std::size_t stop = std::min<std::size_t>(
                 starts[static_cast<std::size_t>(k) + 1] - begin, bytes.size());
-            onLine(k, bytes.substr(start, stop - start));
+            lines.push_back(bytes.substr(start, stop - start));
         }
-        return;
+        return first;
     }
     std::size_t offset = offsetOfLine(first);
     for (std::int64_t k = first; k < end; ++k) {
         const std::size_t length = lineLengthAt(offset);
-        onLine(k, std::string_view(m_content).substr(offset, length));
+        lines.push_back(std::string_view(m_content).substr(offset, length));
         offset += length;
     }
     m_cursor = {end, offset};
+    return first;
+}
+
+void TextPriceFile::forEachLine(
+    std::int64_t first, std::int64_t count,
+    const std::function<void(std::int64_t, std::string_view)> &onLine) const {
+    std::vector<std::string_view> lines;
+    first = linesOf(first, count, lines);
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        onLine(first + static_cast<std::int64_t>(i), lines[i]);
 }
 
 std::int64_t

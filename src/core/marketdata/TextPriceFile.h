@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace winnow {
 
@@ -95,6 +96,12 @@ public:
     // Returns the number of data lines passed to onDataLine.
     std::int64_t readWindow(std::int64_t first, std::int64_t count,
                             const std::function<void(const PriceRecord &)> &onDataLine) const;
+
+    // The lines of [first, first + count) that exist, in order, into lines; returns the
+    // number of the first (first clamped to line 0). The texts last until the next call on
+    // this file.
+    std::int64_t linesOf(std::int64_t first, std::int64_t count,
+                         std::vector<std::string_view> &lines) const;
 
     // Calls onLine(number, text) for every line of [first, first + count) that exists.
     void forEachLine(std::int64_t first, std::int64_t count,
