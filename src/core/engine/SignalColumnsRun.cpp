@@ -183,9 +183,8 @@ bool SignalColumnsRun::finishStep() {
     const Sheet::ChangeBatch changes(*driver.m_sheet);
     if (!run.settling) {
         beginFinish();
-        if (run.filter)
-            return true;
-        return false;
+        // A filter's run is done once it has kept its passing rows.
+        return run.finished;
     }
     if (settleNextRerunColumn(*driver.m_sheet, *run.settling, driver.m_columnParameters))
         return false;

@@ -104,7 +104,7 @@ TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
         drawn.regressed = drawnValue(step.alpha) != 0.0f || drawnValue(step.beta) != 0.0f;
         points.push_back(drawn);
         xs.push_back(x);
-        dates.push_back(chartDateText(canvas, formatFixed(step.indexDate, 0)));
+        dates.push_back(chartDateText(canvas, step.indexDate));
     }
     const std::vector<DateLabel> labels = placeDateLabels(canvas, xs, dates, xr);
 

@@ -1,5 +1,6 @@
 #include "graphs/ChartText.h"
 
+#include "engine/NumberText.h"
 #include "graphs/ChartDate.h"
 
 #include <algorithm>
@@ -59,17 +60,11 @@ std::string_view nameText(std::string_view name) {
     return last == std::string_view::npos ? std::string_view() : name.substr(0, last + 1);
 }
 
-std::string_view trimmedToken(std::string_view token) {
-    const std::size_t first = token.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return {};
-    return token.substr(first, token.find_last_not_of(' ') - first + 1);
-}
-
-std::string chartDateText(const Canvas &canvas, std::string_view token) {
-    if (const std::optional<CalendarDate> date = calendarDateOf(token))
-        return canvas.dateText(*date);
-    return std::string(trimmedToken(token));
+std::string chartDateText(const Canvas &canvas, float date) {
+    std::string text = formatFixed(date, 0);
+    if (const std::optional<CalendarDate> calendarDate = calendarDateOf(text))
+        return canvas.dateText(*calendarDate);
+    return text;
 }
 
 } // namespace winnow

@@ -33,7 +33,7 @@ std::string priceText(float value) {
     return formatFixed(value, SeriesDecimals);
 }
 
-// A date or volume as the series writes it, without the blanks that pad it.
+// A volume as the series writes it, without the blanks that pad it.
 std::string wholeText(float value) {
     return formatFixed(value, 0);
 }
@@ -223,7 +223,7 @@ void GraphView::writeReadOut(Canvas &canvas, int x) const {
         const PriceVolumePoint *record = pointAt(graph.priceVolumePoints, point);
         if (!record)
             return;
-        const std::string date = chartDateText(canvas, wholeText(record->date));
+        const std::string date = chartDateText(canvas, record->date);
         canvas.drawText(
             1, header,
             fitted("Issue File=", graph.IssueName,
@@ -238,8 +238,8 @@ void GraphView::writeReadOut(Canvas &canvas, int x) const {
     const AlphaBetaPoint *step = pointAt(graph.alphaBetaPoints, point);
     if (!step)
         return;
-    const std::string indexDate = chartDateText(canvas, wholeText(step->indexDate));
-    const std::string issueDate = chartDateText(canvas, wholeText(step->issueDate));
+    const std::string indexDate = chartDateText(canvas, step->indexDate);
+    const std::string issueDate = chartDateText(canvas, step->issueDate);
     canvas.drawText(1, header,
                     fitted("Issue File=", graph.IssueName,
                            joined({", at ", issueDate, "=", priceText(step->issueClose), "   "})),

@@ -1,6 +1,5 @@
 #include "graphs/PriceVolumeChart.h"
 
-#include "engine/NumberText.h"
 #include "graphs/ChartText.h"
 #include "graphs/DateLabels.h"
 #include "graphs/PanelScale.h"
@@ -74,7 +73,7 @@ TimeSeriesDrawing drawPriceVolumeChart(Canvas &canvas, const GraphLayout &layout
             drawn.volumeY = yv1 - 2;
         points.push_back(drawn);
         xs.push_back(x);
-        dates.push_back(chartDateText(canvas, formatFixed(record.date, 0)));
+        dates.push_back(chartDateText(canvas, record.date));
     }
     const std::vector<DateLabel> labels = placeDateLabels(canvas, xs, dates, xr);
 

@@ -609,14 +609,12 @@ bool TextPriceFile::readLine(std::int64_t k, PriceRecord &record) const {
     return ParseDataLine(line(k), record) == 5;
 }
 
-std::int64_t TextPriceFile::linesOf(std::int64_t first, std::int64_t count,
-                                    std::vector<std::string_view> &lines) const {
-    lines.clear();
+template <typename OnLine>
+void TextPriceFile::visitLines(std::int64_t first, std::int64_t count, OnLine &&onLine) const {
     first = std::max<std::int64_t>(first, 0);
     if (count <= 0 || first >= m_lineCount)
-        return first;
+        return;
     const std::int64_t end = count >= m_lineCount - first ? m_lineCount : first + count;
-    lines.reserve(static_cast<std::size_t>(end - first));
     if (m_index) {
         // One positioned read of the window's lines.
         const std::string_view bytes = readIndexedLines(first, end);
@@ -628,27 +626,31 @@ std::int64_t TextPriceFile::linesOf(std::int64_t first, std::int64_t count,
                 break;
             const std::size_t stop = std::min<std::size_t>(
                 starts[static_cast<std::size_t>(k) + 1] - begin, bytes.size());
-            lines.push_back(bytes.substr(start, stop - start));
+            onLine(k, bytes.substr(start, stop - start));
         }
-        return first;
+        return;
     }
     std::size_t offset = offsetOfLine(first);
     for (std::int64_t k = first; k < end; ++k) {
         const std::size_t length = lineLengthAt(offset);
-        lines.push_back(std::string_view(m_content).substr(offset, length));
+        onLine(k, std::string_view(m_content).substr(offset, length));
         offset += length;
     }
     m_cursor = {end, offset};
-    return first;
+}
+
+std::int64_t TextPriceFile::linesOf(std::int64_t first, std::int64_t count,
+                                    std::vector<std::string_view> &lines) const {
+    lines.clear();
+    visitLines(first, count,
+               [&lines](std::int64_t, std::string_view text) { lines.push_back(text); });
+    return std::max<std::int64_t>(first, 0);
 }
 
 void TextPriceFile::forEachLine(
     std::int64_t first, std::int64_t count,
     const std::function<void(std::int64_t, std::string_view)> &onLine) const {
-    std::vector<std::string_view> lines;
-    first = linesOf(first, count, lines);
-    for (std::size_t i = 0; i < lines.size(); ++i)
-        onLine(first + static_cast<std::int64_t>(i), lines[i]);
+    visitLines(first, count, onLine);
 }
 
 std::int64_t

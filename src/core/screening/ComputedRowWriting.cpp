@@ -1,11 +1,13 @@
 #include "screening/ComputedRowWriting.h"
 
+#include "app/UserInteraction.h"
 #include "engine/SignalColumnsRun.h"
 #include "screening/SignalsRunThread.h"
 #include "worksheet/Sheet.h"
 
 #include <algorithm>
 #include <chrono>
+#include <exception>
 #include <vector>
 
 namespace winnow {
@@ -45,6 +47,25 @@ WrittenRows writeComputedRows(SignalsRunThread &thread, SignalColumnsRun &run, S
             return result;
         }
     }
+}
+
+AfterWriting afterWriting(const WrittenRows &written, const SignalsRunThread &thread) {
+    if (!written.more && !thread.drained())
+        return AfterWriting::Wait;
+    if (written.more || written.written > 0)
+        return AfterWriting::WriteAgain;
+    return AfterWriting::ThreadEnded;
+}
+
+bool joinRunThread(SignalsRunThread &thread, UserInteraction &user) {
+    thread.join();
+    try {
+        thread.rethrowFailure();
+    } catch (const std::exception &failure) {
+        user.showMessage(failure.what(), UserInteraction::Icon::Stop);
+        return false;
+    }
+    return true;
 }
 
 void writeRemainingRows(SignalsRunThread &thread, SignalColumnsRun &run, Sheet &sheet) {

@@ -7,6 +7,7 @@ namespace winnow {
 class Sheet;
 class SignalColumnsRun;
 class SignalsRunThread;
+class UserInteraction;
 
 // What one turn of writing a threaded run's computed rows did: the rows written, and whether
 // more wait, so that the owning thread should come back on its next turn.
@@ -20,6 +21,16 @@ struct WrittenRows {
 // one turn (about 20 ms) is spent; then the event loop gets its turn. A worksheet of few rows
 // is written a small batch a turn, so that its progress shows in steps.
 WrittenRows writeComputedRows(SignalsRunThread &thread, SignalColumnsRun &run, Sheet &sheet);
+
+// What comes after a turn of writing: waiting for the run's thread to post again (it is still
+// computing), writing again on the next turn (rows were written, so the run's end comes on a
+// turn of its own), or the run's end (the thread has ended and every row is written).
+enum class AfterWriting { Wait, WriteAgain, ThreadEnded };
+AfterWriting afterWriting(const WrittenRows &written, const SignalsRunThread &thread);
+
+// Joins a run's thread that has ended; a failure on it is shown to the user, and false
+// returned.
+bool joinRunThread(SignalsRunThread &thread, UserInteraction &user);
 
 // Writes every row still waiting, in one go (the thread has ended).
 void writeRemainingRows(SignalsRunThread &thread, SignalColumnsRun &run, Sheet &sheet);

@@ -15,7 +15,6 @@
 #include "worksheet/Sheet.h"
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 #include <vector>
 
@@ -434,19 +433,18 @@ void FilterController::writeComputedRows() {
     if (m_progressListener)
         m_progressListener(
             RunProgress{run->steps->rowsDelivered(), run->steps->rowCount(), m_status});
-    if (!written.more && !thread.drained())
+    switch (afterWriting(written, thread)) {
+    case AfterWriting::Wait:
         return;
-    // Keeping the passing rows comes on a turn of its own after the last margins.
-    if (written.more || written.written > 0) {
+    case AfterWriting::WriteAgain:
+        // Keeping the passing rows comes on a turn of its own after the last margins.
         post(&FilterController::writeComputedRows);
         return;
+    case AfterWriting::ThreadEnded:
+        break;
     }
-    thread.join();
-    try {
-        thread.rethrowFailure();
-    } catch (const std::exception &failure) {
-        m_user->showMessage(failure.what(), UserInteraction::Icon::Stop);
-    }
+    // A failed condition ends as one that stopped; the run goes on.
+    joinRunThread(thread, *m_user);
     run->thread.reset();
     const int result = run->steps->finish();
     run->steps.reset();

@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <exception>
 #include <vector>
 
 namespace winnow {
@@ -510,19 +509,18 @@ void SignalsController::writeComputedRows() {
         if (m_threadedRun.get() != run || run->paused)
             return;
     }
-    if (!written.more && !thread.drained())
+    switch (afterWriting(written, thread)) {
+    case AfterWriting::Wait:
         return;
-    // The run's end (placing the columns) comes on a turn of its own after the last rows,
-    // so that neither keeps events waiting for the time of both.
-    if (written.more || written.written > 0) {
+    case AfterWriting::WriteAgain:
+        // The run's end (placing the columns) comes on a turn of its own after the last
+        // rows, so that neither keeps events waiting for the time of both.
         postWriteRows();
         return;
+    case AfterWriting::ThreadEnded:
+        break;
     }
-    thread.join();
-    try {
-        thread.rethrowFailure();
-    } catch (const std::exception &failure) {
-        m_user->showMessage(failure.what(), UserInteraction::Icon::Stop);
+    if (!joinRunThread(thread, *m_user)) {
         endThreadedRun();
         return;
     }

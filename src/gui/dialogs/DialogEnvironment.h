@@ -5,6 +5,8 @@
 #include <functional>
 #include <optional>
 
+class QObject;
+
 namespace winnow::gui {
 
 class ProgramContext;
@@ -36,6 +38,12 @@ struct DialogEnvironment {
         else
             notifyWorksheetsChanged();
     }
+    // After a long run of a dialog: the worksheet windows are brought up to date in steps,
+    // beginning on the next turn of the event loop, so that neither the run's end nor the
+    // fitting of the columns to their new texts keeps events waiting long. The dialog may be
+    // gone by then (its environment is copied); the steps belong to owner, or to the
+    // application without one.
+    void refreshAfterRun(QObject *owner) const;
 };
 
 } // namespace winnow::gui

@@ -9,7 +9,6 @@
 #include "engine/RowOperationDriver.h"
 #include "worksheet/Sheet.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -17,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace winnow::gui {
@@ -307,19 +305,10 @@ void FilterDialog::endRun() {
     if (!m_running)
         return;
     m_running = false;
-    // The guard may be the one asking for the run's end, from its event filter.
-    if (RunInputGuard *guard = m_inputGuard.release()) {
-        guard->disarm();
-        guard->deleteLater();
-    }
+    RunInputGuard::end(m_inputGuard);
     for (QWidget *widget : m_stillDuringRun)
         widget->setEnabled(true);
-    // Fitting the columns to the rows begins on the next turn of the event loop and takes a
-    // few columns a turn, so that neither the run's end nor the fitting keeps events waiting
-    // long. The dialog may be gone by then; its environment is copied.
-    QTimer::singleShot(
-        0, parentWidget() ? static_cast<QObject *>(parentWidget()) : qApp,
-        [environment = m_environment] { environment.notifyWorksheetsChangedInSteps(); });
+    m_environment.refreshAfterRun(parentWidget());
     emit runEnded();
     if (m_closeAfterRun) {
         deleteLater();

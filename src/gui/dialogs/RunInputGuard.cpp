@@ -39,6 +39,13 @@ RunInputGuard::~RunInputGuard() {
     disarm();
 }
 
+void RunInputGuard::end(std::unique_ptr<RunInputGuard> &guard) {
+    if (RunInputGuard *ended = guard.release()) {
+        ended->disarm();
+        ended->deleteLater();
+    }
+}
+
 void RunInputGuard::disarm() {
     if (!m_armed)
         return;

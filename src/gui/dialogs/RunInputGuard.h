@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <memory>
 
 class QWidget;
 
@@ -24,6 +25,9 @@ public:
 
     // Stops guarding, before the guard is destroyed (it may be inside its own filter).
     void disarm();
+    // Ends a run's guard, which may be the one asking for the run's end from its own event
+    // filter: it stops guarding now and goes once its events are done.
+    static void end(std::unique_ptr<RunInputGuard> &guard);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -9,7 +9,6 @@
 #include "app/Settings.h"
 #include "worksheet/Sheet.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -17,7 +16,6 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QSpinBox>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace winnow::gui {
@@ -276,18 +274,8 @@ void SignalsDialog::runPausedOrEnded() {
         return;
     }
     m_running = false;
-    // The guard may be the one asking for the run's end, from its event filter.
-    if (RunInputGuard *guard = m_inputGuard.release()) {
-        guard->disarm();
-        guard->deleteLater();
-    }
-    // Fitting the columns to their new texts takes a while: it begins on the next turn of the
-    // event loop and takes a few columns a turn, so that neither the run's end nor the
-    // fitting keeps events waiting long. The dialog may be gone by then; its environment is
-    // copied.
-    QTimer::singleShot(
-        0, parentWidget() ? static_cast<QObject *>(parentWidget()) : qApp,
-        [environment = m_environment] { environment.notifyWorksheetsChangedInSteps(); });
+    RunInputGuard::end(m_inputGuard);
+    m_environment.refreshAfterRun(parentWidget());
     if (m_closeAfterRun) {
         deleteLater();
         return;

@@ -51,9 +51,8 @@ TEST(ChartTextTest, LongTextsAreCutToTheirRoom) {
     // A character of several bytes is kept or cut whole.
     EXPECT_EQ(fittedText(canvas, "caf\xc3\xa9 noir", 7 * 8), "caf\xc3\xa9...");
 
-    EXPECT_EQ(chartDateText(canvas, "1260817 "), "2026-08-17");
-    EXPECT_EQ(chartDateText(canvas, " 1231 "), "1231"); // too short for a date
-    EXPECT_EQ(trimmedToken(" 4003000  "), "4003000");
+    EXPECT_EQ(chartDateText(canvas, 1260817.0f), "2026-08-17");
+    EXPECT_EQ(chartDateText(canvas, 1231.0f), "1231"); // too short for a date
     EXPECT_EQ(nameText("MARKET INDEX    "), "MARKET INDEX");
     EXPECT_EQ(nameText("  "), "");
 }

@@ -1,0 +1,13 @@
+#include "DialogEnvironment.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace winnow::gui {
+
+void DialogEnvironment::refreshAfterRun(QObject *owner) const {
+    QTimer::singleShot(0, owner ? owner : qApp,
+                       [environment = *this] { environment.notifyWorksheetsChangedInSteps(); });
+}
+
+} // namespace winnow::gui
