@@ -262,6 +262,80 @@ bool countLines(std::string_view text, bool stopAtTextModeBytes, std::int64_t &c
     return true;
 }
 
+// The line feeds of text before a given offset, found from the nearest one down, 16 bytes
+// at a time where the processor allows: walking a window of lines back from the end of a
+// file costs its own bytes, not a library call for every line.
+class FeedsBackward {
+public:
+    // Line feeds at offsets below `end`.
+    FeedsBackward(std::string_view text, std::size_t end)
+        : m_data(text.data())
+        , m_blockStart(std::min(end, text.size())) {}
+
+    // The offset of the next line feed down, or -1 when there is none.
+    std::int64_t next() {
+        while (m_feeds == 0) {
+            if (m_blockStart == 0)
+                return -1;
+            loadBlockBelow();
+        }
+        const int highest = 31 - __builtin_clz(m_feeds);
+        m_feeds &= ~(1u << highest);
+        return static_cast<std::int64_t>(m_blockStart) + highest;
+    }
+
+private:
+    // Moves to the (at most) 16 bytes below the current block and takes their line feeds.
+    void loadBlockBelow() {
+#if defined(__SSE2__)
+        if (m_blockStart >= 16) {
+            m_blockStart -= 16;
+            const __m128i block =
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_data + m_blockStart));
+            m_feeds = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+            return;
+        }
+#endif
+        const std::size_t below = std::min<std::size_t>(m_blockStart, 16);
+        m_blockStart -= below;
+        m_feeds = 0;
+        for (std::size_t i = 0; i < below; ++i) {
+            if (m_data[m_blockStart + i] == '\n')
+                m_feeds |= 1u << i;
+        }
+    }
+
+    const char *m_data;
+    std::size_t m_blockStart; // offset of the block whose feeds m_feeds holds
+    unsigned m_feeds = 0;     // bit i: a line feed at m_blockStart + i not yet given
+};
+
+// Calls onLineStart(offset) for the starts of the lines before the line that starts at
+// `end` (or the end of text), the nearest first, until onLineStart returns false or the
+// start of the text is reached. Inside a physical line every piece but the last is a full
+// read, so the pieces of a long line are found from its start.
+template <typename OnLineStart>
+void walkLinesBack(std::string_view text, std::size_t end, OnLineStart &&onLineStart) {
+    if (end == 0)
+        return;
+    // The byte before end ends the line before it, if it is a line feed at all.
+    FeedsBackward feeds(text, end - 1);
+    while (end > 0) {
+        const std::int64_t feed = feeds.next();
+        const std::size_t physicalStart = feed < 0 ? 0 : static_cast<std::size_t>(feed) + 1;
+        for (std::size_t piece =
+                 physicalStart + (end - 1 - physicalStart) / ReadLength * ReadLength;
+             ; piece -= ReadLength) {
+            if (!onLineStart(piece))
+                return;
+            if (piece == physicalStart)
+                break;
+        }
+        end = physicalStart;
+    }
+}
+
 // The start offsets of the lines of text, which must hold neither carriage returns nor
 // Ctrl-Z bytes, and the end of the text. Returns false when it holds one of them or is too
 // long for 32-bit offsets.
@@ -561,24 +635,15 @@ std::size_t TextPriceFile::offsetOfLine(std::int64_t k) const {
         from = {m_lineCount, m_content.size()};
     }
 
-    const char *text = m_content.data();
     while (from.line < k) {
         from.offset += lineLengthAt(from.offset);
         ++from.line;
     }
-    while (from.line > k) {
-        const std::size_t end = from.offset;
-        if (end < m_content.size() && text[end - 1] != '\n') {
-            // Inside a physical line every piece but the last is a full read.
-            from.offset = end - ReadLength;
-        } else {
-            // The previous piece is the last piece of the physical line ending at end.
-            const void *feed = end > 1 ? memrchr(text, '\n', end - 1) : nullptr;
-            const std::size_t start =
-                feed ? static_cast<std::size_t>(static_cast<const char *>(feed) - text) + 1 : 0;
-            from.offset = start + (end - 1 - start) / ReadLength * ReadLength;
-        }
-        --from.line;
+    if (from.line > k) {
+        walkLinesBack(m_content, from.offset, [&from, k](std::size_t start) {
+            from.offset = start;
+            return --from.line > k;
+        });
     }
     m_cursor = from;
     return from.offset;
@@ -630,13 +695,37 @@ void TextPriceFile::visitLines(std::int64_t first, std::int64_t count, OnLine &&
         }
         return;
     }
-    std::size_t offset = offsetOfLine(first);
-    for (std::int64_t k = first; k < end; ++k) {
-        const std::size_t length = lineLengthAt(offset);
-        onLine(k, std::string_view(m_content).substr(offset, length));
-        offset += length;
+    const std::string_view content = m_content;
+    if (m_lineCount - end > first) {
+        // Nearer the start of the file: walked forward from its first line.
+        std::size_t offset = offsetOfLine(first);
+        for (std::int64_t k = first; k < end; ++k) {
+            const std::size_t length = lineLengthAt(offset);
+            onLine(k, content.substr(offset, length));
+            offset += length;
+        }
+        m_cursor = {end, offset};
+        return;
     }
-    m_cursor = {end, offset};
+    // Nearer the end, where computations read: the window's lines are found walking back
+    // from its end once, and then given oldest first.
+    const std::size_t endOffset = offsetOfLine(end);
+    std::vector<std::size_t> &starts = m_lineStarts;
+    starts.clear();
+    const auto wanted = static_cast<std::size_t>(end - first);
+    walkLinesBack(content, endOffset, [&starts, wanted](std::size_t start) {
+        starts.push_back(start);
+        return starts.size() < wanted;
+    });
+    std::int64_t k = end - static_cast<std::int64_t>(starts.size());
+    for (std::size_t i = starts.size(); i-- > 0; ++k) {
+        const std::size_t start = starts[i];
+        const std::size_t stop = i > 0 ? starts[i - 1] : endOffset;
+        onLine(k, content.substr(start, stop - start));
+    }
+    // Earlier windows are read next.
+    m_cursor = {end - static_cast<std::int64_t>(starts.size()),
+                starts.empty() ? endOffset : starts.back()};
 }
 
 std::int64_t TextPriceFile::linesOf(std::int64_t first, std::int64_t count,

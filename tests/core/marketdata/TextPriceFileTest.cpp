@@ -399,18 +399,22 @@ TEST_F(TextPriceFileTest, LinesAreThoseOfLineByLineReading) {
         std::shuffle(order.begin(), order.end(), random);
         for (std::int64_t k : order)
             ASSERT_EQ(prices.line(k), expected[static_cast<std::size_t>(k)]) << round << " " << k;
-        for (std::int64_t first = -2; first < prices.lineCount() + 2; first += 3) {
-            std::vector<std::string> window;
-            prices.forEachLine(first, 7, [&](std::int64_t k, std::string_view text) {
-                EXPECT_EQ(k, std::max<std::int64_t>(first, 0) +
-                                 static_cast<std::int64_t>(window.size()));
-                window.emplace_back(text);
-            });
-            const std::size_t from = static_cast<std::size_t>(std::max<std::int64_t>(first, 0));
-            const std::size_t to = std::min(expected.size(), from + 7);
-            ASSERT_EQ(window, std::vector<std::string>(expected.begin() + std::min(from, to),
-                                                       expected.begin() + to))
-                << round << " " << first;
+        // Windows near the start are walked forward, those near the end back from their end.
+        for (std::int64_t length : {1, 7, 40}) {
+            for (std::int64_t first = -2; first < prices.lineCount() + 2; first += 3) {
+                std::vector<std::string> window;
+                prices.forEachLine(first, length, [&](std::int64_t k, std::string_view text) {
+                    EXPECT_EQ(k, std::max<std::int64_t>(first, 0) +
+                                     static_cast<std::int64_t>(window.size()));
+                    window.emplace_back(text);
+                });
+                const auto from = static_cast<std::size_t>(std::max<std::int64_t>(first, 0));
+                const std::size_t to =
+                    std::min(expected.size(), from + static_cast<std::size_t>(length));
+                ASSERT_EQ(window, std::vector<std::string>(expected.begin() + std::min(from, to),
+                                                           expected.begin() + to))
+                    << round << " " << first << " " << length;
+            }
         }
     }
 }
