@@ -432,6 +432,8 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
         TextLines lines(std::move(file));
         {
             ParsedTextLines parsed(lines);
+            // The windows of every request, parsed in one walk back from the end.
+            parsed.parse(lineCount - lookbackOf(requests), lineCount);
             computeTextLines(parsed, lineCount);
         }
         buffers.textBytes = lines.takeReadBuffer();

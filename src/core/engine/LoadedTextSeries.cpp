@@ -21,7 +21,7 @@ void ParsedTextLines::hold(std::int64_t k) {
 void ParsedTextLines::parse(std::int64_t first, std::int64_t end) {
     first = std::max<std::int64_t>(first, 0);
     end = std::min(end, lineCount());
-    if (first >= end)
+    if (first >= end || first >= m_parsedFrom)
         return;
     hold(first);
     const auto lineAt = [this](std::int64_t k) -> Line & {
@@ -35,6 +35,7 @@ void ParsedTextLines::parse(std::int64_t first, std::int64_t end) {
         std::int64_t stretchEnd = k + 1;
         while (stretchEnd < end && !lineAt(stretchEnd).parsed)
             ++stretchEnd;
+        m_lineTexts.reserve(static_cast<std::size_t>(stretchEnd - k));
         m_lines->linesOf(k, stretchEnd - k, m_lineTexts);
         // A line the walk did not reach (a file cut short) holds nothing.
         for (std::size_t i = 0; k < stretchEnd; ++k, ++i) {
@@ -47,6 +48,8 @@ void ParsedTextLines::parse(std::int64_t first, std::int64_t end) {
                 line.record = parsed;
         }
     }
+    if (end >= m_parsedFrom)
+        m_parsedFrom = std::min(m_parsedFrom, first);
 }
 
 void LoadedTextSeries::read(const RecordWindow &range, PriceWindow &window) {

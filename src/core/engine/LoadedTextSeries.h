@@ -45,7 +45,8 @@ class ParsedTextLines {
 public:
     explicit ParsedTextLines(const TextLines &lines)
         : m_lines(&lines)
-        , m_first(lines.lineCount()) {}
+        , m_first(lines.lineCount())
+        , m_parsedFrom(lines.lineCount()) {}
 
     std::int64_t lineCount() const { return m_lines->lineCount(); }
     // Line k's record, or nothing when it does not begin with its five numbers.
@@ -75,6 +76,9 @@ private:
     // for earlier lines is made at the back.
     std::int64_t m_first;
     std::vector<Line> m_parsed;
+    // Every line from this one to the end is parsed, so that windows inside need no look at
+    // their lines.
+    std::int64_t m_parsedFrom;
     std::vector<std::string_view> m_lineTexts; // scratch space of parse
 };
 

@@ -311,6 +311,68 @@ private:
     unsigned m_feeds = 0;     // bit i: a line feed at m_blockStart + i not yet given
 };
 
+// The line feeds of text from a given offset on, found from the nearest one up, 16 bytes at
+// a time where the processor allows; gives the lengths of the lines from there in order.
+class FeedsForward {
+public:
+    FeedsForward(std::string_view text, std::size_t from)
+        : m_text(text)
+        , m_blockStart(std::min(from, text.size()))
+        , m_blockEnd(m_blockStart) {}
+
+    // The length of the line at offset, its line feed included: one read's worth at most.
+    // Lines are asked for in order, each at the end of the one before.
+    std::size_t lineLengthAt(std::size_t offset) {
+        const std::size_t available =
+            std::min<std::size_t>(ReadLength, m_text.size() - std::min(offset, m_text.size()));
+        const std::int64_t feed = nextFeed();
+        if (feed < 0)
+            return available;
+        const auto length = static_cast<std::size_t>(feed) + 1 - offset;
+        if (length > available)
+            return available; // a full piece of a longer line: the feed ends a later one
+        m_feeds &= m_feeds - 1;
+        return length;
+    }
+
+private:
+    // The offset of the next line feed not yet taken, or -1 when there is none.
+    std::int64_t nextFeed() {
+        while (m_feeds == 0) {
+            if (m_blockEnd >= m_text.size())
+                return -1;
+            loadNextBlock();
+        }
+        return static_cast<std::int64_t>(m_blockStart) + __builtin_ctz(m_feeds);
+    }
+
+    void loadNextBlock() {
+        m_blockStart = m_blockEnd;
+        const char *const data = m_text.data();
+#if defined(__SSE2__)
+        if (m_text.size() - m_blockStart >= 16) {
+            m_blockEnd = m_blockStart + 16;
+            const __m128i block =
+                _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + m_blockStart));
+            m_feeds = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+            return;
+        }
+#endif
+        m_blockEnd = std::min(m_text.size(), m_blockStart + 16);
+        m_feeds = 0;
+        for (std::size_t i = m_blockStart; i < m_blockEnd; ++i) {
+            if (data[i] == '\n')
+                m_feeds |= 1u << (i - m_blockStart);
+        }
+    }
+
+    std::string_view m_text;
+    std::size_t m_blockStart; // the block whose feeds m_feeds holds
+    std::size_t m_blockEnd;
+    unsigned m_feeds = 0; // bit i: a line feed at m_blockStart + i not yet taken
+};
+
 // Calls onLineStart(offset) for the starts of the lines before the line that starts at
 // `end` (or the end of text), the nearest first, until onLineStart returns false or the
 // start of the text is reached. Inside a physical line every piece but the last is a full
@@ -695,37 +757,20 @@ void TextPriceFile::visitLines(std::int64_t first, std::int64_t count, OnLine &&
         }
         return;
     }
+    // A window near the end, where computations read, is reached walking back from the end
+    // and left with the cursor on its first line, as the earlier windows are read next; one
+    // nearer the start is walked forward to and left with the cursor past its end.
+    const bool nearerEnd = m_lineCount - end <= first;
+    const std::size_t firstOffset = offsetOfLine(first);
     const std::string_view content = m_content;
-    if (m_lineCount - end > first) {
-        // Nearer the start of the file: walked forward from its first line.
-        std::size_t offset = offsetOfLine(first);
-        for (std::int64_t k = first; k < end; ++k) {
-            const std::size_t length = lineLengthAt(offset);
-            onLine(k, content.substr(offset, length));
-            offset += length;
-        }
-        m_cursor = {end, offset};
-        return;
+    FeedsForward feeds(content, firstOffset);
+    std::size_t offset = firstOffset;
+    for (std::int64_t k = first; k < end; ++k) {
+        const std::size_t length = feeds.lineLengthAt(offset);
+        onLine(k, content.substr(offset, length));
+        offset += length;
     }
-    // Nearer the end, where computations read: the window's lines are found walking back
-    // from its end once, and then given oldest first.
-    const std::size_t endOffset = offsetOfLine(end);
-    std::vector<std::size_t> &starts = m_lineStarts;
-    starts.clear();
-    const auto wanted = static_cast<std::size_t>(end - first);
-    walkLinesBack(content, endOffset, [&starts, wanted](std::size_t start) {
-        starts.push_back(start);
-        return starts.size() < wanted;
-    });
-    std::int64_t k = end - static_cast<std::int64_t>(starts.size());
-    for (std::size_t i = starts.size(); i-- > 0; ++k) {
-        const std::size_t start = starts[i];
-        const std::size_t stop = i > 0 ? starts[i - 1] : endOffset;
-        onLine(k, content.substr(start, stop - start));
-    }
-    // Earlier windows are read next.
-    m_cursor = {end - static_cast<std::int64_t>(starts.size()),
-                starts.empty() ? endOffset : starts.back()};
+    m_cursor = nearerEnd ? Cursor{first, firstOffset} : Cursor{end, offset};
 }
 
 std::int64_t TextPriceFile::linesOf(std::int64_t first, std::int64_t count,

@@ -131,9 +131,8 @@ private:
     std::string m_content; // the file as text mode reads it
     std::string m_readBuffer;
     std::int64_t m_lineCount = 0;
-    mutable Cursor m_cursor;                       // the last line reached, to walk on from it
-    mutable std::vector<std::size_t> m_lineStarts; // scratch space of visitLines
-    bool m_delimited = false;                      // the outcome of the set-up check
+    mutable Cursor m_cursor;  // the last line reached, to walk on from it
+    bool m_delimited = false; // the outcome of the set-up check
 
     // A file read through its line index: kept open, and the window's lines read into
     // m_window.
