@@ -516,6 +516,42 @@ const char *parseNumber(const char *text, float &value) {
     return p;
 }
 
+// Reads one number of the form nearly every price file holds, as parseNumber does: white
+// space, then at most nine digits with an optional point among them, worth at most 2^24,
+// then white space or the end of the line. Returns its end, or nullptr when the number has
+// any other form (a sign, an exponent, more digits, no number at all), leaving value alone:
+// parseNumber then reads it. One compare and one multiply-add a digit, where parseNumber's
+// general loop costs several.
+const char *parsePlainNumber(const char *text, float &value) {
+    static constexpr float PowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f,
+                                            1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+    constexpr std::uint64_t ExactLimit = 1u << 24;
+    constexpr std::size_t MostDigits = 9;
+    const auto digitOf = [](char c) { return static_cast<unsigned char>(c - '0'); };
+    const char *p = text;
+    while (isBlank(*p))
+        ++p;
+    const char *q = p;
+    std::uint64_t digits = 0;
+    for (unsigned digit = digitOf(*q); digit < 10; digit = digitOf(*++q))
+        digits = digits * 10 + digit;
+    const auto wholeDigits = static_cast<std::size_t>(q - p);
+    std::size_t decimals = 0;
+    if (*q == '.') {
+        const char *const fraction = ++q;
+        for (unsigned digit = digitOf(*q); digit < 10; digit = digitOf(*++q))
+            digits = digits * 10 + digit;
+        decimals = static_cast<std::size_t>(q - fraction);
+    }
+    const std::size_t digitCount = wholeDigits + decimals;
+    // More than nine digits may have wrapped `digits` around: parseNumber reads those.
+    if (digitCount == 0 || digitCount > MostDigits || digits > ExactLimit ||
+        (*q != '\0' && !isBlank(*q)))
+        return nullptr;
+    value = static_cast<float>(digits) / PowersOfTen[decimals];
+    return q;
+}
+
 } // namespace
 
 bool TextPriceFile::open(const std::string &path, std::string &errorText, FileOperations &files) {
@@ -827,7 +863,9 @@ int ParseDataLine(std::string_view line, PriceRecord &record) {
     float *const targets[5] = {&record.Date, &record.High, &record.Low, &record.Close, &record.Vol};
     int parsed = 0;
     for (float *target : targets) {
-        const char *end = parseNumber(text, *target);
+        const char *end = parsePlainNumber(text, *target);
+        if (!end)
+            end = parseNumber(text, *target);
         if (end == text)
             break;
         text = end;
