@@ -222,6 +222,58 @@ countChunksAvx2(std::string_view text, bool stopAtTextModeBytes, LineCountState 
     return true;
 }
 
+// The first pass of a count, over the whole 64-byte chunks of text: as long as no physical
+// line can be longer than one read, every line feed counts one line and nothing else need
+// be looked at. A longer line holds a run of at least 99 bytes without a line feed, which
+// covers two whole 32-byte blocks in a row; the pass stops at the first chunk where two
+// blocks in a row hold none and leaves the rest to the exact count, with every line that
+// ended before it counted. Returns true when it met a carriage return or a Ctrl-Z (looked
+// for only when asked).
+__attribute__((target("avx2,popcnt"))) bool countShortLineChunksAvx2(std::string_view text,
+                                                                     bool lookForTextModeBytes,
+                                                                     LineCountState &counted) {
+    const char *const data = text.data();
+    const __m256i feed = _mm256_set1_epi8('\n');
+    const __m256i carriageReturn = _mm256_set1_epi8('\r');
+    const __m256i endOfFile = _mm256_set1_epi8(TextModeEndOfFile);
+    __m256i special = _mm256_setzero_si256();
+    std::int64_t feeds = 0;
+    bool previousBlockEmpty = false;
+    std::size_t i = counted.next;
+    for (; i + 64 <= text.size(); i += 64) {
+        const auto *chunk = reinterpret_cast<const __m256i *>(data + i);
+        const __m256i b0 = _mm256_loadu_si256(chunk);
+        const __m256i b1 = _mm256_loadu_si256(chunk + 1);
+        const auto m0 =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b0, feed)));
+        const auto m1 =
+            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b1, feed)));
+        // Computed without a branch on each block: short lines leave a block empty often.
+        const bool longLinePossible = (m0 == 0) & (previousBlockEmpty | (m1 == 0));
+        if (longLinePossible)
+            break;
+        previousBlockEmpty = m1 == 0;
+        feeds += __builtin_popcountll(std::uint64_t(m0) | std::uint64_t(m1) << 32);
+        if (lookForTextModeBytes) {
+            special = _mm256_or_si256(
+                special, _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(b0, carriageReturn),
+                                                         _mm256_cmpeq_epi8(b0, endOfFile)),
+                                         _mm256_or_si256(_mm256_cmpeq_epi8(b1, carriageReturn),
+                                                         _mm256_cmpeq_epi8(b1, endOfFile))));
+        }
+    }
+    if (i > counted.next) {
+        counted.count += feeds;
+        // The physical line going on at i starts after the last line feed before it.
+        const void *lastFeed = memrchr(data + counted.lineStart, '\n', i - counted.lineStart);
+        if (lastFeed)
+            counted.lineStart =
+                static_cast<std::size_t>(static_cast<const char *>(lastFeed) - data) + 1;
+        counted.next = i;
+    }
+    return !_mm256_testz_si256(special, special);
+}
+
 bool processorHasAvx2() {
     static const bool Has = __builtin_cpu_supports("avx2");
     return Has;
@@ -237,7 +289,8 @@ bool countLines(std::string_view text, bool stopAtTextModeBytes, std::int64_t &c
     LineCountState state;
 #if defined(WINNOW_COUNT_LINES_AVX2)
     if (processorHasAvx2()) {
-        if (!countChunksAvx2(text, stopAtTextModeBytes, state))
+        if (countShortLineChunksAvx2(text, stopAtTextModeBytes, state) ||
+            !countChunksAvx2(text, stopAtTextModeBytes, state))
             return false;
     } else if (!countChunksSse2(text, stopAtTextModeBytes, state)) {
         return false;

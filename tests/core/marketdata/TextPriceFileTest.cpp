@@ -230,6 +230,44 @@ TEST(CountTextLinesTest, LongTextsCountAsLineByLineReadingDoes) {
     EXPECT_EQ(countTextLines(std::string(64 * 1000 + 5, '\n')), 64 * 1000 + 5);
 }
 
+TEST(CountTextLinesTest, ALongLineAfterThousandsOfShortOnesIsCountedInPieces) {
+    // Price-file lines count one each until the first line that may be longer than one read;
+    // from there every line is measured. A long line deep in the text, at every offset of a
+    // 64-byte chunk, and lines just too short to be split, which look long to the first pass.
+    const struct {
+        const char *why;
+        std::size_t lineLength; // characters of the line put among the short ones
+        std::int64_t pieces;    // the lines it counts as, with its line feed
+    } cases[] = {
+        {"a line of 98 characters is one read", 98, 1},
+        {"a line of 63 characters leaves no block of 32 bytes in a row without a feed", 63, 1},
+        {"a line of 99 characters is two reads", 99, 2},
+        {"a line of 126 characters is two", 126, 2},
+        {"a line of 198 characters is three", 198, 3},
+        {"a line of 1,000 characters is eleven", 1000, 11},
+    };
+    for (const auto &c : cases) {
+        for (std::size_t offset = 0; offset < 64; offset += 7) {
+            std::string text;
+            std::int64_t expected = 0;
+            for (int i = 0; i < 3000; ++i) {
+                text += std::string(20 + static_cast<std::size_t>(i) % 40, 's') + "\n";
+                ++expected;
+            }
+            text.append(offset, 'p');
+            text += "\n";
+            ++expected;
+            text += std::string(c.lineLength, 'L') + "\n";
+            expected += c.pieces;
+            for (int i = 0; i < 500; ++i) {
+                text += std::string(30, 't') + "\n";
+                ++expected;
+            }
+            EXPECT_EQ(countTextLines(text), expected) << c.why << ", at offset " << offset;
+        }
+    }
+}
+
 TEST(TextModeTest, DropsReturnsBeforeFeedsEndsLinesAtLoneReturnsAndEndsAtCtrlZ) {
     const struct {
         std::string raw;
@@ -416,6 +454,37 @@ TEST_F(TextPriceFileTest, LinesAreThoseOfLineByLineReading) {
                     << round << " " << first << " " << length;
             }
         }
+    }
+}
+
+TEST_F(TextPriceFileTest, TextModeBytesDeepInAFileOfShortLinesAreRead) {
+    // A carriage return or a Ctrl-Z far into a file of price lines, before and after a line
+    // longer than one read: the lines are those of reading the file line by line.
+    const struct {
+        const char *why;
+        std::string inserted;
+        bool longLineFirst;
+    } cases[] = {
+        {"a lone carriage return", "\r", false},
+        {"a carriage return before a line feed", "\r\n", false},
+        {"a Ctrl-Z", "\x1A", false},
+        {"a carriage return after a long line", "\r", true},
+        {"a Ctrl-Z after a long line", "\x1A", true},
+    };
+    for (const auto &c : cases) {
+        std::string content = numberedLines(2000);
+        const std::size_t middle = content.size() / 2;
+        if (c.longLineFirst)
+            content.insert(content.find('\n', middle / 2) + 1, std::string(150, 'x') + "\n");
+        content.insert(content.find('\t', middle), c.inserted);
+        const std::string file = writeFile("DEEP.TXT", content);
+        const std::vector<std::string> expected = linesByReading(file);
+
+        TextPriceFile prices;
+        ASSERT_TRUE(prices.load(file)) << c.why;
+        ASSERT_EQ(prices.lineCount(), static_cast<std::int64_t>(expected.size())) << c.why;
+        for (std::int64_t k = prices.lineCount() - 3; k < prices.lineCount(); ++k)
+            EXPECT_EQ(prices.line(k), expected[static_cast<std::size_t>(k)]) << c.why << " " << k;
     }
 }
 
