@@ -35,18 +35,17 @@ void ParsedTextLines::parse(std::int64_t first, std::int64_t end) {
         std::int64_t stretchEnd = k + 1;
         while (stretchEnd < end && !lineAt(stretchEnd).parsed)
             ++stretchEnd;
-        m_lineTexts.reserve(static_cast<std::size_t>(stretchEnd - k));
-        m_lines->linesOf(k, stretchEnd - k, m_lineTexts);
-        // A line the walk did not reach (a file cut short) holds nothing.
-        for (std::size_t i = 0; k < stretchEnd; ++k, ++i) {
-            Line &line = lineAt(k);
-            line.parsed = true;
-            // A text computation starts with all quantities at 0; a line is used only when
-            // it begins with its five numbers.
-            PriceRecord parsed;
-            if (i < m_lineTexts.size() && ParseDataLine(m_lineTexts[i], parsed) == 5)
-                line.record = parsed;
-        }
+        // A text computation starts with all quantities at 0; a line is used only when it
+        // begins with its five numbers. A line the walk did not reach (a file cut short)
+        // holds nothing.
+        m_lines->forEachLineBack(k, stretchEnd - k,
+                                 [&](std::int64_t number, std::string_view text) {
+                                     PriceRecord parsed;
+                                     if (ParseDataLine(text, parsed) == 5)
+                                         lineAt(number).record = parsed;
+                                 });
+        for (; k < stretchEnd; ++k)
+            lineAt(k).parsed = true;
     }
     if (end >= m_parsedFrom)
         m_parsedFrom = std::min(m_parsedFrom, first);

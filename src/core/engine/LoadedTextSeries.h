@@ -4,6 +4,7 @@
 #include "marketdata/TextPriceFile.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -26,11 +27,10 @@ public:
     std::string_view line(std::int64_t k) const { return m_file->line(k); }
     // The file's storage, for the next file to be read into; the lines are gone.
     std::string takeReadBuffer() { return m_file->takeReadBuffer(); }
-    // The lines of [first, first + count) in order, walking to the first once; see
-    // TextPriceFile::linesOf.
-    std::int64_t linesOf(std::int64_t first, std::int64_t count,
-                         std::vector<std::string_view> &lines) const {
-        return m_file->linesOf(first, count, lines);
+    // The lines of [first, first + count), the last first; see TextPriceFile::forEachLineBack.
+    void forEachLineBack(std::int64_t first, std::int64_t count,
+                         const std::function<void(std::int64_t, std::string_view)> &onLine) const {
+        m_file->forEachLineBack(first, count, onLine);
     }
 
 private:
@@ -79,7 +79,6 @@ private:
     // Every line from this one to the end is parsed, so that windows inside need no look at
     // their lines.
     std::int64_t m_parsedFrom;
-    std::vector<std::string_view> m_lineTexts; // scratch space of parse
 };
 
 // A text price file read from memory, counted back from a given line count: the lines a

@@ -862,12 +862,33 @@ void TextPriceFile::visitLines(std::int64_t first, std::int64_t count, OnLine &&
     m_cursor = nearerEnd ? Cursor{first, firstOffset} : Cursor{end, offset};
 }
 
-std::int64_t TextPriceFile::linesOf(std::int64_t first, std::int64_t count,
-                                    std::vector<std::string_view> &lines) const {
-    lines.clear();
-    visitLines(first, count,
-               [&lines](std::int64_t, std::string_view text) { lines.push_back(text); });
-    return std::max<std::int64_t>(first, 0);
+void TextPriceFile::forEachLineBack(
+    std::int64_t first, std::int64_t count,
+    const std::function<void(std::int64_t, std::string_view)> &onLine) const {
+    first = std::max<std::int64_t>(first, 0);
+    if (count <= 0 || first >= m_lineCount)
+        return;
+    const std::int64_t end = count >= m_lineCount - first ? m_lineCount : first + count;
+    if (m_index) {
+        // The window's lines come from one positioned read whichever way they are given.
+        std::vector<std::pair<std::int64_t, std::string_view>> lines;
+        visitLines(first, end - first, [&lines](std::int64_t k, std::string_view text) {
+            lines.emplace_back(k, text);
+        });
+        for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+            onLine(line->first, line->second);
+        return;
+    }
+    const std::string_view content = m_content;
+    std::size_t lineEnd = offsetOfLine(end);
+    std::int64_t k = end;
+    walkLinesBack(content, lineEnd, [&](std::size_t start) {
+        onLine(--k, content.substr(start, lineEnd - start));
+        lineEnd = start;
+        return k > first;
+    });
+    // Earlier windows are read next.
+    m_cursor = {k, lineEnd};
 }
 
 void TextPriceFile::forEachLine(

@@ -97,15 +97,13 @@ public:
     std::int64_t readWindow(std::int64_t first, std::int64_t count,
                             const std::function<void(const PriceRecord &)> &onDataLine) const;
 
-    // The lines of [first, first + count) that exist, in order, into lines; returns the
-    // number of the first (first clamped to line 0). The texts last until the next call on
-    // this file.
-    std::int64_t linesOf(std::int64_t first, std::int64_t count,
-                         std::vector<std::string_view> &lines) const;
-
     // Calls onLine(number, text) for every line of [first, first + count) that exists.
     void forEachLine(std::int64_t first, std::int64_t count,
                      const std::function<void(std::int64_t, std::string_view)> &onLine) const;
+    // The same, the last line first: a window near the end of the file is found walking
+    // back from its end once, and a reader that keeps lines newest first fills them in order.
+    void forEachLineBack(std::int64_t first, std::int64_t count,
+                         const std::function<void(std::int64_t, std::string_view)> &onLine) const;
 
 private:
     enum class Loading { Loaded, Failed, WrongSetup, TooLarge, Changed };
@@ -121,7 +119,7 @@ private:
     void takeContent(std::string bytes);
     std::string_view readIndexedLines(std::int64_t first, std::int64_t end) const;
     // Calls onLine(number, text) for the lines of [first, first + count) that exist, walking
-    // to the first once; linesOf and forEachLine both read lines through it.
+    // to the first once; forEachLine reads lines through it.
     template <typename OnLine>
     void visitLines(std::int64_t first, std::int64_t count, OnLine &&onLine) const;
     void prepare();

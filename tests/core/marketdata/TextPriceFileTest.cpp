@@ -452,6 +452,15 @@ TEST_F(TextPriceFileTest, LinesAreThoseOfLineByLineReading) {
                 ASSERT_EQ(window, std::vector<std::string>(expected.begin() + std::min(from, to),
                                                            expected.begin() + to))
                     << round << " " << first << " " << length;
+                // The same lines the last first, walked back from the window's end.
+                std::vector<std::string> back;
+                prices.forEachLineBack(first, length, [&](std::int64_t k, std::string_view text) {
+                    EXPECT_EQ(k, std::max<std::int64_t>(first, 0) +
+                                     static_cast<std::int64_t>(window.size() - back.size()) - 1);
+                    back.emplace_back(text);
+                });
+                ASSERT_EQ(back, std::vector<std::string>(window.rbegin(), window.rend()))
+                    << round << " " << first << " " << length;
             }
         }
     }
