@@ -6,6 +6,7 @@
 #include "marketdata/TextModeInput.h"
 #include "marketdata/TextPriceFile.h"
 
+#include <algorithm>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -41,6 +42,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             fuzzing::require(k == expected++);
             fuzzing::require(text == lines[static_cast<std::size_t>(k)]);
         });
+        // The same lines the last first.
+        const std::int64_t from = std::max<std::int64_t>(window.first, 0);
+        std::int64_t last =
+            std::max(from, std::min(window.first + window.length, prices.lineCount()));
+        prices.forEachLineBack(window.first, window.length,
+                               [&](std::int64_t k, std::string_view text) {
+                                   fuzzing::require(k == --last);
+                                   fuzzing::require(text == lines[static_cast<std::size_t>(k)]);
+                               });
+        fuzzing::require(last == from);
         prices.readWindow(window.first, window.length, [](const PriceRecord &) {});
     }
     PriceRecord record;

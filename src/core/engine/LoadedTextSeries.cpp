@@ -65,4 +65,14 @@ void LoadedTextSeries::read(const RecordWindow &range, PriceWindow &window) {
         window.push_back(m_readOnly->parsedRecord(k));
 }
 
+std::optional<PriceRecord> LoadedTextSeries::itemAt(std::int64_t position) {
+    // The window of one line read reads (a position before the file is its first line).
+    const std::int64_t k = std::max<std::int64_t>(position, 0);
+    if (k >= m_readOnly->lineCount())
+        return std::nullopt;
+    if (m_lines)
+        m_lines->parse(k, k + 1);
+    return m_readOnly->parsedRecord(k);
+}
+
 } // namespace winnow

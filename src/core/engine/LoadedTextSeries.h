@@ -98,6 +98,7 @@ public:
     std::int64_t count() const override { return m_lineCount; }
     std::int64_t firstDataItem() const override { return FirstTextDataLine; }
     void read(const RecordWindow &range, PriceWindow &window) override;
+    std::optional<PriceRecord> itemAt(std::int64_t position) override;
 
 private:
     ParsedTextLines *m_lines = nullptr;

@@ -40,8 +40,9 @@ public:
         return itemAt(winnow::itemBack(count(), back, firstDataItem()));
     }
 
-    // The item at a position; nothing when it cannot be read.
-    std::optional<PriceRecord> itemAt(std::int64_t position) {
+    // The item at a position; nothing when it cannot be read. A series that holds its items
+    // gives one without a window.
+    virtual std::optional<PriceRecord> itemAt(std::int64_t position) {
         PriceWindow window;
         read({position, 1}, window);
         if (window.empty())
