@@ -51,28 +51,31 @@ void ParsedTextLines::parse(std::int64_t first, std::int64_t end) {
         m_parsedFrom = std::min(m_parsedFrom, first);
 }
 
-void LoadedTextSeries::read(const RecordWindow &range, PriceWindow &window) {
-    window.clear();
+std::pair<std::int64_t, std::int64_t> LoadedTextSeries::linesInside(const RecordWindow &range) {
     const std::int64_t lines = m_readOnly->lineCount();
     const std::int64_t first = std::max<std::int64_t>(range.first, 0);
     if (range.length <= 0 || first >= lines)
-        return;
+        return {first, first};
     const std::int64_t end = range.length >= lines - first ? lines : first + range.length;
     if (m_lines)
         m_lines->parse(first, end);
+    return {first, end};
+}
+
+void LoadedTextSeries::read(const RecordWindow &range, PriceWindow &window) {
+    window.clear();
+    const auto [first, end] = linesInside(range);
     window.reserve(static_cast<std::size_t>(end - first));
     for (std::int64_t k = first; k < end; ++k)
         window.push_back(m_readOnly->parsedRecord(k));
 }
 
 std::optional<PriceRecord> LoadedTextSeries::itemAt(std::int64_t position) {
-    // The window of one line read reads (a position before the file is its first line).
-    const std::int64_t k = std::max<std::int64_t>(position, 0);
-    if (k >= m_readOnly->lineCount())
+    // The window of one line, as read reads it, without building the window.
+    const auto [first, end] = linesInside({position, 1});
+    if (first == end)
         return std::nullopt;
-    if (m_lines)
-        m_lines->parse(k, k + 1);
-    return m_readOnly->parsedRecord(k);
+    return m_readOnly->parsedRecord(first);
 }
 
 } // namespace winnow

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace winnow {
@@ -49,15 +50,11 @@ public:
         , m_parsedFrom(lines.lineCount()) {}
 
     std::int64_t lineCount() const { return m_lines->lineCount(); }
-    // Line k's record, or nothing when it does not begin with its five numbers.
-    const std::optional<PriceRecord> &record(std::int64_t k) {
-        parse(k, k + 1);
-        return parsedRecord(k);
-    }
     // Parses the lines of [first, end) not parsed before, each stretch of them in one walk.
     void parse(std::int64_t first, std::int64_t end);
     void parseAll() { parse(0, lineCount()); }
-    // A line parsed before.
+    // A line parsed before: its record, or nothing when it does not begin with its five
+    // numbers.
     const std::optional<PriceRecord> &parsedRecord(std::int64_t k) const {
         return m_parsed[static_cast<std::size_t>(lineCount() - 1 - k)].record;
     }
@@ -101,6 +98,9 @@ public:
     std::optional<PriceRecord> itemAt(std::int64_t position) override;
 
 private:
+    // The lines of range that lie inside the file, [first, end), parsed; empty when none do.
+    std::pair<std::int64_t, std::int64_t> linesInside(const RecordWindow &range);
+
     ParsedTextLines *m_lines = nullptr;
     const ParsedTextLines *m_readOnly;
     std::int64_t m_lineCount;

@@ -315,6 +315,23 @@ bool countLines(std::string_view text, bool stopAtTextModeBytes, std::int64_t &c
     return true;
 }
 
+// Bit i set for a line feed at data[i], for the `length` (at most 16) bytes at data; one
+// compare of 16 bytes where the processor allows.
+unsigned feedsIn(const char *data, std::size_t length) {
+#if defined(__SSE2__)
+    if (length == 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i *>(data));
+        return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
+    }
+#endif
+    unsigned feeds = 0;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (data[i] == '\n')
+            feeds |= 1u << i;
+    }
+    return feeds;
+}
+
 // The line feeds of text before a given offset, found from the nearest one down, 16 bytes
 // at a time where the processor allows: walking a window of lines back from the end of a
 // file costs its own bytes, not a library call for every line.
@@ -340,23 +357,9 @@ public:
 private:
     // Moves to the (at most) 16 bytes below the current block and takes their line feeds.
     void loadBlockBelow() {
-#if defined(__SSE2__)
-        if (m_blockStart >= 16) {
-            m_blockStart -= 16;
-            const __m128i block =
-                _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_data + m_blockStart));
-            m_feeds = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
-            return;
-        }
-#endif
         const std::size_t below = std::min<std::size_t>(m_blockStart, 16);
         m_blockStart -= below;
-        m_feeds = 0;
-        for (std::size_t i = 0; i < below; ++i) {
-            if (m_data[m_blockStart + i] == '\n')
-                m_feeds |= 1u << i;
-        }
+        m_feeds = feedsIn(m_data + m_blockStart, below);
     }
 
     const char *m_data;
@@ -401,23 +404,8 @@ private:
 
     void loadNextBlock() {
         m_blockStart = m_blockEnd;
-        const char *const data = m_text.data();
-#if defined(__SSE2__)
-        if (m_text.size() - m_blockStart >= 16) {
-            m_blockEnd = m_blockStart + 16;
-            const __m128i block =
-                _mm_loadu_si128(reinterpret_cast<const __m128i *>(data + m_blockStart));
-            m_feeds = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n'))));
-            return;
-        }
-#endif
         m_blockEnd = std::min(m_text.size(), m_blockStart + 16);
-        m_feeds = 0;
-        for (std::size_t i = m_blockStart; i < m_blockEnd; ++i) {
-            if (data[i] == '\n')
-                m_feeds |= 1u << (i - m_blockStart);
-        }
+        m_feeds = feedsIn(m_text.data() + m_blockStart, m_blockEnd - m_blockStart);
     }
 
     std::string_view m_text;
@@ -825,8 +813,9 @@ bool TextPriceFile::readLine(std::int64_t k, PriceRecord &record) const {
     return ParseDataLine(line(k), record) == 5;
 }
 
-template <typename OnLine>
-void TextPriceFile::visitLines(std::int64_t first, std::int64_t count, OnLine &&onLine) const {
+void TextPriceFile::forEachLine(
+    std::int64_t first, std::int64_t count,
+    const std::function<void(std::int64_t, std::string_view)> &onLine) const {
     first = std::max<std::int64_t>(first, 0);
     if (count <= 0 || first >= m_lineCount)
         return;
@@ -872,7 +861,7 @@ void TextPriceFile::forEachLineBack(
     if (m_index) {
         // The window's lines come from one positioned read whichever way they are given.
         std::vector<std::pair<std::int64_t, std::string_view>> lines;
-        visitLines(first, end - first, [&lines](std::int64_t k, std::string_view text) {
+        forEachLine(first, end - first, [&lines](std::int64_t k, std::string_view text) {
             lines.emplace_back(k, text);
         });
         for (auto line = lines.rbegin(); line != lines.rend(); ++line)
@@ -889,12 +878,6 @@ void TextPriceFile::forEachLineBack(
     });
     // Earlier windows are read next.
     m_cursor = {k, lineEnd};
-}
-
-void TextPriceFile::forEachLine(
-    std::int64_t first, std::int64_t count,
-    const std::function<void(std::int64_t, std::string_view)> &onLine) const {
-    visitLines(first, count, onLine);
 }
 
 std::int64_t

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace winnow {
 
@@ -118,10 +117,6 @@ private:
     void reset();
     void takeContent(std::string bytes);
     std::string_view readIndexedLines(std::int64_t first, std::int64_t end) const;
-    // Calls onLine(number, text) for the lines of [first, first + count) that exist, walking
-    // to the first once; forEachLine reads lines through it.
-    template <typename OnLine>
-    void visitLines(std::int64_t first, std::int64_t count, OnLine &&onLine) const;
     void prepare();
     std::size_t offsetOfLine(std::int64_t k) const;
     std::size_t lineLengthAt(std::size_t offset) const;
