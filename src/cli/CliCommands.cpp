@@ -385,7 +385,7 @@ int runCli(const std::vector<std::string> &commandLine, std::istream &in, std::o
     }
     const std::string name = arguments.front();
     arguments.erase(arguments.begin());
-    if (isHelpOption(name)) {
+    if (isHelpOption(name) || (name == "help" && arguments.empty())) {
         printHelp(out);
         return helpWritten(out, "help", err);
     }
@@ -394,10 +394,6 @@ int runCli(const std::vector<std::string> &commandLine, std::istream &in, std::o
         return helpWritten(out, "--version", err);
     }
     if (name == "help") {
-        if (arguments.empty()) {
-            printHelp(out);
-            return helpWritten(out, "help", err);
-        }
         const CliCommand *command = findCliCommand(arguments.front());
         if (!command)
             return unknownCommand(arguments.front(), err);

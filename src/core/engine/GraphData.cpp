@@ -8,11 +8,13 @@ namespace winnow {
 
 namespace {
 
-float priceText(float value) {
+// A price, return, alpha or beta as it reads back from the series text.
+float priceAsWritten(float value) {
     return fixedTextValue(value, SeriesDecimals);
 }
 
-float wholeText(float value) {
+// A date or volume as it reads back from the series text.
+float wholeAsWritten(float value) {
     return fixedTextValue(value, 0);
 }
 
@@ -38,17 +40,17 @@ void appendPoints(std::vector<Point> &points, const std::vector<Point> &later) {
 
 void GraphData::addPoint(const PriceVolumePoint &point) {
     priceVolumePoints.push_back(
-        {wholeText(point.date), priceText(point.close), wholeText(point.volume)});
+        {wholeAsWritten(point.date), priceAsWritten(point.close), wholeAsWritten(point.volume)});
 }
 
 void GraphData::addPoint(const AlphaBetaPoint &point) {
-    alphaBetaPoints.push_back({wholeText(point.indexDate), priceText(point.indexClose),
-                               wholeText(point.issueDate), priceText(point.issueClose),
-                               priceText(point.alpha), priceText(point.beta)});
+    alphaBetaPoints.push_back({wholeAsWritten(point.indexDate), priceAsWritten(point.indexClose),
+                               wholeAsWritten(point.issueDate), priceAsWritten(point.issueClose),
+                               priceAsWritten(point.alpha), priceAsWritten(point.beta)});
 }
 
 void GraphData::addPoint(const ScatterPoint &point) {
-    scatterPoints.push_back({priceText(point.indexReturn), priceText(point.issueReturn)});
+    scatterPoints.push_back({priceAsWritten(point.indexReturn), priceAsWritten(point.issueReturn)});
 }
 
 void GraphData::addHistogramValue(float value, int decimals) {

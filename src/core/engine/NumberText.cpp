@@ -9,6 +9,20 @@
 
 namespace winnow {
 
+namespace {
+
+// The digits of a finite value with `decimals` decimals, in buffer; empty when they do not
+// fit.
+std::string_view fixedDigits(std::array<char, 400> &buffer, double value, int decimals) {
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
+                                      std::chars_format::fixed, decimals);
+    if (result.ec != std::errc())
+        return {};
+    return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
+}
+
+} // namespace
+
 std::string formatFixed(double value, int decimals, int width, bool leftAligned) {
     std::string text;
     if (std::isnan(value)) {
@@ -18,9 +32,7 @@ std::string formatFixed(double value, int decimals, int width, bool leftAligned)
     } else {
         // 309 digits before the point at most, plus sign, point and decimals.
         std::array<char, 400> buffer;
-        const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                          std::chars_format::fixed, decimals);
-        text.assign(buffer.data(), result.ptr);
+        text = fixedDigits(buffer, value, decimals);
     }
     if (static_cast<int>(text.size()) < width) {
         const std::string padding(static_cast<std::size_t>(width) - text.size(), ' ');
@@ -33,11 +45,7 @@ float fixedTextValue(double value, int decimals) {
     if (!std::isfinite(value))
         return static_cast<float>(value);
     std::array<char, 400> buffer;
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                       std::chars_format::fixed, decimals);
-    const std::string_view text(buffer.data(),
-                                static_cast<std::size_t>(written.ptr - buffer.data()));
-    return leadingFloat(text).value_or(0.0f);
+    return leadingFloat(fixedDigits(buffer, value, decimals)).value_or(0.0f);
 }
 
 namespace {

@@ -13,14 +13,6 @@ std::optional<std::string_view> SeriesTokenizer::next() {
     return token;
 }
 
-bool SeriesTokenizer::skip(int count) {
-    for (int i = 0; i < count; ++i) {
-        if (!next())
-            return false;
-    }
-    return true;
-}
-
 float tokenValue(std::string_view token) {
     return leadingFloat(token).value_or(0.0f);
 }

@@ -16,9 +16,6 @@ public:
     // The next token, or nothing when the series has no more.
     std::optional<std::string_view> next();
 
-    // Skips count tokens; false when the series ran out first.
-    bool skip(int count);
-
 private:
     std::string_view m_rest;
 };
