@@ -2,6 +2,10 @@
 
 #include "engine/GraphData.h"
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 namespace winnow {
 
 // What a graph view copies when it is created and draws from for its whole life: the graph
@@ -10,5 +14,11 @@ struct ChartData {
     GraphData graph;
     int PointCount = 0;
 };
+
+// How many points of a series a chart draws: the first pointCount, or as many as the
+// series holds when it holds fewer.
+template <typename Point> std::size_t drawnCount(const std::vector<Point> &series, int pointCount) {
+    return std::min(series.size(), static_cast<std::size_t>(std::max(pointCount, 0)));
+}
 
 } // namespace winnow

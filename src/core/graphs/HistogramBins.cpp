@@ -16,8 +16,7 @@ HistogramBins HistogramBins::count(const ChartData &chart) {
     bins.width = static_cast<float>((bins.limit + bins.limit) * 0.1);
 
     const std::vector<HistogramEntry> &entries = chart.graph.histogramEntries;
-    const std::size_t counted = std::min<std::size_t>(
-        entries.size(), static_cast<std::size_t>(std::max(chart.PointCount, 0)));
+    const std::size_t counted = drawnCount(entries, chart.PointCount);
     for (std::size_t i = 0; i < counted; ++i) {
         const HistogramEntry &entry = entries[i];
         if (entry.isError || !std::isfinite(entry.value) || entry.value >= UndefinedRatioText)

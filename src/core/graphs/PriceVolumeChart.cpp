@@ -57,10 +57,11 @@ TimeSeriesDrawing drawPriceVolumeChart(Canvas &canvas, const GraphLayout &layout
     std::vector<int> xs;
     std::vector<std::string> dates;
     const std::vector<PriceVolumePoint> &series = graph.priceVolumePoints;
+    const auto pointsDrawn = static_cast<int>(drawnCount(series, chart.PointCount));
     int point = 0;
-    for (; point < chart.PointCount; ++point) {
+    for (; point < pointsDrawn; ++point) {
         const int x = axis.xOf(point);
-        if (x >= xr || point >= static_cast<int>(series.size()))
+        if (x >= xr)
             break;
         const PriceVolumePoint &record = series[static_cast<std::size_t>(point)];
         const float volumeValue = drawnValue(record.volume);

@@ -110,8 +110,7 @@ PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const C
 
     canvas.setPen(CanvasPen::Price);
     canvas.setBrush(CanvasBrush::White);
-    const std::size_t pairs = std::min<std::size_t>(
-        graph.scatterPoints.size(), static_cast<std::size_t>(std::max(chart.PointCount, 0)));
+    const std::size_t pairs = drawnCount(graph.scatterPoints, chart.PointCount);
     for (std::size_t pair = 0; pair < pairs; ++pair) {
         const ScatterPoint &returns = graph.scatterPoints[pair];
         const int x = toPixel(xOf(drawnValue(returns.indexReturn)));
