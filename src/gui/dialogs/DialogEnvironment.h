@@ -21,8 +21,7 @@ struct DialogEnvironment {
     std::function<std::optional<ActiveWorksheet>()> activeWorksheet;
     // Called after an action that may have changed a worksheet.
     std::function<void()> worksheetsChanged;
-    // The same, in steps that the event loop interleaves, after a long run; nothing given
-    // calls worksheetsChanged.
+    // The same, in steps that the event loop interleaves, after a long run.
     std::function<void()> worksheetsChangedInSteps;
 
     std::optional<ActiveWorksheet> findActiveWorksheet() const {
@@ -35,8 +34,6 @@ struct DialogEnvironment {
     void notifyWorksheetsChangedInSteps() const {
         if (worksheetsChangedInSteps)
             worksheetsChangedInSteps();
-        else
-            notifyWorksheetsChanged();
     }
     // After a long run of a dialog: the worksheet windows are brought up to date in steps,
     // beginning on the next turn of the event loop, so that neither the run's end nor the
