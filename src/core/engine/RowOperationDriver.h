@@ -105,6 +105,8 @@ public:
     // The worker threads that compute rows: 0 (the default) for every core.
     void setThreadCount(int threads) { m_threadCount = threads; }
     int threadCount() const { return m_threadCount; }
+    // The threads a run computes its rows on: the count set, or every core for 0.
+    int effectiveThreadCount() const;
 
     // Told after each row a run writes, on the calling thread.
     void setProgressObserver(std::function<void(const RunProgress &)> observer) {
@@ -183,7 +185,6 @@ private:
     // The request of a run of one operation: its parameter questions asked once, before the
     // rows, when any row is computed.
     ColumnRequest askSingleRequest(const std::string &name, bool computedRows);
-    int effectiveThreadCount() const;
     // What the rows' computations read of the sheet: each row's file, type and name.
     std::vector<IssueRowInput> snapshotRunRows() const;
     // The run's pre-pass over the rows: the data files found through one listing per

@@ -4,7 +4,6 @@
 #include "app/UserInteraction.h"
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
-#include "engine/RowWorkerPool.h"
 #include "engine/SignalColumnsRun.h"
 #include "screening/ComputedRowWriting.h"
 #include "screening/FieldText.h"
@@ -409,10 +408,8 @@ void FilterController::post(void (FilterController::*step)()) {
 
 void FilterController::startThread() {
     Run &run = *m_run;
-    const int threads =
-        run.driver->threadCount() > 0 ? run.driver->threadCount() : RowWorkerPool::allCores();
     run.thread = std::make_unique<SignalsRunThread>(
-        *run.steps, threads, m_deliveryWindow,
+        *run.steps, run.driver->effectiveThreadCount(), m_deliveryWindow,
         [poster = m_poster, self = std::weak_ptr<FilterController *>(m_self)] {
             poster([self] {
                 if (const std::shared_ptr<FilterController *> controller = self.lock())
