@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 
 namespace winnow {
 
@@ -8,6 +9,10 @@ class Sheet;
 class SignalColumnsRun;
 class SignalsRunThread;
 class UserInteraction;
+
+// Has a task done on the thread that started a threaded run, soon after; called from any
+// thread. The desktop program's event loop is one.
+using TaskPoster = std::function<void(std::function<void()>)>;
 
 // What one turn of writing a threaded run's computed rows did: the rows written, and whether
 // more wait, so that the owning thread should come back on its next turn.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "screening/ActiveWorksheet.h"
+#include "screening/ComputedRowWriting.h"
 #include "screening/IndicatorColor.h"
 
 #include <array>
@@ -67,8 +68,6 @@ public:
     FilterController(const FilterController &) = delete;
     FilterController &operator=(const FilterController &) = delete;
 
-    // Has a task done on the thread that started the run, soon after; called from any thread.
-    using TaskPoster = std::function<void(std::function<void()>)>;
     // With a poster, the signal conditions compute their rows on a thread of their own.
     void setTaskPoster(TaskPoster poster) { m_poster = std::move(poster); }
     // Told when a run started with a poster ends, on the thread that started it.

@@ -489,10 +489,10 @@ void SignalsController::startThreadedRun(const ActiveWorksheet &active,
     m_threadedRun->thread->start();
 }
 
-void SignalsController::postWriteRows() {
-    m_poster([self = std::weak_ptr<SignalsController *>(m_self)] {
+void SignalsController::post(void (SignalsController::*step)()) {
+    m_poster([self = std::weak_ptr<SignalsController *>(m_self), step] {
         if (const std::shared_ptr<SignalsController *> controller = self.lock())
-            (*controller)->writeComputedRows();
+            ((*controller)->*step)();
     });
 }
 
@@ -515,7 +515,7 @@ void SignalsController::writeComputedRows() {
     case AfterWriting::WriteAgain:
         // The run's end (placing the columns) comes on a turn of its own after the last
         // rows, so that neither keeps events waiting for the time of both.
-        postWriteRows();
+        post(&SignalsController::writeComputedRows);
         return;
     case AfterWriting::ThreadEnded:
         break;
@@ -528,20 +528,13 @@ void SignalsController::writeComputedRows() {
         // The columns are placed a few at a turn, so that a rerun's replacing of its
         // earlier columns over a whole market keeps no event waiting long.
         run->thread.reset();
-        postPlaceColumns();
+        post(&SignalsController::placeColumns);
         return;
     }
     run->paused = true;
     setStatus(PauseText);
     if (m_runListener)
         m_runListener();
-}
-
-void SignalsController::postPlaceColumns() {
-    m_poster([self = std::weak_ptr<SignalsController *>(m_self)] {
-        if (const std::shared_ptr<SignalsController *> controller = self.lock())
-            (*controller)->placeColumns();
-    });
 }
 
 void SignalsController::placeColumns() {
@@ -551,7 +544,7 @@ void SignalsController::placeColumns() {
     const auto deadline = std::chrono::steady_clock::now() + PlacingTime;
     while (!run->steps->finishStep()) {
         if (std::chrono::steady_clock::now() >= deadline) {
-            postPlaceColumns();
+            post(&SignalsController::placeColumns);
             return;
         }
     }

@@ -2,6 +2,7 @@
 
 #include "engine/RowOperationDriver.h"
 #include "screening/ActiveWorksheet.h"
+#include "screening/ComputedRowWriting.h"
 #include "screening/IndicatorColor.h"
 
 #include <array>
@@ -82,8 +83,6 @@ public:
     SignalsController(const SignalsController &) = delete;
     SignalsController &operator=(const SignalsController &) = delete;
 
-    // Has a task done on the thread that started the run, soon after; called from any thread.
-    using TaskPoster = std::function<void(std::function<void()>)>;
     // With a poster, runs compute their rows on a thread of their own (see above).
     void setTaskPoster(TaskPoster poster) { m_poster = std::move(poster); }
     // Told when a run started with a poster pauses or ends, on the thread that started it.
@@ -160,10 +159,10 @@ private:
     void writeComputedRows();
     // Places the columns of a run whose rows are all written, a few steps a turn.
     void placeColumns();
-    void postPlaceColumns();
     void endThreadedRun();
     void endRun(int runCount, int indexRow);
-    void postWriteRows();
+    // Posts a step of the run, which does nothing once the controller is gone.
+    void post(void (SignalsController::*step)());
     int chooseIndexRow(const ActiveWorksheet &active);
     int &periodSetting(Signal signal);
     int &dataPointsSetting(Signal signal);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screening/ComputedRowWriting.h"
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -13,7 +15,7 @@ namespace winnow::testing {
 // does them.
 class TaskQueue {
 public:
-    std::function<void(std::function<void()>)> poster() {
+    TaskPoster poster() {
         return [this](std::function<void()> task) {
             {
                 const std::lock_guard lock(m_mutex);
