@@ -168,8 +168,6 @@ void SignalColumnsRun::deliverMargin(SignalRowCells &&result) {
 }
 
 int SignalColumnsRun::finish() {
-    if (m_data->finished)
-        return 0;
     while (!finishStep()) {
     }
     return m_data->result;
@@ -234,10 +232,6 @@ void SignalColumnsRun::beginFinish() {
     }
     run.settling = startRerunSettling(*driver.m_sheet, run.firstColumn, driver.m_rowCount,
                                       std::move(placedHeadings), std::move(placedParameters));
-}
-
-int SignalColumnsRun::result() const {
-    return m_data->result;
 }
 
 std::unique_ptr<SignalColumnsRun>

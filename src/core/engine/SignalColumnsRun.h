@@ -57,15 +57,15 @@ public:
                      const std::function<bool(SignalRowCells &&)> &sink);
     // Writes the next row's cells (rows come in order, without gaps) into the worksheet.
     void deliver(SignalRowCells &&cells);
-    // Ends the run: the columns and headings, as runSignalColumns leaves them. Returns 1 when
-    // every row was delivered, 0 otherwise. The run takes no more steps.
+    // Ends the run: the columns and headings, as runSignalColumns leaves them, or the steps
+    // still outstanding of an end begun with finishStep. Returns 1 when every row was
+    // delivered, 0 otherwise, also when called again. The run takes no more steps.
     int finish();
     // The same end taken a step at a time, for an owner that lets events through between
     // steps: the first places the columns (a filter's run keeps its passing rows and is done),
     // each later one settles one column where a rerun puts it. Returns true once the run has
-    // ended; result() then gives what finish would have returned.
+    // ended; finish() then gives the run's result.
     bool finishStep();
-    int result() const;
 
 private:
     friend class RowOperationDriver;

@@ -554,9 +554,7 @@ void SignalsController::placeColumns() {
 void SignalsController::endThreadedRun() {
     std::unique_ptr<ThreadedRun> run = std::move(m_threadedRun);
     run->thread.reset();
-    while (!run->steps->finishStep()) {
-    }
-    const int result = run->steps->result();
+    const int result = run->steps->finish();
     run->steps.reset();
     // As the driver's end of a run.
     m_user->beep();
