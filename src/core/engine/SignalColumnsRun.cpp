@@ -49,7 +49,7 @@ struct SignalColumnsRun::Data {
     int rowsDelivered = 0;
     bool finished = false;
     // The last computation's item count and text, as the column-by-column run leaves them;
-    // the passes and graph data of the last column.
+    // the passes and graph data of the last column. A filter's run does without them.
     std::vector<std::optional<int>> lastPointCount;
     std::vector<std::optional<std::string>> lastText;
     std::optional<std::string> lastIssueName;
@@ -234,12 +234,22 @@ void SignalColumnsRun::beginFinish() {
                                       std::move(placedHeadings), std::move(placedParameters));
 }
 
+void SignalColumnsRun::takeDriverInputs(RowOperationDriver &driver, Data &run) {
+    run.driver = &driver;
+    run.rows = driver.snapshotRunRows();
+    run.startLayout = driver.m_state->issueLayout;
+    run.lookup = driver.runFileLookup();
+    run.index = std::move(driver.m_runIndex);
+    run.files = &driver.m_fileCache->files();
+    run.firstColumn = driver.m_resultColumn;
+    run.rowCount = driver.m_rowCount;
+}
+
 std::unique_ptr<SignalColumnsRun>
 RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
     EngineState &state = *m_state;
     const std::size_t columnCount = columns.size();
     auto run = std::make_unique<SignalColumnsRun::Data>();
-    run->driver = this;
     run->columns = columns;
     run->requests.resize(columnCount);
     for (std::size_t k = 0; k < columnCount; ++k) {
@@ -281,17 +291,11 @@ RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
             m_lastRunColumns[k].dataPoints = run->requests[k].parameters.DataPoints;
     }
 
-    run->rows = snapshotRunRows();
+    SignalColumnsRun::takeDriverInputs(*this, *run);
+    m_indexLayoutChange.reset();
     run->anyPass = anyPass && computedRows;
-    run->startLayout = state.issueLayout;
     for (const ColumnRequest &request : run->requests)
         run->indexNeeded = run->indexNeeded || (request.computed && request.operation.needsIndex);
-    run->lookup = runFileLookup();
-    run->index = std::move(m_runIndex);
-    m_indexLayoutChange.reset();
-    run->files = &m_fileCache->files();
-    run->firstColumn = m_resultColumn;
-    run->rowCount = m_rowCount;
     run->lastPointCount.resize(columnCount);
     run->lastText.resize(columnCount);
     m_user->setWaitCursor(true);
@@ -312,9 +316,7 @@ std::unique_ptr<SignalColumnsRun> RowOperationDriver::startSignalFilter(const st
 }
 
 std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareSignalFilter(const std::string &name) {
-    EngineState &state = *m_state;
     auto run = std::make_unique<SignalColumnsRun::Data>();
-    run->driver = this;
     run->filter = true;
     run->filterName = name;
     run->columns = {SignalColumn{name, std::nullopt, std::nullopt}};
@@ -322,18 +324,10 @@ std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareSignalFilter(const 
     const bool computedRows = anyComputedRow();
     const ColumnRequest request = askSingleRequest(name, computedRows);
     run->requests = {request};
-    run->rows = snapshotRunRows();
+    SignalColumnsRun::takeDriverInputs(*this, *run);
     run->anyPass = request.computed && computedRows;
-    run->startLayout = state.issueLayout;
     run->indexNeeded = request.operation.needsIndex;
-    run->lookup = runFileLookup();
-    run->index = std::move(m_runIndex);
-    run->files = &m_fileCache->files();
-    run->firstColumn = m_resultColumn;
-    run->rowCount = m_rowCount;
     run->passed.assign(static_cast<std::size_t>(m_rowCount) + 1, false);
-    run->lastPointCount.resize(1);
-    run->lastText.resize(1);
     return std::unique_ptr<SignalColumnsRun>(new SignalColumnsRun(std::move(run)));
 }
 

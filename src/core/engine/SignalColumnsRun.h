@@ -71,6 +71,10 @@ private:
     friend class RowOperationDriver;
     struct Data;
     explicit SignalColumnsRun(std::unique_ptr<Data> data);
+    // What a run takes from its driver once the parameter questions are asked: the rows as
+    // the sheet holds them, the layout the pre-pass starts from, the index, the files and the
+    // first column of the cells. The driver gives up its run index.
+    static void takeDriverInputs(RowOperationDriver &driver, Data &run);
     void deliverMargin(SignalRowCells &&cells);
     void beginFinish();
     std::unique_ptr<Data> m_data;
