@@ -203,7 +203,7 @@ void SignalColumnsRun::beginFinish() {
     if (run.filter) {
         run.index.reset();
         run.finished = true;
-        run.result = driver.keepPassingRows(run.filterName, run.passed) ? driver.finish() : 0;
+        run.result = keepFilteredRows();
         return;
     }
     for (std::size_t k = columnCount; k-- > 0;) {
@@ -243,6 +243,19 @@ void SignalColumnsRun::takeDriverInputs(RowOperationDriver &driver, Data &run) {
     run.files = &driver.m_fileCache->files();
     run.firstColumn = driver.m_resultColumn;
     run.rowCount = driver.m_rowCount;
+}
+
+int SignalColumnsRun::keepFilteredRows() {
+    Data &run = *m_data;
+    RowOperationDriver &driver = *run.driver;
+    if (complete())
+        return driver.keepPassingRows(run.filterName, run.passed) ? driver.finish() : 0;
+    // A run that ended before its last row (its thread failed) does not know which of the
+    // rows after the last delivered one pass: every row stays where it is, and the margins
+    // written go as an unkept filter column goes.
+    const int filterColumn = driver.m_resultColumn;
+    driver.m_sheet->clearRange(1, filterColumn, Sheet::MaxRows, filterColumn, 1);
+    return 0;
 }
 
 std::unique_ptr<SignalColumnsRun>

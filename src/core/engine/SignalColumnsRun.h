@@ -77,6 +77,9 @@ private:
     static void takeDriverInputs(RowOperationDriver &driver, Data &run);
     void deliverMargin(SignalRowCells &&cells);
     void beginFinish();
+    // A filter's end: the passing rows kept when every row was delivered; 1 when any issue
+    // passed.
+    int keepFilteredRows();
     std::unique_ptr<Data> m_data;
 };
 

@@ -12,6 +12,9 @@
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace winnow {
 namespace {
@@ -22,9 +25,26 @@ using testing::TaskQueue;
 
 constexpr int IssueRows = 30;
 
+// The system's file operations, except that opening one issue's data file throws, as a
+// fault in a row's computation does on the run's thread.
+class ThrowingDataFile : public FileOperations {
+public:
+    explicit ThrowingDataFile(std::string pathEnd)
+        : m_pathEnd(std::move(pathEnd)) {}
+    int open(const char *path, int flags, mode_t mode = 0) override {
+        if (std::string_view(path).ends_with(m_pathEnd))
+            throw std::runtime_error("The data file cannot be read.");
+        return FileOperations::open(path, flags, mode);
+    }
+
+private:
+    std::string m_pathEnd;
+};
+
 // Thirty issues of generated price files, the first labelled as the index.
 struct Program : testing::ScreeningFixture {
-    explicit Program(const std::string &directory) {
+    explicit Program(const std::string &directory, FileOperations &files = systemFileOperations())
+        : ScreeningFixture(files) {
         for (int row = 1; row <= IssueRows; ++row) {
             sheet.setCellText(row, 1, "MetaStock");
             sheet.setCellText(row, 2, directory + "/MS/F" + std::to_string(row));
@@ -175,6 +195,24 @@ TEST_F(FilterThreadedRunTest, TheControllersEndStopsTheRun) {
     m_tasks.runPosted();
     EXPECT_FALSE(m_program.screening.filterBusy);
     EXPECT_EQ(m_program.sheet.cellText(2, 7), "Issue 2");
+}
+
+TEST_F(FilterThreadedRunTest, AConditionWhoseThreadFailsKeepsEveryRow) {
+    // The last issue's file throws once the rows before it have their margins.
+    ThrowingDataFile files("/MS/F" + std::to_string(IssueRows) + ".DAT");
+    Program program(data().path().string(), files);
+    program.controller.setTaskPoster(m_tasks.poster());
+    program.open({Condition::BuyVolume}, true);
+    program.controller.filter(&program.active);
+    ASSERT_TRUE(m_tasks.runUntil([&] { return !program.controller.isBusy(); }));
+
+    // No row is sorted away or cleared, and the margins written are cleared again.
+    EXPECT_EQ(program.cells(), Program(data().path().string()).cells());
+    EXPECT_EQ(program.user.messages, Texts{"The data file cannot be read."});
+    EXPECT_EQ(program.controller.marker(Condition::BuyVolume), IndicatorColor::LightGrey);
+    EXPECT_EQ(program.controller.status(),
+              "None of the remaining stocks can meet the highlighted conditions/parameters.");
+    EXPECT_FALSE(program.screening.filterBusy);
 }
 
 } // namespace

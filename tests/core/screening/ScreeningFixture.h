@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/FileOperations.h"
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
 #include "marketdata/PriceFileCache.h"
@@ -17,7 +18,9 @@ namespace winnow::testing {
 // One open worksheet with its driver, the shared engine and screening state, and a scripted
 // user whose new worksheets are kept here.
 struct ScreeningFixture {
-    ScreeningFixture() {
+    // The issues' files are read through the given file operations.
+    explicit ScreeningFixture(FileOperations &files = systemFileOperations())
+        : fileCache(files) {
         user.createSheet = [this] {
             createdSheets.push_back(std::make_unique<Sheet>());
             return createdSheets.back().get();
