@@ -150,6 +150,17 @@ Universe makeUniverse(Kind kind, int issues) {
     return universe;
 }
 
+// Reads every file of a universe whole into bytes, one after the other, and hands the
+// bytes of each file read to perFile.
+template <typename PerFile>
+void readEveryFile(const Universe &data, std::string &bytes, PerFile perFile) {
+    for (const std::string &path : data.files) {
+        ReadOnlyFile file;
+        if (file.open(path) && file.readAll(bytes))
+            perFile(bytes);
+    }
+}
+
 const Universe &universe(Kind kind, int issues) {
     static std::vector<std::pair<std::pair<Kind, int>, std::unique_ptr<Universe>>> made;
     for (const auto &[key, value] : made) {
@@ -161,11 +172,7 @@ const Universe &universe(Kind kind, int issues) {
     // Every file read once before any measurement, so that whichever of a universe's
     // benchmarks runs first reads its files from memory as the others do, not from disk.
     std::string bytes;
-    for (const std::string &path : made.back().second->files) {
-        ReadOnlyFile file;
-        if (file.open(path))
-            file.readAll(bytes);
-    }
+    readEveryFile(*made.back().second, bytes, [](const std::string &) {});
     return *made.back().second;
 }
 
@@ -183,11 +190,7 @@ void floorOf(benchmark::State &state, Kind kind, int issues) {
     std::string bytes;
     for (auto _ : state) {
         std::size_t total = 0;
-        for (const std::string &path : data.files) {
-            ReadOnlyFile file;
-            if (file.open(path) && file.readAll(bytes))
-                total += bytes.size();
-        }
+        readEveryFile(data, bytes, [&](const std::string &read) { total += read.size(); });
         benchmark::DoNotOptimize(total);
     }
     state.counters["issues"] = issues;
@@ -199,11 +202,9 @@ void floorWithLinesOf(benchmark::State &state, Kind kind, int issues) {
     std::string bytes;
     for (auto _ : state) {
         std::size_t lines = 0;
-        for (const std::string &path : data.files) {
-            ReadOnlyFile file;
-            if (file.open(path) && file.readAll(bytes))
-                lines += static_cast<std::size_t>(countTextLines(bytes));
-        }
+        readEveryFile(data, bytes, [&](const std::string &read) {
+            lines += static_cast<std::size_t>(countTextLines(read));
+        });
         benchmark::DoNotOptimize(lines);
     }
     state.counters["issues"] = issues;
