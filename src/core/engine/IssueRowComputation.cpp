@@ -46,7 +46,9 @@ std::unique_ptr<std::vector<PriceRecord>> decodeIndexRecords(const BinaryRecords
     if (count > MaxDecodedIndexBytes / sizeof(PriceRecord))
         return nullptr;
     try {
-        return std::make_unique<std::vector<PriceRecord>>(decodeLoadedRecords(records, layout));
+        auto decoded = std::make_unique<std::vector<PriceRecord>>();
+        decodeLoadedRecords(records, layout, *decoded);
+        return decoded;
     } catch (const std::bad_alloc &) {
         return nullptr;
     }
@@ -163,7 +165,7 @@ public:
         if (m_recordCount <= 0)
             return; // a header that gives no records yields no result
         const BinaryRecords &records = m_loaded ? *m_loaded : m_records;
-        LoadedBinarySeries series(records, m_recordCount, layout, decodedThrough(records, layout));
+        LoadedBinarySeries series(records, m_recordCount, layout, &decodedThrough(records, layout));
         EngineParameters parameters = given;
         runPriceComputation(
             parameters, output, series, PriceFileKind::Binary, operation,
@@ -277,12 +279,8 @@ LoadedIndex loadIndex(IndexFile &index, FileOperations &files, bool adjustedClos
         loadBinaryRecords(*records, index.RecordLength, 0,
                           records->file.size() / index.RecordLength + 1);
         loaded.decodedRecords = decodeIndexRecords(*records, index.IndexLayout);
-        if (loaded.decodedRecords)
-            loaded.series = std::make_unique<LoadedBinarySeries>(
-                *records, index.RecordCount, index.IndexLayout, *loaded.decodedRecords);
-        else
-            loaded.series = std::make_unique<LoadedBinarySeries>(*records, index.RecordCount,
-                                                                 index.IndexLayout);
+        loaded.series = std::make_unique<LoadedBinarySeries>(
+            *records, index.RecordCount, index.IndexLayout, loaded.decodedRecords.get());
         loaded.records = std::move(records);
     } else if (isTextDataType(index.DataType)) {
         // The index file gets the checks of every issue's file: one they refuse (a wrong

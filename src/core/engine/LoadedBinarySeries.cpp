@@ -86,13 +86,6 @@ std::int64_t LoadedBinarySeries::readFromFile(std::int64_t position, std::int64_
     return read;
 }
 
-std::vector<PriceRecord> decodeLoadedRecords(const BinaryRecords &records,
-                                             const FieldLayout &layout) {
-    std::vector<PriceRecord> decoded;
-    decodeLoadedRecords(records, layout, decoded);
-    return decoded;
-}
-
 void decodeLoadedRecords(const BinaryRecords &records, const FieldLayout &layout,
                          std::vector<PriceRecord> &decoded) {
     const int length = records.recordLength;

@@ -39,20 +39,15 @@ void loadBinaryRecords(BinaryRecords &records, int recordLength, std::int64_t fi
 // RecordCount: the records a computation sees are exactly those a read of the file gives.
 class LoadedBinarySeries : public PriceSeries {
 public:
+    // decoded, when given, holds the loaded records already decoded through layout (one
+    // entry for each record of records.bytes, in order): the computations of one row that
+    // share a layout decode each record once. Without it each window decodes its own.
     LoadedBinarySeries(const BinaryRecords &records, std::int64_t recordCount,
-                       const FieldLayout &layout)
-        : m_records(&records)
-        , m_recordCount(recordCount)
-        , m_layout(layout) {}
-    // The same, with the loaded records already decoded through layout (one entry for each
-    // record of records.bytes, in order): the computations of one row that share a layout
-    // decode each record once.
-    LoadedBinarySeries(const BinaryRecords &records, std::int64_t recordCount,
-                       const FieldLayout &layout, const std::vector<PriceRecord> &decoded)
+                       const FieldLayout &layout, const std::vector<PriceRecord> *decoded = nullptr)
         : m_records(&records)
         , m_recordCount(recordCount)
         , m_layout(layout)
-        , m_decoded(&decoded) {}
+        , m_decoded(decoded) {}
 
     std::int64_t count() const override { return m_recordCount; }
     std::int64_t firstDataItem() const override { return FirstBinaryDataRecord; }
@@ -69,10 +64,8 @@ private:
     const std::vector<PriceRecord> *m_decoded = nullptr;
 };
 
-// Every loaded record of records decoded through layout, in order.
-std::vector<PriceRecord> decodeLoadedRecords(const BinaryRecords &records,
-                                             const FieldLayout &layout);
-// The same into a vector whose room is reused (its records are replaced).
+// Every loaded record of records decoded through layout, in order, into a vector whose room
+// is reused (its records are replaced).
 void decodeLoadedRecords(const BinaryRecords &records, const FieldLayout &layout,
                          std::vector<PriceRecord> &decoded);
 
