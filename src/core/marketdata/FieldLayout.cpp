@@ -20,24 +20,9 @@ namespace {
 // each taken as a line of its own.
 constexpr std::size_t LayoutLineLength = 179;
 
-using Position = PriceFileCache::FieldPosition;
-
-struct NamedQuantity {
-    std::string_view name;
-    Position position;
-};
-
-// The names in the order they are tried.
-constexpr std::array<NamedQuantity, 8> Quantities = {{
-    {"date", &FieldLayout::Date},
-    {"time", &FieldLayout::Time},
-    {"open", &FieldLayout::Open},
-    {"high", &FieldLayout::High},
-    {"low", &FieldLayout::Low},
-    {"close", &FieldLayout::Close},
-    {"vol", &FieldLayout::Vol},
-    {"oi", &FieldLayout::Oi},
-}};
+// The names of the quantities of LayoutQuantities, in its order.
+constexpr std::array<std::string_view, LayoutQuantities.size()> QuantityNames = {
+    "date", "time", "open", "high", "low", "close", "vol", "oi"};
 
 bool isTrailingSpace(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
@@ -48,7 +33,7 @@ bool equalsIgnoringCase(std::string_view text, std::string_view lowerName) {
 }
 
 // The quantity one line names, or nullptr for a comment, an empty line or an unknown name.
-const NamedQuantity *quantityOfLine(std::string_view line) {
+FieldPosition quantityOfLine(std::string_view line) {
     // The reader sees the line as a C string: a zero byte ends it.
     const std::size_t zero = line.find('\0');
     if (zero != std::string_view::npos)
@@ -61,14 +46,14 @@ const NamedQuantity *quantityOfLine(std::string_view line) {
     const std::size_t quote = name.find('"');
     if (quote != std::string_view::npos)
         name = name.substr(0, quote);
-    for (const NamedQuantity &quantity : Quantities) {
-        if (equalsIgnoringCase(name, quantity.name))
-            return &quantity;
+    for (std::size_t i = 0; i < QuantityNames.size(); ++i) {
+        if (equalsIgnoringCase(name, QuantityNames[i]))
+            return LayoutQuantities[i];
     }
     return nullptr;
 }
 
-void applyPositions(const std::vector<Position> &named, FieldLayoutChange &change) {
+void applyPositions(const std::vector<FieldPosition> &named, FieldLayoutChange &change) {
     change.clear();
     for (std::size_t field = 0; field < named.size(); ++field)
         change.set(named[field], static_cast<int>(field));
@@ -79,16 +64,16 @@ void applyPositions(const std::vector<Position> &named, FieldLayoutChange &chang
 bool standardLayoutChange(int fieldCount, FieldLayoutChange &change) {
     FieldLayout low;
     FieldLayout high;
-    for (const NamedQuantity &quantity : Quantities) {
-        low.*quantity.position = -1;
-        high.*quantity.position = -2;
+    for (FieldPosition quantity : LayoutQuantities) {
+        low.*quantity = -1;
+        high.*quantity = -2;
     }
     if (!setStandardFieldLayout(fieldCount, low) || !setStandardFieldLayout(fieldCount, high))
         return false;
     change.clear();
-    for (const NamedQuantity &quantity : Quantities) {
-        if (low.*quantity.position == high.*quantity.position)
-            change.set(quantity.position, low.*quantity.position);
+    for (FieldPosition quantity : LayoutQuantities) {
+        if (low.*quantity == high.*quantity)
+            change.set(quantity, low.*quantity);
     }
     return true;
 }
@@ -97,12 +82,12 @@ bool standardLayoutChange(int fieldCount, FieldLayoutChange &change) {
 // Reads the positions an open layout file names. Only the first fieldCount matching lines
 // assign positions, so reading stops there. Returns false when the file cannot be read to its
 // end: such a file tells no layout.
-bool readNamedPositions(ReadOnlyFile &file, int fieldCount, std::vector<Position> &named) {
+bool readNamedPositions(ReadOnlyFile &file, int fieldCount, std::vector<FieldPosition> &named) {
     TextModeLineReader reader(file);
     std::string line;
     while (static_cast<int>(named.size()) < fieldCount && reader.readLine(LayoutLineLength, line)) {
-        if (const NamedQuantity *quantity = quantityOfLine(line))
-            named.push_back(quantity->position);
+        if (const FieldPosition quantity = quantityOfLine(line))
+            named.push_back(quantity);
     }
     return !file.failed();
 }
@@ -128,7 +113,7 @@ bool applyCachedLayout(PriceFileCache &cache, FileOperations &files, const std::
     FileStamp stamp;
     if (!stampOfRegularFile(name, stamp, files))
         return false;
-    const std::vector<Position> *named = cache.findLayout(name, stamp, fieldCount);
+    const std::vector<FieldPosition> *named = cache.findLayout(name, stamp, fieldCount);
     if (!named)
         return false;
     applyPositions(*named, change);
@@ -147,7 +132,7 @@ bool readOpenedLayout(ReadOnlyFile &file, bool opened, bool exists, int fieldCou
         errorText = ErrorText::CannotFindDopFile;
         return false;
     }
-    std::vector<Position> named;
+    std::vector<FieldPosition> named;
     if (!readNamedPositions(file, fieldCount, named)) {
         errorText = ErrorText::CannotFindDopFile;
         return false;

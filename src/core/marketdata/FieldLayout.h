@@ -2,6 +2,7 @@
 
 #include "app/DataType.h"
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@ struct FieldLayout {
     bool operator==(const FieldLayout &) const = default;
 };
 
+// One quantity of a layout: which of its positions.
+using FieldPosition = int FieldLayout::*;
+
+// Every quantity of a layout, in the order layout files' names for them are tried.
+inline constexpr std::array<FieldPosition, 8> LayoutQuantities = {
+    &FieldLayout::Date, &FieldLayout::Time,  &FieldLayout::Open, &FieldLayout::High,
+    &FieldLayout::Low,  &FieldLayout::Close, &FieldLayout::Vol,  &FieldLayout::Oi};
+
 // What one reading of a layout file puts into a layout: the quantities it names with their
 // positions (without a layout file, the standard ones). The quantities it does not name keep
 // whatever positions the layout held before. A quantity named twice takes the later position,
@@ -24,7 +33,7 @@ struct FieldLayout {
 // run keeps one for each of its rows.
 struct FieldLayoutChange {
     // Sets a quantity's position.
-    void set(int FieldLayout::*quantity, int position) {
+    void set(FieldPosition quantity, int position) {
         positions.*quantity = position;
         named.*quantity = 1;
     }
@@ -32,9 +41,7 @@ struct FieldLayoutChange {
     void clear() { named = FieldLayout{}; }
 
     void applyTo(FieldLayout &layout) const {
-        for (int FieldLayout::*quantity :
-             {&FieldLayout::Date, &FieldLayout::Time, &FieldLayout::Open, &FieldLayout::High,
-              &FieldLayout::Low, &FieldLayout::Close, &FieldLayout::Vol, &FieldLayout::Oi}) {
+        for (FieldPosition quantity : LayoutQuantities) {
             if (named.*quantity)
                 layout.*quantity = positions.*quantity;
         }

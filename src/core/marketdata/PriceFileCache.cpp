@@ -64,7 +64,7 @@ bool PriceFileCache::open(const std::string &path, ReadOnlyFile &file, bool &exi
     return true;
 }
 
-const std::vector<PriceFileCache::FieldPosition> *
+const std::vector<FieldPosition> *
 PriceFileCache::findLayout(const std::string &foundName, const FileStamp &stamp, int fieldCount) {
     const KnownLayout *known = m_layouts.find(foundName);
     if (!known || !(known->stamp == stamp) || known->fieldCount != fieldCount)

@@ -45,8 +45,6 @@ public:
     static constexpr std::size_t DefaultMaximumFiles = 4096;
     static constexpr std::size_t DefaultMaximumLineIndexBytes = std::size_t(64) << 20;
 
-    using FieldPosition = int FieldLayout::*;
-
     explicit PriceFileCache(std::size_t maximumFiles = DefaultMaximumFiles,
                             std::size_t maximumLineIndexBytes = DefaultMaximumLineIndexBytes,
                             FileOperations &files = systemFileOperations());
