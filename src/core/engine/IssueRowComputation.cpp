@@ -334,13 +334,6 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
 
 std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
                                          const std::vector<ColumnRequest> &requests,
-                                         const LoadedIndex *index, FileOperations &files) {
-    IssueRowBuffers buffers;
-    return computeIssueRow(row, requests, index, files, buffers);
-}
-
-std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
-                                         const std::vector<ColumnRequest> &requests,
                                          const LoadedIndex *index, FileOperations &files,
                                          IssueRowBuffers &buffers) {
     try {

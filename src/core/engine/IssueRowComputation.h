@@ -103,11 +103,8 @@ struct IssueRowBuffers {
 // current value less the value N records back, formatted "%.2f", or the text of whichever
 // gives no number.
 // Touches nothing but its arguments, so rows may be computed on any thread.
-// Every file is opened through files, which must be safe to share between threads.
-std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
-                                         const std::vector<ColumnRequest> &requests,
-                                         const LoadedIndex *index, FileOperations &files);
-// The same with the buffers of the thread that computes the row.
+// Every file is opened through files, which must be safe to share between threads; buffers
+// are those of the thread that computes the row.
 std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
                                          const std::vector<ColumnRequest> &requests,
                                          const LoadedIndex *index, FileOperations &files,

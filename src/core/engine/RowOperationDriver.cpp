@@ -704,13 +704,13 @@ void RowOperationDriver::computeEveryRow(
     const std::vector<IssueRowInput> rows = readRunRows(request.computed && computedRows);
     const LoadedIndex *index = request.operation.needsIndex ? m_runIndex.get() : nullptr;
     FileOperations &files = m_fileCache->files();
-    RowWorkerPool::run<std::vector<CellOutcome>>(
-        m_rowCount, effectiveThreadCount(),
-        [&](int i) {
+    RowWorkerPool::runWithState<std::vector<CellOutcome>>(
+        m_rowCount, effectiveThreadCount(), [] { return IssueRowBuffers(); },
+        [&](IssueRowBuffers &buffers, int i) {
             const IssueRowInput &input = rows[static_cast<std::size_t>(i)];
             if (input.issue.DataType == DataType::Unknown)
                 return std::vector<CellOutcome>();
-            return computeIssueRow(input, requests, index, files);
+            return computeIssueRow(input, requests, index, files, buffers);
         },
         [&](int i, std::vector<CellOutcome> &&cells) {
             if (!cells.empty())
