@@ -1,8 +1,11 @@
 #include "engine/RowWorkerPool.h"
 
-#include <atomic>
+#include <algorithm>
+#include <deque>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace winnow {
@@ -14,22 +17,35 @@ struct PoolShape {
     int rowsPerClaim;
 };
 
+// What one state of a run saw: the thread that made it, the rows computed with it, and
+// whether another thread computed with it.
+struct StateRecord {
+    std::thread::id thread;
+    std::vector<int> rows;
+    bool usedElsewhere = false;
+};
+
 class RowWorkerPoolShapes : public ::testing::TestWithParam<PoolShape> {};
 
 // Whatever the threads and the rows each takes at once, every row comes back once, in
 // order, with its own result, computed with the state of the thread that computed it.
 TEST_P(RowWorkerPoolShapes, DeliversEveryRowInOrder) {
     const PoolShape shape = GetParam();
-    std::atomic<int> states{0};
+    // Each state records the thread that made it and the rows computed with it, in a list
+    // that outlives the run (the states themselves end with their threads).
+    std::mutex statesMutex;
+    std::deque<StateRecord> records;
     std::vector<int> delivered;
     RowWorkerPool::runWithState<int>(
         shape.count, shape.threads,
         [&] {
-            ++states;
-            return std::vector<int>();
+            std::lock_guard lock(statesMutex);
+            return &records.emplace_back(StateRecord{std::this_thread::get_id(), {}, false});
         },
-        [](std::vector<int> &rowsOfThisThread, int i) {
-            rowsOfThisThread.push_back(i);
+        [](StateRecord *record, int i) {
+            record->rows.push_back(i);
+            record->usedElsewhere =
+                record->usedElsewhere || record->thread != std::this_thread::get_id();
             return i * i;
         },
         [&](int i, int result) {
@@ -41,8 +57,23 @@ TEST_P(RowWorkerPoolShapes, DeliversEveryRowInOrder) {
     ASSERT_EQ(static_cast<int>(delivered.size()), shape.count);
     for (int i = 0; i < shape.count; ++i)
         EXPECT_EQ(delivered[static_cast<std::size_t>(i)], i);
-    EXPECT_GE(states.load(), 1);
-    EXPECT_LE(states.load(), std::max(1, std::min(shape.threads, shape.count)));
+    const int states = static_cast<int>(records.size());
+    EXPECT_GE(states, 1);
+    EXPECT_LE(states, std::max(1, std::min(shape.threads, shape.count)));
+    // A thread computes its rows with its own state, in the order it claims them, and every
+    // row is computed with exactly one state.
+    std::vector<int> timesComputed(static_cast<std::size_t>(shape.count), 0);
+    for (const StateRecord &record : records) {
+        EXPECT_FALSE(record.usedElsewhere);
+        EXPECT_TRUE(std::is_sorted(record.rows.begin(), record.rows.end()));
+        for (int row : record.rows) {
+            ASSERT_GE(row, 0);
+            ASSERT_LT(row, shape.count);
+            ++timesComputed[static_cast<std::size_t>(row)];
+        }
+    }
+    for (int i = 0; i < shape.count; ++i)
+        EXPECT_EQ(timesComputed[static_cast<std::size_t>(i)], 1) << "row " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, RowWorkerPoolShapes,
