@@ -44,6 +44,35 @@ TEST_F(VendorFileLocatorTest, ListingsFindWhatTheLookupFinds) {
     EXPECT_EQ(listings.listingCount(), 1);
 }
 
+// One thread's lookup keeps the listing it looked in last: going from one directory to
+// another and back, and to a bare name (the working directory), it finds what a fresh lookup
+// finds, never a file of the directory it looked in before.
+TEST_F(VendorFileLocatorTest, LookupFollowsTheDirectoryOfEachName) {
+    std::filesystem::create_directory(path("A"));
+    std::filesystem::create_directory(path("B"));
+    for (const char *name : {"A/F1.DAT", "A/LookupOnlyInA.DAT", "B/f1.dat", "B/ONLYB.DAT"})
+        writeFile(name, "x");
+    const struct {
+        std::string asked;
+        std::string found; // empty when there is none
+    } cases[] = {
+        {path("A/f1.dat"), path("A/F1.DAT")},
+        {path("B/F1.DAT"), path("B/f1.dat")},
+        {path("B/onlyb.dat"), path("B/ONLYB.DAT")},
+        {path("A/F1.dat"), path("A/F1.DAT")},
+        {path("A/onlyb.dat"), ""},
+        {"LookupOnlyInA.DAT", ""},
+        {path("A/lookuponlyina.dat"), path("A/LookupOnlyInA.DAT")},
+        {path("B/LookupOnlyInA.DAT"), ""},
+    };
+    DirectoryListings listings;
+    DirectoryListings::Lookup lookup(listings);
+    for (const auto &c : cases) {
+        EXPECT_EQ(locateVendorFile(c.asked), c.found) << c.asked;
+        EXPECT_EQ(lookup.locate(c.asked), c.found) << c.asked;
+    }
+}
+
 TEST(VendorFileSpellings, OtherSpellingsOfTheNameInTheirDirectory) {
     const struct {
         const char *path;
