@@ -35,6 +35,8 @@ RerunPlacement placeRerunColumn(const Sheet &sheet, int lastColumn, const std::s
 // parameters alongside): each one that repeats an earlier column moves its values there, the
 // others take the headings placeRerunColumn chooses and move left over the gaps. Rows 1 to
 // rowCount hold values. Records the parameters of every column it places in known.
+// The one-shot form of startRerunSettling and settleNextRerunColumn below, for a caller that
+// settles all the columns at once.
 void settleRerunColumns(Sheet &sheet, int firstNew, int rowCount,
                         const std::vector<std::string> &headings,
                         const std::vector<std::string> &parameters, ColumnParameters &known);
