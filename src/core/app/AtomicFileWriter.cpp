@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <random>
 #include <sys/stat.h>
@@ -107,10 +109,11 @@ bool createNamedFile(FileOperations &files, TemporaryFile &temporary,
 
 // Writes contents into a complete temporary file beside target, named and closed. With
 // unnamed set, an unnamed file is tried; when the file system has none, or it cannot be
-// named, unnamed is cleared and false returned, so the caller can try a named file.
+// named, unnamed is cleared and false returned, so the caller can try a named file. A
+// replaced file's permissions (keptMode, when given) go to the new one.
 bool writeTemporary(FileOperations &files, const std::filesystem::path &target,
-                    std::string_view contents, bool &unnamed, TemporaryFile &temporary,
-                    std::string *errorText) {
+                    std::string_view contents, const mode_t *keptMode, bool &unnamed,
+                    TemporaryFile &temporary, std::string *errorText) {
     const std::filesystem::path directory =
         target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
     if (unnamed) {
@@ -133,15 +136,8 @@ bool writeTemporary(FileOperations &files, const std::filesystem::path &target,
         return fail(errorText, what + " " + target.string(), error);
     };
 
-    // A file that is replaced keeps its permissions.
-    struct stat existing {};
-    if (files.stat(target.c_str(), &existing) != 0) {
-        if (errno != ENOENT)
-            return abandon("Cannot look at");
-    } else if (S_ISREG(existing.st_mode) &&
-               files.fchmod(temporary.descriptor, existing.st_mode & 07777) != 0) {
+    if (keptMode && files.fchmod(temporary.descriptor, *keptMode) != 0)
         return abandon("Cannot keep the permissions of");
-    }
     if (!writeAll(files, temporary.descriptor, contents))
         return abandon("Cannot write");
     if (files.fsync(temporary.descriptor) != 0)
@@ -161,6 +157,124 @@ bool writeTemporary(FileOperations &files, const std::filesystem::path &target,
         temporary = {};
         return fail(errorText, "Cannot close the new " + target.string(), error);
     }
+    return true;
+}
+
+// While it lives, a SIGPIPE that a write of this thread raises is held back: a FIFO whose
+// reader has gone makes the write fail with EPIPE, reported like any other failure, instead
+// of ending the program. A SIGPIPE raised here is taken off again; one that was already
+// waiting stays.
+class HeldBrokenPipe {
+public:
+    HeldBrokenPipe() {
+        sigset_t pending;
+        sigemptyset(&pending);
+        sigpending(&pending);
+        m_wasPending = sigismember(&pending, SIGPIPE) == 1;
+        sigset_t pipe;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        m_held = pthread_sigmask(SIG_BLOCK, &pipe, &m_previous) == 0;
+    }
+    ~HeldBrokenPipe() {
+        if (!m_held)
+            return;
+        if (!m_wasPending) {
+            sigset_t pipe;
+            sigemptyset(&pipe);
+            sigaddset(&pipe, SIGPIPE);
+            const timespec now{0, 0};
+            const int error = errno;
+            while (sigtimedwait(&pipe, nullptr, &now) == SIGPIPE) {
+            }
+            errno = error;
+        }
+        pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+    }
+    HeldBrokenPipe(const HeldBrokenPipe &) = delete;
+    HeldBrokenPipe &operator=(const HeldBrokenPipe &) = delete;
+
+private:
+    sigset_t m_previous{};
+    bool m_held = false;
+    bool m_wasPending = false;
+};
+
+// Whether a failed fsync only says that the file cannot be synced (a pipe, a terminal,
+// /dev/null), which a stream does not need.
+bool cannotBeSynced(int error) {
+    return error == EINVAL || error == EROFS || error == ENOTSUP || error == EOPNOTSUPP ||
+           error == ENOTTY || error == ESPIPE;
+}
+
+// How a write in place ended.
+enum class InPlace { Written, Failed, RegularFile };
+
+// Writes contents to a device or a FIFO as a stream: opened as it is, written from the
+// start, and closed; no temporary file and no rename, which would put a regular file in its
+// place. A FIFO without a reader waits for one, as a shell's redirection does. Should the
+// path hold a regular file by the time it is opened, nothing is written and RegularFile
+// says so, with the file's permissions in regularMode, for the caller to replace it as a
+// file.
+InPlace writeInPlace(FileOperations &files, const std::filesystem::path &target,
+                     std::string_view contents, mode_t &regularMode, std::string *errorText) {
+    const int descriptor = files.open(target.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (descriptor < 0) {
+        fail(errorText, "Cannot open " + target.string(), errno);
+        return InPlace::Failed;
+    }
+    const auto finish = [&](const std::string &what) {
+        const int error = errno;
+        files.close(descriptor);
+        fail(errorText, what + " " + target.string(), error);
+        return InPlace::Failed;
+    };
+    struct stat opened {};
+    if (files.fstat(descriptor, &opened) != 0)
+        return finish("Cannot look at");
+    if (S_ISREG(opened.st_mode)) {
+        regularMode = opened.st_mode & 07777;
+        files.close(descriptor);
+        return InPlace::RegularFile;
+    }
+    {
+        const HeldBrokenPipe held;
+        if (!writeAll(files, descriptor, contents))
+            return finish("Cannot write");
+    }
+    if (files.fsync(descriptor) != 0 && !cannotBeSynced(errno))
+        return finish("Cannot flush");
+    if (files.close(descriptor) != 0) {
+        fail(errorText, "Cannot close " + target.string(), errno);
+        return InPlace::Failed;
+    }
+    return InPlace::Written;
+}
+
+bool refuse(std::string *errorText, const std::filesystem::path &target, const char *what) {
+    if (errorText)
+        *errorText = "Cannot write " + target.string() + ": it is " + what + ", not a file";
+    return false;
+}
+
+// Replaces target, a regular file or none yet, through a temporary file and a rename.
+bool replaceFile(FileOperations &files, const std::filesystem::path &target,
+                 std::string_view contents, const mode_t *keptMode, std::string *errorText) {
+    TemporaryFile temporary;
+    bool unnamed = true;
+    if (!writeTemporary(files, target, contents, keptMode, unnamed, temporary, errorText)) {
+        if (unnamed)
+            return false;
+        if (!writeTemporary(files, target, contents, keptMode, unnamed, temporary, errorText))
+            return false;
+    }
+    if (files.rename(temporary.name.c_str(), target.c_str()) != 0) {
+        const int error = errno;
+        files.unlink(temporary.name.c_str());
+        return fail(errorText, "Cannot replace " + target.string(), error);
+    }
+    syncDirectory(files,
+                  target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path());
     return true;
 }
 
@@ -195,22 +309,27 @@ bool AtomicFileWriter::write(const std::filesystem::path &path, std::string_view
     if (target.filename().empty())
         return fail(errorText, "No file name in " + target.string(), EINVAL);
 
-    TemporaryFile temporary;
-    bool unnamed = true;
-    if (!writeTemporary(files, target, contents, unnamed, temporary, errorText)) {
-        if (unnamed)
-            return false;
-        if (!writeTemporary(files, target, contents, unnamed, temporary, errorText))
-            return false;
+    struct stat existing {};
+    if (files.stat(target.c_str(), &existing) != 0) {
+        if (errno != ENOENT)
+            return fail(errorText, "Cannot look at " + target.string(), errno);
+        return replaceFile(files, target, contents, nullptr, errorText);
     }
-    if (files.rename(temporary.name.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        files.unlink(temporary.name.c_str());
-        return fail(errorText, "Cannot replace " + target.string(), error);
+    if (S_ISDIR(existing.st_mode))
+        return refuse(errorText, target, "a folder");
+    if (S_ISSOCK(existing.st_mode))
+        return refuse(errorText, target, "a socket");
+    if (S_ISCHR(existing.st_mode) || S_ISBLK(existing.st_mode) || S_ISFIFO(existing.st_mode)) {
+        mode_t regularMode = 0;
+        const InPlace written = writeInPlace(files, target, contents, regularMode, errorText);
+        if (written != InPlace::RegularFile)
+            return written == InPlace::Written;
+        return replaceFile(files, target, contents, &regularMode, errorText);
     }
-    syncDirectory(files,
-                  target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path());
-    return true;
+    // A file that is replaced keeps its permissions.
+    const mode_t keptMode = existing.st_mode & 07777;
+    return replaceFile(files, target, contents, S_ISREG(existing.st_mode) ? &keptMode : nullptr,
+                       errorText);
 }
 
 } // namespace winnow

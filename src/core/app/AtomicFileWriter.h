@@ -22,10 +22,17 @@ namespace winnow {
 //
 // A path that is a symbolic link is written through: the file the link leads to gets the
 // new contents and the link stays, as editors do.
+//
+// Only a regular file (or none yet) is replaced. A device or a FIFO, or a link to one, is
+// written in place as a stream: opened, written and closed, with no temporary file and no
+// rename, so /dev/null or a pipe a reader waits on stays what it is. A FIFO without a reader
+// waits for one; a reader that goes away makes the write fail (EPIPE), it does not end the
+// program. A folder or a socket is refused with a message and left as it is.
 class AtomicFileWriter {
 public:
     // Writes the file. On failure returns false, removes the temporary file and, when
-    // errorText is given, describes the failure there.
+    // errorText is given, describes the failure there. A stream written in place may have
+    // received part of the contents when it fails.
     static bool write(const std::filesystem::path &path, std::string_view contents,
                       std::string *errorText = nullptr,
                       FileOperations &files = systemFileOperations());

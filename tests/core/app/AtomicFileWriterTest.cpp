@@ -3,10 +3,17 @@
 #include "support/CountingFileOperations.h"
 #include "support/TemporaryDirectory.h"
 
+#include <cerrno>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <thread>
+#include <unistd.h>
 
 namespace winnow {
 namespace {
@@ -154,6 +161,211 @@ TEST(AtomicFileWriterTest, EveryFailingCallKeepsTheOldFileOrWritesTheNewOne) {
                 << fault << ": " << error;
             EXPECT_EQ(entryCount(directory.path()), 1u) << fault;
         });
+}
+
+// A reader on a FIFO, open before anything writes to it, so that a writer's open does not
+// wait. It reads on its own thread what is written, up to limit bytes, and then stops
+// reading. It also holds the FIFO open for writing, so it never sees the end before
+// finish(), whether or not the code under test ever opened the FIFO.
+class FifoReader {
+public:
+    FifoReader(const std::filesystem::path &fifo, std::size_t limit = std::string::npos)
+        : m_reader(::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC))
+        , m_holder(::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) {
+        ::fcntl(m_reader, F_SETFL, 0);
+        m_thread = std::thread([this, limit] {
+            char buffer[4096];
+            while (m_read.size() < limit) {
+                const ssize_t got = ::read(m_reader, buffer, sizeof buffer);
+                if (got <= 0 && errno != EINTR)
+                    break;
+                if (got > 0)
+                    m_read.append(buffer, static_cast<std::size_t>(got));
+            }
+            ::close(m_reader);
+        });
+    }
+    ~FifoReader() { finish(); }
+    FifoReader(const FifoReader &) = delete;
+    FifoReader &operator=(const FifoReader &) = delete;
+
+    bool valid() const { return m_reader >= 0 && m_holder >= 0; }
+
+    // What was read, once the writers are done.
+    const std::string &finish() {
+        if (m_holder >= 0)
+            ::close(m_holder);
+        m_holder = -1;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_read;
+    }
+
+private:
+    int m_reader;
+    int m_holder;
+    std::string m_read;
+    std::thread m_thread;
+};
+
+// Makes a character device like /dev/null at path; false where the system does not let
+// this process make one.
+bool makeNullDevice(const std::filesystem::path &path) {
+    if (::mknod(path.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        return false;
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        // A file system mounted without devices.
+        std::filesystem::remove(path);
+        return false;
+    }
+    ::close(descriptor);
+    return true;
+}
+
+mode_t fileType(const std::filesystem::path &path) {
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) != 0)
+        return 0;
+    return status.st_mode & S_IFMT;
+}
+
+TEST(AtomicFileWriterTest, DevicesAndFifosAreWrittenInPlace) {
+    struct Case {
+        const char *what;
+        mode_t type;
+        bool throughLink;
+    };
+    const Case cases[] = {
+        {"FIFO", S_IFIFO, false},
+        {"link to a FIFO", S_IFIFO, true},
+        {"device", S_IFCHR, false},
+        {"link to a device", S_IFCHR, true},
+    };
+    const std::string contents(300000, 'x');
+    for (const Case &test : cases) {
+        const TemporaryDirectory directory;
+        const auto stream = directory / "stream";
+        if (test.type == S_IFIFO) {
+            ASSERT_EQ(::mkfifo(stream.c_str(), 0600), 0);
+        } else if (!makeNullDevice(stream)) {
+            std::cout << "No device can be made here; " << test.what << " is left out\n";
+            continue;
+        }
+        const auto path = test.throughLink ? directory / "link" : stream;
+        if (test.throughLink)
+            std::filesystem::create_symlink("stream", path);
+
+        std::string error;
+        if (test.type == S_IFIFO) {
+            FifoReader reader(stream);
+            ASSERT_TRUE(reader.valid());
+            EXPECT_TRUE(AtomicFileWriter::write(path, contents, &error)) << test.what << error;
+            EXPECT_EQ(reader.finish().size(), contents.size()) << test.what;
+        } else {
+            EXPECT_TRUE(AtomicFileWriter::write(path, contents, &error)) << test.what << error;
+        }
+        EXPECT_EQ(fileType(stream), test.type) << test.what;
+        if (test.throughLink) {
+            EXPECT_TRUE(std::filesystem::is_symlink(path)) << test.what;
+        }
+        EXPECT_EQ(entryCount(directory.path()), test.throughLink ? 2u : 1u) << test.what;
+    }
+}
+
+TEST(AtomicFileWriterTest, AFifoWhoseReaderLeavesFailsTheWrite) {
+    const TemporaryDirectory directory;
+    const auto fifo = directory / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // More than a pipe holds: the reader is gone before the last of it.
+    const std::string contents(4 << 20, 'x');
+    FifoReader reader(fifo, 1);
+    ASSERT_TRUE(reader.valid());
+    std::string error;
+    EXPECT_FALSE(AtomicFileWriter::write(fifo, contents, &error));
+    reader.finish();
+    EXPECT_NE(error.find("Cannot write"), std::string::npos) << error;
+    EXPECT_EQ(fileType(fifo), static_cast<mode_t>(S_IFIFO));
+    EXPECT_EQ(entryCount(directory.path()), 1u);
+}
+
+TEST(AtomicFileWriterTest, EveryFailingCallOnADeviceKeepsTheDevice) {
+    const TemporaryDirectory directory;
+    const auto device = directory / "null";
+    if (!makeNullDevice(device))
+        GTEST_SKIP() << "no device can be made here";
+    testing::forEachFailingCall(
+        [] {},
+        [&](FileOperations &files) {
+            std::string error;
+            return AtomicFileWriter::write(device, "new contents", &error, files) ? std::string()
+                                                                                  : error;
+        },
+        [&](const std::string &fault, const std::string &) {
+            EXPECT_EQ(fileType(device), static_cast<mode_t>(S_IFCHR)) << fault;
+            EXPECT_EQ(entryCount(directory.path()), 1u) << fault;
+        });
+}
+
+// Binds a local socket at path; returns its descriptor.
+int bindSocket(const std::filesystem::path &path) {
+    const int descriptor = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = path.string();
+    if (descriptor < 0 || name.size() >= sizeof address.sun_path)
+        return -1;
+    name.copy(address.sun_path, name.size());
+    if (::bind(descriptor, reinterpret_cast<const sockaddr *>(&address), sizeof address) != 0) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+TEST(AtomicFileWriterTest, FoldersAndSocketsAreRefusedAndKept) {
+    struct Case {
+        const char *what;
+        mode_t type;
+        bool throughLink;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"folder", S_IFDIR, false, "it is a folder"},
+        {"link to a folder", S_IFDIR, true, "it is a folder"},
+        {"socket", S_IFSOCK, false, "it is a socket"},
+        {"link to a socket", S_IFSOCK, true, "it is a socket"},
+    };
+    for (const Case &test : cases) {
+        const TemporaryDirectory directory;
+        const auto thing = directory / "thing";
+        int socket = -1;
+        if (test.type == S_IFDIR) {
+            std::filesystem::create_directory(thing);
+            TemporaryDirectory::writeFile(thing / "inside.wnw", "kept");
+        } else {
+            socket = bindSocket(thing);
+            ASSERT_GE(socket, 0) << test.what;
+        }
+        const auto path = test.throughLink ? directory / "link" : thing;
+        if (test.throughLink)
+            std::filesystem::create_symlink("thing", path);
+
+        std::string error;
+        EXPECT_FALSE(AtomicFileWriter::write(path, "new", &error)) << test.what;
+        EXPECT_NE(error.find(test.message), std::string::npos) << test.what << ": " << error;
+        EXPECT_NE(error.find(thing.string()), std::string::npos) << test.what << ": " << error;
+        EXPECT_EQ(fileType(thing), test.type) << test.what;
+        if (test.type == S_IFDIR) {
+            EXPECT_EQ(TemporaryDirectory::readFile(thing / "inside.wnw"), "kept") << test.what;
+        }
+        if (test.throughLink) {
+            EXPECT_TRUE(std::filesystem::is_symlink(path)) << test.what;
+        }
+        EXPECT_EQ(entryCount(directory.path()), test.throughLink ? 2u : 1u) << test.what;
+        if (socket >= 0)
+            ::close(socket);
+    }
 }
 
 } // namespace
