@@ -1,6 +1,7 @@
 #include "EventLoopLatencyProbe.h"
 
-#include <QSaveFile>
+#include "app/AtomicFileWriter.h"
+
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
@@ -29,12 +30,8 @@ EventLoopLatencyProbe::EventLoopLatencyProbe(QString reportFile, std::function<b
 EventLoopLatencyProbe::~EventLoopLatencyProbe() {
     const QString text = report();
     std::fputs(text.toLocal8Bit().constData(), stderr);
-    QSaveFile file(m_reportFile);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Text)) {
-        file.write(text.toUtf8());
-        if (!file.commit())
-            std::fprintf(stderr, "Cannot write %s\n", qPrintable(m_reportFile));
-    }
+    if (!AtomicFileWriter::write(m_reportFile.toStdString(), text.toStdString()))
+        std::fprintf(stderr, "Cannot write %s\n", qPrintable(m_reportFile));
 }
 
 void EventLoopLatencyProbe::tick() {

@@ -1,5 +1,6 @@
 #include "graphs/ChartWindow.h"
 
+#include "../support/FifoReader.h"
 #include "../support/ScriptedUserInteraction.h"
 #include "graphs/ChartUserInteraction.h"
 #include "graphs/GraphSession.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace winnow;
 using namespace winnow::gui;
@@ -365,6 +367,21 @@ void ChartWindowTest::picturesAreSavedAsPngAndSvg() {
     // A directory that does not exist: the failure is reported, nothing is left behind.
     QVERIFY(!graph->saveSvg(directory.filePath(QStringLiteral("missing/chart.svg")), error));
     QVERIFY(!error.isEmpty());
+
+    // A FIFO another program reads stays one: the picture is streamed into it.
+    const QString fifo = directory.filePath(QStringLiteral("chart.fifo"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const bool asSvg : {false, true}) {
+        winnow::testing::FifoReader reader(QFile::encodeName(fifo).toStdString());
+        QVERIFY(reader.valid());
+        QVERIFY2(asSvg ? graph->saveSvg(fifo, error) : graph->savePng(fifo, error),
+                 qPrintable(error));
+        const std::string streamed = reader.finish();
+        QVERIFY(asSvg ? streamed.starts_with("<?xml") : streamed.starts_with("\x89PNG"));
+        struct stat status {};
+        QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &status), 0);
+        QVERIFY(S_ISFIFO(status.st_mode));
+    }
 }
 
 QTEST_MAIN(ChartWindowTest)

@@ -1,5 +1,6 @@
 #include "graphs/GraphWidget.h"
 
+#include "app/AtomicFileWriter.h"
 #include "app/UserInteraction.h"
 #include "graphs/QPainterCanvas.h"
 #include "graphs/SvgCanvas.h"
@@ -10,7 +11,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScrollBar>
 
 namespace winnow::gui {
@@ -34,13 +34,16 @@ GraphKey graphKeyOf(int key) {
     }
 }
 
+// Through the project's writer, as every file is: a failed write keeps the old file, and a
+// device or a FIFO is written in place rather than replaced by a file.
 bool writeAtomically(const QString &path, const QByteArray &bytes, QString &errorText) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        errorText = file.errorString();
-        return false;
-    }
-    return true;
+    std::string error;
+    if (AtomicFileWriter::write(
+            path.toStdString(),
+            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &error))
+        return true;
+    errorText = QString::fromStdString(error);
+    return false;
 }
 
 } // namespace
