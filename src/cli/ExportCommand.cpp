@@ -50,15 +50,18 @@ int runExportCommand(const std::vector<std::string> &arguments, std::istream &in
     if (!loadWorksheet(options.sheetPath, in, sheet, "export", err, &cut))
         return 2;
     sheet.setTitle(std::filesystem::path(options.sheetPath).filename().string());
-    const std::string error = WorksheetExport::write(sheet, *format, options.output);
+    std::string notice;
+    const std::string error = WorksheetExport::write(sheet, *format, options.output, &notice);
     if (!error.empty()) {
         err << "winnow2-cli export: " << error << '\n';
         return 2;
     }
+    if (!notice.empty())
+        err << "winnow2-cli export: " << notice << '\n';
     if (!options.quiet)
         err << "Exported " << sheet.lastUsedRow() << " rows to " << options.output << '\n';
-    // What did not fit the sheet is not in the file either.
-    return cut.any() ? 1 : 0;
+    // What did not fit the sheet, or a cell of the workbook, is not in the file either.
+    return cut.any() || !notice.empty() ? 1 : 0;
 }
 
 } // namespace winnow::cli

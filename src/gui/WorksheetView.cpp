@@ -602,12 +602,15 @@ bool WorksheetView::exportWorksheet() {
     const std::filesystem::path path = chosen.toStdString();
     const ExportFormat format = WorksheetExport::formatOfPath(path).value_or(ExportFormat::Xlsx);
     m_context.user().setWaitCursor(true);
-    const std::string error = WorksheetExport::write(*m_sheet, format, path);
+    std::string notice;
+    const std::string error = WorksheetExport::write(*m_sheet, format, path, &notice);
     m_context.user().setWaitCursor(false);
     if (!error.empty()) {
         m_context.user().showMessage(error);
         return false;
     }
+    if (!notice.empty())
+        m_context.user().showMessage(notice);
     m_context.user().showStatus("Exported to " + path.string());
     return true;
 }

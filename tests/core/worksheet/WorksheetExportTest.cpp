@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace winnow {
 namespace {
@@ -74,11 +76,27 @@ TEST(WorksheetExportTest, AFailedWriteSaysSoAndKeepsTheOldFile) {
     EXPECT_NE(WorksheetExport::writeXlsx(screenedSheet(), target), "");
 }
 
+bool haveOpenpyxl() {
+    return std::filesystem::exists("/usr/bin/python3") &&
+           std::system("/usr/bin/python3 -c 'import openpyxl' 2>/dev/null") == 0;
+}
+
+// What a command writes on its standard output, and whether it ended well.
+std::pair<bool, std::string> outputOf(const std::string &command) {
+    std::FILE *pipe = ::popen(command.c_str(), "r");
+    if (!pipe)
+        return {false, {}};
+    std::string output;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    return {::pclose(pipe) == 0, output};
+}
+
 // Reads the workbook back with openpyxl, an independent reader, when it is installed.
 TEST(WorksheetExportTest, XlsxReadsBackInAnotherReader) {
     const std::filesystem::path python = "/usr/bin/python3";
-    if (!std::filesystem::exists(python) ||
-        std::system("/usr/bin/python3 -c 'import openpyxl' 2>/dev/null") != 0)
+    if (!haveOpenpyxl())
         GTEST_SKIP() << "python3-openpyxl is not installed";
 
     TemporaryDirectory directory;
@@ -114,6 +132,80 @@ print(values["D2"].value, values["D5"].value)
                       "0.00 21\n"
                       "$D$2:$D$4\n"
                       "0.25 #VALUE!\n");
+}
+
+std::string repeated(std::string_view piece, std::size_t times) {
+    std::string text;
+    for (std::size_t index = 0; index < times; ++index)
+        text += piece;
+    return text;
+}
+
+// A cell holds at most 32,767 characters (not bytes): a longer text is cut to them, with a
+// notice naming the first cell cut, and the workbook is written.
+TEST(WorksheetExportTest, TextsLongerThanACellHoldsAreCutWithANotice) {
+    struct Case {
+        const char *what;
+        std::string heading; // of column A
+        std::string text;    // of cell A1, which is the workbook's A2
+        const char *formula; // of cell B1
+        std::size_t keptA1;  // characters of the workbook's A1 (the heading)
+        std::size_t keptA2;  // characters of A2
+        std::size_t keptB2;  // characters of B2's computed value
+        std::string notice;
+    };
+    const std::string cutOne =
+        "The text of cell A2 was cut to 32,767 characters, the most an XLSX cell holds.";
+    const Case cases[] = {
+        {"the most a cell holds", "Name", repeated("x", 32767), "", 4, 32767, 0, ""},
+        {"one character more", "Name", repeated("x", 32768), "", 4, 32767, 0, cutOne},
+        {"two-byte characters that fit", "Name", repeated("\xc3\xa9", 32767), "", 4, 32767, 0, ""},
+        {"two-byte characters, one more", "Name", repeated("\xc3\xa9", 32768), "", 4, 32767, 0,
+         cutOne},
+        {"a heading", repeated("h", 40000), "short", "", 32767, 5, 0,
+         "The text of cell A1 was cut to 32,767 characters, the most an XLSX cell holds."},
+        {"a text and a formula's value", "Name", repeated("y", 40000), "=A1", 4, 32767, 32767,
+         "The texts of 2 cells, the first A2, were cut to 32,767 characters, the most an XLSX "
+         "cell holds."},
+    };
+    const bool readBack = haveOpenpyxl();
+    for (const Case &test : cases) {
+        Sheet sheet;
+        sheet.setColumnHeading(1, test.heading);
+        sheet.setCellText(1, 1, test.text);
+        if (*test.formula)
+            sheet.setCellText(1, 2, test.formula);
+        TemporaryDirectory directory;
+        const auto workbook = directory / "long.xlsx";
+        std::string notice = "not set";
+        ASSERT_EQ(WorksheetExport::writeXlsx(sheet, workbook, &notice), "") << test.what;
+        EXPECT_EQ(notice, test.notice) << test.what;
+        if (!readBack)
+            continue;
+        const auto script = directory / "read.py";
+        TemporaryDirectory::writeFile(script, R"(import sys, openpyxl
+for data_only in (False, True):
+    sheet = openpyxl.load_workbook(sys.argv[1], data_only=data_only).active
+    print(*(len(sheet[name].value or "") for name in ("A1", "A2", "B2")))
+)");
+        const auto [ended, output] =
+            outputOf("/usr/bin/python3 " + script.string() + " " + workbook.string());
+        ASSERT_TRUE(ended) << test.what << output;
+        const std::string formulaLength = *test.formula ? "3" : "0";
+        EXPECT_EQ(output, std::to_string(test.keptA1) + " " + std::to_string(test.keptA2) + " " +
+                              formulaLength + "\n" + std::to_string(test.keptA1) + " " +
+                              std::to_string(test.keptA2) + " " + std::to_string(test.keptB2) +
+                              "\n")
+            << test.what;
+    }
+    // CSV holds any length, so nothing is said.
+    Sheet sheet;
+    sheet.setCellText(1, 1, repeated("x", 40000));
+    TemporaryDirectory directory;
+    std::string notice = "not set";
+    EXPECT_EQ(WorksheetExport::write(sheet, ExportFormat::Csv, directory / "long.csv", &notice),
+              "");
+    EXPECT_EQ(notice, "");
 }
 
 } // namespace

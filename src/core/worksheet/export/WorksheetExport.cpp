@@ -5,12 +5,10 @@
 #include "app/RegularFile.h"
 #include "worksheet/CellFormat.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/export/ExportScratchFile.h"
 
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <system_error>
-#include <unistd.h>
 #include <utility>
 #include <xlsxwriter.h>
 
@@ -131,34 +129,6 @@ std::string worksheetNameOf(std::string_view title) {
 // The sheet's rows go one row down in the export, below the heading row.
 const CellShift BelowTheHeadings{true, 1, 1, 1, Sheet::MaxColumns};
 
-// A scratch directory of its own for libxlsxwriter, which writes to a path; removed with
-// what is in it when done.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::error_code error;
-        std::string pattern =
-            (std::filesystem::temp_directory_path(error) / "winnow2-export-XXXXXX").string();
-        if (error)
-            pattern = "/tmp/winnow2-export-XXXXXX";
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~ScratchDirectory() {
-        std::error_code error;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, error);
-    }
-    ScratchDirectory(const ScratchDirectory &) = delete;
-    ScratchDirectory &operator=(const ScratchDirectory &) = delete;
-
-    bool valid() const { return !m_path.empty(); }
-    std::filesystem::path file(std::string_view name) const { return m_path / name; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 struct WorkbookCloser {
     void operator()(lxw_workbook *workbook) const { workbook_close(workbook); }
 };
@@ -197,7 +167,51 @@ private:
     std::map<std::string, lxw_format *> m_numbers;
 };
 
-bool writeCell(lxw_worksheet *worksheet, Sheet &sheet, int row, int column, lxw_format *format) {
+// The texts of a workbook's cells that were longer than a cell holds and were cut.
+class CutTexts {
+public:
+    // Cuts a UTF-8 text to the characters a cell holds, noting the cell (a row and column
+    // of the workbook) when it was longer.
+    std::string fitted(std::string text, lxw_row_t row, lxw_col_t column) {
+        std::size_t characters = 0;
+        for (std::size_t index = 0; index < text.size(); ++index) {
+            if ((static_cast<unsigned char>(text[index]) & 0xC0) == 0x80)
+                continue;
+            if (++characters > WorksheetExport::MaximumCellCharacters) {
+                text.resize(index);
+                note(row, column);
+                break;
+            }
+        }
+        return text;
+    }
+
+    // A sentence for the user saying which cells were cut; empty when none was.
+    std::string notice() const {
+        if (m_cells == 0)
+            return {};
+        const std::string limit = "32,767 characters, the most an XLSX cell holds.";
+        if (m_cells == 1)
+            return "The text of cell " + m_first + " was cut to " + limit;
+        return "The texts of " + std::to_string(m_cells) + " cells, the first " + m_first +
+               ", were cut to " + limit;
+    }
+
+private:
+    void note(lxw_row_t row, lxw_col_t column) {
+        if (m_cells++ > 0)
+            return;
+        char name[LXW_MAX_CELL_NAME_LENGTH] = {};
+        lxw_rowcol_to_cell(name, row, column);
+        m_first = name;
+    }
+
+    int m_cells = 0;
+    std::string m_first;
+};
+
+bool writeCell(lxw_worksheet *worksheet, Sheet &sheet, int row, int column, lxw_format *format,
+               CutTexts &cut) {
     const std::string text = sheet.cellText(row, column);
     const auto targetRow = static_cast<lxw_row_t>(row);
     const auto targetColumn = static_cast<lxw_col_t>(column - 1);
@@ -205,7 +219,8 @@ bool writeCell(lxw_worksheet *worksheet, Sheet &sheet, int row, int column, lxw_
         if (const std::optional<double> number = parseCellNumber(text))
             return worksheet_write_number(worksheet, targetRow, targetColumn, *number, format) ==
                    LXW_NO_ERROR;
-        return worksheet_write_string(worksheet, targetRow, targetColumn, utf8Of(text).c_str(),
+        return worksheet_write_string(worksheet, targetRow, targetColumn,
+                                      cut.fitted(utf8Of(text), targetRow, targetColumn).c_str(),
                                       format) == LXW_NO_ERROR;
     }
     const std::string formula =
@@ -214,8 +229,9 @@ bool writeCell(lxw_worksheet *worksheet, Sheet &sheet, int row, int column, lxw_
     if (value.isNumber())
         return worksheet_write_formula_num(worksheet, targetRow, targetColumn, formula.c_str(),
                                            format, value.number) == LXW_NO_ERROR;
-    return worksheet_write_formula_str(worksheet, targetRow, targetColumn, formula.c_str(), format,
-                                       utf8Of(value.toText()).c_str()) == LXW_NO_ERROR;
+    return worksheet_write_formula_str(
+               worksheet, targetRow, targetColumn, formula.c_str(), format,
+               cut.fitted(utf8Of(value.toText()), targetRow, targetColumn).c_str()) == LXW_NO_ERROR;
 }
 
 } // namespace
@@ -297,18 +313,20 @@ std::string WorksheetExport::writeCsv(const Sheet &sheet, const std::filesystem:
 }
 
 std::string WorksheetExport::writeXlsx(const Sheet &sheet, const std::filesystem::path &path,
-                                       FileOperations &files) {
+                                       std::string *notice, FileOperations &files) {
     std::string failure = "Error - Cannot write " + path.string() + ".";
-    ScratchDirectory scratch;
+    if (notice)
+        notice->clear();
+    ExportScratchFile scratch(ExportScratchFile::temporaryFolder(), files);
     if (!scratch.valid())
         return failure;
-    const std::filesystem::path scratchFile = scratch.file("export.xlsx");
+    CutTexts cut;
     // The values of formulas are read through a copy, which computes them as needed.
     Sheet copy;
     copy.copyAllFrom(sheet);
     {
         std::unique_ptr<lxw_workbook, WorkbookCloser> workbook(
-            workbook_new(scratchFile.string().c_str()));
+            workbook_new(scratch.path().c_str()));
         if (!workbook)
             return failure;
         const std::string name = worksheetNameOf(sheet.title());
@@ -326,11 +344,11 @@ std::string WorksheetExport::writeXlsx(const Sheet &sheet, const std::filesystem
             const double width = copy.columnWidth(column) / 15.0 / 7.0;
             worksheet_set_column(worksheet, static_cast<lxw_col_t>(column - 1),
                                  static_cast<lxw_col_t>(column - 1), width, nullptr);
-            const std::string heading = headingOf(copy, column);
+            const auto target = static_cast<lxw_col_t>(column - 1);
+            const std::string heading = cut.fitted(headingOf(copy, column), 0, target);
             if (!heading.empty())
-                written &=
-                    worksheet_write_string(worksheet, 0, static_cast<lxw_col_t>(column - 1),
-                                           heading.c_str(), formats.heading()) == LXW_NO_ERROR;
+                written &= worksheet_write_string(worksheet, 0, target, heading.c_str(),
+                                                  formats.heading()) == LXW_NO_ERROR;
         }
         worksheet_set_row(worksheet, 0, LXW_DEF_ROW_HEIGHT, formats.heading());
         worksheet_freeze_panes(worksheet, 1, 0);
@@ -339,7 +357,7 @@ std::string WorksheetExport::writeXlsx(const Sheet &sheet, const std::filesystem
                 if (column > lastColumn || isPlaceholder(text))
                     return;
                 written &= writeCell(worksheet, copy, row, column,
-                                     formats.number(copy.cellFormat(row, column)));
+                                     formats.number(copy.cellFormat(row, column)), cut);
             });
         }
         const std::string quotedName = "'" + name + "'!";
@@ -358,19 +376,24 @@ std::string WorksheetExport::writeXlsx(const Sheet &sheet, const std::filesystem
             return failure;
     }
     std::string bytes;
-    if (readRegularFile(files, scratchFile.string(), MaximumExportBytes, bytes) !=
-        FileReadResult::Read)
+    if (scratch.read(MaximumExportBytes, bytes) != FileReadResult::Read)
         return failure;
     std::string errorText;
     if (!AtomicFileWriter::write(path, bytes, &errorText, files))
         return errorText.empty() ? failure : errorText;
+    if (notice)
+        *notice = cut.notice();
     return {};
 }
 
 std::string WorksheetExport::write(const Sheet &sheet, ExportFormat format,
-                                   const std::filesystem::path &path, FileOperations &files) {
-    return format == ExportFormat::Xlsx ? writeXlsx(sheet, path, files)
-                                        : writeCsv(sheet, path, files);
+                                   const std::filesystem::path &path, std::string *notice,
+                                   FileOperations &files) {
+    if (format == ExportFormat::Xlsx)
+        return writeXlsx(sheet, path, notice, files);
+    if (notice)
+        notice->clear();
+    return writeCsv(sheet, path, files);
 }
 
 } // namespace winnow

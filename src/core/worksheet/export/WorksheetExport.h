@@ -2,6 +2,7 @@
 
 #include "app/FileOperations.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,7 +22,7 @@ enum class ExportFormat { Xlsx, Csv };
 // taken as Latin-1.
 //
 // Files are written whole or not at all: to a temporary file first, then renamed over the
-// target.
+// target (AtomicFileWriter; a device or a FIFO is written in place as a stream).
 class WorksheetExport {
 public:
     // The format a file name's extension asks for (".xlsx", ".csv", without regard to case),
@@ -37,16 +38,25 @@ public:
     // XLSX: numbers as numbers, texts as texts, formulas as formulas with their computed
     // values, the heading row bold and frozen, the column widths and number formats of the
     // sheet, and the sheet's names as workbook names. The worksheet is named after the
-    // title.
+    // title. A text longer than the 32,767 characters an XLSX cell holds is cut to them,
+    // and notice (when given) gets a sentence for the user saying so; it is left empty when
+    // the workbook holds every text whole, and for CSV, which holds any length.
     //
-    // Both return an empty text on success, else what went wrong.
+    // The workbook is made in a scratch file (ExportScratchFile) that does not outlive the
+    // export, even when the process is killed.
+    //
+    // All return an empty text on success, else what went wrong.
     static std::string writeXlsx(const Sheet &sheet, const std::filesystem::path &path,
+                                 std::string *notice = nullptr,
                                  FileOperations &files = systemFileOperations());
     static std::string writeCsv(const Sheet &sheet, const std::filesystem::path &path,
                                 FileOperations &files = systemFileOperations());
     static std::string write(const Sheet &sheet, ExportFormat format,
-                             const std::filesystem::path &path,
+                             const std::filesystem::path &path, std::string *notice = nullptr,
                              FileOperations &files = systemFileOperations());
+
+    // The characters (not bytes) an XLSX cell holds at most.
+    static constexpr std::size_t MaximumCellCharacters = 32767;
 
     // The Excel number format that stands for a cell's number format; empty for General.
     static std::string excelNumberFormat(int numberFormat, std::string_view customPattern);
