@@ -13,8 +13,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern char **environ;
-
 namespace winnow::testing {
 namespace {
 
@@ -30,6 +28,7 @@ public:
         std::vector<std::string> texts{WINNOW_CLI_PATH};
         texts.insert(texts.end(), arguments.begin(), arguments.end());
         std::vector<char *> argv;
+        argv.reserve(texts.size() + 1);
         for (std::string &text : texts)
             argv.push_back(text.data());
         argv.push_back(nullptr);
@@ -39,6 +38,7 @@ public:
                 variables.emplace_back(*variable);
         }
         std::vector<char *> envp;
+        envp.reserve(variables.size() + 1);
         for (std::string &variable : variables)
             envp.push_back(variable.data());
         envp.push_back(nullptr);

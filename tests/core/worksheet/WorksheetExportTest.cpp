@@ -1,13 +1,16 @@
 #include "worksheet/export/WorksheetExport.h"
 
+#include "support/CountingFileOperations.h"
 #include "support/TemporaryDirectory.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/export/ExportScratchFile.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <string_view>
+#include <unistd.h>
 #include <utility>
 
 namespace winnow {
@@ -132,6 +135,38 @@ print(values["D2"].value, values["D5"].value)
                       "0.00 21\n"
                       "$D$2:$D$4\n"
                       "0.25 #VALUE!\n");
+}
+
+// The scratch folders of this process in the temporary folder.
+int ownScratchFolders() {
+    const std::string own =
+        std::string(ExportScratchFile::FolderPrefix) + std::to_string(::getpid()) + "-";
+    int found = 0;
+    for (const auto &entry :
+         std::filesystem::directory_iterator(ExportScratchFile::temporaryFolder())) {
+        if (entry.path().filename().string().starts_with(own))
+            ++found;
+    }
+    return found;
+}
+
+TEST(WorksheetExportTest, EveryFailingCallOfAWorkbookExportKeepsTheOldFileAndNoScratch) {
+    const TemporaryDirectory directory;
+    const auto target = directory / "screen.xlsx";
+    const Sheet sheet = screenedSheet();
+    testing::forEachFailingCall([&] { TemporaryDirectory::writeFile(target, "old"); },
+                                [&](FileOperations &files) {
+                                    return WorksheetExport::writeXlsx(sheet, target, nullptr,
+                                                                      files);
+                                },
+                                [&](const std::string &fault, const std::string &error) {
+                                    const std::string now = TemporaryDirectory::readFile(target);
+                                    if (error.empty())
+                                        EXPECT_EQ(now.substr(0, 2), "PK") << fault;
+                                    else
+                                        EXPECT_EQ(now, "old") << fault << ": " << error;
+                                    EXPECT_EQ(ownScratchFolders(), 0) << fault;
+                                });
 }
 
 std::string repeated(std::string_view piece, std::size_t times) {
