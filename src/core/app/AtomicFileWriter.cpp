@@ -309,8 +309,10 @@ bool AtomicFileWriter::write(const std::filesystem::path &path, std::string_view
     if (target.filename().empty())
         return fail(errorText, "No file name in " + target.string(), EINVAL);
 
+    // What is there is asked of the system for the path itself: it also follows the links
+    // of /proc/self/fd (as /dev/stdout is) to pipes, which have no name to resolve to.
     struct stat existing {};
-    if (files.stat(target.c_str(), &existing) != 0) {
+    if (files.stat(path.c_str(), &existing) != 0) {
         if (errno != ENOENT)
             return fail(errorText, "Cannot look at " + target.string(), errno);
         return replaceFile(files, target, contents, nullptr, errorText);
@@ -321,7 +323,7 @@ bool AtomicFileWriter::write(const std::filesystem::path &path, std::string_view
         return refuse(errorText, target, "a socket");
     if (S_ISCHR(existing.st_mode) || S_ISBLK(existing.st_mode) || S_ISFIFO(existing.st_mode)) {
         mode_t regularMode = 0;
-        const InPlace written = writeInPlace(files, target, contents, regularMode, errorText);
+        const InPlace written = writeInPlace(files, path, contents, regularMode, errorText);
         if (written != InPlace::RegularFile)
             return written == InPlace::Written;
         return replaceFile(files, target, contents, &regularMode, errorText);

@@ -230,6 +230,29 @@ TEST(AtomicFileWriterTest, DevicesAndFifosAreWrittenInPlace) {
     }
 }
 
+// /dev/stdout on a pipe leads through /proc/self/fd to the pipe, which has no name.
+TEST(AtomicFileWriterTest, APipeReachedThroughProcIsWrittenInPlace) {
+    int ends[2];
+    ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+    const std::filesystem::path path = "/proc/self/fd/" + std::to_string(ends[1]);
+    if (!std::filesystem::exists(path))
+        GTEST_SKIP() << "no /proc here";
+    std::string read;
+    std::thread reader([&] {
+        char buffer[4096];
+        ssize_t got;
+        while ((got = ::read(ends[0], buffer, sizeof buffer)) > 0)
+            read.append(buffer, static_cast<std::size_t>(got));
+    });
+    const std::string contents(300000, 'p');
+    std::string error;
+    EXPECT_TRUE(AtomicFileWriter::write(path, contents, &error)) << error;
+    ::close(ends[1]);
+    reader.join();
+    ::close(ends[0]);
+    EXPECT_EQ(read.size(), contents.size());
+}
+
 TEST(AtomicFileWriterTest, AFifoWhoseReaderLeavesFailsTheWrite) {
     const TemporaryDirectory directory;
     const auto fifo = directory / "fifo";
