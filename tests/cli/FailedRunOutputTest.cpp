@@ -102,7 +102,7 @@ TEST_F(FailedRunOutputTest, AFailedCommandWritesNothing) {
          "columns after the last were left out"},
         {"graph: no index row",
          {"graph", "all.wnw", "--type", "scatter", "-o", "out.wnw"},
-         ""},
+         "This command requires an index row."},
     };
     const std::string kept = "kept\r\n";
     for (const Case &c : cases) {

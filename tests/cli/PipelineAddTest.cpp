@@ -190,7 +190,7 @@ TEST_F(PipelineAddTest, AddsWhatFitsAFullWorksheetAndCountsTheRest) {
         SCOPED_TRACE(c.name);
         testing::TemporaryDirectory::writeFile(m_scratch / "out.wnw", "kept\r\n");
         std::vector<std::string> arguments = {"add", "--type", "metastock", metaStockDirectory(),
-                                              "-o", "out.wnw"};
+                                              "-o",  "out.wnw"};
         arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
         const testing::CliRun run = cli(arguments);
         EXPECT_EQ(run.status, 1) << run.err;

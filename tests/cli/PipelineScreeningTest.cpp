@@ -207,11 +207,7 @@ TEST_F(PipelineScreeningTest, CsvHoldsTheRowsKeptOnly) {
         std::getline(lines, line); // the headings
         int rows = 0;
         for (; std::getline(lines, line); ++rows) {
-            const std::string label = line.substr(0, line.find(','));
-            EXPECT_EQ(label, std::to_string(rows + 1));
-            EXPECT_EQ(line.substr(label.size() + 1, line.find(',', label.size() + 1) - label.size() - 1),
-                      "MetaStock")
-                << line;
+            EXPECT_EQ(line.rfind(std::to_string(rows + 1) + ",MetaStock,", 0), 0u) << line;
         }
         EXPECT_EQ(rows, kept.lastUsedRow());
     }
