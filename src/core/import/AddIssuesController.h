@@ -28,8 +28,9 @@ public:
     // A data-type button.
     void chooseDataType(DataType dataType);
     // As a data-type button, but the file dialog lists directory (taken in the program
-    // directory when relative) instead of the type's remembered one, for every type alike:
-    // CSI and FutureSource, which remember none, as well as the others.
+    // directory when relative) instead of the type's remembered one, for every type alike,
+    // CSI and FutureSource too, whose carried entries no choice changes. Nothing is
+    // remembered.
     void chooseDataType(DataType dataType, const std::string &directory);
     void metaStockFiles();
     void computracFiles();
