@@ -9,13 +9,13 @@
 #include "import/AddIssuesController.h"
 #include "import/AddIssuesFileController.h"
 #include "import/ImportState.h"
-#include "import/RememberedDirectory.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <string>
 
 namespace winnow::cli {
 
@@ -23,6 +23,12 @@ namespace {
 
 int usageError(std::ostream &err, const std::string &problem) {
     return reportUsageError(err, "add", problem);
+}
+
+std::string withoutRoomText(int count) {
+    return std::to_string(count) + (count == 1 ? " issue" : " issues") +
+           " did not fit in the worksheet, which has room for " + std::to_string(Sheet::MaxRows) +
+           " rows";
 }
 
 } // namespace
@@ -83,13 +89,15 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
     if (!target.empty()) {
         if (!loadWorksheet(target, in, worksheet, "add", err, &cut))
             return 2;
+        // Written back, the worksheet would lose what the sheet could not hold.
+        if (cut.any())
+            return 1;
     } else {
         putStandardHeadings(worksheet);
     }
 
-    // The directory becomes the remembered one of its type, so the data-type button of the
-    // Add Issues dialog opens the file dialog on it. Added rows carry absolute paths, so the
-    // worksheet works from any directory.
+    // The file dialog lists the directory given, whatever its type remembers. Added rows
+    // carry absolute paths, so the worksheet works from any directory.
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(directory, error);
     std::string dataDirectory = error ? directory : absolute.lexically_normal().string();
@@ -98,13 +106,12 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
 
     ApplicationState application(std::filesystem::current_path(error));
     Settings settings = Settings::defaults(application.programDirectory);
-    rememberDirectory(settings, *dataType, dataDirectory);
     ImportState import;
     import.includeSubfolders = recursive;
     PipelineInteraction user(err, true, shared.quiet, "add");
 
     AddIssuesController chooser(application, settings, import);
-    chooser.chooseDataType(*dataType);
+    chooser.chooseDataType(*dataType, dataDirectory);
 
     AddIssuesFileController dialog(application, settings, import, user);
     dialog.setStatusListener([&user](const std::string &text) { user.printStatus(text); });
@@ -125,14 +132,19 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
         dialog.addAll(&worksheet);
     }
     const int added = countIssueRows(worksheet) - rowsBefore;
-    if (issue && added < 1)
+    const int withoutRoom = dialog.issuesWithoutRoom();
+    if (withoutRoom > 0)
+        err << "winnow2-cli add: " << withoutRoomText(withoutRoom) << '\n';
+    else if (issue && added < 1)
         err << "winnow2-cli add: list row " << *issue << " holds no issue\n";
+    // Nothing added is a failed run, which leaves OUT as it was.
+    if (added < 1)
+        return withoutRoom > 0 ? 1 : user.exitStatus(false);
 
     if (!writeWorksheet(worksheet, shared.output, shared.csv, out, "add", err))
         return 2;
-    if (cut.any() || dialog.refusedNames() > 0)
-        return 1;
-    return user.exitStatus(added >= 1);
+    // The issues left out have been counted; the others are in OUT.
+    return withoutRoom > 0 || dialog.refusedNames() > 0 ? 1 : 0;
 }
 
 } // namespace winnow::cli

@@ -41,14 +41,17 @@ const std::vector<CliCommand> &cliCommands() {
     static const std::vector<CliCommand> Commands = {
         {"show",
          "print a worksheet file as a table or as CSV",
-         "usage: winnow2-cli show SHEET [--csv]\n",
+         "usage: winnow2-cli show SHEET [--csv]\n"
+         "A worksheet with more rows or columns than a sheet holds is shown as far as it fits,\n"
+         "with exit status 1.\n",
          {{{"--csv"}, "", "print CSV (a heading line, CR LF line ends) instead of a table"}},
          runShowCommand},
         {"list",
          "list the issues of a data directory",
          "usage: winnow2-cli list --type {metastock,computrac,csi,ascii,excel,futuresource,csv} "
          "DIR\n"
-         "                        [--recursive]\n",
+         "                        [--recursive]\n"
+         "A listing that stops short prints the issues read before, with exit status 1.\n",
          {{{"--type"}, "TYPE", "the data type of DIR"},
           {{"--recursive", "-r"}, "", "CSV: list the folders below DIR too"}},
          runListCommand},
@@ -61,7 +64,9 @@ const std::vector<CliCommand> &cliCommands() {
          "add a directory's issues to a worksheet",
          "usage: winnow2-cli add --type {metastock,computrac,csi,ascii,excel,csv} DIR\n"
          "                       [--recursive] [--all | --issue K] [--as-index] [--start-date]\n"
-         "                       [--no-end-date] [--to SHEET] [--csv] -o OUT\n",
+         "                       [--no-end-date] [--to SHEET] [--csv] -o OUT\n"
+         "Issues left out (a file name holding a tab or a line break, or no row left in the\n"
+         "worksheet) are counted on standard error; OUT gets the others, with exit status 1.\n",
          {
              {{"--type"}, "TYPE", "the data type of DIR"},
              {{"--recursive", "-r"}, "", "CSV: add the files of the folders below DIR too"},
@@ -153,7 +158,9 @@ const std::vector<CliCommand> &cliCommands() {
          "      (FilterVolatility, FilterGreaterThan, ...) or a graph (PriceVolume, AlphaPlot,\n"
          "      ScatterGraph, AlphaHistogram, BetaHistogram). Defaults: period 5, data points 40,\n"
          "      periods ago 0, graph points 150, row 1. A negative --periods-ago -N gives the\n"
-         "      difference from N periods ago.\n",
+         "      difference from N periods ago.\n"
+         "A failed operation (exit status 1) still writes the worksheet as it left it, or the\n"
+         "graph data with the reason in ResultText.\n",
          {
              {{"--op"}, "NAME", "the operation to run"},
              {{"--period"}, "P", "the period"},
@@ -178,7 +185,9 @@ const std::vector<CliCommand> &cliCommands() {
          "write a worksheet as an XLSX workbook or as CSV",
          "usage: winnow2-cli export SHEET -o OUT.xlsx|OUT.csv [--format xlsx|csv]\n"
          "XLSX keeps numbers, texts and formulas (with their values), the bold and frozen\n"
-         "heading row, column widths and number formats; CSV holds the values as shown.\n",
+         "heading row, column widths and number formats; CSV holds the values as shown.\n"
+         "A worksheet with more rows or columns than a sheet holds is exported as far as it\n"
+         "fits, with exit status 1.\n",
          {
              {{"--format"}, "FORMAT", "xlsx or csv (default: from OUT's extension)"},
              outputOption("the file to write"),
@@ -191,7 +200,8 @@ const std::vector<CliCommand> &cliCommands() {
          "                         [--threads N] -o OUT.svg\n"
          "TYPE: price-volume, alpha-beta, scatter, alpha-histogram, beta-histogram\n"
          "R: the selected row of the single-issue graphs (default 1); W and H: the size of the\n"
-         "chart in pixels, 60 to 10000 (default 800 by 500). OUT \"-\" is standard output.\n",
+         "chart in pixels, 60 to 10000 (default 800 by 500). OUT \"-\" is standard output.\n"
+         "A histogram with nothing to plot writes its empty frame, with exit status 1.\n",
          {
              {{"--type"}, "TYPE", "the graph to draw"},
              {{"--row"}, "R", "the issue's row (default 1)"},
@@ -247,7 +257,8 @@ void printHelp(std::ostream &out) {
     out << "\nRun \"winnow2-cli help COMMAND\" (or COMMAND --help) for a command's arguments and\n"
            "options. Every command takes -q (--quiet), which silences the status texts.\n"
            "\nSHEET and OUT are worksheet files; \"-\" is standard input or output.\n"
-           "Exit status: 0 success, 1 the operation failed, 2 usage or file error.\n";
+           "Exit status: 0 success, 1 the operation failed, 2 usage or file error. A failed\n"
+           "command writes nothing, unless its help says what it writes then.\n";
     out << "\nAdd --csv to add, signals, rank or filter to write CSV; --no answers No to the\n"
            "parameter questions of signals and filter. Status texts go to standard error.\n"
            "\nExample pipeline:\n"

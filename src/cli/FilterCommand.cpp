@@ -103,6 +103,9 @@ int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in
     WorksheetFile::Cut cut;
     if (!loadWorksheet(shared.sheetPath, in, sheet, "filter", err, &cut))
         return 2;
+    // Written out, the worksheet would lose what the sheet could not hold.
+    if (cut.any())
+        return 1;
     std::optional<int> columnNumber;
     if (!column.empty()) {
         columnNumber = columnNamed(sheet, column);
@@ -131,12 +134,13 @@ int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in
     dialog.same();
     dialog.filter(&session.active);
 
-    const bool passed = dialog.status() == "Filtering Done.";
+    // A failed run leaves OUT as it was, also when the conditions before the one that no
+    // row met have taken rows out.
+    if (dialog.status() != "Filtering Done.")
+        return session.user.exitStatus(false);
     if (!writeWorksheet(sheet, shared.output, shared.csv, out, "filter", err))
         return 2;
-    if (cut.any())
-        return 1;
-    return session.user.exitStatus(passed);
+    return 0;
 }
 
 } // namespace winnow::cli

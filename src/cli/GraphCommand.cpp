@@ -92,6 +92,9 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     WorksheetFile::Cut cut;
     if (!loadWorksheet(shared.sheetPath, in, sheet, "graph", err, &cut))
         return 2;
+    // A chart of part of the worksheet would pass for one of all of it.
+    if (cut.any())
+        return 1;
     sheet.setSelection(row, 1, row, 1);
 
     EngineState state;
@@ -133,7 +136,8 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
             return 2;
         }
     }
-    return cut.any() ? 1 : view.reportedNothingToPlot() ? 1 : 0;
+    // A histogram with nothing to plot has written its frame, as the help says.
+    return view.reportedNothingToPlot() ? 1 : 0;
 }
 
 } // namespace winnow::cli

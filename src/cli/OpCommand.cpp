@@ -198,6 +198,9 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
     WorksheetFile::Cut cut;
     if (!loadWorksheet(shared.sheetPath, in, sheet, "op", err, &cut))
         return 2;
+    // Written out, the worksheet would lose what the sheet could not hold.
+    if (cut.any())
+        return 1;
     if (!compareColumn.empty()) {
         const std::optional<int> column = columnNamed(sheet, compareColumn);
         if (!column)
@@ -222,6 +225,8 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
 
     const int result = driver.RunRowOperation(operation);
 
+    // A failed operation still writes what it left, as its help says: the rows as they
+    // stand, or the graph data with the reason in ResultText.
     if (graph) {
         if (!writeGraphOutput(state, shared.output, out, err))
             return 2;
@@ -234,8 +239,6 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
     } else if (!writeWorksheet(sheet, shared.output, false, out, "op", err)) {
         return 2;
     }
-    if (cut.any())
-        return 1;
     return user.exitStatus(result == 1);
 }
 

@@ -108,7 +108,9 @@ bool writeWorksheet(const Sheet &sheet, const std::string &path, bool csv, std::
 }
 
 std::string toCsv(const Sheet &sheet) {
-    const int lastRow = std::max(sheet.lastUsedRow(), sheet.rowHeadingExtent());
+    // The rows that hold cells, as in the worksheet file: the rows a rank or a filter took
+    // out keep their labels, but they are no rows of the result.
+    const int lastRow = sheet.lastUsedRow();
     const int lastColumn = sheet.lastUsedColumn();
     std::ostringstream csv;
     csv << "LABEL";

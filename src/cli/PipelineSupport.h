@@ -43,8 +43,9 @@ bool writeWorksheet(const Sheet &sheet, const std::string &path, bool csv, std::
                     const std::string &command, std::ostream &err);
 
 // The worksheet as CSV, as the show command prints it: a heading line ("LABEL" and the
-// column headings) and one line per row (its label and cells), fields quoted where they hold
-// a comma, a quote or a line break, lines ended by CR LF.
+// column headings) and one line per row up to the last that holds a cell (its label and
+// cells), fields quoted where they hold a comma, a quote or a line break, lines ended by
+// CR LF.
 std::string toCsv(const Sheet &sheet);
 
 // The column a command line names: a number, or the heading of a used column (the first

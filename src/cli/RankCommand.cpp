@@ -60,6 +60,9 @@ int runRankCommand(const std::vector<std::string> &arguments, std::istream &in, 
     WorksheetFile::Cut cut;
     if (!loadWorksheet(shared.sheetPath, in, sheet, "rank", err, &cut))
         return 2;
+    // Written out, the worksheet would lose what the sheet could not hold.
+    if (cut.any())
+        return 1;
     std::optional<int> columnNumber = columnNamed(sheet, column);
     if (!columnNumber || *columnNumber < 1 || *columnNumber > Sheet::MaxColumns)
         return usageError(err, "no column '" + column + "' in " + shared.sheetPath);
@@ -89,11 +92,12 @@ int runRankCommand(const std::vector<std::string> &arguments, std::istream &in, 
     const bool done = dialog.status().rfind("Done.", 0) == 0;
     if (!done && dialog.status().rfind("Error", 0) != 0)
         err << "winnow2-cli rank: the worksheet has no rows to rank\n";
+    // A failed run leaves OUT as it was.
+    if (!done)
+        return session.user.exitStatus(false);
     if (!writeWorksheet(sheet, shared.output, shared.csv, out, "rank", err))
         return 2;
-    if (cut.any())
-        return 1;
-    return session.user.exitStatus(done);
+    return 0;
 }
 
 } // namespace winnow::cli

@@ -104,6 +104,9 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
     WorksheetFile::Cut cut;
     if (!loadWorksheet(shared.sheetPath, in, sheet, "signals", err, &cut))
         return 2;
+    // Written out, the worksheet would lose what the sheet could not hold.
+    if (cut.any())
+        return 1;
 
     PipelineSession session(sheet, err, shared, "signals");
 
@@ -141,11 +144,12 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
     for (const SignalRequest &request : requests)
         allDone = allDone && !dialog.isSelected(request.signal);
 
+    // A failed run leaves OUT as it was (a refused index row, say, has been relabelled).
+    if (!allDone)
+        return session.user.exitStatus(false);
     if (!writeWorksheet(sheet, shared.output, shared.csv, out, "signals", err))
         return 2;
-    if (cut.any())
-        return 1;
-    return session.user.exitStatus(allDone);
+    return 0;
 }
 
 } // namespace winnow::cli

@@ -1,4 +1,6 @@
 #include "PipelineFixture.h"
+#include "demodata/VendorFileWriter.h"
+#include "worksheet/IssueRows.h"
 
 namespace winnow {
 namespace {
@@ -129,6 +131,81 @@ TEST_F(PipelineAddTest, FailuresAndUsageErrors) {
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(m_scratch / "kept.wnw"));
+}
+
+// A CSI directory is listed from where the command line says, not from the CSI folder of the
+// working directory, which the settings would name.
+TEST_F(PipelineAddTest, AddsTheCsiIssuesOfTheDirectoryGiven) {
+    const auto writeQMaster = [this](const std::string &folder, const char *name) {
+        std::filesystem::create_directory(m_scratch / folder);
+        demodata::QMasterEntry entry;
+        entry.name = name;
+        entry.code = "C2";
+        testing::TemporaryDirectory::writeFile(m_scratch / folder / "QMASTER",
+                                               demodata::encodeQMasterFile({entry}));
+    };
+    writeQMaster("CSI", "DEFAULT FOLDER");
+    writeQMaster("futures", "CORN");
+    const testing::CliRun run = cli({"add", "--type", "csi", "futures", "-o", "c.wnw"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Sheet sheet = load("c.wnw");
+    EXPECT_EQ(countIssueRows(sheet), 1);
+    EXPECT_EQ(sheet.cellText(1, 1), "CSI");
+    EXPECT_EQ(sheet.cellText(1, 2), (m_scratch / "futures/F001.dta").string());
+    EXPECT_EQ(sheet.cellText(1, 7).rfind("CORN", 0), 0u) << sheet.cellText(1, 7);
+}
+
+// Issues past the sheet's last row are counted: those that fit are written with exit status
+// 1, and a single issue that does not fit leaves OUT as it was.
+TEST_F(PipelineAddTest, AddsWhatFitsAFullWorksheetAndCountsTheRest) {
+    const auto writeRows = [this](const std::string &name, int rows) {
+        std::string text = "LABEL\tType\t\r\nindex\tASCII\t\r\n";
+        for (int row = 2; row <= rows; ++row)
+            text += std::to_string(row) + "\tASCII\t\r\n";
+        testing::TemporaryDirectory::writeFile(m_scratch / name, text);
+    };
+    writeRows("nearly.wnw", Sheet::MaxRows - 16);
+    writeRows("full.wnw", Sheet::MaxRows);
+    struct Case {
+        const char *name;
+        std::vector<std::string> arguments;
+        const char *message;
+        bool written;
+    };
+    const Case cases[] = {
+        {"every issue into the last rows",
+         {"--all", "--to", "nearly.wnw"},
+         "winnow2-cli add: 33 issues did not fit in the worksheet, which has room for 65536 rows",
+         true},
+        {"one issue into a full worksheet",
+         {"--issue", "3", "--to", "full.wnw"},
+         "winnow2-cli add: 1 issue did not fit in the worksheet",
+         false},
+        {"the index into a full worksheet",
+         {"--issue", "3", "--as-index", "--to", "full.wnw"},
+         "winnow2-cli add: 1 issue did not fit in the worksheet",
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TemporaryDirectory::writeFile(m_scratch / "out.wnw", "kept\r\n");
+        std::vector<std::string> arguments = {"add", "--type", "metastock", metaStockDirectory(),
+                                              "-o",  "out.wnw"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const testing::CliRun run = cli(arguments);
+        EXPECT_EQ(run.status, 1) << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        if (!c.written) {
+            EXPECT_EQ(testing::TemporaryDirectory::readFile(m_scratch / "out.wnw"), "kept\r\n");
+            continue;
+        }
+        const Sheet sheet = load("out.wnw");
+        EXPECT_EQ(countIssueRows(sheet), Sheet::MaxRows);
+        EXPECT_EQ(sheet.rowHeading(1), "index");
+        EXPECT_EQ(sheet.cellText(Sheet::MaxRows - 16, 1), "ASCII");
+        EXPECT_EQ(sheet.cellText(Sheet::MaxRows - 15, 2), metaStockDirectory() + "/F1");
+        EXPECT_EQ(sheet.cellText(Sheet::MaxRows, 2), metaStockDirectory() + "/F16");
+    }
 }
 
 TEST_F(PipelineAddTest, AFailedWriteKeepsTheOldFile) {

@@ -1,5 +1,8 @@
 #include "PipelineFixture.h"
 
+#include <filesystem>
+#include <sstream>
+
 namespace winnow {
 namespace {
 
@@ -66,7 +69,7 @@ TEST_F(PipelineScreeningTest, AlphaWithoutAnIndexRowFails) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("Alpha and Beta requie a valid index file."), std::string::npos)
         << run.err;
-    EXPECT_EQ(load("x.wnw").columnHeading(9), "");
+    EXPECT_FALSE(std::filesystem::exists(m_scratch / "x.wnw"));
 }
 
 TEST_F(PipelineScreeningTest, SignalUsageErrors) {
@@ -164,14 +167,50 @@ TEST_F(PipelineScreeningTest, FiltersOnCellValues) {
         EXPECT_GT(std::stod(filtered.cellText(row, 9)), std::stod(mean)) << row;
     EXPECT_EQ(filtered.lastUsedColumn(), 9); // the margin column is not kept
 
-    // Nobody passes: the rows stay, and the exit status says so.
+    // Nobody passes: the exit status says so, and nothing is written.
     testing::CliRun none = cli({"filter", "c.wnw", "--less", "-1", "--column", "9", "-o", "n.wnw"});
     EXPECT_EQ(none.status, 1);
     EXPECT_NE(none.err.find("Stopped at 'Cell Value Less Than..'."), std::string::npos);
     EXPECT_NE(none.err.find("None of the remaining stocks can meet the highlighted "
                             "conditions/parameters."),
               std::string::npos);
-    EXPECT_EQ(load("n.wnw").lastUsedRow(), DemoIssues);
+    EXPECT_FALSE(std::filesystem::exists(m_scratch / "n.wnw"));
+}
+
+// The CSV of a rank or a filter holds a line for each row kept and none for the rows taken
+// out, as the worksheet file does.
+TEST_F(PipelineScreeningTest, CsvHoldsTheRowsKeptOnly) {
+    ASSERT_EQ(cli({"signals", "all.wnw", "--signal", "ClosePrice", "-o", "c.wnw"}).status, 0);
+    const Sheet closes = load("c.wnw");
+    double sum = 0;
+    for (int row = 1; row <= DemoIssues; ++row)
+        sum += std::stod(closes.cellText(row, 9));
+    const std::string mean = std::to_string(sum / DemoIssues);
+    const std::vector<std::vector<std::string>> commands = {
+        {"rank", "c.wnw", "--column", "ClosePrice", "--top", "3"},
+        {"filter", "c.wnw", "--greater", mean, "--column", "ClosePrice"},
+    };
+    for (std::vector<std::string> arguments : commands) {
+        SCOPED_TRACE(arguments[0]);
+        const testing::CliRun worksheet = cli(arguments);
+        ASSERT_EQ(worksheet.status, 0) << worksheet.err;
+        Sheet kept;
+        WorksheetFile::fromText(worksheet.out, kept);
+        ASSERT_GE(kept.lastUsedRow(), 1);
+        ASSERT_LT(kept.lastUsedRow(), DemoIssues);
+
+        arguments.push_back("--csv");
+        const testing::CliRun csv = cli(arguments);
+        ASSERT_EQ(csv.status, 0) << csv.err;
+        std::istringstream lines(csv.out);
+        std::string line;
+        std::getline(lines, line); // the headings
+        int rows = 0;
+        for (; std::getline(lines, line); ++rows) {
+            EXPECT_EQ(line.rfind(std::to_string(rows + 1) + ",MetaStock,", 0), 0u) << line;
+        }
+        EXPECT_EQ(rows, kept.lastUsedRow());
+    }
 }
 
 TEST_F(PipelineScreeningTest, FiltersOnPriceSignals) {

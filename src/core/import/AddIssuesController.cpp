@@ -26,14 +26,16 @@ AddIssuesController::AddIssuesController(ApplicationState &application, Settings
     , m_import(&import) {}
 
 void AddIssuesController::chooseDataType(DataType dataType) {
+    chooseDataType(dataType, rememberedDirectory(*m_settings, dataType));
+}
+
+void AddIssuesController::chooseDataType(DataType dataType, const std::string &directory) {
     m_closed = true;
     m_fileDialogRequested = true;
     m_application->startImport(dataType);
-    // Listed by its absolute path; a type without a remembered directory lists the program
-    // directory.
-    const std::string remembered = rememberedDirectory(*m_settings, dataType);
-    m_import->currentDirectory = remembered.empty() ? m_application->programDirectory.string()
-                                                    : m_application->resolve(remembered).string();
+    // Listed by its absolute path; no directory at all lists the program directory.
+    m_import->currentDirectory = directory.empty() ? m_application->programDirectory.string()
+                                                   : m_application->resolve(directory).string();
 }
 
 void AddIssuesController::metaStockFiles() {

@@ -3,6 +3,7 @@
 #include "app/DataType.h"
 
 #include <array>
+#include <string>
 
 namespace winnow {
 
@@ -26,6 +27,11 @@ public:
 
     // A data-type button.
     void chooseDataType(DataType dataType);
+    // As a data-type button, but the file dialog lists directory (taken in the program
+    // directory when relative) instead of the type's remembered one, for every type alike,
+    // CSI and FutureSource too, whose carried entries no choice changes. Nothing is
+    // remembered.
+    void chooseDataType(DataType dataType, const std::string &directory);
     void metaStockFiles();
     void computracFiles();
     void asciiFiles();

@@ -311,8 +311,10 @@ void AddIssuesFileController::addAll(Sheet *worksheet) {
         if (!worksheet->cellTextView(row, 1).empty())
             present.insert(worksheet->cellText(row, 2));
     }
-    // Refused and skipped rows leave no gap.
+    // Refused and skipped rows leave no gap. Past the sheet's last row the cells are not
+    // kept, so the issues from there on are counted instead.
     m_refusedNames = 0;
+    m_issuesWithoutRoom = 0;
     int skipped = 0;
     int next = firstRow;
     for (int listRow = 1; listRow <= lastListRow; ++listRow) {
@@ -322,8 +324,12 @@ void AddIssuesFileController::addAll(Sheet *worksheet) {
             continue;
         }
         bool refused = false;
-        if (writeIssueRow(listRow, *worksheet, next, dates, refused) && !refused)
-            ++next;
+        if (writeIssueRow(listRow, *worksheet, next, dates, refused) && !refused) {
+            if (next <= Sheet::MaxRows)
+                ++next;
+            else
+                ++m_issuesWithoutRoom;
+        }
         m_refusedNames += refused ? 1 : 0;
     }
     m_list.setSelection(1, -1, 1, -1);
@@ -357,12 +363,20 @@ void AddIssuesFileController::addSelectedIssueOnly(Sheet *worksheet) {
     int listRow = m_list.selection().firstRow;
     bool refused = false;
     m_refusedNames = 0;
+    m_issuesWithoutRoom = 0;
     if (!writeIssueRow(listRow, *worksheet, row, dates, refused)) {
         m_user->beep();
         if (refused) {
             m_refusedNames = 1;
             m_user->showMessage(refusedNamesText(1), UserInteraction::Icon::Exclamation);
         }
+        return;
+    }
+    // A full worksheet kept none of the cells: the issue is not there, and an earlier
+    // index row keeps its label.
+    if (row > Sheet::MaxRows) {
+        m_issuesWithoutRoom = 1;
+        m_user->beep();
         return;
     }
     m_user->beep();

@@ -53,6 +53,8 @@ public:
     // Issues the last add left out because their paths hold a tab or a line break, which a
     // worksheet file cannot keep (they are reported in a message).
     int refusedNames() const { return m_refusedNames; }
+    // Issues the last add left out because the worksheet had no row left for them.
+    int issuesWithoutRoom() const { return m_issuesWithoutRoom; }
 
     // The two check marks; each click flips one.
     bool includeStartDate() const;
@@ -104,6 +106,7 @@ private:
     bool m_asIndex = false;
     bool m_closed = false;
     int m_refusedNames = 0;
+    int m_issuesWithoutRoom = 0;
 };
 
 } // namespace winnow

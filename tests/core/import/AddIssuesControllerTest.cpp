@@ -41,6 +41,37 @@ TEST(AddIssuesControllerTest, DataTypeButtonsTakeTheRememberedDirectory) {
     }
 }
 
+// A directory given with the data type is listed whatever the type remembers, and a relative
+// one is taken in the program directory.
+TEST(AddIssuesControllerTest, ADirectoryGivenIsTheOneListed) {
+    struct Case {
+        DataType dataType;
+        const char *directory;
+        const char *listed;
+    };
+    const Case cases[] = {
+        {DataType::Csi, "/data/futures", "/data/futures"},
+        {DataType::Csi, "futures", "/program/futures"},
+        {DataType::MetaStock, "/data/other", "/data/other"},
+        {DataType::FutureSource, "", "/program"},
+    };
+    Settings settings = Settings::defaults("/program");
+    settings.directories[Settings::Csi] = "/data/csi";
+    settings.directories[Settings::MetaStock] = "/data/ms";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.directory);
+        ApplicationState application("/program");
+        ImportState import;
+        AddIssuesController dialog(application, settings, import);
+        dialog.chooseDataType(c.dataType, c.directory);
+        EXPECT_EQ(application.importDataType(), c.dataType);
+        EXPECT_EQ(import.currentDirectory, c.listed);
+        EXPECT_TRUE(dialog.fileDialogRequested());
+    }
+    // Nothing is remembered.
+    EXPECT_EQ(settings.directories[Settings::MetaStock], "/data/ms");
+}
+
 TEST(AddIssuesControllerTest, CloseChangesNothing) {
     Settings settings = Settings::defaults("/program");
     ApplicationState application("/program");

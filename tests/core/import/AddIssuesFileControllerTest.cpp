@@ -243,6 +243,45 @@ TEST_F(AddIssuesFileControllerTest, AddAllAfterAnIndexSkipsTheIssuesAlreadyThere
               "1 issue was already in the worksheet and was not added again.");
 }
 
+// Issues that find no row left in the worksheet are counted, not written; a full worksheet's
+// index row keeps its label when another issue is to become the index.
+TEST_F(AddIssuesFileControllerTest, IssuesWithoutARowLeftAreCounted) {
+    m_worksheet.setRowHeading(1, "index");
+    for (int row = 1; row <= Sheet::MaxRows - 1; ++row)
+        m_worksheet.setCellText(row, 1, "ASCII");
+    openOn(DataType::MetaStock, "ms");
+    m_dialog.addAll(&m_worksheet);
+    EXPECT_EQ(m_dialog.issuesWithoutRoom(), 2);
+    EXPECT_EQ(m_worksheet.cellText(Sheet::MaxRows, 2), path("ms") + "/F1");
+
+    struct Case {
+        const char *name;
+        void (AddIssuesFileController::*add)(Sheet *);
+    };
+    const Case cases[] = {
+        {"selected issue", &AddIssuesFileController::addSelectedIssueOnly},
+        {"selected issue as the index", &AddIssuesFileController::addSelectedIssueAsIndex},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dialog.selectIssue(2);
+        m_user.beeps = 0;
+        (m_dialog.*c.add)(&m_worksheet);
+        EXPECT_EQ(m_dialog.issuesWithoutRoom(), 1);
+        EXPECT_EQ(m_user.beeps, 1);
+        EXPECT_EQ(m_worksheet.rowHeading(1), "index");
+        EXPECT_NE(m_dialog.status(), "Selected issue added.");
+        EXPECT_NE(m_dialog.status(), "Selected issue added as index file.");
+    }
+
+    // With room again, nothing is counted.
+    m_worksheet.clearRange(Sheet::MaxRows, -1, Sheet::MaxRows, -1, 1);
+    m_dialog.selectIssue(2);
+    m_dialog.addSelectedIssueOnly(&m_worksheet);
+    EXPECT_EQ(m_dialog.issuesWithoutRoom(), 0);
+    EXPECT_EQ(m_worksheet.cellText(Sheet::MaxRows, 2), path("ms") + "/F2");
+}
+
 TEST_F(AddIssuesFileControllerTest, WithoutAWorksheetNothingIsWritten) {
     openOn(DataType::MetaStock, "ms");
     m_user.beeps = 0;
