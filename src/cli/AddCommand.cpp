@@ -37,6 +37,7 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
     bool startDate = false;
     bool endDate = true;
     bool recursive = false;
+    bool followLinks = false;
     std::string target;
     SharedOptions shared(SharedOptions::Output | SharedOptions::Csv);
 
@@ -60,6 +61,8 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
             endDate = false;
         } else if (argument == "--recursive" || argument == "-r") {
             recursive = true;
+        } else if (argument == "--follow-links") {
+            followLinks = true;
         } else if (argument == "--to") {
             if (!reader.value(target))
                 return usageError(err, "--to needs a worksheet file");
@@ -75,6 +78,8 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
         return usageError(err, "--all and --issue exclude each other");
     if (asIndex && !issue)
         return usageError(err, "--as-index needs --issue");
+    if (followLinks && !recursive)
+        return usageError(err, "--follow-links needs --recursive");
     if (!requireReadableDirectory(directory, "add", err))
         return 2;
 
@@ -101,6 +106,7 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
     rememberDirectory(settings, *dataType, dataDirectory);
     ImportState import;
     import.includeSubfolders = recursive;
+    import.followLinks = followLinks;
     PipelineInteraction user(err, true, shared.quiet, "add");
 
     AddIssuesController chooser(application, settings, import);
