@@ -42,6 +42,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzzing::require(listing.issueCount == static_cast<int>(parsed.records.size()));
     fuzzing::require(list.lastUsedRow() == listing.issueCount);
     fuzzing::require(listing.notice.empty() == (!parsed.corrupted && parsed.skipped == 0 &&
-                                                 !parsed.uncounted && parsed.undatedRecords == 0));
+                                                !parsed.uncounted && parsed.undatedRecords == 0));
     return 0;
 }

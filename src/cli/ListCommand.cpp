@@ -108,9 +108,10 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
         return usageError(err, "--follow-links needs --recursive");
     if (!requireReadableDirectory(directory, "list", err))
         return 2;
-    const IssueListing listing = dataType == DataType::Csv
-                                     ? listCsvIssues(directory, CsvListingWalk{recursive, followLinks}, list, user)
-                                     : ListDirectoryIssues(dataType, directory, list, user);
+    const IssueListing listing =
+        dataType == DataType::Csv
+            ? listCsvIssues(directory, CsvListingWalk{recursive, followLinks}, list, user)
+            : ListDirectoryIssues(dataType, directory, list, user);
     const int usedColumns = list.lastUsedColumn();
     for (int row = 1; row <= listing.issueCount; ++row) {
         int lastColumn = 0;

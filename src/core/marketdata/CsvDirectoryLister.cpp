@@ -67,8 +67,8 @@ struct Walk {
     std::string root;
     std::vector<std::string> paths; // relative to the listed directory
     std::vector<std::string> unreadable;
-    std::vector<std::string> links;        // links to folders met, to follow after the tree
-    std::vector<std::string> leadingOut;   // followed links that lead out of the tree
+    std::vector<std::string> links;      // links to folders met, to follow after the tree
+    std::vector<std::string> leadingOut; // followed links that lead out of the tree
     std::set<FolderId> visited;
 };
 
@@ -92,8 +92,7 @@ bool leadsInside(const Walk &walk, const std::string &relative) {
     FolderId root;
     FolderId current;
     std::string path = fullPath(walk, relative);
-    if (!folderId(*walk.files, fullPath(walk, ""), root) ||
-        !folderId(*walk.files, path, current))
+    if (!folderId(*walk.files, fullPath(walk, ""), root) || !folderId(*walk.files, path, current))
         return false;
     for (;;) {
         if (current == root)

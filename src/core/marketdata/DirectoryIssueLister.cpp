@@ -209,9 +209,9 @@ IssueListing listMaster(DataType dataType, const std::string &directory, Sheet &
     const XMasterFile xmaster = extended ? readXMasterFile(directory, files) : XMasterFile{};
     ReadOnlyFile file(files);
     if (!file.open(joinPath(directory, "MASTER"))) {
-        const char *text = absenceText(indexFileAbsence(directory, "MASTER", files),
-                                       ListingStatus::MasterNotRegular,
-                                       ListingStatus::MasterUnreadable, nullptr);
+        const char *text =
+            absenceText(indexFileAbsence(directory, "MASTER", files),
+                        ListingStatus::MasterNotRegular, ListingStatus::MasterUnreadable, nullptr);
         if (!xmaster.found) {
             user.showStatus(text ? text : ListingStatus::MasterMissing);
             user.beep();
@@ -291,10 +291,9 @@ IssueListing listQMaster(const std::string &directory, Sheet &list, UserInteract
     IssueListing listing;
     ReadOnlyFile file(files);
     if (!file.open(joinPath(directory, "QMASTER"))) {
-        user.showStatus(absenceText(indexFileAbsence(directory, "QMASTER", files),
-                                    ListingStatus::QMasterNotRegular,
-                                    ListingStatus::QMasterUnreadable,
-                                    ListingStatus::QMasterMissing));
+        user.showStatus(absenceText(
+            indexFileAbsence(directory, "QMASTER", files), ListingStatus::QMasterNotRegular,
+            ListingStatus::QMasterUnreadable, ListingStatus::QMasterMissing));
         user.beep();
         return listing;
     }

@@ -201,8 +201,7 @@ TEST_F(ExtendedMasterListingTest, DamagedFilesListWhatTheyCanAndSaySo) {
          "SECOND         ",
          "The 'xmaster' file counts no issues; the 3 records it holds were read."},
         {"EMASTER counting no records",
-         demodata::encodeEMasterFile({emaster(1, "FIRST FULL NAME"), emaster(2, "SECOND FULL")},
-                                     0),
+         demodata::encodeEMasterFile({emaster(1, "FIRST FULL NAME"), emaster(2, "SECOND FULL")}, 0),
          "",
          {"F1", "F2"},
          "SECOND FULL",
@@ -273,9 +272,9 @@ TEST(XMasterFileTest, DateFieldsThatHoldNoDate) {
         std::uint32_t field;
         bool date;
     } cases[] = {
-        {0, true},         {19000101, true},  {20241231, true},  {99991231, true},
+        {0, true},           {19000101, true},  {20241231, true},  {99991231, true},
         {0xFFFFFFFF, false}, {18991231, false}, {20241301, false}, {20240001, false},
-        {20240132, false}, {20240100, false}, {1231, false},
+        {20240132, false},   {20240100, false}, {1231, false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(isYearMonthDayOrZero(c.field), c.date) << c.field;
