@@ -153,6 +153,18 @@ TEST_F(HostileFileTest, IndexFilesThatAreNoRegularFilesListNothing) {
     }
 }
 
+// An index file that is there but that the system will not open is named as unreadable.
+TEST_F(HostileFileTest, IndexFilesThatCannotBeOpenedAreNamedSo) {
+    writeFile("MASTER", demodata::encodeMasterFile({}));
+    writeFile("QMASTER", demodata::encodeQMasterFile({}));
+    testing::CountingFileOperations files;
+    files.failCallsFrom(FileCall::Open, 1, EACCES);
+    list(MetaStock, files);
+    EXPECT_EQ(m_user.statuses, std::vector<std::string>{ListingStatus::MasterUnreadable});
+    list(Csi, files);
+    EXPECT_EQ(m_user.statuses, std::vector<std::string>{ListingStatus::QMasterUnreadable});
+}
+
 // Beside a MASTER, an EMASTER or XMASTER that is no regular file leaves the MASTER's issues
 // as they are, and says why the other file was not used.
 TEST_F(HostileFileTest, ExtendedIndexFilesThatAreNoRegularFilesAreNamed) {
