@@ -21,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fuzzing::require(std::isfinite(record.lastDate) && record.lastDate >= 0);
         fuzzing::require(record.fullName.size() <= 53 && record.name.size() <= 16);
     }
+    // A header that counts none has the records that follow it read.
+    fuzzing::require(!parsed.uncounted ||
+                     parsed.records.size() == size / EMasterFile::RecordSize - 1);
 
     static const std::string Master = [] {
         std::vector<demodata::MasterEntry> entries(3);

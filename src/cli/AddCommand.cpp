@@ -43,6 +43,7 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
     bool startDate = false;
     bool endDate = true;
     bool recursive = false;
+    bool followLinks = false;
     std::string target;
     SharedOptions shared(SharedOptions::Output | SharedOptions::Csv);
 
@@ -66,6 +67,8 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
             endDate = false;
         } else if (argument == "--recursive" || argument == "-r") {
             recursive = true;
+        } else if (argument == "--follow-links") {
+            followLinks = true;
         } else if (argument == "--to") {
             if (!reader.value(target))
                 return usageError(err, "--to needs a worksheet file");
@@ -81,6 +84,8 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
         return usageError(err, "--all and --issue exclude each other");
     if (asIndex && !issue)
         return usageError(err, "--as-index needs --issue");
+    if (followLinks && !recursive)
+        return usageError(err, "--follow-links needs --recursive");
     if (!requireReadableDirectory(directory, "add", err))
         return 2;
 
@@ -108,6 +113,7 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
     Settings settings = Settings::defaults(application.programDirectory);
     ImportState import;
     import.includeSubfolders = recursive;
+    import.followLinks = followLinks;
     PipelineInteraction user(err, true, shared.quiet, "add");
 
     AddIssuesController chooser(application, settings, import);

@@ -50,10 +50,11 @@ const std::vector<CliCommand> &cliCommands() {
          "list the issues of a data directory",
          "usage: winnow2-cli list --type {metastock,computrac,csi,ascii,excel,futuresource,csv} "
          "DIR\n"
-         "                        [--recursive]\n"
+         "                        [--recursive [--follow-links]]\n"
          "A listing that stops short prints the issues read before, with exit status 1.\n",
          {{{"--type"}, "TYPE", "the data type of DIR"},
-          {{"--recursive", "-r"}, "", "CSV: list the folders below DIR too"}},
+          {{"--recursive", "-r"}, "", "CSV: list the folders below DIR too"},
+          {{"--follow-links"}, "", "with --recursive: follow links to folders inside DIR"}},
          runListCommand},
         {"demo",
          "write the demo data set into DIR/MS, DIR/ASCII, DIR/CSV and DIR/XMASTER",
@@ -63,13 +64,14 @@ const std::vector<CliCommand> &cliCommands() {
         {"add",
          "add a directory's issues to a worksheet",
          "usage: winnow2-cli add --type {metastock,computrac,csi,ascii,excel,csv} DIR\n"
-         "                       [--recursive] [--all | --issue K] [--as-index] [--start-date]\n"
-         "                       [--no-end-date] [--to SHEET] [--csv] -o OUT\n"
+         "                       [--recursive [--follow-links]] [--all | --issue K] [--as-index]\n"
+         "                       [--start-date] [--no-end-date] [--to SHEET] [--csv] -o OUT\n"
          "Issues left out (a file name holding a tab or a line break, or no row left in the\n"
          "worksheet) are counted on standard error; OUT gets the others, with exit status 1.\n",
          {
              {{"--type"}, "TYPE", "the data type of DIR"},
              {{"--recursive", "-r"}, "", "CSV: add the files of the folders below DIR too"},
+             {{"--follow-links"}, "", "with --recursive: follow links to folders inside DIR"},
              {{"--all"}, "", "add every issue of the list (the default)"},
              {{"--issue"}, "K", "add only the issue in list row K (from 1)"},
              {{"--as-index"}, "", "add the issue of --issue as the index row"},

@@ -70,6 +70,7 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
     std::string directory;
     bool haveDirectory = false;
     bool recursive = false;
+    bool followLinks = false;
     SharedOptions shared(0);
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
@@ -87,6 +88,8 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
                 return usageError(err, "unknown data type '" + typeName + "'");
         } else if (argument == "--recursive" || argument == "-r") {
             recursive = true;
+        } else if (argument == "--follow-links") {
+            followLinks = true;
         } else if (!haveDirectory && (argument.empty() || argument[0] != '-')) {
             directory = argument;
             haveDirectory = true;
@@ -101,11 +104,14 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
     PipelineInteraction user(err, false, shared.quiet, "list");
     if (recursive && dataType != DataType::Csv)
         return usageError(err, "--recursive lists CSV files only");
+    if (followLinks && !recursive)
+        return usageError(err, "--follow-links needs --recursive");
     if (!requireReadableDirectory(directory, "list", err))
         return 2;
-    const IssueListing listing = dataType == DataType::Csv
-                                     ? listCsvIssues(directory, recursive, list, user)
-                                     : ListDirectoryIssues(dataType, directory, list, user);
+    const IssueListing listing =
+        dataType == DataType::Csv
+            ? listCsvIssues(directory, CsvListingWalk{recursive, followLinks}, list, user)
+            : ListDirectoryIssues(dataType, directory, list, user);
     const int usedColumns = list.lastUsedColumn();
     for (int row = 1; row <= listing.issueCount; ++row) {
         int lastColumn = 0;

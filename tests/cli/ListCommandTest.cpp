@@ -164,6 +164,7 @@ TEST(ListCommandTest, UsageErrorsExitWithTwo) {
         {"list", "--type", "quotes", RealData + "/equis_b"},
         {"list", "--type", "metastock", RealData + "/equis_b", "extra"},
         {"list", "--verbose", "--type", "metastock", RealData + "/equis_b"},
+        {"list", "--type", "csv", "--follow-links", RealData + "/equis_b"},
         {"demo"},
         {"demo", "a", "b"},
     };
@@ -172,6 +173,36 @@ TEST(ListCommandTest, UsageErrorsExitWithTwo) {
         EXPECT_EQ(run.status, 2) << arguments.size();
         EXPECT_EQ(run.out, "");
         EXPECT_NE(run.err.find("usage"), std::string::npos) << run.err;
+    }
+}
+
+// A recursive CSV listing leaves links to folders alone (one to "/" would walk the whole
+// machine); --follow-links follows those inside the tree and names the others.
+TEST(ListCommandTest, RecursiveCsvListingsFollowLinksOnlyWhenAsked) {
+    testing::TemporaryDirectory scratch;
+    const std::filesystem::path tree = scratch / "tree";
+    std::filesystem::create_directories(tree / "sub");
+    testing::TemporaryDirectory::writeFile(tree / "sub" / "a.csv", "Date,Close\n2024-01-02,1\n");
+    testing::TemporaryDirectory::writeFile(scratch / "outside.csv", "Date,Close\n2024-01-02,1\n");
+    std::filesystem::create_directory_symlink("/", tree / "root");
+    std::filesystem::create_directory_symlink(scratch.path(), tree / "up");
+    std::filesystem::create_directory_symlink(tree / "sub", tree / "again");
+    const std::string listed = "sub/a.csv\t1240102\t1240102\t1\tA\tDaily\n";
+    const struct {
+        std::vector<std::string> options;
+        std::string err;
+    } cases[] = {
+        {{"-r"}, ""},
+        {{"-r", "--follow-links"},
+         "2 links lead out of the listed folder and were not followed: root; up.\n"},
+    };
+    for (const auto &c : cases) {
+        std::vector<std::string> arguments = {"list", "--type", "csv", tree.string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const CliRun run = runCli(arguments, scratch);
+        EXPECT_EQ(run.status, 0) << c.options.size();
+        EXPECT_EQ(run.out, listed) << c.options.size();
+        EXPECT_EQ(run.err, c.err) << c.options.size();
     }
 }
 

@@ -124,6 +124,10 @@ TEST_F(PipelineAddTest, FailuresAndUsageErrors) {
          {"add", "--type", "ascii", "nothing", "--all", "--issue", "1", "-o", "x.wnw"},
          2,
          "usage:"},
+        {"links followed in no walk",
+         {"add", "--type", "csv", "nothing", "--follow-links", "-o", "x.wnw"},
+         2,
+         "usage:"},
     };
     for (const Case &c : cases) {
         testing::CliRun run = cli(c.arguments);
@@ -253,6 +257,15 @@ TEST_F(PipelineAddTest, ListsAddsAndComputesATreeOfCsvFiles) {
     EXPECT_EQ(tree.out,
               "daily/us/nasdaq stocks/1/aapl.us.txt\t1240301\t1240320\t20\tAAPL.US\tDaily\n"
               "SPY.csv\t1240301\t1240320\t20\tSPY\tDaily\n");
+
+    // Links to folders out of the tree add nothing, followed or not.
+    std::filesystem::create_directory_symlink("/", m_scratch / "csv/daily/root");
+    for (const char *follow : {"--recursive", "--follow-links"}) {
+        testing::CliRun linked =
+            cli({"add", "--type", "csv", "csv", "-r", follow, "-o", "linked.wnw"});
+        ASSERT_EQ(linked.status, 0) << linked.err;
+        EXPECT_EQ(load("linked.wnw").lastUsedRow(), 2) << follow;
+    }
 
     testing::CliRun add = cli({"add", "--type", "csv", "csv", "-r", "-o", "c.wnw"});
     ASSERT_EQ(add.status, 0) << add.err;

@@ -100,7 +100,9 @@ void AddIssuesFileController::listDirectory(const std::string &directory) {
     const DataType dataType = m_application->importDataType();
     IssueListing listing =
         dataType == DataType::Csv
-            ? listCsvIssues(directory, m_import->includeSubfolders, m_list, capture)
+            ? listCsvIssues(directory,
+                            CsvListingWalk{m_import->includeSubfolders, m_import->followLinks},
+                            m_list, capture)
             : ListDirectoryIssues(dataType, directory, m_list, capture);
     m_issueCount = listing.issueCount;
     if (!listing.completed)

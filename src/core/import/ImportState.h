@@ -12,6 +12,7 @@ struct ImportState {
     bool includeStartDate = false;
     bool includeEndDate = true;
     bool includeSubfolders = false; // CSV listings: the folders below the directory too
+    bool followLinks = false;       // and there, links to folders inside the directory (batch runs)
     std::string directoryTypeLabel; // kept when a data type has no label of its own
 };
 

@@ -58,24 +58,63 @@ bool isReadme(const std::string &name) {
     return true;
 }
 
+// A folder's identity, whatever path reaches it.
+using FolderId = std::pair<dev_t, ino_t>;
+
 struct Walk {
     FileOperations *files;
-    bool includeSubfolders;
+    CsvListingWalk options;
+    std::string root;
     std::vector<std::string> paths; // relative to the listed directory
     std::vector<std::string> unreadable;
-    std::set<std::pair<dev_t, ino_t>> visited;
+    std::vector<std::string> links;      // links to folders met, to follow after the tree
+    std::vector<std::string> leadingOut; // followed links that lead out of the tree
+    std::set<FolderId> visited;
 };
 
-void walkFolder(Walk &walk, const std::string &root, const std::string &relative) {
-    const std::string folder = relative.empty() ? root : joinPath(root, relative);
-    // The listed directory as it was given; the folders below it from there.
-    const std::string shown = !relative.empty() ? relative : root.empty() ? "." : root;
+std::string fullPath(const Walk &walk, const std::string &relative) {
+    const std::string path = relative.empty() ? walk.root : joinPath(walk.root, relative);
+    return path.empty() ? "." : path;
+}
+
+bool folderId(FileOperations &files, const std::string &path, FolderId &id) {
     struct stat status {};
-    if (walk.files->stat(folder.empty() ? "." : folder.c_str(), &status) == 0 &&
-        !walk.visited.insert({status.st_dev, status.st_ino}).second)
+    if (files.stat(path.c_str(), &status) != 0 || !S_ISDIR(status.st_mode))
+        return false;
+    id = {status.st_dev, status.st_ino};
+    return true;
+}
+
+// Whether the folder a link leads to lies inside the listed directory's real path: its real
+// parents ("/.." after a link is the parent of the link's target, not of the link) are
+// climbed until the listed directory or "/" is reached.
+bool leadsInside(const Walk &walk, const std::string &relative) {
+    FolderId root;
+    FolderId current;
+    std::string path = fullPath(walk, relative);
+    if (!folderId(*walk.files, fullPath(walk, ""), root) || !folderId(*walk.files, path, current))
+        return false;
+    for (;;) {
+        if (current == root)
+            return true;
+        path += "/..";
+        FolderId parent;
+        // A path too long to climb further counts as leading out.
+        if (!folderId(*walk.files, path, parent) || parent == current)
+            return false;
+        current = parent;
+    }
+}
+
+void walkFolder(Walk &walk, const std::string &relative) {
+    const std::string folder = fullPath(walk, relative);
+    // The listed directory as it was given; the folders below it from there.
+    const std::string shown = !relative.empty() ? relative : walk.root.empty() ? "." : walk.root;
+    FolderId id;
+    if (folderId(*walk.files, folder, id) && !walk.visited.insert(id).second)
         return; // reached again through a link
     std::vector<DirectoryEntry> entries;
-    if (walk.files->readDirectory(folder.empty() ? "." : folder.c_str(), entries) != 0) {
+    if (walk.files->readDirectory(folder.c_str(), entries) != 0) {
         walk.unreadable.push_back(shown + ": " + std::strerror(errno));
         return;
     }
@@ -84,14 +123,34 @@ void walkFolder(Walk &walk, const std::string &root, const std::string &relative
         const std::string path = joinPath(relative, entry.name);
         if (entry.kind == EntryKind::Regular && !isReadme(entry.name))
             walk.paths.push_back(path);
-        else if (entry.kind == EntryKind::Directory && walk.includeSubfolders)
+        else if (entry.kind == EntryKind::Directory && walk.options.includeSubfolders)
             subfolders.push_back(path);
     }
     // In path order, so the walk (and what an unreadable folder leaves out) is the same on
     // every file system.
     std::sort(subfolders.begin(), subfolders.end(), pathLess);
-    for (const std::string &subfolder : subfolders)
-        walkFolder(walk, root, subfolder);
+    for (const std::string &subfolder : subfolders) {
+        struct stat status {};
+        if (walk.files->lstat(fullPath(walk, subfolder).c_str(), &status) != 0) {
+            walk.unreadable.push_back(subfolder + ": " + std::strerror(errno));
+        } else if (!S_ISLNK(status.st_mode)) {
+            walkFolder(walk, subfolder);
+        } else if (walk.options.followLinks) {
+            walk.links.push_back(subfolder);
+        }
+    }
+}
+
+// Walks the tree, then the links met on the way (and those met in the folders they lead to).
+void walkTree(Walk &walk) {
+    walkFolder(walk, "");
+    for (std::size_t next = 0; next < walk.links.size(); ++next) {
+        const std::string link = walk.links[next];
+        if (leadsInside(walk, link))
+            walkFolder(walk, link);
+        else
+            walk.leadingOut.push_back(link);
+    }
 }
 
 std::string dateText(float date) {
@@ -198,26 +257,60 @@ CsvSummary summarise(std::string_view text) {
     return summary;
 }
 
-std::string unreadableNotice(const std::vector<std::string> &folders) {
-    std::string notice = "Cannot read " + std::to_string(folders.size()) +
-                         (folders.size() == 1 ? " folder: " : " folders: ");
-    for (std::size_t i = 0; i < folders.size() && i < FoldersNamed; ++i) {
+// The notice naming some of a list of folders or links, after what befell them.
+std::string namingNotice(const std::string &lead, const std::vector<std::string> &names) {
+    std::string notice = lead;
+    for (std::size_t i = 0; i < names.size() && i < FoldersNamed; ++i) {
         if (i > 0)
             notice += "; ";
-        notice += folders[i];
+        notice += names[i];
     }
-    if (folders.size() > FoldersNamed)
+    if (names.size() > FoldersNamed)
         notice += "; ...";
     notice += '.';
     return notice;
 }
 
+std::string unreadableNotice(const std::vector<std::string> &folders) {
+    return namingNotice("Cannot read " + std::to_string(folders.size()) +
+                            (folders.size() == 1 ? " folder: " : " folders: "),
+                        folders);
+}
+
+std::string leadingOutNotice(const std::vector<std::string> &links) {
+    return namingNotice(links.size() == 1
+                            ? "1 link leads out of the listed folder and was not followed: "
+                            : std::to_string(links.size()) +
+                                  " links lead out of the listed folder and were not followed: ",
+                        links);
+}
+
+bool hasCsvExtension(const std::string &path) {
+    static constexpr std::string_view Extension = ".csv";
+    if (path.size() < Extension.size())
+        return false;
+    for (std::size_t i = 0; i < Extension.size(); ++i) {
+        if (lowerAscii(path[path.size() - Extension.size() + i]) != Extension[i])
+            return false;
+    }
+    return true;
+}
+
+void writeSummary(Sheet &issueList, int row, const std::string &path, const CsvSummary &summary) {
+    issueList.setCellText(row, 1, path);
+    issueList.setCellText(row, 2, summary.haveDates ? dateText(summary.firstDate) : "xxxxxx");
+    issueList.setCellText(row, 3, summary.haveDates ? dateText(summary.lastDate) : "xxxxxx");
+    issueList.setCellText(row, 4, std::to_string(summary.lines));
+    issueList.setCellText(row, 5, summary.symbol.empty() ? symbolOfFileName(path) : summary.symbol);
+    issueList.setCellText(row, 6, periodicityWord(summary.per));
+}
+
 } // namespace
 
-IssueListing listCsvIssues(const std::string &directory, bool includeSubfolders, Sheet &issueList,
-                           UserInteraction &user, FileOperations &files) {
-    Walk walk{&files, includeSubfolders, {}, {}, {}};
-    walkFolder(walk, directory, "");
+IssueListing listCsvIssues(const std::string &directory, const CsvListingWalk &options,
+                           Sheet &issueList, UserInteraction &user, FileOperations &files) {
+    Walk walk{&files, options, directory, {}, {}, {}, {}, {}};
+    walkTree(walk);
     std::sort(walk.paths.begin(), walk.paths.end(), pathLess);
 
     IssueListing listing;
@@ -226,23 +319,22 @@ IssueListing listCsvIssues(const std::string &directory, bool includeSubfolders,
     int leftOut = 0;
     for (const std::string &path : walk.paths) {
         ReadOnlyFile file(files);
-        if (!file.open(joinPath(directory, path)) || !file.readAll(bytes))
-            continue;
-        const CsvSummary summary = summarise(bytes);
-        if (!summary.priceFile)
+        // Listed with the reason it cannot be used rather than left out without a word.
+        const bool readable = file.open(joinPath(directory, path)) && file.readAll(bytes);
+        const CsvSummary summary = readable ? summarise(bytes) : CsvSummary{};
+        if (readable && !summary.priceFile && !hasCsvExtension(path))
             continue;
         if (listing.issueCount >= Sheet::MaxRows) {
             ++leftOut;
             continue;
         }
         const int row = ++listing.issueCount;
-        issueList.setCellText(row, 1, path);
-        issueList.setCellText(row, 2, summary.haveDates ? dateText(summary.firstDate) : "xxxxxx");
-        issueList.setCellText(row, 3, summary.haveDates ? dateText(summary.lastDate) : "xxxxxx");
-        issueList.setCellText(row, 4, std::to_string(summary.lines));
-        issueList.setCellText(row, 5,
-                              summary.symbol.empty() ? symbolOfFileName(path) : summary.symbol);
-        issueList.setCellText(row, 6, periodicityWord(summary.per));
+        if (!summary.priceFile) {
+            issueList.setCellText(row, 1, path);
+            issueList.setCellText(row, 2, readable ? CsvNoHeaderText : CsvUnreadableFileText);
+            continue;
+        }
+        writeSummary(issueList, row, path, summary);
     }
     const auto addNotice = [&](const std::string &notice) {
         user.showStatus(notice);
@@ -253,10 +345,18 @@ IssueListing listCsvIssues(const std::string &directory, bool includeSubfolders,
     };
     if (!walk.unreadable.empty())
         addNotice(unreadableNotice(walk.unreadable));
+    if (!walk.leadingOut.empty())
+        addNotice(leadingOutNotice(walk.leadingOut));
     if (leftOut > 0)
         addNotice(std::to_string(leftOut) + " more files do not fit the list.");
     issueList.setSelection(1, 1, 1, SelectedLastColumn);
     return listing;
+}
+
+IssueListing listCsvIssues(const std::string &directory, bool includeSubfolders, Sheet &issueList,
+                           UserInteraction &user, FileOperations &files) {
+    return listCsvIssues(directory, CsvListingWalk{includeSubfolders, false}, issueList, user,
+                         files);
 }
 
 } // namespace winnow

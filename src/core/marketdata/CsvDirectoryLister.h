@@ -2,6 +2,7 @@
 
 #include "app/FileOperations.h"
 #include "marketdata/DirectoryIssueLister.h"
+#include "marketdata/ErrorTexts.h"
 
 #include <string>
 
@@ -9,6 +10,20 @@ namespace winnow {
 
 class Sheet;
 class UserInteraction;
+
+// How far a CSV listing walks: the listed directory alone, or every folder below it too;
+// links to folders are followed only when followLinks is set as well, and then only those
+// that lead to a folder inside the listed directory's real path.
+struct CsvListingWalk {
+    bool includeSubfolders = false;
+    bool followLinks = false;
+};
+
+// The row text of a file the listing cannot read: in place of its first date, as the text
+// listing shows one; and of a ".csv" file whose first line is no price header, the text the
+// engine gives it.
+inline constexpr const char *CsvUnreadableFileText = ErrorText::TextCannotFindDataFile;
+inline constexpr const char *CsvNoHeaderText = ErrorText::TextWrongSetup;
 
 // Lists the CSV price files of a directory, and with includeSubfolders those of every folder
 // below it, into the issue list, one file a row, in sorted path order (folder by folder,
@@ -19,11 +34,23 @@ class UserInteraction;
 //   4 the number of lines after the header,
 //   5 the symbol: the Ticker column's, else the file name before its first dot, in upper case,
 //   6 the periodicity word of the Per column ("Daily" when the file has none).
-// A file whose first line is no CSV price header is left out (a readme, a picture); a file
-// with a header and no usable line lists "xxxxxx" for its dates. Folders that cannot be read
-// are named in the listing's notice (the listed directory as given, a folder below it by its
-// path from there), and the walk goes on. Links to folders are not followed,
-// so a tree with a loop is listed once.
+// A file whose first line is no CSV price header is left out (a readme, a picture, notes),
+// unless its name ends in ".csv": that one lists CsvNoHeaderText as its first date. A file
+// that cannot be read lists CsvUnreadableFileText there; a file with a header and no usable
+// line lists "xxxxxx" for its dates. Folders that cannot be read are named in the listing's
+// notice (the listed directory as given, a folder below it by its path from there), and the
+// walk goes on.
+//
+// Links to folders are not followed unless the walk says so. Followed, a link is walked
+// after the tree itself (so a folder is listed under its own path where it has one), only
+// when it leads inside the listed directory's real path, and never into a folder walked
+// already: a loop, a link to "/" or one out of the tree is walked no further, and the links
+// that lead out are named in the notice.
+IssueListing listCsvIssues(const std::string &directory, const CsvListingWalk &walk,
+                           Sheet &issueList, UserInteraction &user,
+                           FileOperations &files = systemFileOperations());
+
+// The same, links to folders not followed.
 IssueListing listCsvIssues(const std::string &directory, bool includeSubfolders, Sheet &issueList,
                            UserInteraction &user, FileOperations &files = systemFileOperations());
 

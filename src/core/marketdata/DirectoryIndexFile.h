@@ -14,6 +14,14 @@ bool readDirectoryIndexFile(const std::string &directory, const std::string &nam
                             std::size_t maxBytes, std::string &bytes,
                             FileOperations &files = systemFileOperations());
 
+// Why a directory's index file could not be opened: there is none, an entry of its name (in
+// any case) is no regular file (a FIFO, a device, a folder), or it is one that cannot be read.
+enum class IndexFileAbsence { Missing, NotRegular, Unreadable };
+
+// Looks at the entries a lookup of the index file name would open, after it failed.
+IndexFileAbsence indexFileAbsence(const std::string &directory, const std::string &name,
+                                  FileOperations &files = systemFileOperations());
+
 // The fields of the index files' records: a little-endian 16-bit number, and the text of a
 // fixed field that ends at its last byte or at an earlier zero byte.
 unsigned readIndexUnsigned16(const unsigned char *bytes);

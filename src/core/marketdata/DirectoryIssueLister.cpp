@@ -85,17 +85,19 @@ std::string periodicityText(unsigned char letter) {
 
 // The 8 cells of a MASTER-style entry, written one by one, so that a tab in a name cannot
 // move the later cells.
+// The dates are given as their texts (empty for a date the file does not hold).
 void writeMasterEntry(Sheet &list, int row, const std::string &fileName, int recordLength,
                       int fieldCount, unsigned char periodicity, const std::string &symbol,
-                      const std::string &name, float firstDate, float lastDate) {
+                      const std::string &name, const std::string &firstDate,
+                      const std::string &lastDate) {
     const std::string cells[] = {fileName,
                                  std::to_string(recordLength),
                                  std::to_string(fieldCount),
                                  periodicityText(periodicity),
                                  symbol,
                                  name,
-                                 dateText(firstDate),
-                                 dateText(lastDate)};
+                                 firstDate,
+                                 lastDate};
     int column = 1;
     for (const std::string &cell : cells)
         list.setCellText(row, column++, cell);
@@ -117,6 +119,14 @@ int listXMaster(const XMasterFile &xmaster, const std::vector<int> &masterNumber
         addNotice(listing, ListingStatus::XMasterCorrupted, user);
         return written;
     }
+    if (xmaster.uncounted)
+        addNotice(listing,
+                  format(ListingStatus::XMasterUncountedFormat,
+                         xmaster.skipped + static_cast<int>(xmaster.records.size())),
+                  user);
+    if (xmaster.undatedRecords > 0)
+        addNotice(listing, format(ListingStatus::XMasterUndatedFormat, xmaster.undatedRecords),
+                  user);
     int skipped = xmaster.skipped;
     for (const XMasterRecord &record : xmaster.records) {
         if (written >= Sheet::MaxRows || std::find(masterNumbers.begin(), masterNumbers.end(),
@@ -127,11 +137,68 @@ int listXMaster(const XMasterFile &xmaster, const std::vector<int> &masterNumber
         ++written;
         writeMasterEntry(list, written, "F" + std::to_string(record.fileNumber) + ".MWD",
                          record.recordLength, record.fieldCount, record.periodicity, record.symbol,
-                         record.name, record.firstDate, record.lastDate);
+                         record.name, record.firstDateValid ? dateText(record.firstDate) : "",
+                         record.lastDateValid ? dateText(record.lastDate) : "");
     }
     if (skipped > 0)
         addNotice(listing, format(ListingStatus::XMasterSkippedFormat, skipped), user);
     return written;
+}
+
+// The notice for an index file that is there under its name but could not be opened; the
+// status text of a MASTER or QMASTER that could not be: the missing one's unless another
+// reason is found.
+const char *absenceText(IndexFileAbsence absence, const char *notRegular, const char *unreadable,
+                        const char *missing) {
+    switch (absence) {
+    case IndexFileAbsence::NotRegular:
+        return notRegular;
+    case IndexFileAbsence::Unreadable:
+        return unreadable;
+    case IndexFileAbsence::Missing:
+        break;
+    }
+    return missing;
+}
+
+std::string trimmedSymbol(const std::string &symbol) {
+    const std::size_t end = symbol.find_last_not_of(' ');
+    return end == std::string::npos ? std::string() : symbol.substr(0, end + 1);
+}
+
+// Whether an EMASTER record of a MASTER issue's file number may be about that issue: its
+// symbol is the MASTER's (ignoring case and padding), or one of the two gives none.
+bool sameIssue(const std::string &masterSymbol, const EMasterRecord &more) {
+    const std::string master = trimmedSymbol(masterSymbol);
+    const std::string extended = trimmedSymbol(more.symbol);
+    return master.empty() || extended.empty() || equalsIgnoringAsciiCase(master, extended);
+}
+
+// What the EMASTER file gave besides its records, or why there was none.
+void reportEMasterFile(const EMasterFile &emaster, IssueListing &listing, UserInteraction &user) {
+    if (emaster.found) {
+        if (emaster.damaged)
+            addNotice(listing, ListingStatus::EMasterDamaged, user);
+        if (emaster.uncounted)
+            addNotice(listing,
+                      format(ListingStatus::EMasterUncountedFormat,
+                             static_cast<int>(emaster.records.size())),
+                      user);
+        return;
+    }
+    if (const char *text = absenceText(emaster.absence, ListingStatus::EMasterNotRegular,
+                                       ListingStatus::EMasterUnreadable, nullptr))
+        addNotice(listing, text, user);
+}
+
+// Why an XMASTER that is there could not be opened.
+void reportXMasterAbsence(const XMasterFile &xmaster, IssueListing &listing,
+                          UserInteraction &user) {
+    if (xmaster.found)
+        return;
+    if (const char *text = absenceText(xmaster.absence, ListingStatus::XMasterNotRegular,
+                                       ListingStatus::XMasterUnreadable, nullptr))
+        addNotice(listing, text, user);
 }
 
 IssueListing listMaster(DataType dataType, const std::string &directory, Sheet &list,
@@ -141,10 +208,17 @@ IssueListing listMaster(DataType dataType, const std::string &directory, Sheet &
     const bool extended = dataType == DataType::MetaStock;
     const XMasterFile xmaster = extended ? readXMasterFile(directory, files) : XMasterFile{};
     ReadOnlyFile file(files);
-    if (!file.open(joinPath(directory, "MASTER")) && !xmaster.found) {
-        user.showStatus(ListingStatus::MasterMissing);
-        user.beep();
-        return listing;
+    if (!file.open(joinPath(directory, "MASTER"))) {
+        const char *text =
+            absenceText(indexFileAbsence(directory, "MASTER", files),
+                        ListingStatus::MasterNotRegular, ListingStatus::MasterUnreadable, nullptr);
+        if (!xmaster.found) {
+            user.showStatus(text ? text : ListingStatus::MasterMissing);
+            user.beep();
+            return listing;
+        }
+        if (text)
+            addNotice(listing, text, user);
     }
     std::array<unsigned char, MasterRecordSize> record{};
     int count = 0;
@@ -160,10 +234,13 @@ IssueListing listMaster(DataType dataType, const std::string &directory, Sheet &
         }
     }
     const EMasterFile emaster = extended ? readEMasterFile(directory, files) : EMasterFile{};
-    if (emaster.damaged)
-        addNotice(listing, ListingStatus::EMasterDamaged, user);
+    if (extended) {
+        reportEMasterFile(emaster, listing, user);
+        reportXMasterAbsence(xmaster, listing, user);
+    }
     std::vector<int> masterNumbers;
     int written = 0;
+    int otherSymbols = 0;
     bool cutShort = false;
     for (int i = 1; i <= count; ++i) {
         if (file.read(record.data(), MasterRecordSize) < MasterRecordSize) {
@@ -176,7 +253,12 @@ IssueListing listMaster(DataType dataType, const std::string &directory, Sheet &
         const std::string symbol = zeroEndedText(record.data() + 36, 13);
         float firstDate = MbfToIeee(record.data() + 25);
         float lastDate = MbfToIeee(record.data() + 29);
-        if (const EMasterRecord *more = emaster.find(record[0])) {
+        const EMasterRecord *more = emaster.find(record[0]);
+        if (more && !sameIssue(symbol, *more)) {
+            ++otherSymbols;
+            more = nullptr;
+        }
+        if (more) {
             if (!more->fullName.empty())
                 name = more->fullName;
             if (more->firstDate > 0)
@@ -185,10 +267,12 @@ IssueListing listMaster(DataType dataType, const std::string &directory, Sheet &
                 lastDate = more->lastDate;
         }
         writeMasterEntry(list, i, "F" + std::to_string(record[0]), record[3], record[4], record[33],
-                         symbol, name, firstDate, lastDate);
+                         symbol, name, dateText(firstDate), dateText(lastDate));
         masterNumbers.push_back(record[0]);
         written = i;
     }
+    if (otherSymbols > 0)
+        addNotice(listing, format(ListingStatus::EMasterOtherSymbolsFormat, otherSymbols), user);
     if (xmaster.found)
         written = listXMaster(xmaster, masterNumbers, written, list, listing, user);
     listing.completed = !cutShort;
@@ -207,7 +291,9 @@ IssueListing listQMaster(const std::string &directory, Sheet &list, UserInteract
     IssueListing listing;
     ReadOnlyFile file(files);
     if (!file.open(joinPath(directory, "QMASTER"))) {
-        user.showStatus(ListingStatus::QMasterMissing);
+        user.showStatus(absenceText(
+            indexFileAbsence(directory, "QMASTER", files), ListingStatus::QMasterNotRegular,
+            ListingStatus::QMasterUnreadable, ListingStatus::QMasterMissing));
         user.beep();
         return listing;
     }

@@ -15,14 +15,42 @@ namespace ListingStatus {
 inline constexpr char MasterMissing[] =
     "Cannot find the 'master' file. Change to the correct directory.";
 inline constexpr char MasterCorrupted[] = "The 'master' file is corrupted.";
+inline constexpr char MasterNotRegular[] =
+    "The 'master' file is not a regular file. Change to the correct directory.";
+inline constexpr char MasterUnreadable[] =
+    "Cannot read the 'master' file. Change to the correct directory.";
 inline constexpr char MasterEmpty[] = "Empty directory.  Change to another directory.";
 inline constexpr char QMasterMissing[] =
     "Cannot find the 'qmaster' file. Change to the correct directory.";
+inline constexpr char QMasterNotRegular[] =
+    "The 'qmaster' file is not a regular file. Change to the correct directory.";
+inline constexpr char QMasterUnreadable[] =
+    "Cannot read the 'qmaster' file. Change to the correct directory.";
 inline constexpr char QMasterFaulty[] = "The 'qmaster' file may contain errors.";
 inline constexpr char EMasterDamaged[] =
     "The 'emaster' file is corrupted; some issues show the 'master' names and dates.";
 inline constexpr char XMasterCorrupted[] =
     "The 'xmaster' file is corrupted; the issues it lists were skipped.";
+inline constexpr char EMasterNotRegular[] =
+    "The 'emaster' file is not a regular file; the issues show the 'master' names and dates.";
+inline constexpr char EMasterUnreadable[] =
+    "Cannot read the 'emaster' file; the issues show the 'master' names and dates.";
+inline constexpr char XMasterNotRegular[] =
+    "The 'xmaster' file is not a regular file; the issues it lists were skipped.";
+inline constexpr char XMasterUnreadable[] =
+    "Cannot read the 'xmaster' file; the issues it lists were skipped.";
+// printf patterns with a number of records or issues: an EMASTER or XMASTER whose header
+// counts none of the records it holds, EMASTER records that name another symbol than the
+// MASTER's of their file number, and XMASTER issues with a date field that holds no date.
+inline constexpr char EMasterUncountedFormat[] =
+    "The 'emaster' file counts no issues; the %d records it holds were used.";
+inline constexpr char XMasterUncountedFormat[] =
+    "The 'xmaster' file counts no issues; the %d records it holds were read.";
+inline constexpr char EMasterOtherSymbolsFormat[] =
+    "The 'emaster' file names other symbols than the 'master' file for %d issues; those show "
+    "the 'master' names and dates.";
+inline constexpr char XMasterUndatedFormat[] =
+    "The 'xmaster' file holds no valid date for %d of its issues; those dates are left empty.";
 // With the number of issues skipped.
 inline constexpr char XMasterSkippedFormat[] =
     "The 'xmaster' file may contain errors; %d of its issues were skipped.";
@@ -53,7 +81,9 @@ struct IssueListing {
 //       and last date ("%6.0f"). For MetaStock the full names and the dates of the
 //       "EMASTER" file replace the MASTER's where it has them, and the issues of the
 //       "XMASTER" file follow in file-number order, named "F<n>.MWD" (a directory with an
-//       XMASTER and no MASTER lists those alone);
+//       XMASTER and no MASTER lists those alone). An EMASTER record whose symbol differs
+//       from the MASTER's of its file number describes another issue: the MASTER's name and
+//       dates stay. An XMASTER date field that holds no date leaves its cell empty;
 //       a MASTER that holds fewer records than its header names lists those it holds and
 //       reports MasterCutShort;
 //   CSI (3): the directory's "QMASTER" file, 6 cells: price file name ("F001.dta"),

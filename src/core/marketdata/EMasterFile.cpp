@@ -41,7 +41,8 @@ EMasterFile parseEMasterFile(std::string_view bytes) {
     const std::size_t available = bytes.size() / EMasterFile::RecordSize - 1;
     if (claimed > available)
         file.damaged = true;
-    const std::size_t count = std::min(claimed, available);
+    file.uncounted = claimed == 0 && available > 0;
+    const std::size_t count = file.uncounted ? available : std::min(claimed, available);
     file.records.reserve(count);
     for (std::size_t i = 1; i <= count; ++i) {
         const unsigned char *record = data + i * EMasterFile::RecordSize;
@@ -59,8 +60,11 @@ EMasterFile parseEMasterFile(std::string_view bytes) {
 
 EMasterFile readEMasterFile(const std::string &directory, FileOperations &files) {
     std::string bytes;
-    if (!readDirectoryIndexFile(directory, "EMASTER", MaximumBytes, bytes, files))
-        return {};
+    if (!readDirectoryIndexFile(directory, "EMASTER", MaximumBytes, bytes, files)) {
+        EMasterFile absent;
+        absent.absence = indexFileAbsence(directory, "EMASTER", files);
+        return absent;
+    }
     return parseEMasterFile(bytes);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FileOperations.h"
+#include "marketdata/DirectoryIndexFile.h"
 
 #include <string>
 #include <string_view>
@@ -37,6 +38,11 @@ struct EMasterFile {
 
     bool found = false;   // whether the directory has an EMASTER file
     bool damaged = false; // shorter than its header, or than the records its header counts
+    // The header counts no records, yet the file holds some: those were read.
+    bool uncounted = false;
+    // Without a file found: whether there is none, or one that is no regular file or cannot
+    // be read.
+    IndexFileAbsence absence = IndexFileAbsence::Missing;
     std::vector<EMasterRecord> records;
 
     // The record of a file number, or nullptr.
@@ -44,8 +50,9 @@ struct EMasterFile {
 };
 
 // Reads the records of an EMASTER file's bytes. A file shorter than its header, or than the
-// records the header counts, is damaged; the whole records it holds are still taken. Dates
-// that are not finite positive numbers are given as 0.
+// records the header counts, is damaged; the whole records it holds are still taken, as are
+// those of a header that counts none (uncounted). Dates that are not finite positive numbers
+// are given as 0.
 EMasterFile parseEMasterFile(std::string_view bytes);
 
 // Reads the "EMASTER" file of a directory (found as vendor files are, in any case). found is

@@ -26,6 +26,26 @@ float dateNumberOfYearMonthDay(std::uint32_t yearMonthDay) {
     return static_cast<float>(static_cast<std::int64_t>(yearMonthDay) - 19000000);
 }
 
+bool isYearMonthDayOrZero(std::uint32_t yearMonthDay) {
+    if (yearMonthDay == 0)
+        return true;
+    const std::uint32_t year = yearMonthDay / 10000;
+    const std::uint32_t month = yearMonthDay / 100 % 100;
+    const std::uint32_t day = yearMonthDay % 100;
+    return year >= 1900 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+namespace {
+
+// A date field as a date number, or 0 and valid false when it holds no date.
+float readDate(const unsigned char *bytes, bool &valid) {
+    const std::uint32_t yearMonthDay = readUnsigned32(bytes);
+    valid = isYearMonthDayOrZero(yearMonthDay);
+    return valid ? dateNumberOfYearMonthDay(yearMonthDay) : 0.0f;
+}
+
+} // namespace
+
 XMasterFile parseXMasterFile(std::string_view bytes) {
     XMasterFile file;
     file.found = true;
@@ -36,9 +56,11 @@ XMasterFile parseXMasterFile(std::string_view bytes) {
     }
     file.claimed = static_cast<int>(readIndexUnsigned16(data + 10));
     const std::size_t available = bytes.size() / XMasterFile::RecordSize - 1;
+    file.uncounted = file.claimed == 0 && available > 0;
     const std::size_t count =
-        std::min<std::size_t>(static_cast<std::size_t>(file.claimed), available);
-    file.skipped = file.claimed - static_cast<int>(count);
+        file.uncounted ? available
+                       : std::min<std::size_t>(static_cast<std::size_t>(file.claimed), available);
+    file.skipped = file.uncounted ? 0 : file.claimed - static_cast<int>(count);
 
     std::unordered_set<int> numbers;
     file.records.reserve(count);
@@ -56,8 +78,10 @@ XMasterFile parseXMasterFile(std::string_view bytes) {
         entry.periodicity = record[62];
         entry.symbol = zeroEndedText(record + 1, 15);
         entry.name = zeroEndedText(record + 16, 46);
-        entry.firstDate = dateNumberOfYearMonthDay(readUnsigned32(record + 108));
-        entry.lastDate = dateNumberOfYearMonthDay(readUnsigned32(record + 116));
+        entry.firstDate = readDate(record + 108, entry.firstDateValid);
+        entry.lastDate = readDate(record + 116, entry.lastDateValid);
+        if (!entry.firstDateValid || !entry.lastDateValid)
+            ++file.undatedRecords;
         file.records.push_back(std::move(entry));
     }
     std::sort(
@@ -68,8 +92,11 @@ XMasterFile parseXMasterFile(std::string_view bytes) {
 
 XMasterFile readXMasterFile(const std::string &directory, FileOperations &files) {
     std::string bytes;
-    if (!readDirectoryIndexFile(directory, "XMASTER", MaximumBytes, bytes, files))
-        return {};
+    if (!readDirectoryIndexFile(directory, "XMASTER", MaximumBytes, bytes, files)) {
+        XMasterFile absent;
+        absent.absence = indexFileAbsence(directory, "XMASTER", files);
+        return absent;
+    }
     return parseXMasterFile(bytes);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/FileOperations.h"
+#include "marketdata/DirectoryIndexFile.h"
 
 #include <cstdint>
 #include <string>
@@ -32,21 +33,32 @@ struct XMasterRecord {
     // As date numbers of the price records (year - 1900, month, day: YYYMMDD).
     float firstDate = 0;
     float lastDate = 0;
+    // false when the file's field holds no date (such as 0xFFFFFFFF): the date is then 0
+    bool firstDateValid = true;
+    bool lastDateValid = true;
 };
 
 struct XMasterFile {
     static constexpr std::size_t RecordSize = 150;
 
-    bool found = false;                 // whether the directory has an XMASTER file
-    bool corrupted = false;             // no usable header: none of its issues can be listed
-    int claimed = 0;                    // the issue records its header counts
-    int skipped = 0;                    // of those, the ones missing from the file or inconsistent
+    bool found = false;     // whether the directory has an XMASTER file
+    bool corrupted = false; // no usable header: none of its issues can be listed
+    // Without a file found: whether there is none, or one that is no regular file or cannot
+    // be read.
+    IndexFileAbsence absence = IndexFileAbsence::Missing;
+    int claimed = 0; // the issue records its header counts
+    // The header counts no records, yet the file holds some: those were read.
+    bool uncounted = false;
+    int skipped = 0;        // the records missing from the file or inconsistent
+    int undatedRecords = 0; // the usable records with a first or last date that is no date
     std::vector<XMasterRecord> records; // the usable ones, in file-number order, no repeats
 };
 
 // Reads the records of an XMASTER file's bytes. A record whose file number is 0, whose field
 // bits are all clear, or whose file number an earlier record has, is skipped; so are the
-// records the header counts beyond the end of the file.
+// records the header counts beyond the end of the file. A header that counts none while
+// records follow it has them all read (uncounted). A date field that holds no YYYYMMDD date
+// (a month or day out of range, a year before 1900) gives date 0, marked not valid.
 XMasterFile parseXMasterFile(std::string_view bytes);
 
 // Reads the "XMASTER" file of a directory (found as vendor files are, in any case). found is
@@ -56,5 +68,8 @@ XMasterFile readXMasterFile(const std::string &directory,
 
 // The date number of the price records (YYYMMDD) for a YYYYMMDD date; 0 stays 0.
 float dateNumberOfYearMonthDay(std::uint32_t yearMonthDay);
+
+// Whether a date field holds 0 (no date given) or a YYYYMMDD date of 1900 to 9999.
+bool isYearMonthDayOrZero(std::uint32_t yearMonthDay);
 
 } // namespace winnow

@@ -104,5 +104,67 @@ TEST_F(CsvDirectoryListerTest, ALinkBackUpTheTreeIsWalkedOnce) {
     EXPECT_EQ(listing.issueCount, 6);
 }
 
+// A file the listing cannot read, and a ".csv" file without a price header, are listed with
+// the reason rather than left out without a word; other files without a header (notes, a
+// picture) stay out.
+TEST_F(CsvDirectoryListerTest, FilesThatCannotBeListedShowWhy) {
+    writeFile("broken.csv", "not prices\n");
+    writeFile("EMPTY.CSV", "");
+    testing::CountingFileOperations files;
+    // The first file read is "aapl.csv", the first in path order.
+    files.failCall(FileCall::Read, 1, EIO);
+    const IssueListing listing = listCsvIssues(directory(), false, m_sheet, m_user, files);
+    EXPECT_TRUE(listing.completed);
+    EXPECT_EQ(names(), (std::vector<std::string>{"aapl.csv", "broken.csv", "EMPTY.CSV",
+                                                 "header-only.csv", "MSFT.csv"}));
+    EXPECT_EQ(row(1), (Row{"aapl.csv", CsvUnreadableFileText, "", "", "", ""}));
+    EXPECT_EQ(row(2), (Row{"broken.csv", CsvNoHeaderText, "", "", "", ""}));
+    EXPECT_EQ(row(3), (Row{"EMPTY.CSV", CsvNoHeaderText, "", "", "", ""}));
+    EXPECT_EQ(row(5), (Row{"MSFT.csv", "1240102", "1240104", "3", "MSFT", "Daily"}));
+}
+
+// Links to folders: not followed unless asked; followed, only inside the listed folder's real
+// path and never into a folder walked already. The listed folder is "daily"; its links lead
+// back to itself, to a folder inside it, out to the folder above it and to "/" (a walk of
+// the whole machine if followed: the test ends at once only when it is not).
+TEST_F(CsvDirectoryListerTest, LinksToFoldersAreFollowedOnlyInsideTheTreeAndOnce) {
+    std::filesystem::create_directory_symlink(path("daily"), path("daily/loop"));
+    std::filesystem::create_directory_symlink(directory(), path("daily/up"));
+    std::filesystem::create_directory_symlink(path("daily/us/nyse"), path("daily/us/again"));
+    std::filesystem::create_directory_symlink("/", path("daily/us/nyse/root"));
+    // A link to a file is a file: it lists.
+    std::filesystem::create_symlink(path("aapl.csv"), path("daily/us/linked.csv"));
+    const std::vector<std::string> tree = {"us/linked.csv", "us/nasdaq stocks/1/aapl.us.txt",
+                                           "us/nasdaq stocks/zz.csv", "us/nyse/ibm.us.txt"};
+    const struct {
+        CsvListingWalk walk;
+        std::vector<std::string> names;
+        std::string notice;
+    } cases[] = {
+        {{false, false}, {}, ""},
+        {{true, false}, tree, ""},
+        {{true, true},
+         tree,
+         "2 links lead out of the listed folder and were not followed: up; us/nyse/root."},
+    };
+    for (const auto &c : cases) {
+        m_sheet = Sheet();
+        const IssueListing listing = listCsvIssues(path("daily"), c.walk, m_sheet, m_user);
+        EXPECT_TRUE(listing.completed);
+        EXPECT_EQ(names(), c.names) << c.walk.includeSubfolders << c.walk.followLinks;
+        EXPECT_EQ(listing.notice, c.notice) << c.walk.includeSubfolders << c.walk.followLinks;
+    }
+
+    // Listed through a link, the tree's real path is the link's target: a link into it by
+    // that path leads inside.
+    std::filesystem::create_directory_symlink(path("daily"), path("alias"));
+    std::filesystem::create_directory_symlink(path("daily/us"), path("daily/us/nyse/us"));
+    m_sheet = Sheet();
+    const IssueListing aliased = listCsvIssues(path("alias"), {true, true}, m_sheet, m_user);
+    EXPECT_EQ(names(), tree);
+    EXPECT_EQ(aliased.notice,
+              "2 links lead out of the listed folder and were not followed: up; us/nyse/root.");
+}
+
 } // namespace
 } // namespace winnow

@@ -126,6 +126,10 @@ TEST_F(ExtendedMasterListingTest, DamagedFilesListWhatTheyCanAndSaySo) {
         demodata::encodeEMasterFile({emaster(1, "FIRST FULL NAME"), emaster(2, "SECOND FULL")});
     const std::string skippedOne = "The 'xmaster' file may contain errors; 1 of its issues were "
                                    "skipped.";
+    EMasterEntry otherIssue = emaster(2, "ANOTHER ISSUE");
+    otherIssue.symbol = "S1";
+    EMasterEntry sameIssue = emaster(2, "SECOND FULL");
+    sameIssue.symbol = "s2";
     const struct {
         const char *what;
         std::string emaster; // empty: no file
@@ -189,6 +193,32 @@ TEST_F(ExtendedMasterListingTest, DamagedFilesListWhatTheyCanAndSaySo) {
          "SECOND         ",
          ListingStatus::EMasterDamaged},
         {"EMASTER whole", emasterFile, "", {"F1", "F2"}, "SECOND FULL", ""},
+        {"XMASTER counting no records",
+         "",
+         demodata::encodeXMasterFile(
+             {xmaster(256, "A", "AAA"), xmaster(257, "B", "BBB"), xmaster(258, "C", "CCC")}, 0),
+         {"F1", "F2", "F256.MWD", "F257.MWD", "F258.MWD"},
+         "SECOND         ",
+         "The 'xmaster' file counts no issues; the 3 records it holds were read."},
+        {"EMASTER counting no records",
+         demodata::encodeEMasterFile({emaster(1, "FIRST FULL NAME"), emaster(2, "SECOND FULL")}, 0),
+         "",
+         {"F1", "F2"},
+         "SECOND FULL",
+         "The 'emaster' file counts no issues; the 2 records it holds were used."},
+        {"EMASTER record of a file number naming another symbol",
+         demodata::encodeEMasterFile({emaster(1, "FIRST FULL NAME"), otherIssue}),
+         "",
+         {"F1", "F2"},
+         "SECOND         ",
+         "The 'emaster' file names other symbols than the 'master' file for 1 issues; those "
+         "show the 'master' names and dates."},
+        {"EMASTER symbol in another case",
+         demodata::encodeEMasterFile({emaster(1, "FIRST FULL NAME"), sameIssue}),
+         "",
+         {"F1", "F2"},
+         "SECOND FULL",
+         ""},
     };
     for (const auto &c : cases) {
         SetUp();
@@ -217,6 +247,37 @@ TEST(EMasterFileTest, DatesThatAreNoNumbersAreNotTaken) {
     EXPECT_EQ(file.records[0].firstDate, 0.0f);
     EXPECT_EQ(file.records[0].lastDate, 0.0f);
     EXPECT_FALSE(file.damaged);
+}
+
+// An XMASTER date field that holds no date (0xFFFFFFFF, a month 13) is shown as no date, not
+// as a huge number, and the listing says so.
+TEST_F(ExtendedMasterListingTest, XMasterDatesThatAreNoDatesAreLeftEmpty) {
+    XMasterEntry noLastDate = xmaster(256, "A", "AAA");
+    noLastDate.lastDate = 0xFFFFFFFF;
+    XMasterEntry noFirstDate = xmaster(257, "B", "BBB");
+    noFirstDate.firstDate = 20241301;
+    writeFile("XMASTER",
+              demodata::encodeXMasterFile({noLastDate, noFirstDate, xmaster(258, "C", "CCC")}));
+    const IssueListing listing = list();
+    EXPECT_TRUE(listing.completed);
+    EXPECT_EQ(row(1), (Row{"F256.MWD", "28", "7", "Daily", "A", "AAA", "1240102", ""}));
+    EXPECT_EQ(row(2), (Row{"F257.MWD", "28", "7", "Daily", "B", "BBB", "", "1250630"}));
+    EXPECT_EQ(row(3), (Row{"F258.MWD", "28", "7", "Daily", "C", "CCC", "1240102", "1250630"}));
+    EXPECT_EQ(listing.notice, "The 'xmaster' file holds no valid date for 2 of its issues; "
+                              "those dates are left empty.");
+}
+
+TEST(XMasterFileTest, DateFieldsThatHoldNoDate) {
+    const struct {
+        std::uint32_t field;
+        bool date;
+    } cases[] = {
+        {0, true},           {19000101, true},  {20241231, true},  {99991231, true},
+        {0xFFFFFFFF, false}, {18991231, false}, {20241301, false}, {20240001, false},
+        {20240132, false},   {20240100, false}, {1231, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isYearMonthDayOrZero(c.field), c.date) << c.field;
 }
 
 TEST(XMasterFileTest, DatesBecomeTheDateNumbersOfThePriceRecords) {

@@ -124,20 +124,73 @@ TEST_F(HostileFileTest, BinaryFilesThatAreNoRegularFilesAreRefused) {
     }
 }
 
+// A FIFO, a device or a folder where an index file should be is named as what it is, not as
+// a missing file; a system file that opens but fails its reads is a damaged one.
 TEST_F(HostileFileTest, IndexFilesThatAreNoRegularFilesListNothing) {
     for (const Hostile kind : AllHostile) {
-        makeHostile(path("MASTER"), kind);
-        list(MetaStock);
-        EXPECT_EQ(m_sheet.lastUsedRow(), 0) << nameOf(kind);
-        EXPECT_FALSE(m_user.statuses.empty()) << nameOf(kind);
-        std::filesystem::remove_all(path("MASTER"));
+        const bool opens = kind == Hostile::ProcessMemory;
+        // Any spelling of the name: the usual ones and one found only by a scan.
+        for (const std::string name : {"MASTER", "master", "Master"}) {
+            makeHostile(path(name), kind);
+            list(MetaStock);
+            EXPECT_EQ(m_sheet.lastUsedRow(), 0) << nameOf(kind);
+            ASSERT_FALSE(m_user.statuses.empty()) << nameOf(kind);
+            if (!opens) {
+                EXPECT_EQ(m_user.statuses.front(), ListingStatus::MasterNotRegular)
+                    << nameOf(kind) << " " << name;
+            }
+            std::filesystem::remove_all(path(name));
+        }
 
         makeHostile(path("QMASTER"), kind);
         list(Csi);
         EXPECT_EQ(m_sheet.lastUsedRow(), 0) << nameOf(kind);
-        EXPECT_FALSE(m_user.statuses.empty()) << nameOf(kind);
+        ASSERT_FALSE(m_user.statuses.empty()) << nameOf(kind);
+        EXPECT_EQ(m_user.statuses.front(),
+                  opens ? ListingStatus::QMasterFaulty : ListingStatus::QMasterNotRegular)
+            << nameOf(kind);
         std::filesystem::remove_all(path("QMASTER"));
     }
+}
+
+// An index file that is there but that the system will not open is named as unreadable.
+TEST_F(HostileFileTest, IndexFilesThatCannotBeOpenedAreNamedSo) {
+    writeFile("MASTER", demodata::encodeMasterFile({}));
+    writeFile("QMASTER", demodata::encodeQMasterFile({}));
+    testing::CountingFileOperations files;
+    files.failCallsFrom(FileCall::Open, 1, EACCES);
+    list(MetaStock, files);
+    EXPECT_EQ(m_user.statuses, std::vector<std::string>{ListingStatus::MasterUnreadable});
+    list(Csi, files);
+    EXPECT_EQ(m_user.statuses, std::vector<std::string>{ListingStatus::QMasterUnreadable});
+}
+
+// Beside a MASTER, an EMASTER or XMASTER that is no regular file leaves the MASTER's issues
+// as they are, and says why the other file was not used.
+TEST_F(HostileFileTest, ExtendedIndexFilesThatAreNoRegularFilesAreNamed) {
+    writeFile("MASTER",
+              demodata::encodeMasterFile({{1, 24, 6, "ALPHA", "AA", 'D', 1240102, 1241231}}));
+    const struct {
+        const char *name;
+        Hostile kind;
+        const char *notice;
+    } cases[] = {
+        {"EMASTER", Hostile::Fifo, ListingStatus::EMasterNotRegular},
+        {"emaster", Hostile::Directory, ListingStatus::EMasterNotRegular},
+        {"XMASTER", Hostile::Zero, ListingStatus::XMasterNotRegular},
+        {"Xmaster", Hostile::Fifo, ListingStatus::XMasterNotRegular},
+    };
+    for (const auto &c : cases) {
+        makeHostile(path(c.name), c.kind);
+        const IssueListing listing = list(MetaStock);
+        EXPECT_TRUE(listing.completed) << c.name;
+        EXPECT_EQ(listing.issueCount, 1) << c.name;
+        EXPECT_EQ(m_sheet.cellText(1, 6), "ALPHA          ") << c.name;
+        EXPECT_EQ(listing.notice, c.notice) << c.name;
+        std::filesystem::remove_all(path(c.name));
+    }
+    // None at all says nothing.
+    EXPECT_TRUE(list(MetaStock).notice.empty());
 }
 
 TEST_F(HostileFileTest, TextListingsSkipSpecialFilesAndListUnreadableOnesWithTheirError) {
