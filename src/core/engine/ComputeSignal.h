@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "engine/OperationCatalog.h"
 
 namespace winnow {
 
@@ -18,7 +18,7 @@ bool checkParameters(EngineParameters &parameters, UserInteraction &user);
 // issue source is the cell text, for the cell text in ResultText) and leaves it, or an error text,
 // in ResultText.
 //
-// Except for "StartDate" and "EndDate" it first checks Period and DataPoints and asks the
+// Except for StartDate and EndDate (named with that case) it first checks Period and DataPoints and asks the
 // user whether to go on with the default or the limit; Yes keeps the corrected value in the
 // state, No ends the call without a result. It then sets PointCount to 0 and hands the issue
 // to the reader of its data type: binary records for MetaStock and Computrac, text lines for
@@ -29,6 +29,6 @@ bool checkParameters(EngineParameters &parameters, UserInteraction &user);
 // row the issue comes from; it does not enter the computation. Returns false when a parameter
 // question was answered No (ResultText is then left as it was), true otherwise.
 bool ComputeSignal(EngineState &state, PriceFileCache &cache, UserInteraction &user, int row,
-                   const std::string &operation);
+                   Operation operation);
 
 } // namespace winnow

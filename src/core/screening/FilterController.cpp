@@ -3,6 +3,7 @@
 #include "app/Settings.h"
 #include "app/UserInteraction.h"
 #include "engine/EngineState.h"
+#include "engine/OperationCatalog.h"
 #include "engine/RowOperationDriver.h"
 #include "engine/SignalColumnsRun.h"
 #include "screening/ComputedRowWriting.h"
@@ -354,7 +355,7 @@ void FilterController::runConditions() {
         const ConditionInfo &entry = conditionTable()[run.conditions[run.next]];
         setStatus(entry.runningStatus);
         prepareCondition(entry.condition, run.compareColumn);
-        if (!m_poster || !RowOperationDriver::isSignalFilter(entry.operation)) {
+        if (!m_poster || !RowOperationDriver::isSignalFilter(operationOf(entry.operation))) {
             conditionEnded(run.driver->RunRowOperation(entry.operation));
             continue;
         }

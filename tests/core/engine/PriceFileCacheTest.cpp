@@ -30,7 +30,7 @@ std::string compute(CachedEngine &state, const IssueFile &issue, const std::stri
     testing::ScriptedUserInteraction user;
     state.Issue = issue;
     state.ResultText.clear();
-    ComputeSignal(state, state.fileCache, user, 1, operation);
+    ComputeSignal(state, state.fileCache, user, 1, operationOf(operation));
     return state.ResultText;
 }
 
