@@ -122,8 +122,8 @@ void runOnState(EngineState &state, PriceSeries &series, PriceFileKind kind,
     static_cast<EngineResults &>(state) = std::move(output);
 }
 
-void computeBinaryIssue(EngineState &state, PriceFileCache &cache, const OperationDescriptor &operation,
-                        const IndexOpener &openIndex) {
+void computeBinaryIssue(EngineState &state, PriceFileCache &cache,
+                        const OperationDescriptor &operation, const IndexOpener &openIndex) {
     const IssueFile &issue = state.Issue;
     const BinaryIssueFiles files = binaryIssueFilesOf(issue.Path);
     std::string errorText;
@@ -148,8 +148,8 @@ void computeBinaryIssue(EngineState &state, PriceFileCache &cache, const Operati
     runOnState(state, series, PriceFileKind::Binary, operation, openIndex);
 }
 
-void computeTextIssue(EngineState &state, PriceFileCache &cache, const OperationDescriptor &operation,
-                      const IndexOpener &openIndex) {
+void computeTextIssue(EngineState &state, PriceFileCache &cache,
+                      const OperationDescriptor &operation, const IndexOpener &openIndex) {
     TextPriceFile file;
     std::string errorText;
     if (!file.open(state.Issue.Path, errorText, cache)) {
@@ -162,8 +162,8 @@ void computeTextIssue(EngineState &state, PriceFileCache &cache, const Operation
 
 // A CSV issue is computed as a text issue is: the same windows, formats and texts. Its lines
 // are indexed and only those of the windows read are parsed.
-void computeCsvIssue(EngineState &state, PriceFileCache &cache, const OperationDescriptor &operation,
-                     const IndexOpener &openIndex) {
+void computeCsvIssue(EngineState &state, PriceFileCache &cache,
+                     const OperationDescriptor &operation, const IndexOpener &openIndex) {
     IndexedCsvFile file;
     std::string errorText;
     if (!file.open(state.Issue.Path, state.useAdjustedClose, errorText, cache.files())) {

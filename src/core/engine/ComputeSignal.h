@@ -18,7 +18,7 @@ bool checkParameters(EngineParameters &parameters, UserInteraction &user);
 // issue source is the cell text, for the cell text in ResultText) and leaves it, or an error text,
 // in ResultText.
 //
-// Except for StartDate and EndDate (named with that case) it first checks Period and DataPoints and asks the
+// Except for "StartDate" and "EndDate" it first checks Period and DataPoints and asks the
 // user whether to go on with the default or the limit; Yes keeps the corrected value in the
 // state, No ends the call without a result. It then sets PointCount to 0 and hands the issue
 // to the reader of its data type: binary records for MetaStock and Computrac, text lines for

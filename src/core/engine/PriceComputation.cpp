@@ -426,8 +426,8 @@ void PriceComputation::priceVolume() {
 } // namespace
 
 void runPriceComputation(EngineParameters &parameters, ComputationOutput &output,
-                         PriceSeries &issue, PriceFileKind kind, const OperationDescriptor &operation,
-                         const IndexOpener &openIndex) {
+                         PriceSeries &issue, PriceFileKind kind,
+                         const OperationDescriptor &operation, const IndexOpener &openIndex) {
     PriceComputation(parameters, output, issue, kind, operation, openIndex).run();
 }
 

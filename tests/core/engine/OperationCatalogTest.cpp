@@ -1,10 +1,9 @@
 #include "engine/OperationCatalog.h"
 
+#include <gtest/gtest.h>
 #include <optional>
 #include <string>
 #include <utility>
-
-#include <gtest/gtest.h>
 
 namespace winnow {
 namespace {
@@ -95,10 +94,9 @@ TEST_P(OperationNaming, NameGivesItsOperation) {
 INSTANTIATE_TEST_SUITE_P(
     NamesUsersGive, OperationNaming,
     ::testing::Values(
-        NamingCase{"PriceVolume", Operation::PriceVolume},
-        NamingCase{"Rating", Operation::Rating}, NamingCase{"ClosePrice", Operation::ClosePrice},
-        NamingCase{"Volume", Operation::Volume}, NamingCase{"HighPrice", Operation::HighPrice},
-        NamingCase{"LowPrice", Operation::LowPrice},
+        NamingCase{"PriceVolume", Operation::PriceVolume}, NamingCase{"Rating", Operation::Rating},
+        NamingCase{"ClosePrice", Operation::ClosePrice}, NamingCase{"Volume", Operation::Volume},
+        NamingCase{"HighPrice", Operation::HighPrice}, NamingCase{"LowPrice", Operation::LowPrice},
         NamingCase{"StartDate", Operation::StartDate}, NamingCase{"EndDate", Operation::EndDate},
         NamingCase{"Range", Operation::Range}, NamingCase{"BuyVol", Operation::BuyVolume},
         NamingCase{"SellVol", Operation::SellVolume},

@@ -164,6 +164,7 @@ TEST(CachedPriceFile, TheExactNameWinsOnceItAppears) {
 TEST(CachedPriceFile, TheCapDropsTheLeastRecentlyUsedFiles) {
     TemporaryDirectory directory;
     std::vector<IssueFile> issues;
+    issues.reserve(3);
     for (int i = 0; i < 3; ++i) {
         issues.push_back(textIssue(testing::writeTextIssue(
             directory, "issue" + std::to_string(i) + ".txt",
