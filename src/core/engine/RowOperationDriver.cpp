@@ -142,11 +142,18 @@ bool RowOperationDriver::beginOperation(const std::string &name) {
 }
 
 int RowOperationDriver::RunRowOperation(const std::string &name) {
+    return runOperation(operationOf(name), name);
+}
+
+int RowOperationDriver::RunRowOperation(Operation operation) {
+    return runOperation(operation, std::string(descriptorOf(operation).name));
+}
+
+int RowOperationDriver::runOperation(Operation operation, const std::string &name) {
     // The sheet's observers hear of the run's changes together: after each row of a signal
     // column, and once at the end of the rest.
     const Sheet::ChangeBatch changes(*m_sheet);
     EngineState &state = *m_state;
-    const Operation operation = operationOf(name);
     const OperationDescriptor &descriptor = descriptorOf(operation);
     if (!beginOperation(name))
         return 0;

@@ -75,6 +75,9 @@ public:
     // 1 when it ran to its end, 0 when it was stopped, failed or found nothing to do (a filter
     // nobody passes returns 0).
     int RunRowOperation(const std::string &name);
+    // The same for an operation the program names itself, under the catalog's name (the base
+    // of the column heading and the name in the messages).
+    int RunRowOperation(Operation operation);
 
     // Runs several signal columns in one pass over the rows: each issue's files are opened
     // once and every column is computed from what was read, the index once per run. The
@@ -143,6 +146,8 @@ private:
     // one for the results. Returns false, after a beep (and for a worksheet without issues the
     // message and the Add Issues dialog), when there is nothing to run over.
     bool beginOperation(const std::string &name);
+    // Runs the operation, name being the text it was given as.
+    int runOperation(Operation operation, const std::string &name);
     // The start both ways of running signal columns share: the operation begun, the series
     // cleared and, when a column needs one, the index row found and read.
     bool beginSignalColumns(const std::vector<SignalColumn> &columns);
