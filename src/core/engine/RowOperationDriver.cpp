@@ -178,7 +178,7 @@ int RowOperationDriver::runOperation(Operation operation, const std::string &nam
         runHistogram(operation);
         break;
     case OperationFamily::SignalFilter:
-        return runSignalFilter(name);
+        return runSignalFilter(operation, name);
     case OperationFamily::ComparisonFilter:
         return runComparisonFilter(name, operation);
     case OperationFamily::SignalColumn:
@@ -495,8 +495,8 @@ void RowOperationDriver::computeRow(int row, Operation operation) {
     ComputeSignal(state, *m_fileCache, *m_user, row, operation);
 }
 
-int RowOperationDriver::runSignalFilter(const std::string &name) {
-    std::unique_ptr<SignalColumnsRun> run = prepareSignalFilter(name);
+int RowOperationDriver::runSignalFilter(Operation operation, const std::string &name) {
+    std::unique_ptr<SignalColumnsRun> run = prepareSignalFilter(operation, name);
     run->computeRows(1, effectiveThreadCount(), {}, [&](SignalRowCells &&cells) {
         run->deliver(std::move(cells));
         return true;

@@ -97,12 +97,12 @@ public:
     // lastRunColumns() is then set when the questions were asked.
     std::unique_ptr<SignalColumnsRun> startSignalColumns(const std::vector<SignalColumn> &columns);
 
-    // Begins the signal filter named (FilterVolatility, FilterClosePriceChange,
-    // FilterBuyVolume, FilterSellVolume) as a run taken in steps: its rows' margins are computed
-    // as one column and written by deliver; its finish keeps the passing rows and returns what
+    // Begins the signal filter (FilterVolatility, FilterClosePriceChange, FilterBuyVolume,
+    // FilterSellVolume) as a run taken in steps: its rows' margins are computed as one column
+    // and written by deliver; its finish keeps the passing rows and returns what
     // RunRowOperation would. The question about the parameters is asked here. Returns nothing,
     // after what RunRowOperation would have said, when there is nothing to run over.
-    std::unique_ptr<SignalColumnsRun> startSignalFilter(const std::string &name);
+    std::unique_ptr<SignalColumnsRun> startSignalFilter(Operation operation);
     // Whether the operation is one that startSignalFilter takes.
     static bool isSignalFilter(Operation operation);
 
@@ -165,9 +165,10 @@ private:
                                           const std::vector<std::string> &headings);
     // A filter computes a margin per row and keeps the passing rows (keepPassingRows); a
     // signal filter computes its rows as a run of one column taken in steps.
-    int runSignalFilter(const std::string &name);
+    int runSignalFilter(Operation operation, const std::string &name);
     int runComparisonFilter(const std::string &name, Operation operation);
-    std::unique_ptr<SignalColumnsRun> prepareSignalFilter(const std::string &name);
+    std::unique_ptr<SignalColumnsRun> prepareSignalFilter(Operation operation,
+                                                          const std::string &name);
     // Sorts the rows that passed (passed[row], counted from 1) to the top under the index row,
     // clears the others when asked, and settles the filter column. Returns 0 when no issue
     // passed.

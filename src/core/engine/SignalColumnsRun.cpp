@@ -320,25 +320,26 @@ bool RowOperationDriver::isSignalFilter(Operation operation) {
     return descriptorOf(operation).family == OperationFamily::SignalFilter;
 }
 
-std::unique_ptr<SignalColumnsRun> RowOperationDriver::startSignalFilter(const std::string &name) {
+std::unique_ptr<SignalColumnsRun> RowOperationDriver::startSignalFilter(Operation operation) {
     const Sheet::ChangeBatch changes(*m_sheet);
-    const Operation operation = operationOf(name);
+    const std::string name(descriptorOf(operation).name);
     if (!isSignalFilter(operation) || !beginOperation(name) ||
         !chooseGraphRow(descriptorOf(operation).graphRow))
         return nullptr;
     m_state->graph.resetSeries();
     m_state->PassCount = 0;
-    return prepareSignalFilter(name);
+    return prepareSignalFilter(operation, name);
 }
 
-std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareSignalFilter(const std::string &name) {
+std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareSignalFilter(Operation operation,
+                                                                          const std::string &name) {
     auto run = std::make_unique<SignalColumnsRun::Data>();
     run->filter = true;
     run->filterName = name;
     run->columns = {SignalColumn{name, std::nullopt, std::nullopt}};
     run->headings = {name};
     const bool computedRows = anyComputedRow();
-    const ColumnRequest request = askSingleRequest(operationOf(name), computedRows);
+    const ColumnRequest request = askSingleRequest(operation, computedRows);
     run->requests = {request};
     SignalColumnsRun::takeDriverInputs(*this, *run);
     run->anyPass = request.computed && computedRows;

@@ -3,7 +3,6 @@
 #include "app/Settings.h"
 #include "app/UserInteraction.h"
 #include "engine/EngineState.h"
-#include "engine/OperationCatalog.h"
 #include "engine/RowOperationDriver.h"
 #include "engine/SignalColumnsRun.h"
 #include "screening/ComputedRowWriting.h"
@@ -32,25 +31,25 @@ constexpr Settings::Signal VolatilitySlot = Settings::Volatility;
 const std::array<FilterController::ConditionInfo, FilterController::ConditionCount> &
 FilterController::conditionTable() {
     static const std::array<ConditionInfo, ConditionCount> Table = {{
-        {Condition::Volatility, "Volatility", "FilterVolatility",
+        {Condition::Volatility, "Volatility", Operation::FilterVolatility,
          "Please wait - Generating 'Volatility' for all rows.", "Stopped at 'Volatility'.", false,
          IndicatorColor::Green},
-        {Condition::ClosePrice, "Close Price", "FilterClosePriceChange",
+        {Condition::ClosePrice, "Close Price", Operation::FilterClosePriceChange,
          "Please wait - Reading 'Closing Prices' for all rows.", "Stopped at 'Close Price Change'.",
          false, IndicatorColor::Green},
-        {Condition::BuyVolume, "Buy Volume", "FilterBuyVolume",
+        {Condition::BuyVolume, "Buy Volume", Operation::FilterBuyVolume,
          "Please wait - Generating Buy-Volume Signal' for all rows.",
          "Stopped at 'Buy-Volume Signal'.", false, IndicatorColor::Green},
-        {Condition::SellVolume, "Sell Volume", "FilterSellVolume",
+        {Condition::SellVolume, "Sell Volume", Operation::FilterSellVolume,
          "Please wait - Generating 'Sell-Volume Signal' for all rows.",
          "Stopped at 'Sell Volume Signal'.", false, IndicatorColor::Green},
-        {Condition::GreaterThan, "Cell Value >", "FilterGreaterThan",
+        {Condition::GreaterThan, "Cell Value >", Operation::FilterGreaterThan,
          "Please wait - Performing 'Greater Than' operation for all rows.",
          "Stopped at 'Cell Value Greater Than..'.", false, IndicatorColor::Magenta},
-        {Condition::LessThan, "Cell Value <", "FilterLessThan",
+        {Condition::LessThan, "Cell Value <", Operation::FilterLessThan,
          "Please wait - Performing 'Less Than' operation for all rows.",
          "Stopped at 'Cell Value Less Than..'.", false, IndicatorColor::Magenta},
-        {Condition::EqualTo, "Cell Value =", "FilterEqualTo",
+        {Condition::EqualTo, "Cell Value =", Operation::FilterEqualTo,
          "Please wait - Performing 'Equal To' operation for all rows.",
          "Stopped at 'Cell Value Equal To..'.", true, IndicatorColor::Magenta},
     }};
@@ -355,7 +354,7 @@ void FilterController::runConditions() {
         const ConditionInfo &entry = conditionTable()[run.conditions[run.next]];
         setStatus(entry.runningStatus);
         prepareCondition(entry.condition, run.compareColumn);
-        if (!m_poster || !RowOperationDriver::isSignalFilter(operationOf(entry.operation))) {
+        if (!m_poster || !RowOperationDriver::isSignalFilter(entry.operation)) {
             conditionEnded(run.driver->RunRowOperation(entry.operation));
             continue;
         }
