@@ -6,7 +6,7 @@
 #include "SharedOptions.h"
 #include "app/AtomicFileWriter.h"
 #include "engine/EngineState.h"
-#include "engine/OperationName.h"
+#include "engine/OperationCatalog.h"
 #include "engine/RowOperationDriver.h"
 #include "marketdata/PriceFileCache.h"
 #include "worksheet/IssueRows.h"
@@ -30,19 +30,6 @@ int usageError(std::ostream &err, const std::string &problem) {
 std::string invalidValue(const std::string &option, const char *expected,
                          const std::string &value) {
     return option + " needs " + expected + ", not '" + value + "'";
-}
-
-// Operations that leave graph data rather than a changed worksheet.
-bool isGraphOperation(const std::string &name) {
-    for (const char *prefix : {"PriceVol", "alphaplo", "betaplot", "alphahis", "betahist"}) {
-        if (nameBeginsWith(name, prefix))
-            return true;
-    }
-    return nameBeginsWith(name, "scatte");
-}
-
-bool isHistogramOperation(const std::string &name) {
-    return nameBeginsWith(name, "alphahis") || nameBeginsWith(name, "betahist");
 }
 
 std::string formatFloat(float value) {
@@ -219,7 +206,9 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
     // As the dialogs do, start from the worksheet's index label.
     const int indexRow = findIndexRow(sheet);
     driver.setIndexRow(indexRow >= 1 ? indexRow : -1);
-    const bool graph = isGraphOperation(operation);
+    // Graph operations leave graph data rather than a changed worksheet.
+    const OperationDescriptor &descriptor = descriptorOf(operationOf(operation));
+    const bool graph = descriptor.isGraph();
     if (graph)
         state.graph.GraphName = operation;
 
@@ -232,7 +221,7 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
             return 2;
         // No points and a result text: the row's data could not be read.
         if (state.PointCount == 0 && !state.ResultText.empty() &&
-            !isHistogramOperation(operation)) {
+            descriptor.family != OperationFamily::Histogram) {
             err << "winnow2-cli op: " << state.ResultText << '\n';
             return 1;
         }

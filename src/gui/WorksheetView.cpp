@@ -310,10 +310,10 @@ void WorksheetView::handleCommand(int commandId) {
             window->dialogs().openFilter();
         return;
     case Id::AddEndingDate:
-        runDateColumn("EndDate");
+        runDateColumn(Operation::EndDate);
         return;
     case Id::AddStartingDate:
-        runDateColumn("StartDate");
+        runDateColumn(Operation::StartDate);
         return;
     case Id::RestoreColumnWidth:
         setIssueColumnWidths(*m_sheet, RestoredColumnWidths);
@@ -545,7 +545,7 @@ void WorksheetView::openSelectIndexRow() {
         window->dialogs().openSelectRow();
 }
 
-void WorksheetView::runDateColumn(const std::string &operation) {
+void WorksheetView::runDateColumn(Operation operation) {
     {
         const ProgramContext::OperationGuard running(m_context);
         m_context.user().setWaitCursor(true);
@@ -553,7 +553,7 @@ void WorksheetView::runDateColumn(const std::string &operation) {
         m_context.user().setWaitCursor(false);
     }
     // The whole column is one undo step.
-    refreshFromSheet(operation == "EndDate" ? "Ending Date" : "Starting Date");
+    refreshFromSheet(operation == Operation::EndDate ? "Ending Date" : "Starting Date");
 }
 
 bool WorksheetView::writeWorksheetFile(const std::filesystem::path &path) {

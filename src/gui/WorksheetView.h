@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/OperationCatalog.h"
 #include "worksheet/Sheet.h"
 #include "worksheet/SpreadsheetCommands.h"
 #include "worksheet/WorksheetOpening.h"
@@ -106,7 +107,7 @@ private:
     void issueSheetCommand(SheetCommand command);
     bool gatherArguments(SheetCommand command, SheetCommandArguments &arguments);
     bool writeWorksheetFile(const std::filesystem::path &path);
-    void runDateColumn(const std::string &operation);
+    void runDateColumn(Operation operation);
     void printWithDialog();
     void printPreview();
     void pageSetup();

@@ -7,7 +7,7 @@
 #include "engine/CsvPriceSeries.h"
 #include "engine/EngineState.h"
 #include "engine/IndexedCsvSeries.h"
-#include "engine/OperationName.h"
+#include "engine/OperationCatalog.h"
 #include "engine/PriceComputation.h"
 #include "engine/TextPriceSeries.h"
 #include "marketdata/BinaryIssueFiles.h"
@@ -115,15 +115,15 @@ private:
 
 // Runs the computation on the state's own parameters and results.
 void runOnState(EngineState &state, PriceSeries &series, PriceFileKind kind,
-                const ParsedOperation &operation, const IndexOpener &openIndex) {
+                const OperationDescriptor &operation, const IndexOpener &openIndex) {
     ComputationOutput output;
     static_cast<EngineResults &>(output) = state;
     runPriceComputation(state, output, series, kind, operation, openIndex);
     static_cast<EngineResults &>(state) = std::move(output);
 }
 
-void computeBinaryIssue(EngineState &state, PriceFileCache &cache, const ParsedOperation &operation,
-                        const IndexOpener &openIndex) {
+void computeBinaryIssue(EngineState &state, PriceFileCache &cache,
+                        const OperationDescriptor &operation, const IndexOpener &openIndex) {
     const IssueFile &issue = state.Issue;
     const BinaryIssueFiles files = binaryIssueFilesOf(issue.Path);
     std::string errorText;
@@ -148,8 +148,8 @@ void computeBinaryIssue(EngineState &state, PriceFileCache &cache, const ParsedO
     runOnState(state, series, PriceFileKind::Binary, operation, openIndex);
 }
 
-void computeTextIssue(EngineState &state, PriceFileCache &cache, const ParsedOperation &operation,
-                      const IndexOpener &openIndex) {
+void computeTextIssue(EngineState &state, PriceFileCache &cache,
+                      const OperationDescriptor &operation, const IndexOpener &openIndex) {
     TextPriceFile file;
     std::string errorText;
     if (!file.open(state.Issue.Path, errorText, cache)) {
@@ -162,8 +162,8 @@ void computeTextIssue(EngineState &state, PriceFileCache &cache, const ParsedOpe
 
 // A CSV issue is computed as a text issue is: the same windows, formats and texts. Its lines
 // are indexed and only those of the windows read are parsed.
-void computeCsvIssue(EngineState &state, PriceFileCache &cache, const ParsedOperation &operation,
-                     const IndexOpener &openIndex) {
+void computeCsvIssue(EngineState &state, PriceFileCache &cache,
+                     const OperationDescriptor &operation, const IndexOpener &openIndex) {
     IndexedCsvFile file;
     std::string errorText;
     if (!file.open(state.Issue.Path, state.useAdjustedClose, errorText, cache.files())) {
@@ -190,9 +190,9 @@ void computeWithinMemory(EngineState &state, PriceFileCache &cache, Compute &com
 } // namespace
 
 bool ComputeSignal(EngineState &state, PriceFileCache &cache, UserInteraction &user, int,
-                   const std::string &operation) {
-    const ParsedOperation parsed = parseOperation(operation);
-    if (!parsed.isDate && !checkParameters(state, user))
+                   Operation operation) {
+    const OperationDescriptor &descriptor = descriptorOf(operation);
+    if (descriptor.checksParameters && !checkParameters(state, user))
         return false;
     state.PointCount = 0;
 
@@ -207,11 +207,11 @@ bool ComputeSignal(EngineState &state, PriceFileCache &cache, UserInteraction &u
             return indexOpener.open(errorText);
         };
         if (isBinaryDataType(dataType))
-            computeBinaryIssue(state, cache, parsed, openIndex);
+            computeBinaryIssue(state, cache, descriptor, openIndex);
         else if (isTextDataType(dataType))
-            computeTextIssue(state, cache, parsed, openIndex);
+            computeTextIssue(state, cache, descriptor, openIndex);
         else if (dataType == DataType::Csv)
-            computeCsvIssue(state, cache, parsed, openIndex);
+            computeCsvIssue(state, cache, descriptor, openIndex);
     };
     // A file rewritten while it was read may have given a mix of two versions: it is read
     // once more, and when it changes again the row gets an error text instead of a result.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string>
+#include "engine/OperationCatalog.h"
 
 namespace winnow {
 
@@ -29,6 +29,6 @@ bool checkParameters(EngineParameters &parameters, UserInteraction &user);
 // row the issue comes from; it does not enter the computation. Returns false when a parameter
 // question was answered No (ResultText is then left as it was), true otherwise.
 bool ComputeSignal(EngineState &state, PriceFileCache &cache, UserInteraction &user, int row,
-                   const std::string &operation);
+                   Operation operation);
 
 } // namespace winnow

@@ -28,7 +28,7 @@ std::int64_t lookbackOf(const std::vector<ColumnRequest> &requests) {
         std::int64_t back = std::abs(std::int64_t(p.PeriodsAgo)) +
                             std::max<std::int64_t>(p.Period, 0) +
                             std::max<std::int64_t>(p.DataPoints, 0) + 2;
-        const Computation computation = request.operation.binary;
+        const Computation computation = descriptorOf(request.operation).binary;
         if (computation == Computation::PriceVolume || computation == Computation::AlphaPlot)
             back += std::max<std::int64_t>(p.GraphPoints, 0);
         lookback = std::max(lookback, back);
@@ -142,7 +142,7 @@ public:
     }
 
     void compute(const EngineParameters &given, const FieldLayout &layout,
-                 const ParsedOperation &operation, const LoadedIndex *index,
+                 const OperationDescriptor &operation, const LoadedIndex *index,
                  ComputationOutput &output) {
         const int recordLength = m_issue.RecordLength;
         if (recordLength < 1) {
@@ -383,7 +383,7 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
         each([&](const ColumnRequest &request, const EngineParameters &parameters,
                  ComputationOutput &output) {
             issue.compute(parameters, request.firstPass ? row.firstLayout : row.laterLayout,
-                          request.operation, index, output);
+                          descriptorOf(request.operation), index, output);
         });
         return cells;
     }
@@ -394,7 +394,7 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
             LoadedTextSeries series(parsed, lineCount);
             EngineParameters parameters = given;
             runPriceComputation(
-                parameters, output, series, PriceFileKind::Text, request.operation,
+                parameters, output, series, PriceFileKind::Text, descriptorOf(request.operation),
                 [index](std::string &text) { return openLoadedIndex(index, text); });
         });
     };
@@ -455,7 +455,7 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
             IndexedCsvSeries series(file);
             EngineParameters parameters = given;
             runPriceComputation(
-                parameters, output, series, PriceFileKind::Text, request.operation,
+                parameters, output, series, PriceFileKind::Text, descriptorOf(request.operation),
                 [index](std::string &text) { return openLoadedIndex(index, text); });
         });
         return cells;

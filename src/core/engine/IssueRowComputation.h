@@ -3,7 +3,7 @@
 #include "engine/EngineState.h"
 #include "engine/LoadedBinarySeries.h"
 #include "engine/LoadedTextSeries.h"
-#include "engine/OperationName.h"
+#include "engine/OperationCatalog.h"
 #include "engine/PriceComputation.h"
 #include "marketdata/CsvPriceFile.h"
 #include "marketdata/FieldLayout.h"
@@ -16,7 +16,7 @@ namespace winnow {
 
 // One column of a run: the operation, read once, and the parameters it is computed with.
 struct ColumnRequest {
-    ParsedOperation operation;
+    Operation operation = Operation::NotImplemented;
     EngineParameters parameters;
     // Cleared when a parameter question was answered No: the column's cells stay empty.
     bool computed = true;

@@ -29,7 +29,7 @@ std::vector<float> closesOf(const PriceWindow &window) {
 class PriceComputation {
 public:
     PriceComputation(EngineParameters &parameters, ComputationOutput &output, PriceSeries &issue,
-                     PriceFileKind kind, const ParsedOperation &operation,
+                     PriceFileKind kind, const OperationDescriptor &operation,
                      const IndexOpener &openIndex)
         : m_parameters(parameters)
         , m_state(output)
@@ -64,7 +64,7 @@ private:
     ComputationOutput &m_state;
     PriceSeries &m_issue;
     PriceFileKind m_kind;
-    const ParsedOperation &m_operation;
+    const OperationDescriptor &m_operation;
     const IndexOpener &m_openIndex;
 };
 
@@ -426,8 +426,8 @@ void PriceComputation::priceVolume() {
 } // namespace
 
 void runPriceComputation(EngineParameters &parameters, ComputationOutput &output,
-                         PriceSeries &issue, PriceFileKind kind, const ParsedOperation &operation,
-                         const IndexOpener &openIndex) {
+                         PriceSeries &issue, PriceFileKind kind,
+                         const OperationDescriptor &operation, const IndexOpener &openIndex) {
     PriceComputation(parameters, output, issue, kind, operation, openIndex).run();
 }
 

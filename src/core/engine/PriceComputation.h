@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/EngineState.h"
-#include "engine/OperationName.h"
+#include "engine/OperationCatalog.h"
 
 #include <functional>
 #include <string>
@@ -28,8 +28,8 @@ struct ComputationOutput : EngineResults {
 // formats and failure texts. The index is opened only by the computations against it. The
 // alpha plot of a text issue sets parameters.DataPoints, which the caller keeps.
 void runPriceComputation(EngineParameters &parameters, ComputationOutput &output,
-                         PriceSeries &issue, PriceFileKind kind, const ParsedOperation &operation,
-                         const IndexOpener &openIndex);
+                         PriceSeries &issue, PriceFileKind kind,
+                         const OperationDescriptor &operation, const IndexOpener &openIndex);
 
 // Adds one computation's output to an operation's results, as if it had been computed on
 // them: the text and item count replace theirs, passes, series and bounds add to theirs.

@@ -7,7 +7,7 @@
 #include "engine/EngineTexts.h"
 #include "engine/IssueRowComputation.h"
 #include "engine/NumberText.h"
-#include "engine/OperationName.h"
+#include "engine/OperationCatalog.h"
 #include "engine/RowWorkerPool.h"
 #include "engine/SignalColumnsRun.h"
 #include "marketdata/BinaryIssueFiles.h"
@@ -70,15 +70,6 @@ constexpr int PrePassRowsPerClaim = 64;
 // The saved index cell text is kept to the length of a result text.
 constexpr std::size_t SavedTextLength = 200;
 
-// Operations that report an unknown data type with a message rather than in a cell.
-bool isGraphOperation(const std::string &name) {
-    for (const char *prefix : {"alphaplo", "betaplot", "PriceVol", "alphahis", "betahist"}) {
-        if (nameBeginsWith(name, prefix))
-            return true;
-    }
-    return nameBeginsWith(name, "scatte");
-}
-
 // Whether a row of this type looks its files up in the run's directory listings.
 bool looksFilesUp(DataType dataType) {
     return isTextDataType(dataType) || dataType == DataType::Csv || isBinaryDataType(dataType);
@@ -134,28 +125,6 @@ int RowOperationDriver::CountIssueRows() {
     return m_rowCount;
 }
 
-RowOperationDriver::Family RowOperationDriver::familyOf(const std::string &name) {
-    for (const char *prefix : {"FilterVola", "FilterBuyV", "FilterSell", "FilterClos"}) {
-        if (nameBeginsWith(name, prefix))
-            return Family::SignalFilter;
-    }
-    for (const char *prefix : {"FilterGrea", "FilterLess", "FilterEqua"}) {
-        if (nameBeginsWith(name, prefix))
-            return Family::ComparisonFilter;
-    }
-    if (nameBeginsWith(name, "alphahis") || nameBeginsWith(name, "betahist"))
-        return Family::Histogram;
-    if (nameBeginsWith(name, "PriceVol") || nameBeginsWith(name, "alphaplo") ||
-        nameBeginsWith(name, "scatte"))
-        return Family::SingleIssueGraph;
-    return Family::SignalColumn;
-}
-
-bool RowOperationDriver::needsIndex(const std::string &name) {
-    return nameBeginsWith(name, "alph") || nameBeginsWith(name, "beta") ||
-           nameBeginsWith(name, "scatte");
-}
-
 bool RowOperationDriver::beginOperation(const std::string &name) {
     m_state->StopRequested = false;
     CountIssueRows();
@@ -173,47 +142,47 @@ bool RowOperationDriver::beginOperation(const std::string &name) {
 }
 
 int RowOperationDriver::RunRowOperation(const std::string &name) {
+    return runOperation(operationOf(name), name);
+}
+
+int RowOperationDriver::RunRowOperation(Operation operation) {
+    return runOperation(operation, std::string(descriptorOf(operation).name));
+}
+
+int RowOperationDriver::runOperation(Operation operation, const std::string &name) {
     // The sheet's observers hear of the run's changes together: after each row of a signal
     // column, and once at the end of the rest.
     const Sheet::ChangeBatch changes(*m_sheet);
     EngineState &state = *m_state;
+    const OperationDescriptor &descriptor = descriptorOf(operation);
     if (!beginOperation(name))
         return 0;
 
-    if (!chooseGraphRow(name))
+    if (!chooseGraphRow(descriptor.graphRow))
         return 0;
 
     state.graph.resetSeries();
     state.PassCount = 0;
 
-    if (needsIndex(name)) {
-        if (!findIndexRow() || !readIndexRecordCount())
+    if (descriptor.needsIndex && (!findIndexRow() || !readIndexRecordCount()))
+        return 0;
+    if (descriptor.family == OperationFamily::SingleIssueGraph) {
+        if (!readIssueRow(m_graphRow, operation))
             return 0;
-        if (nameBeginsWith(name, "alphaplo") || nameBeginsWith(name, "betaplot") ||
-            nameBeginsWith(name, "scatte")) {
-            if (!readIssueRow(m_graphRow, name))
-                return 0;
-            computeRow(m_graphRow, name);
-            return 1;
-        }
-    } else if (nameBeginsWith(name, "PriceVol")) {
-        if (!readIssueRow(m_graphRow, name))
-            return 0;
-        computeRow(m_graphRow, name);
+        computeRow(m_graphRow, operation);
         return 1;
     }
 
-    const Family family = familyOf(name);
-    switch (family) {
-    case Family::Histogram:
-        runHistogram(name);
+    switch (descriptor.family) {
+    case OperationFamily::Histogram:
+        runHistogram(operation);
         break;
-    case Family::SignalFilter:
-        return runSignalFilter(name);
-    case Family::ComparisonFilter:
-        return runComparisonFilter(name);
-    case Family::SignalColumn:
-    case Family::SingleIssueGraph:
+    case OperationFamily::SignalFilter:
+        return runSignalFilter(operation, name);
+    case OperationFamily::ComparisonFilter:
+        return runComparisonFilter(name, operation);
+    case OperationFamily::SignalColumn:
+    case OperationFamily::SingleIssueGraph:
         runColumns({SignalColumn{name, std::nullopt, std::nullopt}});
         break;
     }
@@ -240,7 +209,7 @@ bool RowOperationDriver::beginSignalColumns(const std::vector<SignalColumn> &col
     state.PassCount = 0;
     bool needsIndexRow = false;
     for (const SignalColumn &column : columns)
-        needsIndexRow = needsIndexRow || needsIndex(column.operation);
+        needsIndexRow = needsIndexRow || descriptorOf(operationOf(column.operation)).needsIndex;
     return !needsIndexRow || (findIndexRow() && readIndexRecordCount());
 }
 
@@ -408,9 +377,9 @@ RowOperationDriver::placeColumns(int firstColumn, const std::vector<std::string>
     return placed;
 }
 
-bool RowOperationDriver::chooseGraphRow(const std::string &name) {
+bool RowOperationDriver::chooseGraphRow(GraphRowChoice choice) {
     const int selectedRow = m_sheet->selection().firstRow;
-    if (nameBeginsWith(name, "alphap") || nameBeginsWith(name, "scatte")) {
+    if (choice == GraphRowChoice::AvoidingIndex) {
         m_graphRow = selectedRow;
         if (m_graphRow < 1 || m_graphRow > m_rowCount)
             m_graphRow = 1;
@@ -420,7 +389,7 @@ bool RowOperationDriver::chooseGraphRow(const std::string &name) {
             m_user->showMessage(SelectValidRow, UserInteraction::Icon::Exclamation);
             return false;
         }
-    } else if (nameBeginsWith(name, "PriceVol")) {
+    } else if (choice == GraphRowChoice::Selected) {
         m_graphRow = selectedRow;
         if (m_graphRow < 1 || m_graphRow > m_rowCount)
             m_graphRow = 1;
@@ -428,10 +397,11 @@ bool RowOperationDriver::chooseGraphRow(const std::string &name) {
     return true;
 }
 
-bool RowOperationDriver::readIssueRow(int row, const std::string &name) {
+bool RowOperationDriver::readIssueRow(int row, Operation operation) {
     const DataType dataType = dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType));
     if (dataType == DataType::Unknown) {
-        if (isGraphOperation(name)) {
+        // A graph operation says so in a message; the others in the row's cell.
+        if (descriptorOf(operation).isGraph()) {
             m_user->beep();
             m_user->showMessage(UnknownDataTypeMessage, UserInteraction::Icon::Exclamation);
         } else {
@@ -516,17 +486,17 @@ bool RowOperationDriver::readIndexRecordCount() {
     return true;
 }
 
-void RowOperationDriver::computeRow(int row, const std::string &name) {
+void RowOperationDriver::computeRow(int row, Operation operation) {
     // A row the engine writes nothing for (a CSI or FutureSource row, a question answered
     // No, a file whose header gives no records) gets an empty cell, not the previous row's
     // result.
     EngineState &state = *m_state;
     state.ResultText.clear();
-    ComputeSignal(state, *m_fileCache, *m_user, row, name);
+    ComputeSignal(state, *m_fileCache, *m_user, row, operation);
 }
 
-int RowOperationDriver::runSignalFilter(const std::string &name) {
-    std::unique_ptr<SignalColumnsRun> run = prepareSignalFilter(name);
+int RowOperationDriver::runSignalFilter(Operation operation, const std::string &name) {
+    std::unique_ptr<SignalColumnsRun> run = prepareSignalFilter(operation, name);
     run->computeRows(1, effectiveThreadCount(), {}, [&](SignalRowCells &&cells) {
         run->deliver(std::move(cells));
         return true;
@@ -534,7 +504,7 @@ int RowOperationDriver::runSignalFilter(const std::string &name) {
     return run->finish();
 }
 
-int RowOperationDriver::runComparisonFilter(const std::string &name) {
+int RowOperationDriver::runComparisonFilter(const std::string &name, Operation operation) {
     EngineState &state = *m_state;
     const int filterColumn = m_resultColumn;
     std::vector<bool> passed(static_cast<std::size_t>(m_rowCount) + 1, false);
@@ -551,7 +521,7 @@ int RowOperationDriver::runComparisonFilter(const std::string &name) {
         const int passesBefore = state.PassCount;
         state.ResultText = std::move(compared[static_cast<std::size_t>(row - 1)]);
         state.Issue.source = IssueSource::CellText;
-        if (!ComputeSignal(state, *m_fileCache, *m_user, row, name))
+        if (!ComputeSignal(state, *m_fileCache, *m_user, row, operation))
             state.ResultText.clear();
         m_sheet->setCellText(row, filterColumn, state.ResultText);
         passed[static_cast<std::size_t>(row)] = state.PassCount > passesBefore;
@@ -681,9 +651,9 @@ void RowOperationDriver::moveRowToTop(int row) {
     }
 }
 
-void RowOperationDriver::runHistogram(const std::string &name) {
+void RowOperationDriver::runHistogram(Operation operation) {
     EngineState &state = *m_state;
-    computeEveryRow(name, [&](int, const CellOutcome *cell) {
+    computeEveryRow(operation, [&](int, const CellOutcome *cell) {
         if (!cell) {
             m_user->beep();
             m_user->showMessage(UnknownDataTypeMessage, UserInteraction::Icon::Exclamation);
@@ -696,13 +666,13 @@ void RowOperationDriver::runHistogram(const std::string &name) {
 }
 
 void RowOperationDriver::computeEveryRow(
-    const std::string &name, const std::function<void(int, const CellOutcome *)> &deliver) {
+    Operation operation, const std::function<void(int, const CellOutcome *)> &deliver) {
     EngineState &state = *m_state;
     const bool computedRows = anyComputedRow();
-    const ColumnRequest request = askSingleRequest(name, computedRows);
+    const ColumnRequest request = askSingleRequest(operation, computedRows);
     const std::vector<ColumnRequest> requests{request};
     const std::vector<IssueRowInput> rows = readRunRows(request.computed && computedRows);
-    const LoadedIndex *index = request.operation.needsIndex ? m_runIndex.get() : nullptr;
+    const LoadedIndex *index = descriptorOf(operation).needsIndex ? m_runIndex.get() : nullptr;
     FileOperations &files = m_fileCache->files();
     RowWorkerPool::runWithState<std::vector<CellOutcome>>(
         m_rowCount, effectiveThreadCount(), [] { return IssueRowBuffers(); },
@@ -729,11 +699,11 @@ bool RowOperationDriver::anyComputedRow() const {
     return false;
 }
 
-ColumnRequest RowOperationDriver::askSingleRequest(const std::string &name, bool computedRows) {
+ColumnRequest RowOperationDriver::askSingleRequest(Operation operation, bool computedRows) {
     ColumnRequest request;
-    request.operation = parseOperation(name);
+    request.operation = operation;
     // The questions once, before the rows.
-    if (computedRows && !request.operation.isDate)
+    if (computedRows && descriptorOf(operation).checksParameters)
         request.computed = checkParameters(*m_state, *m_user);
     request.parameters = *m_state;
     return request;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/OperationCatalog.h"
 #include "engine/RerunColumns.h"
 #include "marketdata/FieldLayout.h"
 
@@ -74,6 +75,9 @@ public:
     // 1 when it ran to its end, 0 when it was stopped, failed or found nothing to do (a filter
     // nobody passes returns 0).
     int RunRowOperation(const std::string &name);
+    // The same for an operation the program names itself, under the catalog's name (the base
+    // of the column heading and the name in the messages).
+    int RunRowOperation(Operation operation);
 
     // Runs several signal columns in one pass over the rows: each issue's files are opened
     // once and every column is computed from what was read, the index once per run. The
@@ -93,14 +97,14 @@ public:
     // lastRunColumns() is then set when the questions were asked.
     std::unique_ptr<SignalColumnsRun> startSignalColumns(const std::vector<SignalColumn> &columns);
 
-    // Begins the signal filter named (FilterVolatility, FilterClosePriceChange,
-    // FilterBuyVolume, FilterSellVolume) as a run taken in steps: its rows' margins are computed
-    // as one column and written by deliver; its finish keeps the passing rows and returns what
+    // Begins the signal filter (FilterVolatility, FilterClosePriceChange, FilterBuyVolume,
+    // FilterSellVolume) as a run taken in steps: its rows' margins are computed as one column
+    // and written by deliver; its finish keeps the passing rows and returns what
     // RunRowOperation would. The question about the parameters is asked here. Returns nothing,
     // after what RunRowOperation would have said, when there is nothing to run over.
-    std::unique_ptr<SignalColumnsRun> startSignalFilter(const std::string &name);
-    // Whether the operation named is one that startSignalFilter takes.
-    static bool isSignalFilter(const std::string &name);
+    std::unique_ptr<SignalColumnsRun> startSignalFilter(Operation operation);
+    // Whether the operation is one that startSignalFilter takes.
+    static bool isSignalFilter(Operation operation);
 
     // The worker threads that compute rows: 0 (the default) for every core.
     void setThreadCount(int threads) { m_threadCount = threads; }
@@ -138,24 +142,21 @@ public:
 
 private:
     friend class SignalColumnsRun;
-    enum class Family { SignalColumn, SignalFilter, ComparisonFilter, Histogram, SingleIssueGraph };
-
-    static Family familyOf(const std::string &name);
-    static bool needsIndex(const std::string &name);
-
     // Clears a stop request, counts the issue rows and takes the column after the last used
     // one for the results. Returns false, after a beep (and for a worksheet without issues the
     // message and the Add Issues dialog), when there is nothing to run over.
     bool beginOperation(const std::string &name);
+    // Runs the operation, name being the text it was given as.
+    int runOperation(Operation operation, const std::string &name);
     // The start both ways of running signal columns share: the operation begun, the series
     // cleared and, when a column needs one, the index row found and read.
     bool beginSignalColumns(const std::vector<SignalColumn> &columns);
-    bool chooseGraphRow(const std::string &name);
-    bool readIssueRow(int row, const std::string &name);
+    bool chooseGraphRow(GraphRowChoice choice);
+    bool readIssueRow(int row, Operation operation);
     std::string dataFilePath(int row) const;
     bool findIndexRow();
     bool readIndexRecordCount();
-    void computeRow(int row, const std::string &name);
+    void computeRow(int row, Operation operation);
     void runColumns(const std::vector<SignalColumn> &columns);
     // The first step of runColumns: nothing when the run stopped before its rows.
     std::unique_ptr<SignalColumnsRun> prepareColumns(const std::vector<SignalColumn> &columns);
@@ -164,9 +165,10 @@ private:
                                           const std::vector<std::string> &headings);
     // A filter computes a margin per row and keeps the passing rows (keepPassingRows); a
     // signal filter computes its rows as a run of one column taken in steps.
-    int runSignalFilter(const std::string &name);
-    int runComparisonFilter(const std::string &name);
-    std::unique_ptr<SignalColumnsRun> prepareSignalFilter(const std::string &name);
+    int runSignalFilter(Operation operation, const std::string &name);
+    int runComparisonFilter(const std::string &name, Operation operation);
+    std::unique_ptr<SignalColumnsRun> prepareSignalFilter(Operation operation,
+                                                          const std::string &name);
     // Sorts the rows that passed (passed[row], counted from 1) to the top under the index row,
     // clears the others when asked, and settles the filter column. Returns 0 when no issue
     // passed.
@@ -174,17 +176,17 @@ private:
     void sortKeepingPassingRowsFirst(const std::vector<bool> &passed, bool hasIndexRow,
                                      int filterColumn, int sortKey);
     void moveRowToTop(int row);
-    void runHistogram(const std::string &name);
+    void runHistogram(Operation operation);
     // Computes one operation for every row through the one-pass reader and gives each row's
     // outcome to deliver in row order (nullptr for a row of unknown data type).
-    void computeEveryRow(const std::string &name,
+    void computeEveryRow(Operation operation,
                          const std::function<void(int, const CellOutcome *)> &deliver);
     int finish();
     // Whether any issue row has a known data type, so that a run computes rows at all.
     bool anyComputedRow() const;
     // The request of a run of one operation: its parameter questions asked once, before the
     // rows, when any row is computed.
-    ColumnRequest askSingleRequest(const std::string &name, bool computedRows);
+    ColumnRequest askSingleRequest(Operation operation, bool computedRows);
     // What the rows' computations read of the sheet: each row's file, type and name.
     std::vector<IssueRowInput> snapshotRunRows() const;
     // The run's pre-pass over the rows: the data files found through one listing per

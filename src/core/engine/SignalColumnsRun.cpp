@@ -5,7 +5,7 @@
 #include "engine/ComputeSignal.h"
 #include "engine/EngineState.h"
 #include "engine/EngineTexts.h"
-#include "engine/OperationName.h"
+#include "engine/OperationCatalog.h"
 #include "engine/PriceComputation.h"
 #include "engine/RerunColumns.h"
 #include "engine/RowWorkerPool.h"
@@ -272,7 +272,7 @@ RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
         else if (state.PeriodsAgo < 0)
             heading += "D" + std::to_string(-static_cast<long long>(state.PeriodsAgo));
         run->headings.push_back(heading);
-        run->requests[k].operation = parseOperation(columns[k].operation);
+        run->requests[k].operation = operationOf(columns[k].operation);
         run->requests[k].difference = true;
     }
 
@@ -289,7 +289,7 @@ RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
         if (columns[k].dataPoints)
             running.DataPoints = *columns[k].dataPoints;
         ColumnRequest &request = run->requests[k];
-        if (computedRows && !request.operation.isDate)
+        if (computedRows && descriptorOf(request.operation).checksParameters)
             request.computed = checkParameters(running, *m_user);
         request.parameters = running;
         request.firstPass = request.computed && !anyPass;
@@ -308,38 +308,42 @@ RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
     m_indexLayoutChange.reset();
     run->anyPass = anyPass && computedRows;
     for (const ColumnRequest &request : run->requests)
-        run->indexNeeded = run->indexNeeded || (request.computed && request.operation.needsIndex);
+        run->indexNeeded =
+            run->indexNeeded || (request.computed && descriptorOf(request.operation).needsIndex);
     run->lastPointCount.resize(columnCount);
     run->lastText.resize(columnCount);
     m_user->setWaitCursor(true);
     return std::unique_ptr<SignalColumnsRun>(new SignalColumnsRun(std::move(run)));
 }
 
-bool RowOperationDriver::isSignalFilter(const std::string &name) {
-    return familyOf(name) == Family::SignalFilter;
+bool RowOperationDriver::isSignalFilter(Operation operation) {
+    return descriptorOf(operation).family == OperationFamily::SignalFilter;
 }
 
-std::unique_ptr<SignalColumnsRun> RowOperationDriver::startSignalFilter(const std::string &name) {
+std::unique_ptr<SignalColumnsRun> RowOperationDriver::startSignalFilter(Operation operation) {
     const Sheet::ChangeBatch changes(*m_sheet);
-    if (!isSignalFilter(name) || !beginOperation(name) || !chooseGraphRow(name))
+    const std::string name(descriptorOf(operation).name);
+    if (!isSignalFilter(operation) || !beginOperation(name) ||
+        !chooseGraphRow(descriptorOf(operation).graphRow))
         return nullptr;
     m_state->graph.resetSeries();
     m_state->PassCount = 0;
-    return prepareSignalFilter(name);
+    return prepareSignalFilter(operation, name);
 }
 
-std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareSignalFilter(const std::string &name) {
+std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareSignalFilter(Operation operation,
+                                                                          const std::string &name) {
     auto run = std::make_unique<SignalColumnsRun::Data>();
     run->filter = true;
     run->filterName = name;
     run->columns = {SignalColumn{name, std::nullopt, std::nullopt}};
     run->headings = {name};
     const bool computedRows = anyComputedRow();
-    const ColumnRequest request = askSingleRequest(name, computedRows);
+    const ColumnRequest request = askSingleRequest(operation, computedRows);
     run->requests = {request};
     SignalColumnsRun::takeDriverInputs(*this, *run);
     run->anyPass = request.computed && computedRows;
-    run->indexNeeded = request.operation.needsIndex;
+    run->indexNeeded = descriptorOf(request.operation).needsIndex;
     run->passed.assign(static_cast<std::size_t>(m_rowCount) + 1, false);
     return std::unique_ptr<SignalColumnsRun>(new SignalColumnsRun(std::move(run)));
 }

@@ -20,15 +20,15 @@ std::string unreadableRowMessage(int row, const std::string &errorText) {
 
 const std::array<GraphCommandInfo, 5> &graphCommands() {
     static const std::array<GraphCommandInfo, 5> Commands = {{
-        {GraphCommandKind::PriceVolume, 32854, "Price  Volume Chart", "PriceVolume",
+        {GraphCommandKind::PriceVolume, 32854, "Price  Volume Chart", Operation::PriceVolume,
          "Plot price/volume graph"},
-        {GraphCommandKind::AlphaBetaPlot, 32841, "Alpha-Beta Plot", "AlphaPlot",
+        {GraphCommandKind::AlphaBetaPlot, 32841, "Alpha-Beta Plot", Operation::AlphaPlot,
          "Plot aplha/beta graph"},
-        {GraphCommandKind::ScatterGraph, 32840, "Alpha-Beta Scatter Graph", "ScatterGraph",
+        {GraphCommandKind::ScatterGraph, 32840, "Alpha-Beta Scatter Graph", Operation::ScatterGraph,
          "Plot scatter graph"},
-        {GraphCommandKind::AlphaHistogram, 32843, "Alpha Histogram", "AlphaHistogram",
+        {GraphCommandKind::AlphaHistogram, 32843, "Alpha Histogram", Operation::AlphaHistogram,
          "Plot alpha histogram"},
-        {GraphCommandKind::BetaHistogram, 32844, "Beta Histogram", "BetaHistogram",
+        {GraphCommandKind::BetaHistogram, 32844, "Beta Histogram", Operation::BetaHistogram,
          "Plot beta histogram"},
     }};
     return Commands;
@@ -52,7 +52,7 @@ std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriv
     const GraphCommandInfo &command = graphCommand(kind);
 
     user.setWaitCursor(true);
-    state.graph.GraphName = command.operationName;
+    state.graph.GraphName = descriptorOf(command.operation).name;
     // Every parameter is set, also those a graph does not read, so that nothing an earlier
     // operation left can reach the chart or raise a parameter question.
     const RegressionParameters &regression =
@@ -64,7 +64,7 @@ std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriv
 
     std::optional<ChartData> chart;
     std::string refusal;
-    if (driver.RunRowOperation(command.operationName) != 0) {
+    if (driver.RunRowOperation(command.operation) != 0) {
         const bool histogram =
             kind == GraphCommandKind::AlphaHistogram || kind == GraphCommandKind::BetaHistogram;
         // A single issue's graph without points but with the row's error text: its data

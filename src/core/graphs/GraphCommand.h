@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/OperationCatalog.h"
 #include "graphs/ChartData.h"
 
 #include <array>
@@ -23,7 +24,7 @@ struct GraphCommandInfo {
     GraphCommandKind kind;
     int commandId;
     const char *menuText;
-    const char *operationName;
+    Operation operation;
     const char *statusPrompt;
 };
 

@@ -1,18 +1,27 @@
 #include "graphs/GraphType.h"
 
-#include "engine/OperationName.h"
+#include "engine/OperationCatalog.h"
 
 namespace winnow {
 
 GraphType graphTypeOf(std::string_view operationName) {
-    if (nameBeginsWith(operationName, "alphap"))
+    return graphTypeOf(operationOf(operationName));
+}
+
+GraphType graphTypeOf(Operation operation) {
+    switch (descriptorOf(operation).chart) {
+    case OperationChart::AlphaBetaPlot:
         return GraphType::AlphaBetaPlot;
-    if (nameBeginsWith(operationName, "PriceVol"))
+    case OperationChart::PriceVolume:
         return GraphType::PriceVolume;
-    if (nameBeginsWith(operationName, "alphahis"))
+    case OperationChart::AlphaHistogram:
         return GraphType::AlphaHistogram;
-    if (nameBeginsWith(operationName, "betahist"))
+    case OperationChart::BetaHistogram:
         return GraphType::BetaHistogram;
+    case OperationChart::ScatterGraph:
+    case OperationChart::None:
+        break;
+    }
     return GraphType::ScatterGraph;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/OperationCatalog.h"
+
 #include <string>
 #include <string_view>
 
@@ -7,9 +9,10 @@ namespace winnow {
 
 enum class GraphType { PriceVolume, AlphaBetaPlot, ScatterGraph, AlphaHistogram, BetaHistogram };
 
-// The graph an operation name draws, by its leading characters without regard to case:
-// "alphap" (6), "PriceVol" (8), "alphahis" (8), "betahist" (8); anything else is drawn as a
-// scatter graph.
+// The graph an operation draws: the chart its descriptor names, and a scatter graph for an
+// operation without one.
+GraphType graphTypeOf(Operation operation);
+// The same for the operation a graph's name (as the graph data keeps it) gives.
 GraphType graphTypeOf(std::string_view operationName);
 
 // The chart window's title: "Alpha-Beta Plot", "Price-Volume Plot", "Alpha Histogram",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/OperationCatalog.h"
 #include "screening/ActiveWorksheet.h"
 #include "screening/ComputedRowWriting.h"
 #include "screening/IndicatorColor.h"
@@ -50,7 +51,7 @@ public:
     struct ConditionInfo {
         Condition condition;
         const char *caption;
-        const char *operation;
+        Operation operation;
         const char *runningStatus;
         const char *stopStatus;
         bool ascending; // the sort that brings passing rows to the top

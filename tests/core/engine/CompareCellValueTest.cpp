@@ -38,7 +38,7 @@ TEST(CompareCellValue, MarginsAndPasses) {
         state.PassCount = 0;
         state.GreaterThanValue = state.LessThanValue = state.EqualToValue = c.threshold;
         state.ResultText = c.cell;
-        CompareCellValue(state, c.operation);
+        CompareCellValue(state, operationOf(c.operation));
         EXPECT_EQ(state.ResultText, c.expected) << c.operation << " " << c.cell;
         EXPECT_EQ(state.PassCount, c.passes ? 1 : 0) << c.operation << " " << c.cell;
     }

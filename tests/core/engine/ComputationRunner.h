@@ -20,7 +20,8 @@ inline std::string runComputation(EngineState &state, PriceSeries &issue, PriceF
     };
     ComputationOutput output;
     static_cast<EngineResults &>(output) = state;
-    runPriceComputation(state, output, issue, kind, parseOperation(operation), openIndex);
+    runPriceComputation(state, output, issue, kind, descriptorOf(operationOf(operation)),
+                        openIndex);
     static_cast<EngineResults &>(state) = output;
     return state.ResultText;
 }

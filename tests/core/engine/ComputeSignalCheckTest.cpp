@@ -58,7 +58,7 @@ TEST(ComputeSignalChecks, QuestionsInOrderAndTheirAnswers) {
         state.ResultText = "before";
         testing::ScriptedUserInteraction user;
         user.answers.assign(c.answers.begin(), c.answers.end());
-        ComputeSignal(state, cache, user, 1, "Volatility");
+        ComputeSignal(state, cache, user, 1, operationOf("Volatility"));
         EXPECT_EQ(user.questions, c.expectedQuestions) << c.source;
         EXPECT_EQ(state.Period, c.expectedPeriod) << c.source;
         EXPECT_EQ(state.DataPoints, c.expectedDataPoints) << c.source;
@@ -75,7 +75,7 @@ TEST(ComputeSignalChecks, DateOperationsAreNeverQuestioned) {
         state.Period = -4;
         state.DataPoints = 1000;
         testing::ScriptedUserInteraction user;
-        ComputeSignal(state, cache, user, 1, operation);
+        ComputeSignal(state, cache, user, 1, operationOf(operation));
         EXPECT_TRUE(user.questions.empty()) << operation;
         EXPECT_EQ(state.Period, -4);
     }
@@ -85,7 +85,7 @@ TEST(ComputeSignalChecks, DateOperationsAreNeverQuestioned) {
     state.Issue.DataType = DataType::Csi;
     state.Period = -4;
     testing::ScriptedUserInteraction user;
-    ComputeSignal(state, cache, user, 1, "enddate");
+    ComputeSignal(state, cache, user, 1, operationOf("enddate"));
     EXPECT_EQ(user.questions.size(), 1u);
 }
 
@@ -97,7 +97,7 @@ TEST(ComputeSignalChecks, ComparisonRowsGoToTheCellComparison) {
     state.GreaterThanValue = 10.0f;
     state.ResultText = "12.5";
     testing::ScriptedUserInteraction user;
-    ComputeSignal(state, cache, user, 3, "FilterGreaterThan");
+    ComputeSignal(state, cache, user, 3, Operation::FilterGreaterThan);
     EXPECT_EQ(state.ResultText, "2.5000");
     EXPECT_EQ(state.PassCount, 1);
 }

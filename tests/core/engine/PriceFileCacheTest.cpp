@@ -30,7 +30,7 @@ std::string compute(CachedEngine &state, const IssueFile &issue, const std::stri
     testing::ScriptedUserInteraction user;
     state.Issue = issue;
     state.ResultText.clear();
-    ComputeSignal(state, state.fileCache, user, 1, operation);
+    ComputeSignal(state, state.fileCache, user, 1, operationOf(operation));
     return state.ResultText;
 }
 
@@ -164,6 +164,7 @@ TEST(CachedPriceFile, TheExactNameWinsOnceItAppears) {
 TEST(CachedPriceFile, TheCapDropsTheLeastRecentlyUsedFiles) {
     TemporaryDirectory directory;
     std::vector<IssueFile> issues;
+    issues.reserve(3);
     for (int i = 0; i < 3; ++i) {
         issues.push_back(textIssue(testing::writeTextIssue(
             directory, "issue" + std::to_string(i) + ".txt",

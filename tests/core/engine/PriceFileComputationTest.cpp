@@ -25,7 +25,7 @@ std::string compute(EngineState &state, const IssueFile &issue, const std::strin
     testing::ScriptedUserInteraction user;
     state.Issue = issue;
     PriceFileCache cache;
-    ComputeSignal(state, cache, user, 1, operation);
+    ComputeSignal(state, cache, user, 1, operationOf(operation));
     return state.ResultText;
 }
 

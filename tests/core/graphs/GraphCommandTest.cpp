@@ -146,13 +146,15 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
             PriceFileCache freshCache;
             RowOperationDriver fresh(sheet, freshState, freshCache, user);
             std::optional<ChartData> expected = runGraphCommand(command.kind, fresh, parameters);
-            ASSERT_TRUE(chart && expected) << operation.what << ", " << command.operationName;
+            ASSERT_TRUE(chart && expected)
+                << operation.what << ", " << descriptorOf(command.operation).name;
             EXPECT_EQ(chart->graph.GraphSeries(), expected->graph.GraphSeries())
-                << operation.what << ", " << command.operationName;
+                << operation.what << ", " << descriptorOf(command.operation).name;
             EXPECT_EQ(chart->graph.AlphaValue, expected->graph.AlphaValue);
             EXPECT_EQ(chart->graph.BetaValue, expected->graph.BetaValue);
             EXPECT_EQ(chart->PointCount, expected->PointCount);
-            EXPECT_GT(chart->PointCount, 1) << operation.what << ", " << command.operationName;
+            EXPECT_GT(chart->PointCount, 1)
+                << operation.what << ", " << descriptorOf(command.operation).name;
         }
     }
 
@@ -199,7 +201,7 @@ TEST_F(GraphCommandFixture, AGraphOfARowWhoseDataCannotBeReadOpensNoChart) {
     sheet.setCellText(2, 2, (directory / "GONE.TXT").string());
     for (GraphCommandKind kind : {GraphCommandKind::PriceVolume, GraphCommandKind::AlphaBetaPlot,
                                   GraphCommandKind::ScatterGraph}) {
-        SCOPED_TRACE(graphCommand(kind).operationName);
+        SCOPED_TRACE(std::string(descriptorOf(graphCommand(kind).operation).name));
         user.messages.clear();
         EXPECT_FALSE(runGraphCommand(kind, driver, {}));
         ASSERT_EQ(user.messages.size(), 1u);
