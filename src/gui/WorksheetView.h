@@ -1,6 +1,7 @@
 #pragma once
 
 #include "worksheet/Sheet.h"
+#include "worksheet/SheetSelection.h"
 #include "worksheet/SpreadsheetCommands.h"
 #include "worksheet/WorksheetOpening.h"
 
@@ -41,6 +42,10 @@ public:
     // The worksheet's sheet, shared by every view of it.
     Sheet &sheet() { return *m_sheet; }
     const Sheet &sheet() const { return *m_sheet; }
+    // What this window has selected: its own, though the sheet is shared with the worksheet's
+    // other windows.
+    SheetSelection &selection() { return m_selection; }
+    const SheetSelection &selection() const { return m_selection; }
     RowOperationDriver &driver() { return *m_driver; }
     WorksheetDocumentHost &document() const { return m_document; }
     ProgramContext &context() const { return m_context; }
@@ -118,6 +123,7 @@ private:
     ProgramContext &m_context;
     WorksheetDocumentHost &m_document;
     std::shared_ptr<Sheet> m_sheet;
+    SheetSelection m_selection;
     SheetTableModel *m_model = nullptr;
     SheetGridView *m_grid = nullptr;
     std::unique_ptr<RowOperationDriver> m_driver;

@@ -409,7 +409,7 @@ RowOperationDriver::placeColumns(int firstColumn, const std::vector<std::string>
 }
 
 bool RowOperationDriver::chooseGraphRow(const std::string &name) {
-    const int selectedRow = m_sheet->selection().firstRow;
+    const int selectedRow = m_graphRow;
     if (nameBeginsWith(name, "alphap") || nameBeginsWith(name, "scatte")) {
         m_graphRow = selectedRow;
         if (m_graphRow < 1 || m_graphRow > m_rowCount)

@@ -17,6 +17,7 @@ struct EngineState;
 struct ScreeningState;
 class Settings;
 class Sheet;
+class SheetSelection;
 class UserInteraction;
 struct RunProgress;
 
@@ -87,7 +88,7 @@ public:
 
     // A click in a worksheet's grid while the dialog is open: its selected column becomes
     // the column the cell-value conditions compare.
-    void columnClicked(const Sheet &sheet);
+    void columnClicked(const Sheet &sheet, const SheetSelection &selection);
 
     // The fields, as typed.
     enum class Field {
