@@ -10,7 +10,7 @@ namespace winnow {
 class Sheet;
 class SheetSelection;
 struct CellRange;
-}
+} // namespace winnow
 
 namespace winnow::gui {
 

@@ -337,14 +337,12 @@ void AddIssuesFileController::addAll(Sheet *worksheet, SheetSelection *selection
     m_closed = true;
 }
 
-void AddIssuesFileController::addSelectedIssueAsIndex(Sheet *worksheet,
-                                                      SheetSelection *selection) {
+void AddIssuesFileController::addSelectedIssueAsIndex(Sheet *worksheet, SheetSelection *selection) {
     m_asIndex = true;
     addSelectedIssueOnly(worksheet, selection);
 }
 
-void AddIssuesFileController::addSelectedIssueOnly(Sheet *worksheet,
-                                                   SheetSelection *selection) {
+void AddIssuesFileController::addSelectedIssueOnly(Sheet *worksheet, SheetSelection *selection) {
     // The as-index request holds for this one command.
     bool asIndex = m_asIndex;
     m_asIndex = false;

@@ -921,8 +921,7 @@ void Sheet::setCellFormat(int row, int column, const CellFormat &format) {
 
 // Applies a change to the format of every cell of a range. Whole columns and whole rows keep
 // their format once, for the column or row, instead of in each of their cells.
-template <typename Change>
-void Sheet::changeRangeFormat(const CellRange &selected, Change change) {
+template <typename Change> void Sheet::changeRangeFormat(const CellRange &selected, Change change) {
     const CellRange range = normalizedRange(selected);
     std::vector<int> changedIndex(m_formats.size(), -1);
     const auto changed = [&](int index) {
@@ -1005,7 +1004,8 @@ void Sheet::changeRangeFormat(const CellRange &selected, Change change) {
     touch(SheetChange::ofPart(SheetChange::Layout));
 }
 
-void Sheet::setRangeNumberFormat(const CellRange &range, NumberFormat format, std::string_view custom) {
+void Sheet::setRangeNumberFormat(const CellRange &range, NumberFormat format,
+                                 std::string_view custom) {
     const std::string pattern =
         format == NumberFormat::Custom ? std::string(custom) : std::string();
     changeRangeFormat(range, [&](CellFormat &cellFormat) {

@@ -173,7 +173,8 @@ public:
     // keep their format for cells typed into them later. Cells are locked by default.
     CellFormat cellFormat(int row, int column) const;
     void setCellFormat(int row, int column, const CellFormat &format);
-    void setRangeNumberFormat(const CellRange &range, NumberFormat format, std::string_view custom = {});
+    void setRangeNumberFormat(const CellRange &range, NumberFormat format,
+                              std::string_view custom = {});
     void setRangeFont(const CellRange &range, const CellFont &font);
     void setRangeAlignment(const CellRange &range, HorizontalAlignment alignment);
     void setRangeBorder(const CellRange &range, const CellBorder &border);

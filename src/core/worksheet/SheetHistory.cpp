@@ -229,8 +229,7 @@ std::string SheetHistory::redoLabel() const {
     return canRedo() ? m_steps[m_position].label : std::string();
 }
 
-void SheetHistory::apply(const Step &step, bool forward, Sheet &sheet,
-                         SheetSelection &selection) {
+void SheetHistory::apply(const Step &step, bool forward, Sheet &sheet, SheetSelection &selection) {
     const std::vector<Sheet::RowState> &from = forward ? step.before : step.after;
     const std::vector<Sheet::RowState> &to = forward ? step.after : step.before;
     const std::optional<Sheet::ColumnState> &columns =

@@ -115,9 +115,10 @@ public:
     static ShiftDirection shiftFor(const Sheet &sheet, const SheetSelection &selection);
 
     // Applies an editing or format command to one sheet, on the issuing view's selection, with
-    // the arguments that view gathered (a Goto moves the selection). Returns the clipboard text for Cut and Copy, and an empty text otherwise.
-    // Commands that only open something (printing, page set-up, formula dialogs) and the
-    // view options, which the document applies, leave the sheet unchanged.
+    // the arguments that view gathered (a Goto moves the selection). Returns the clipboard text for
+    // Cut and Copy, and an empty text otherwise. Commands that only open something (printing, page
+    // set-up, formula dialogs) and the view options, which the document applies, leave the sheet
+    // unchanged.
     static std::string apply(SheetCommand command, const SheetCommandArguments &arguments,
                              Sheet &sheet, SheetSelection &selection);
 

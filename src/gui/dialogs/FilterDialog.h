@@ -15,7 +15,7 @@ class QProgressBar;
 namespace winnow {
 class Sheet;
 class SheetSelection;
-}
+} // namespace winnow
 
 namespace winnow::gui {
 

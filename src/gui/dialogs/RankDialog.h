@@ -12,7 +12,7 @@ class QLineEdit;
 namespace winnow {
 class Sheet;
 class SheetSelection;
-}
+} // namespace winnow
 
 namespace winnow::gui {
 

@@ -84,7 +84,8 @@ TEST_F(GraphCommandFixture, EachCommandSetsEveryParameterItsComputationReads) {
         state.GraphPoints = 99;
         state.PeriodsAgo = 3;
         state.PointCount = -5;
-        std::optional<ChartData> chart = runGraphCommand(test.kind, driver, parameters, selectedRow);
+        std::optional<ChartData> chart =
+            runGraphCommand(test.kind, driver, parameters, selectedRow);
         ASSERT_TRUE(chart) << test.operation;
         EXPECT_EQ(state.Period, test.period) << test.operation;
         EXPECT_EQ(state.DataPoints, test.dataPoints) << test.operation;
@@ -141,11 +142,13 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
     for (const Earlier &operation : earlier) {
         operation.run();
         for (const GraphCommandInfo &command : graphCommands()) {
-            std::optional<ChartData> chart = runGraphCommand(command.kind, driver, parameters, selectedRow);
+            std::optional<ChartData> chart =
+                runGraphCommand(command.kind, driver, parameters, selectedRow);
             EngineState freshState;
             PriceFileCache freshCache;
             RowOperationDriver fresh(sheet, freshState, freshCache, user);
-            std::optional<ChartData> expected = runGraphCommand(command.kind, fresh, parameters, selectedRow);
+            std::optional<ChartData> expected =
+                runGraphCommand(command.kind, fresh, parameters, selectedRow);
             ASSERT_TRUE(chart && expected) << operation.what << ", " << command.operationName;
             EXPECT_EQ(chart->graph.GraphSeries(), expected->graph.GraphSeries())
                 << operation.what << ", " << command.operationName;
@@ -171,7 +174,8 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
 }
 
 TEST_F(GraphCommandFixture, TheChartKeepsItsCopyWhenLaterOperationsRun) {
-    std::optional<ChartData> chart = runGraphCommand(GraphCommandKind::PriceVolume, driver, {}, selectedRow);
+    std::optional<ChartData> chart =
+        runGraphCommand(GraphCommandKind::PriceVolume, driver, {}, selectedRow);
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->graph.IssueName, "ACME");
     const std::string series = chart->graph.GraphSeries();
@@ -182,7 +186,8 @@ TEST_F(GraphCommandFixture, TheChartKeepsItsCopyWhenLaterOperationsRun) {
 
 TEST_F(GraphCommandFixture, AFailedOperationOpensNoChart) {
     sheet.setRowHeading(1, "");
-    EXPECT_FALSE(runGraphCommand(GraphCommandKind::ScatterGraph, driver, {}, selectedRow)); // no index row
+    EXPECT_FALSE(
+        runGraphCommand(GraphCommandKind::ScatterGraph, driver, {}, selectedRow)); // no index row
     EXPECT_EQ(user.selectIndexRowOpened, 1);
     EXPECT_FALSE(user.waitCursor);
 

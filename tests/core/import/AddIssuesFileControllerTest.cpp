@@ -212,7 +212,8 @@ TEST_F(AddIssuesFileControllerTest, AsIndexLabelsTheNewRowAndHoldsForOneCommand)
     EXPECT_EQ(m_worksheet.lastUsedRow(), 1);
 
     m_dialog.selectIssue(1);
-    m_dialog.addSelectedIssueOnly(&m_worksheet, &m_selection); // the request did not outlive its command
+    m_dialog.addSelectedIssueOnly(&m_worksheet,
+                                  &m_selection); // the request did not outlive its command
     EXPECT_EQ(m_worksheet.rowHeading(2), "");
     EXPECT_EQ(m_dialog.status(), "Selected issue added.");
 

@@ -69,7 +69,8 @@ struct Program : testing::ScreeningFixture {
     }
     // What the view of the worksheet the run filtered has selected.
     const SheetSelection &filteredSelection() {
-        return createdSheets.empty() ? selection : user.createdSelections[createdSheets.back().get()];
+        return createdSheets.empty() ? selection
+                                     : user.createdSelections[createdSheets.back().get()];
     }
     void open(const std::vector<Condition> &conditions, bool same) {
         controller.open(&active);

@@ -1,7 +1,6 @@
 #include "worksheet/SheetSelection.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace winnow {
