@@ -131,11 +131,11 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
     if (issue) {
         dialog.selectIssue(*issue);
         if (asIndex)
-            dialog.addSelectedIssueAsIndex(&worksheet);
+            dialog.addSelectedIssueAsIndex(&worksheet, nullptr);
         else
-            dialog.addSelectedIssueOnly(&worksheet);
+            dialog.addSelectedIssueOnly(&worksheet, nullptr);
     } else {
-        dialog.addAll(&worksheet);
+        dialog.addAll(&worksheet, nullptr);
     }
     const int added = countIssueRows(worksheet) - rowsBefore;
     const int withoutRoom = dialog.issuesWithoutRoom();

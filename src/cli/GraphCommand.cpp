@@ -95,7 +95,6 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     // A chart of part of the worksheet would pass for one of all of it.
     if (cut.any())
         return 1;
-    sheet.setSelection(row, 1, row, 1);
 
     EngineState state;
     state.useAdjustedClose = shared.adjusted;
@@ -110,7 +109,7 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     // The batch tool keeps no settings: the graphs regress with the default Alpha and Beta
     // periods and data points, as its signals command does.
     std::optional<ChartData> chart = winnow::runGraphCommand(
-        *kind, driver, GraphParameters::of(Settings::defaults(std::filesystem::path())));
+        *kind, driver, GraphParameters::of(Settings::defaults(std::filesystem::path())), row);
     // A graph of one issue whose data cannot be read has drawn nothing, and has said so.
     if (!chart)
         return user.exitStatus(false);

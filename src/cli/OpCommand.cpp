@@ -194,15 +194,13 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
             return usageError(err, "no column '" + compareColumn + "'");
         state.CompareColumn = *column;
     }
-    if (row)
-        sheet.setSelection(*row, 1, *row, 1);
-    else
-        sheet.setSelection(1, 1, 1, 1);
 
     PipelineInteraction user(err, shared.answerYes, shared.quiet, "op");
     PriceFileCache fileCache;
     RowOperationDriver driver(sheet, state, fileCache, user);
     driver.setThreadCount(shared.threads);
+    // A single issue's graph is of the row asked for, as of the row a click selected.
+    driver.setGraphRow(row ? *row : 1);
     // As the dialogs do, start from the worksheet's index label.
     const int indexRow = findIndexRow(sheet);
     driver.setIndexRow(indexRow >= 1 ? indexRow : -1);

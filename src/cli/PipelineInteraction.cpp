@@ -3,6 +3,7 @@
 #include "screening/ScreeningState.h"
 #include "screening/SelectRowController.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/SheetSelection.h"
 
 #include <ostream>
 
@@ -57,9 +58,10 @@ void PipelineInteraction::openSelectIndexRow() {
     m_err << dialog.status() << '\n';
 }
 
-Sheet *PipelineInteraction::createWorksheet() {
+NewWorksheet PipelineInteraction::createWorksheet() {
     m_sheets.push_back(std::make_unique<Sheet>());
-    return m_sheets.back().get();
+    m_selections.push_back(std::make_unique<SheetSelection>());
+    return {m_sheets.back().get(), m_selections.back().get()};
 }
 
 } // namespace winnow::cli

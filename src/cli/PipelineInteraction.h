@@ -34,7 +34,7 @@ public:
     // The operation needed an index row and found none: says what the Select Row dialog
     // would ask.
     void openSelectIndexRow() override;
-    Sheet *createWorksheet() override;
+    NewWorksheet createWorksheet() override;
 
     // Prints one status text unless quiet or it repeats the one printed last.
     void printStatus(const std::string &text);
@@ -53,6 +53,7 @@ private:
     bool m_lastStatusPrinted = false;
     std::string m_lastStatus;
     std::vector<std::unique_ptr<Sheet>> m_sheets;
+    std::vector<std::unique_ptr<SheetSelection>> m_selections;
 };
 
 } // namespace winnow::cli

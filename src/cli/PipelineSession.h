@@ -8,6 +8,7 @@
 #include "marketdata/PriceFileCache.h"
 #include "screening/ActiveWorksheet.h"
 #include "screening/ScreeningState.h"
+#include "worksheet/SheetSelection.h"
 
 #include <filesystem>
 #include <iosfwd>
@@ -25,7 +26,7 @@ struct PipelineSession {
         : settings(Settings::defaults(currentDirectory()))
         , user(err, options.answerYes, options.quiet, command)
         , driver(sheet, engine, fileCache, user)
-        , active{sheet, driver} {
+        , active{sheet, driver, selection} {
         engine.useAdjustedClose = options.adjusted;
         settings.workerThreads = options.threads;
         driver.setThreadCount(options.threads);
@@ -39,6 +40,8 @@ struct PipelineSession {
     ScreeningState screening;
     PipelineInteraction user;
     RowOperationDriver driver;
+    // The batch tool has no view: the controllers' selection is kept here, starting at A1.
+    SheetSelection selection;
     ActiveWorksheet active;
 
 private:

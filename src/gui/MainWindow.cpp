@@ -79,9 +79,9 @@ MainWindow::MainWindow(ProgramContext &context, QWidget *parent)
     m_context.user().statusHandler = [this](const std::string &text) {
         statusBar()->showMessage(QString::fromStdString(text));
     };
-    m_context.user().worksheetCreator = [this]() -> Sheet * {
+    m_context.user().worksheetCreator = [this]() -> NewWorksheet {
         WorksheetView *view = fileNew();
-        return view ? &view->sheet() : nullptr;
+        return view ? NewWorksheet{&view->sheet(), &view->selection()} : NewWorksheet{};
     };
     m_context.user().addIssuesHandler = [this] {
         if (WorksheetView *view = activeWorksheetView())

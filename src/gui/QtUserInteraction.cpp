@@ -87,8 +87,8 @@ void QtUserInteraction::openSelectIndexRow() {
         selectIndexRowHandler();
 }
 
-Sheet *QtUserInteraction::createWorksheet() {
-    return worksheetCreator ? worksheetCreator() : nullptr;
+NewWorksheet QtUserInteraction::createWorksheet() {
+    return worksheetCreator ? worksheetCreator() : NewWorksheet{};
 }
 
 UserInteraction::Answer QtUserInteraction::askSaveChanges(const std::string &title) {

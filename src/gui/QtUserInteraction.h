@@ -30,7 +30,7 @@ public:
     void showStatus(const std::string &text) override;
     void openAddIssues() override;
     void openSelectIndexRow() override;
-    Sheet *createWorksheet() override;
+    NewWorksheet createWorksheet() override;
 
     // The save question of a modified worksheet being closed: Yes, No or Cancel.
     virtual Answer askSaveChanges(const std::string &title);
@@ -51,7 +51,7 @@ public:
     std::function<void(const std::string &)> statusHandler;
     std::function<void()> addIssuesHandler;
     std::function<void()> selectIndexRowHandler;
-    std::function<Sheet *()> worksheetCreator;
+    std::function<NewWorksheet()> worksheetCreator;
 
 private:
     QPointer<QWidget> m_parentWindow;

@@ -34,9 +34,10 @@ protected:
 
 } // namespace
 
-SheetGridView::SheetGridView(SheetTableModel &model, QWidget *parent)
+SheetGridView::SheetGridView(SheetTableModel &model, SheetSelection &selection, QWidget *parent)
     : QTableView(parent)
-    , m_model(model) {
+    , m_model(model)
+    , m_selection(selection) {
     setModel(&m_model);
     setSelectionMode(QAbstractItemView::ContiguousSelection);
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -181,8 +182,8 @@ int SheetGridView::textWidth(int row, int column, const QString &text,
 void SheetGridView::showSheetSelection() {
     if (!selectionModel())
         return;
-    CellRange range = sheet().selection();
-    const CellPosition active = sheet().activeCell();
+    CellRange range = m_selection.range();
+    const CellPosition active = m_selection.activeCell();
     if (range.firstRow > range.lastRow)
         std::swap(range.firstRow, range.lastRow);
     if (range.firstColumn > range.lastColumn)
@@ -210,7 +211,7 @@ void SheetGridView::showSheetSelection() {
     m_syncing = false;
 }
 
-void SheetGridView::takeSelectionIntoSheet() {
+void SheetGridView::takeSelectionFromScreen() {
     if (m_syncing || !selectionModel())
         return;
     const QModelIndex current = currentIndex();
@@ -239,26 +240,21 @@ void SheetGridView::takeSelectionIntoSheet() {
         range.firstColumn = -1;
         range.lastColumn = -1;
     }
-    sheet().setSelection(range);
+    m_selection.select(range);
     if (current.isValid())
-        sheet().setActiveCell(current.row() + 1, current.column() + 1);
+        m_selection.setActiveCell(current.row() + 1, current.column() + 1);
     emit sheetSelectionChanged();
 }
 
 void SheetGridView::selectionChanged(const QItemSelection &selected,
                                      const QItemSelection &deselected) {
     QTableView::selectionChanged(selected, deselected);
-    takeSelectionIntoSheet();
+    takeSelectionFromScreen();
 }
 
 void SheetGridView::currentChanged(const QModelIndex &current, const QModelIndex &previous) {
     QTableView::currentChanged(current, previous);
-    takeSelectionIntoSheet();
-}
-
-void SheetGridView::focusInEvent(QFocusEvent *event) {
-    QTableView::focusInEvent(event);
-    takeSelectionIntoSheet();
+    takeSelectionFromScreen();
 }
 
 void SheetGridView::mousePressEvent(QMouseEvent *event) {

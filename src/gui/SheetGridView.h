@@ -1,6 +1,7 @@
 #pragma once
 
 #include "worksheet/Sheet.h"
+#include "worksheet/SheetSelection.h"
 
 #include <QLineEdit>
 #include <QPointer>
@@ -10,19 +11,22 @@ namespace winnow::gui {
 
 class SheetTableModel;
 
-// The spreadsheet grid of a worksheet view: a table over a sheet's model that keeps the
-// sheet's selection, active cell, column widths and row heights in step with the screen.
+// The spreadsheet grid of a worksheet view: a table over a sheet's model that keeps its view's
+// selection and active cell, and the sheet's column widths and row heights, in step with the
+// screen.
 // A row heading is edited in place by double-clicking it (to type "index", say).
 class SheetGridView : public QTableView {
     Q_OBJECT
 
 public:
-    explicit SheetGridView(SheetTableModel &model, QWidget *parent = nullptr);
+    SheetGridView(SheetTableModel &model, SheetSelection &selection, QWidget *parent = nullptr);
 
     SheetTableModel &sheetModel() const { return m_model; }
     Sheet &sheet() const;
 
-    // Puts the sheet's selection and active cell on the screen.
+    SheetSelection &selection() const { return m_selection; }
+
+    // Puts the view's selection and active cell on the screen.
     void showSheetSelection();
     // Applies the sheet's column widths, row heights and show flags to the table.
     void applySheetLayout();
@@ -57,17 +61,15 @@ protected:
                           const QItemSelection &deselected) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void scrollContentsBy(int dx, int dy) override;
-    // Windows of one worksheet share its sheet; the one taking the focus makes its own
-    // selection the sheet's again.
-    void focusInEvent(QFocusEvent *event) override;
 
 private:
-    void takeSelectionIntoSheet();
+    void takeSelectionFromScreen();
     // The width of a cell's text in the font it is drawn in.
     int textWidth(int row, int column, const QString &text, const QFontMetrics &gridMetrics) const;
     void finishRowHeadingEdit(bool accept);
 
     SheetTableModel &m_model;
+    SheetSelection &m_selection;
     bool m_syncing = false;
     int m_editedRow = 0;
     QPointer<QLineEdit> m_headingEditor;

@@ -15,12 +15,11 @@
 
 namespace winnow::gui {
 
-SortDialog::SortDialog(const Sheet &sheet, QWidget *parent)
+SortDialog::SortDialog(const Sheet &sheet, const CellRange &selection, QWidget *parent)
     : QDialog(parent) {
     setWindowTitle(tr("Sort"));
     auto *layout = new QVBoxLayout(this);
     const int lastColumn = std::max(sheet.lastUsedColumn(), 1);
-    const CellRange selection = sheet.selection();
     const QString titles[] = {tr("Sort &by"), tr("&Then by"), tr("Then b&y")};
     for (std::size_t k = 0; k < m_keys.size(); ++k) {
         auto *group = new QGroupBox(titles[k], this);

@@ -8,7 +8,9 @@ class QRadioButton;
 
 namespace winnow {
 class Sheet;
-}
+class SheetSelection;
+struct CellRange;
+} // namespace winnow
 
 namespace winnow::gui {
 
@@ -18,7 +20,7 @@ class SortDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit SortDialog(const Sheet &sheet, QWidget *parent = nullptr);
+    SortDialog(const Sheet &sheet, const CellRange &selection, QWidget *parent = nullptr);
 
     // The keys in order: a column number, negative for descending, 0 for none. A key after
     // an unused one moves up.

@@ -95,7 +95,10 @@ std::string WorksheetDocumentHost::broadcast(SheetCommand command,
                                              const SheetCommandArguments &arguments,
                                              WorksheetView *origin) {
     SpreadsheetCommands::noteGiven(command, m_context.commands());
-    std::string clipboardText = SpreadsheetCommands::apply(command, arguments, *m_sheet);
+    if (origin)
+        m_selectionView = origin;
+    std::string clipboardText =
+        SpreadsheetCommands::apply(command, arguments, *m_sheet, historySelection());
     if (SpreadsheetCommands::modifiedMarkEffect(command) == ModifiedMarkEffect::Set)
         setModified(true);
     // The view's own follow-up (columns fitted to a new font) belongs to the same step.
@@ -109,7 +112,7 @@ std::string WorksheetDocumentHost::broadcast(SheetCommand command,
 void WorksheetDocumentHost::notePrepared() {
     m_prepared = true;
     m_pendingChange = SheetChange();
-    m_history.reset(*m_sheet);
+    m_history.reset(*m_sheet, historySelection());
     setModified(false);
 }
 
@@ -147,7 +150,7 @@ void WorksheetDocumentHost::recordChanges(const std::string &label) {
     const bool wasModified = noted ? m_modifiedBeforePending : m_document.isModified();
     const bool affectsFile = !noted || m_pendingChange.changesContent();
     m_pendingChange = SheetChange();
-    if (!m_history.checkpoint(*m_sheet, label))
+    if (!m_history.checkpoint(*m_sheet, historySelection(), label))
         return;
     // A step of widths or formats only leaves a clean worksheet clean.
     if (!affectsFile && !wasModified)
@@ -156,9 +159,21 @@ void WorksheetDocumentHost::recordChanges(const std::string &label) {
     emit stateChanged();
 }
 
-void WorksheetDocumentHost::noteSelection() {
-    if (m_prepared && !m_restoring)
-        m_history.noteSelection(*m_sheet);
+SheetSelection &WorksheetDocumentHost::historySelection() {
+    if (!m_selectionView) {
+        const QList<WorksheetView *> shown = views();
+        if (shown.isEmpty())
+            return m_noSelection;
+        m_selectionView = shown.first();
+    }
+    return m_selectionView->selection();
+}
+
+void WorksheetDocumentHost::noteSelection(WorksheetView *view) {
+    if (!m_prepared || m_restoring)
+        return;
+    m_selectionView = view;
+    m_history.noteSelection(*m_sheet, view->selection());
 }
 
 bool WorksheetDocumentHost::undo(WorksheetView *origin) {
@@ -173,9 +188,12 @@ bool WorksheetDocumentHost::restore(WorksheetView *origin, bool forward) {
     if (m_context.isBusy())
         return false;
     recordChanges("Change");
+    if (origin)
+        m_selectionView = origin;
     m_restoring = true;
+    SheetSelection &selection = historySelection();
     const std::optional<bool> modified =
-        forward ? m_history.redo(*m_sheet) : m_history.undo(*m_sheet);
+        forward ? m_history.redo(*m_sheet, selection) : m_history.undo(*m_sheet, selection);
     m_sheet->deliverChanges();
     m_restoring = false;
     if (modified)

@@ -77,8 +77,9 @@ public:
     // end, so a whole run is undone at once. A step of widths, heights or formats only leaves the
     // mark as it is, since the file does not keep them.
     void recordChanges(const std::string &label);
-    // The user moved the selection in a view: undoing the next step gives it back.
-    void noteSelection();
+    // The user moved the selection in a view: undoing the next step gives it back. The history
+    // follows the selection of the view that last moved it or gave a command.
+    void noteSelection(WorksheetView *view);
     // Takes back the last step or does it again; the cells, formats, headings and the
     // modified mark return to what they were. Return whether there was a step.
     // The issuing view shows the restored selection.
@@ -100,6 +101,7 @@ signals:
     void stateChanged();
 
 private:
+    SheetSelection &historySelection();
     // The views hear of the changes and hand them on (noteSheetChange); the document itself
     // only hears when a run's batch ends.
     void sheetChanged(const SheetChange &) override {}
@@ -120,6 +122,10 @@ private:
     bool m_recordAfterBatch = false;
     QTimer m_recordTimer;
     QList<QPointer<WorksheetView>> m_views;
+    // The view whose selection the undo history records; its first view until another acts.
+    QPointer<WorksheetView> m_selectionView;
+    // What a step records when no view is left to give a selection.
+    SheetSelection m_noSelection;
 };
 
 } // namespace winnow::gui

@@ -84,7 +84,7 @@ WorksheetView::WorksheetView(ProgramContext &context, WorksheetDocumentHost &doc
     , m_sheet(document.sharedSheet())
     , m_opening(std::move(opening)) {
     m_model = new SheetTableModel(*m_sheet, this);
-    m_grid = new SheetGridView(*m_model, this);
+    m_grid = new SheetGridView(*m_model, m_selection, this);
     m_grid->setObjectName(QStringLiteral("sheetGrid"));
     m_driver = std::make_unique<RowOperationDriver>(*m_sheet, context.engine(), context.fileCache(),
                                                     context.user());
@@ -99,9 +99,9 @@ WorksheetView::WorksheetView(ProgramContext &context, WorksheetDocumentHost &doc
             m_context.gridClicked(*this, row, column);
     });
     connect(m_grid, &SheetGridView::sheetSelectionChanged, this, [this] {
-        const CellPosition active = m_sheet->activeCell();
+        const CellPosition active = m_selection.activeCell();
         m_document.setActiveCell(active.row, active.column);
-        m_document.noteSelection();
+        m_document.noteSelection(this);
     });
     connect(m_model, &SheetTableModel::editRefused, this, [this] { m_context.user().beep(); });
     // Whoever changes the sheet (an edit, a dialog adding issues, a run writing a signal
@@ -192,8 +192,7 @@ void WorksheetView::initialUpdate() {
         m_document.document().setTitleCopy(title);
         m_document.setTitle(title);
         m_document.document().applyViewOptions(sheet);
-        sheet.setSelection(1, 1, 1, 1);
-        sheet.setActiveCell(1, 1);
+        m_selection.select(1, 1, 1, 1);
         // Columns as wide as their headings and what they hold, within a cap.
         m_grid->fitColumns(true, true);
         m_document.notePrepared();
@@ -360,7 +359,7 @@ void WorksheetView::issueSheetCommand(SheetCommand command) {
 }
 
 bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments &arguments) {
-    const CellPosition active = m_sheet->activeCell();
+    const CellPosition active = m_selection.activeCell();
     const CellFormat format = m_sheet->cellFormat(active.row, active.column);
     switch (command) {
     case SheetCommand::Paste: {
@@ -380,7 +379,7 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
     case SheetCommand::DefineName: {
         DefineNameDialog dialog(
             m_sheet->definedNames(),
-            QString::fromStdString(SpreadsheetCommands::absoluteReference(m_sheet->selection())),
+            QString::fromStdString(SpreadsheetCommands::absoluteReference(m_selection.range())),
             this);
         if (dialog.exec() != QDialog::Accepted)
             return false;
@@ -496,7 +495,7 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
         }
     }
     case SheetCommand::Sort: {
-        SortDialog dialog(*m_sheet, this);
+        SortDialog dialog(*m_sheet, m_selection.range(), this);
         if (dialog.exec() != QDialog::Accepted)
             return false;
         arguments.sortKeys = dialog.keys();
@@ -518,7 +517,7 @@ void WorksheetView::commandApplied(SheetCommand command, const SheetCommandArgum
 void WorksheetView::fitColumnsToFont() {
     // The rows grew with the font; the columns of the cells in it grow as a dialog's filling
     // sizes them, within the same cap, and a wider column stays as it is.
-    CellRange range = m_sheet->selection();
+    CellRange range = m_selection.range();
     if (range.firstColumn > range.lastColumn)
         std::swap(range.firstColumn, range.lastColumn);
     if (range.firstColumn < 1) {

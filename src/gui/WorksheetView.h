@@ -2,6 +2,7 @@
 
 #include "engine/OperationCatalog.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/SheetSelection.h"
 #include "worksheet/SpreadsheetCommands.h"
 #include "worksheet/WorksheetOpening.h"
 
@@ -42,6 +43,10 @@ public:
     // The worksheet's sheet, shared by every view of it.
     Sheet &sheet() { return *m_sheet; }
     const Sheet &sheet() const { return *m_sheet; }
+    // What this window has selected: its own, though the sheet is shared with the worksheet's
+    // other windows.
+    SheetSelection &selection() { return m_selection; }
+    const SheetSelection &selection() const { return m_selection; }
     RowOperationDriver &driver() { return *m_driver; }
     WorksheetDocumentHost &document() const { return m_document; }
     ProgramContext &context() const { return m_context; }
@@ -119,6 +124,7 @@ private:
     ProgramContext &m_context;
     WorksheetDocumentHost &m_document;
     std::shared_ptr<Sheet> m_sheet;
+    SheetSelection m_selection;
     SheetTableModel *m_model = nullptr;
     SheetGridView *m_grid = nullptr;
     std::unique_ptr<RowOperationDriver> m_driver;

@@ -45,7 +45,7 @@ WorksheetView *demoWorksheet(ProgramRun &run) {
             sheet.setCellText(row, static_cast<int>(column + 1), cells[column]);
     }
     sheet.setRowHeading(1, QStringLiteral("index").toStdString());
-    sheet.setSelection(2, 1, 2, 1);
+    view->selection().select(2, 1, 2, 1);
     return view;
 }
 

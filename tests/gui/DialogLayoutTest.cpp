@@ -335,7 +335,7 @@ void DialogLayoutTest::worksheetDialogs() {
     addAllIssues(program, DataType::MetaStock, QDir(m_data.path()).filePath("MS"));
     view->sheet().setColumnHeading(9, "Alpha 280/400 Periods Ago");
     view->sheet().setCellText(1, 9, "1.5");
-    SortDialog sort(view->sheet(), program.window.get());
+    SortDialog sort(view->sheet(), view->selection().range(), program.window.get());
     checkLayout(&sort, QStringLiteral("sort"));
 }
 

@@ -94,8 +94,8 @@ void DialogSelectRowTest::checksTheEntry() {
         QCOMPARE(view->driver().IndexRow(), row);
         QVERIFY(!program.context->screening().IndexRowRequested);
         // Row 1 is selected as a whole.
-        QCOMPARE(view->sheet().selection().firstRow, 1);
-        QCOMPARE(view->sheet().selection().lastRow, 1);
+        QCOMPARE(view->selection().range().firstRow, 1);
+        QCOMPARE(view->selection().range().lastRow, 1);
         QVERIFY(program.dialogs().lastSelectRowDialog() == nullptr);
     } else {
         QVERIFY(!dialog.isNull());
@@ -136,12 +136,12 @@ void DialogSelectRowTest::undoGivesBackTheSelectionBeforeTheRowWasChosen() {
     type(dialog, "rowField", QStringLiteral("4"));
     click(dialog, "ok");
     QCOMPARE(view->sheet().rowHeading(4), std::string("index"));
-    QCOMPARE(view->sheet().activeCell(), (CellPosition{1, 1}));
+    QCOMPARE(view->selection().activeCell(), (CellPosition{1, 1}));
 
     trigger(*program.window, CommandId::Undo);
     QVERIFY(view->sheet().rowHeading(4) != "index");
-    QCOMPARE(view->sheet().selection(), (CellRange{5, 3, 5, 3}));
-    QCOMPARE(view->sheet().activeCell(), (CellPosition{5, 3}));
+    QCOMPARE(view->selection().range(), (CellRange{5, 3, 5, 3}));
+    QCOMPARE(view->selection().activeCell(), (CellPosition{5, 3}));
     QCOMPARE(view->grid()->currentIndex(), view->model()->index(4, 2));
 }
 
@@ -197,7 +197,7 @@ void DialogSelectRowTest::theGraphThatAskedGoesOnOnceTheRowIsChosen() {
     QCOMPARE(view->sheet().rowHeading(1), std::string("index"));
     // The row the command was given for, not the row 1 the dialog selected.
     QCOMPARE(charts.latestChart()->view().chart().graph.IssueName, view->sheet().cellText(3, 7));
-    QCOMPARE(view->sheet().selection().firstRow, 3);
+    QCOMPARE(view->selection().range().firstRow, 3);
 
     // A cancelled request leaves the command undone.
     view->sheet().setRowHeading(1, "");

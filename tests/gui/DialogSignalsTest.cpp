@@ -437,9 +437,9 @@ void DialogSignalsTest::pauseStopsAtARowAndContinueGoesOn() {
     }
     QCOMPARE(dialog->progressBar()->value(), rowsDone);
     // The worksheet under the paused run stays read-only.
-    const int selected = view->sheet().selection().firstRow;
+    const int selected = view->selection().range().firstRow;
     clickCell(view, 4, 3);
-    QCOMPARE(view->sheet().selection().firstRow, selected);
+    QCOMPARE(view->selection().range().firstRow, selected);
 
     click(dialog, "pause"); // Continue
     QCOMPARE(pause->text(), QStringLiteral("Pause"));
@@ -542,7 +542,7 @@ void DialogSignalsTest::otherWindowsTakeNoInputDuringARun() {
     // A ranking that would reorder the rows being filled.
     RankDialog *rank = program.dialogs().openRank();
     clickCell(view, 2, 7); // by name, highest first: the reverse of the rows' order
-    view->sheet().setSelection(1, 1, 1, 1);
+    view->selection().select(1, 1, 1, 1);
     view->grid()->showSheetSelection();
     Sheet before;
     before.copyAllFrom(view->sheet());
@@ -560,10 +560,10 @@ void DialogSignalsTest::otherWindowsTakeNoInputDuringARun() {
     for (int row = 1; row <= before.lastUsedRow(); ++row)
         QCOMPARE(view->sheet().cellText(row, 7), before.cellText(row, 7));
     QCOMPARE(program.window->worksheetViews().size(), 1);
-    QCOMPARE(view->sheet().selection().firstRow, 1);
+    QCOMPARE(view->selection().range().firstRow, 1);
     // After the run the worksheet takes clicks again.
     clickCell(view, 4, 3);
-    QCOMPARE(view->sheet().selection().firstRow, 4);
+    QCOMPARE(view->selection().range().firstRow, 4);
 }
 
 void DialogSignalsTest::closingTheProgramDuringARunStopsIt() {

@@ -264,7 +264,7 @@ void FileCommandsTest::closingAModifiedWorksheetAsks() {
     WorksheetView *view = window.activeWorksheetView();
     fillIssues(*view);
     // Cut keeps the mark set, so the cut cells are not lost without the question.
-    view->sheet().setSelection(3, 1, 3, 7);
+    view->selection().select(3, 1, 3, 7);
     window.commandAction(CommandId::Cut)->trigger();
     const QString path = run.path(QStringLiteral("kept.wnw"));
     run.user().fileToSave = path;

@@ -374,7 +374,7 @@ void MainWindowTest::keyTableBindsOnlyItsOwnKeys() {
     WorksheetView *view = window.activeWorksheetView();
     view->sheet().setCellText(1, 1, "a");
     view->sheet().setCellText(1, 2, "b");
-    view->sheet().setSelection(1, 1, 1, 2);
+    view->selection().select(1, 1, 1, 2);
     view->grid()->showSheetSelection();
     view->grid()->setFocus();
     QTest::keyClick(view->grid(), Qt::Key_C, Qt::ControlModifier);
@@ -421,7 +421,7 @@ void MainWindowTest::editMenuKeysWorkFromTheGrid() {
         }
     };
     const auto select = [&](int firstRow, int firstColumn, int lastRow, int lastColumn) {
-        sheet.setSelection(firstRow, firstColumn, lastRow, lastColumn);
+        view->selection().select(firstRow, firstColumn, lastRow, lastColumn);
         view->grid()->showSheetSelection();
         view->grid()->setFocus();
         window.updateCommandStates();
@@ -464,7 +464,7 @@ void MainWindowTest::editMenuKeysWorkFromTheGrid() {
         dialog->accept();
     });
     QTest::keyClick(view->grid(), Qt::Key_F5);
-    QCOMPARE(sheet.activeCell(), (CellPosition{12, 3}));
+    QCOMPARE(view->selection().activeCell(), (CellPosition{12, 3}));
 
     // A reference that names no cell says so and asks again.
     QTimer::singleShot(0, &window, [&window] {
@@ -483,7 +483,7 @@ void MainWindowTest::editMenuKeysWorkFromTheGrid() {
     QCOMPARE(run.user().messages.size(), size_t(1));
     QVERIFY(QString::fromStdString(run.user().messages.front())
                 .startsWith(QStringLiteral("\"B99999\" is not a cell of the worksheet.")));
-    QCOMPARE(sheet.activeCell(), (CellPosition{12, 3}));
+    QCOMPARE(view->selection().activeCell(), (CellPosition{12, 3}));
 
     // Each went through its menu action; a key the menu does not show does nothing.
     for (int id : {Id::Clear, Id::CopyDown, Id::CopyRight, Id::Insert, Id::Delete})

@@ -31,8 +31,8 @@ inline void trigger(MainWindow &window, int id) {
 // selection in the grid.
 inline void select(WorksheetView &view, int firstRow, int firstColumn, int lastRow,
                    int lastColumn) {
-    view.sheet().setSelection(firstRow, firstColumn, lastRow, lastColumn);
-    view.sheet().setActiveCell(firstRow, firstColumn);
+    view.selection().select(firstRow, firstColumn, lastRow, lastColumn);
+    view.selection().setActiveCell(firstRow, firstColumn);
     view.grid()->showSheetSelection();
 }
 

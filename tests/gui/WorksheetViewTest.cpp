@@ -87,7 +87,7 @@ void WorksheetViewTest::newWorksheetStartsWithTheStandardLayout() {
     QCOMPARE(view->model()->headerData(7, Qt::Horizontal).toString(), QStringLiteral("H"));
     QCOMPARE(view->model()->headerData(4, Qt::Vertical).toString(), QStringLiteral("5"));
     QCOMPARE(view->driver().RowCount(), 10);
-    QCOMPARE(view->sheet().activeCell(), (CellPosition{1, 1}));
+    QCOMPARE(view->selection().activeCell(), (CellPosition{1, 1}));
     QCOMPARE(view->sheet().title(), std::string("winnow1"));
     QVERIFY(!view->document().isModified());
     QCOMPARE(run.context().application().mode(), ApplicationState::Mode::NewWorksheet);
@@ -246,6 +246,8 @@ void WorksheetViewTest::editingCommandsReachEveryViewOfTheDocument() {
     trigger(window, CommandId::Clear);
     QCOMPARE(first->model()->data(first->model()->index(1, 1)).toString(), QString());
     QCOMPARE(first->sheet().cellText(1, 1), std::string("r1c1"));
+    // Each window keeps its own selection: selecting in one leaves the other's where it was.
+    QCOMPARE(first->selection().range(), (CellRange{1, 1, 1, 1}));
 
     // Typing into one window shows in the other.
     QVERIFY(first->model()->setData(first->model()->index(2, 0), QStringLiteral("typed")));
@@ -259,6 +261,8 @@ void WorksheetViewTest::editingCommandsReachEveryViewOfTheDocument() {
     trigger(window, CommandId::Cut);
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("r3c3"));
     QCOMPARE(second->model()->data(second->model()->index(2, 2)).toString(), QString());
+    QCOMPARE(second->selection().range(), (CellRange{2, 2, 2, 2}));
+    QCOMPARE(second->grid()->currentIndex(), second->model()->index(1, 1));
 }
 
 void WorksheetViewTest::insertShiftsWholeColumnsOrCells() {
@@ -270,7 +274,7 @@ void WorksheetViewTest::insertShiftsWholeColumnsOrCells() {
 
     // A click on the heading of column 2 selects the whole column.
     view->grid()->selectColumn(1);
-    QCOMPARE(view->sheet().selection(), (CellRange{1, 2, Sheet::MaxRows, 2}));
+    QCOMPARE(view->selection().range(), (CellRange{1, 2, Sheet::MaxRows, 2}));
     trigger(window, CommandId::Insert);
     QCOMPARE(view->sheet().cellText(1, 2), std::string());
     QCOMPARE(view->sheet().cellText(1, 3), std::string("r1c2"));
@@ -419,14 +423,14 @@ void WorksheetViewTest::gridSelectionIsTheSheetSelection() {
     WorksheetView *view = run.window().activeWorksheetView();
     SheetGridView *grid = view->grid();
     grid->setCurrentIndex(view->model()->index(4, 2));
-    QCOMPARE(view->sheet().activeCell(), (CellPosition{5, 3}));
+    QCOMPARE(view->selection().activeCell(), (CellPosition{5, 3}));
     QCOMPARE(view->document().document().activeRow(), 5);
     QCOMPARE(view->document().document().activeColumn(), 3);
 
     grid->selectRow(3);
-    QCOMPARE(view->sheet().selection(), (CellRange{4, 1, 4, Sheet::MaxColumns}));
+    QCOMPARE(view->selection().range(), (CellRange{4, 1, 4, Sheet::MaxColumns}));
     grid->selectAll();
-    const CellRange all = view->sheet().selection();
+    const CellRange all = view->selection().range();
     QCOMPARE(all.firstRow, 1);
     QCOMPARE(all.lastRow, Sheet::MaxRows);
 
@@ -456,7 +460,7 @@ void WorksheetViewTest::gridClicksReachTheDialogHook() {
     QCOMPARE(std::get<1>(clicks[0]), 2);
     QCOMPARE(std::get<2>(clicks[0]), 4);
     // The click has made the selection first, so the dialog reads the clicked column.
-    QCOMPARE(view->sheet().selection().firstColumn, 4);
+    QCOMPARE(view->selection().range().firstColumn, 4);
 }
 
 void WorksheetViewTest::longSheetsOfferOnlyTheirUsedRows() {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/UserInteraction.h"
+#include "worksheet/SheetSelection.h"
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,7 +33,12 @@ public:
     void showStatus(const std::string &text) override { statuses.push_back(text); }
     void openAddIssues() override { ++addIssuesOpened; }
     void openSelectIndexRow() override { ++selectIndexRowOpened; }
-    Sheet *createWorksheet() override { return createSheet ? createSheet() : nullptr; }
+    NewWorksheet createWorksheet() override {
+        Sheet *sheet = createSheet ? createSheet() : nullptr;
+        if (!sheet)
+            return {};
+        return {sheet, &createdSelections[sheet]};
+    }
 
     // Answers to questions in order; when none are queued, answerYes decides.
     std::deque<bool> answers;
@@ -47,6 +54,8 @@ public:
     int selectIndexRowOpened = 0;
     std::function<void()> onEvent;        // runs as the "one waiting event"
     std::function<Sheet *()> createSheet; // makes the new worksheet for ranking and filtering
+    // What each new worksheet's view has selected.
+    std::map<const Sheet *, SheetSelection> createdSelections;
 
 private:
     bool nextAnswer(bool fallback) {

@@ -20,7 +20,7 @@ public:
     void showStatus(const std::string &) override {}
     void openAddIssues() override {}
     void openSelectIndexRow() override {}
-    Sheet *createWorksheet() override { return nullptr; }
+    NewWorksheet createWorksheet() override { return {}; }
 
 private:
     bool m_answer;

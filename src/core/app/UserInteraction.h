@@ -5,6 +5,15 @@
 namespace winnow {
 
 class Sheet;
+class SheetSelection;
+
+// A worksheet made for a command's output: its sheet and what its new view has selected.
+struct NewWorksheet {
+    Sheet *sheet = nullptr;
+    SheetSelection *selection = nullptr;
+
+    explicit operator bool() const { return sheet && selection; }
+};
 
 // Everything the core asks of the person at the screen. The desktop program shows real
 // message boxes and dialogs; tests and the command-line tool answer from a script.
@@ -44,9 +53,9 @@ public:
     // Opens the Select Row dialog in its index-row mode.
     virtual void openSelectIndexRow() = 0;
 
-    // Creates a new empty worksheet and returns its sheet, or nullptr when none could be made.
-    // Ranking and filtering put their output there.
-    virtual Sheet *createWorksheet() = 0;
+    // Creates a new empty worksheet and returns its sheet and selection, or nothing when none
+    // could be made. Ranking and filtering put their output there.
+    virtual NewWorksheet createWorksheet() = 0;
 };
 
 } // namespace winnow

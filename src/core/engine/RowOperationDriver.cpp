@@ -378,7 +378,7 @@ RowOperationDriver::placeColumns(int firstColumn, const std::vector<std::string>
 }
 
 bool RowOperationDriver::chooseGraphRow(GraphRowChoice choice) {
-    const int selectedRow = m_sheet->selection().firstRow;
+    const int selectedRow = m_graphRow;
     if (choice == GraphRowChoice::AvoidingIndex) {
         m_graphRow = selectedRow;
         if (m_graphRow < 1 || m_graphRow > m_rowCount)

@@ -62,7 +62,8 @@ struct RunFileLookup {
 //
 // The index row, the graph row and the row count persist between operations. Dialogs read
 // and set them: the signals dialog sets IndexRow before Alpha or Beta, the graph commands
-// read GraphRow and RowCount after a graph operation.
+// set GraphRow to the row their view has selected before a graph operation and read it and
+// RowCount after it. The driver never looks at a view's selection itself.
 class RowOperationDriver {
 public:
     RowOperationDriver(Sheet &sheet, EngineState &state, PriceFileCache &fileCache,
@@ -129,7 +130,8 @@ public:
     // The index row last found or chosen; -1 when a lookup found none.
     int IndexRow() const { return m_indexRow; }
     void setIndexRow(int row) { m_indexRow = row; }
-    // The row a single-issue graph is about.
+    // The row a single-issue graph is about: the caller sets the row asked for (the first
+    // selected row), the graph operation replaces it by the row it drew.
     int GraphRow() const { return m_graphRow; }
     void setGraphRow(int row) { m_graphRow = row; }
     // The number of issue rows in use, refreshed at the start of every operation.

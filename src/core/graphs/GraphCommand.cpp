@@ -46,7 +46,7 @@ GraphParameters GraphParameters::of(const Settings &settings) {
 }
 
 std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriver &driver,
-                                         const GraphParameters &parameters) {
+                                         const GraphParameters &parameters, int selectedRow) {
     UserInteraction &user = driver.user();
     EngineState &state = driver.state();
     const GraphCommandInfo &command = graphCommand(kind);
@@ -61,6 +61,8 @@ std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriv
     state.DataPoints = regression.DataPoints;
     state.PeriodsAgo = 0;
     state.GraphPoints = GraphRecordCount;
+
+    driver.setGraphRow(selectedRow);
 
     std::optional<ChartData> chart;
     std::string refusal;

@@ -56,7 +56,8 @@ struct GraphParameters {
 // The most recent records the price-volume chart and the alpha-beta plot read.
 inline constexpr int GraphRecordCount = 150;
 
-// Runs a graph command's operation over the driver's worksheet: shows the wait cursor, sets
+// Runs a graph command's operation over the driver's worksheet, for a single issue's graph of
+// the selected row (the first row of what the view has selected): shows the wait cursor, sets
 // the operation name and every engine parameter the graph's computation reads, then runs the
 // driver. The parameters never come from what an earlier filter, ranking or signal run left
 // in the engine: the time series read the last 150 records; the alpha-beta plot, the scatter
@@ -68,6 +69,6 @@ inline constexpr int GraphRecordCount = 150;
 // (no points, the row's error text in the engine) opens no chart either: the user is told
 // "row N: " and the row's error text.
 std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriver &driver,
-                                         const GraphParameters &parameters);
+                                         const GraphParameters &parameters, int selectedRow);
 
 } // namespace winnow

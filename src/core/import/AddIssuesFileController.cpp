@@ -58,7 +58,7 @@ public:
     void showStatus(const std::string &text) override { m_status(text); }
     void openAddIssues() override { m_user->openAddIssues(); }
     void openSelectIndexRow() override { m_user->openSelectIndexRow(); }
-    Sheet *createWorksheet() override { return m_user->createWorksheet(); }
+    NewWorksheet createWorksheet() override { return m_user->createWorksheet(); }
 
 private:
     UserInteraction *m_user;
@@ -89,7 +89,7 @@ void AddIssuesFileController::open() {
     m_asIndex = false;
     listDirectory(m_import->currentDirectory);
     formatList();
-    m_list.setSelection(1, 1, 1, ListSelectionColumns);
+    m_listSelection.select(1, 1, 1, ListSelectionColumns);
 }
 
 void AddIssuesFileController::listDirectory(const std::string &directory) {
@@ -180,7 +180,7 @@ void AddIssuesFileController::toggleIncludeSubfolders() {
     m_import->includeSubfolders = !m_import->includeSubfolders;
     if (offersCsvOptions()) {
         listDirectory(m_import->currentDirectory);
-        m_list.setSelection(1, 1, 1, ListSelectionColumns);
+        m_listSelection.select(1, 1, 1, ListSelectionColumns);
     }
 }
 
@@ -193,7 +193,7 @@ void AddIssuesFileController::toggleUseAdjustedClose() {
 }
 
 void AddIssuesFileController::selectIssue(int row) {
-    m_list.setSelection(row, 1, row, ListSelectionColumns);
+    m_listSelection.select(row, 1, row, ListSelectionColumns);
 }
 
 bool AddIssuesFileController::includeStartDate() const {
@@ -295,7 +295,7 @@ std::string AddIssuesFileController::skippedIssuesText(int count) {
                             " issues were already in the worksheet and were not added again.";
 }
 
-void AddIssuesFileController::addAll(Sheet *worksheet) {
+void AddIssuesFileController::addAll(Sheet *worksheet, SheetSelection *selection) {
     if (!worksheet) {
         m_user->beep();
         m_user->showMessage(NoDocumentText, UserInteraction::Icon::Exclamation);
@@ -334,8 +334,9 @@ void AddIssuesFileController::addAll(Sheet *worksheet) {
         }
         m_refusedNames += refused ? 1 : 0;
     }
-    m_list.setSelection(1, -1, 1, -1);
-    worksheet->setSelection(1, -1, 1, -1);
+    m_listSelection.select(1, -1, 1, -1);
+    if (selection)
+        selection->select(1, -1, 1, -1);
     m_user->setWaitCursor(false);
     if (m_refusedNames > 0)
         m_user->showMessage(refusedNamesText(m_refusedNames), UserInteraction::Icon::Exclamation);
@@ -344,12 +345,12 @@ void AddIssuesFileController::addAll(Sheet *worksheet) {
     m_closed = true;
 }
 
-void AddIssuesFileController::addSelectedIssueAsIndex(Sheet *worksheet) {
+void AddIssuesFileController::addSelectedIssueAsIndex(Sheet *worksheet, SheetSelection *selection) {
     m_asIndex = true;
-    addSelectedIssueOnly(worksheet);
+    addSelectedIssueOnly(worksheet, selection);
 }
 
-void AddIssuesFileController::addSelectedIssueOnly(Sheet *worksheet) {
+void AddIssuesFileController::addSelectedIssueOnly(Sheet *worksheet, SheetSelection *selection) {
     // The as-index request holds for this one command.
     bool asIndex = m_asIndex;
     m_asIndex = false;
@@ -362,7 +363,7 @@ void AddIssuesFileController::addSelectedIssueOnly(Sheet *worksheet) {
     int row = nextIssueRow(*worksheet);
     DateColumns dates =
         prepareDateColumns(*worksheet, m_import->includeStartDate, m_import->includeEndDate);
-    int listRow = m_list.selection().firstRow;
+    int listRow = m_listSelection.range().firstRow;
     bool refused = false;
     m_refusedNames = 0;
     m_issuesWithoutRoom = 0;
@@ -396,8 +397,9 @@ void AddIssuesFileController::addSelectedIssueOnly(Sheet *worksheet) {
     } else {
         setStatus("Selected issue added.");
     }
-    m_list.setSelection(listRow, -1, listRow, -1);
-    worksheet->setSelection(1, -1, 1, -1);
+    m_listSelection.select(listRow, -1, listRow, -1);
+    if (selection)
+        selection->select(1, -1, 1, -1);
 }
 
 DirectorySelectionController AddIssuesFileController::beginChangeDirectory() {

@@ -2,6 +2,7 @@
 
 #include "import/DirectorySelectionController.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/SheetSelection.h"
 
 #include <functional>
 #include <string>
@@ -40,15 +41,18 @@ public:
 
     // A click on a list row.
     void selectIssue(int row);
-    int selectedIssue() const { return m_list.selection().firstRow; }
+    int selectedIssue() const { return m_listSelection.range().firstRow; }
+    // What the list's view has selected: the chosen issue's row.
+    const SheetSelection &listSelection() const { return m_listSelection; }
 
-    // The add buttons, on the active worksheet (null when none is open).
+    // The add buttons, on the active worksheet (null when none is open); its view's selection
+    // (null when there is no view) goes to the first row after an add.
     // Adds every listed issue the worksheet does not have yet (same data file), and says how
     // many it skipped.
-    void addAll(Sheet *worksheet);
+    void addAll(Sheet *worksheet, SheetSelection *selection);
     static std::string skippedIssuesText(int count);
-    void addSelectedIssueOnly(Sheet *worksheet);
-    void addSelectedIssueAsIndex(Sheet *worksheet);
+    void addSelectedIssueOnly(Sheet *worksheet, SheetSelection *selection);
+    void addSelectedIssueAsIndex(Sheet *worksheet, SheetSelection *selection);
 
     // Issues the last add left out because their paths hold a tab or a line break, which a
     // worksheet file cannot keep (they are reported in a message).
@@ -98,6 +102,7 @@ private:
     ImportState *m_import;
     UserInteraction *m_user;
     Sheet m_list;
+    SheetSelection m_listSelection;
     int m_issueCount = 0;
     std::string m_title = "Add Issues - File Type";
     std::string m_directoryText;

@@ -19,9 +19,6 @@ namespace winnow {
 
 namespace {
 
-// The selection a completed listing leaves: the first row, columns 1 to 12.
-constexpr int SelectedLastColumn = 12;
-
 // Lines looked at from either end for the first and the last usable one.
 constexpr std::size_t EndLinesTried = 16;
 
@@ -349,7 +346,6 @@ IssueListing listCsvIssues(const std::string &directory, const CsvListingWalk &o
         addNotice(leadingOutNotice(walk.leadingOut));
     if (leftOut > 0)
         addNotice(std::to_string(leftOut) + " more files do not fit the list.");
-    issueList.setSelection(1, 1, 1, SelectedLastColumn);
     return listing;
 }
 

@@ -28,9 +28,6 @@ namespace {
 constexpr std::size_t MasterRecordSize = 53;
 constexpr std::size_t QMasterRecordSize = 64;
 
-// The selection a completed listing leaves: the first row, columns 1 to 12.
-constexpr int SelectedLastColumn = 12;
-
 std::string format(const char *pattern, ...) {
     std::va_list arguments;
     va_start(arguments, pattern);
@@ -447,8 +444,6 @@ IssueListing ListDirectoryIssues(DataType dataType, const std::string &directory
         listing.completed = true;
         break;
     }
-    if (listing.completed)
-        issueList.setSelection(1, 1, 1, SelectedLastColumn);
     return listing;
 }
 

@@ -12,6 +12,7 @@
 #include "screening/SignalsRunThread.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/SheetSelection.h"
 
 #include <algorithm>
 #include <memory>
@@ -75,6 +76,7 @@ FilterController::FilterController(EngineState &engine, ScreeningState &screenin
 // computed on a thread of its own, its steps and the thread.
 struct FilterController::Run {
     Sheet *sheet = nullptr;
+    SheetSelection *selection = nullptr;
     RowOperationDriver *driver = nullptr;
     std::unique_ptr<RowOperationDriver> copyDriver;
     int compareColumn = 0;
@@ -106,8 +108,8 @@ void FilterController::setFieldText(Field which, const std::string &text) {
     field(which) = text;
 }
 
-void FilterController::columnClicked(const Sheet &sheet) {
-    int column = sheet.selection().firstColumn;
+void FilterController::columnClicked(const Sheet &sheet, const SheetSelection &selection) {
+    int column = selection.range().firstColumn;
     m_engine->CompareColumn = column;
     showColumn(sheet, column);
 }
@@ -155,12 +157,12 @@ void FilterController::setDefaults(const ActiveWorksheet *active) {
         int lastColumn = sheet.lastUsedColumn();
         active->driver.setRowCount(rowCount);
         // Columns 1 to 7 describe the issue; the compared column is a date or signal column.
-        int column = std::max(sheet.selection().firstColumn, 8);
+        int column = std::max(active->selection.range().firstColumn, 8);
         if (column > lastColumn)
             column = lastColumn;
         if (column >= 1 && rowCount >= 1) {
             m_engine->CompareColumn = column;
-            sheet.setSelection(1, column, rowCount, column);
+            active->selection.select(1, column, rowCount, column);
             showColumn(sheet, column);
         }
     }
@@ -300,6 +302,7 @@ void FilterController::filter(const ActiveWorksheet *active) {
         return;
     }
     Sheet *sheet = &active->sheet;
+    SheetSelection *selection = &active->selection;
     RowOperationDriver *driver = &active->driver;
     int lastColumn = sheet->lastUsedColumn();
     int rowCount = sheet->lastUsedRow();
@@ -311,17 +314,18 @@ void FilterController::filter(const ActiveWorksheet *active) {
     // Output to a new worksheet: a copy, filtered by a driver of its own.
     std::unique_ptr<RowOperationDriver> copyDriver;
     if (!m_engine->OutputToSame) {
-        Sheet *target = m_user->createWorksheet();
+        const NewWorksheet target = m_user->createWorksheet();
         if (!target) {
             m_user->setWaitCursor(false);
             return;
         }
-        target->copyAllFrom(*sheet);
-        copyDriver = std::make_unique<RowOperationDriver>(*target, *m_engine, driver->fileCache(),
-                                                          driver->user());
+        target.sheet->copyAllFrom(*sheet);
+        copyDriver = std::make_unique<RowOperationDriver>(*target.sheet, *m_engine,
+                                                          driver->fileCache(), driver->user());
         copyDriver->setRowCount(rowCount);
         copyDriver->setThreadCount(driver->threadCount());
-        sheet = target;
+        sheet = target.sheet;
+        selection = target.selection;
         driver = copyDriver.get();
     }
 
@@ -334,6 +338,7 @@ void FilterController::filter(const ActiveWorksheet *active) {
     m_engine->DeleteFailingRows = true;
     auto run = std::make_unique<Run>();
     run->sheet = sheet;
+    run->selection = selection;
     run->driver = driver;
     run->copyDriver = std::move(copyDriver);
     run->compareColumn = compareColumn;
@@ -392,7 +397,7 @@ void FilterController::endRun() {
     const int rowCount = run->sheet->lastUsedRow();
     const int lastColumn = run->sheet->lastUsedColumn();
     run->driver->setRowCount(rowCount);
-    run->sheet->setSelection(1, lastColumn, rowCount, lastColumn);
+    run->selection->select(1, lastColumn, rowCount, lastColumn);
     m_user->setWaitCursor(false);
     m_screening->filterBusy = false;
     if (m_poster && m_runListener)

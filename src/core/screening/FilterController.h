@@ -18,6 +18,7 @@ struct EngineState;
 struct ScreeningState;
 class Settings;
 class Sheet;
+class SheetSelection;
 class UserInteraction;
 struct RunProgress;
 
@@ -88,7 +89,7 @@ public:
 
     // A click in a worksheet's grid while the dialog is open: its selected column becomes
     // the column the cell-value conditions compare.
-    void columnClicked(const Sheet &sheet);
+    void columnClicked(const Sheet &sheet, const SheetSelection &selection);
 
     // The fields, as typed.
     enum class Field {

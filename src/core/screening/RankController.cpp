@@ -8,6 +8,7 @@
 #include "screening/ScreeningState.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/SheetSelection.h"
 
 #include <cstdint>
 
@@ -65,18 +66,18 @@ void RankController::open(const ActiveWorksheet *active) {
         m_topPercentText = std::to_string(100 / rowCount);
 
     // Columns 1 to 7 describe the issue; ranking starts at the first date or signal column.
-    int column = sheet.selection().firstColumn;
+    int column = active->selection.range().firstColumn;
     if (column < 8)
         column = 8;
     if (column > lastColumn)
         column = lastColumn;
     m_engine->CompareColumn = column;
-    active->sheet.setSelection(1, column, rowCount, column);
+    active->selection.select(1, column, rowCount, column);
     showColumn(sheet, column);
 }
 
-void RankController::columnClicked(const Sheet &sheet) {
-    int column = sheet.selection().firstColumn;
+void RankController::columnClicked(const Sheet &sheet, const SheetSelection &selection) {
+    int column = selection.range().firstColumn;
     m_engine->CompareColumn = column;
     showColumn(sheet, column);
 }
@@ -154,6 +155,7 @@ void RankController::rank(const ActiveWorksheet *active) {
         return;
     }
     Sheet *sheet = &active->sheet;
+    SheetSelection *selection = &active->selection;
     const int lastColumn = sheet->lastUsedColumn();
     int rowCount = sheet->lastUsedRow();
     active->driver.setRowCount(rowCount);
@@ -218,13 +220,14 @@ void RankController::rank(const ActiveWorksheet *active) {
 
     RowOperationDriver *driver = &active->driver;
     if (!m_engine->OutputToSame) {
-        Sheet *target = m_user->createWorksheet();
+        const NewWorksheet target = m_user->createWorksheet();
         if (!target) {
             m_user->setWaitCursor(false);
             return;
         }
-        target->copyAllFrom(*sheet);
-        sheet = target;
+        target.sheet->copyAllFrom(*sheet);
+        sheet = target.sheet;
+        selection = target.selection;
         driver = nullptr; // the new worksheet's view looks the index row up afresh
     }
 
@@ -260,7 +263,7 @@ void RankController::rank(const ActiveWorksheet *active) {
         for (int row = 1; row <= rowCount; ++row)
             sheet->setCellText(row, m_engine->CompareColumn, std::to_string(row));
     }
-    sheet->setSelection(1, m_engine->CompareColumn, rowCount, m_engine->CompareColumn);
+    selection->select(1, m_engine->CompareColumn, rowCount, m_engine->CompareColumn);
 
     m_engine->OutputToSame = true;
     m_user->setWaitCursor(false);

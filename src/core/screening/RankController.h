@@ -12,6 +12,7 @@ namespace winnow {
 struct EngineState;
 struct ScreeningState;
 class Sheet;
+class SheetSelection;
 class UserInteraction;
 
 // The "Rank Selected Column" dialog: sorts the issue rows of the active worksheet by one
@@ -30,7 +31,7 @@ public:
 
     // A click in a worksheet's grid while the dialog is open: its selected column becomes
     // the column to rank.
-    void columnClicked(const Sheet &sheet);
+    void columnClicked(const Sheet &sheet, const SheetSelection &selection);
 
     // The fields, as typed.
     const std::string &columnText() const { return m_columnText; }

@@ -6,6 +6,7 @@
 #include "screening/IndexLabel.h"
 #include "screening/ScreeningState.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/SheetSelection.h"
 
 namespace winnow {
 
@@ -34,7 +35,7 @@ void SelectRowController::ok(const ActiveWorksheet *active) {
         makeIndexRow(sheet, *row, sheet.lastUsedRow());
         active->driver.setIndexRow(*row);
         m_state->IndexRowRequested = false;
-        sheet.setSelection(1, -1, 1, -1);
+        active->selection.select(1, -1, 1, -1);
         chosen = true;
     }
     if (m_state->IndexRowRequested) {

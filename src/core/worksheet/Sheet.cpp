@@ -406,25 +406,25 @@ int Sheet::lastUsedColumn() const {
     return m_lastUsedColumn;
 }
 
-// Selection.
+// Ranges.
 
-CellRange Sheet::normalized(CellRange range) const {
+CellRange normalizedRange(CellRange range) {
     if (range.firstRow == -1 && range.lastRow == -1) {
         range.firstRow = 1;
-        range.lastRow = MaxRows;
+        range.lastRow = Sheet::MaxRows;
     }
     if (range.firstColumn == -1 && range.lastColumn == -1) {
         range.firstColumn = 1;
-        range.lastColumn = MaxColumns;
+        range.lastColumn = Sheet::MaxColumns;
     }
     if (range.firstRow > range.lastRow)
         std::swap(range.firstRow, range.lastRow);
     if (range.firstColumn > range.lastColumn)
         std::swap(range.firstColumn, range.lastColumn);
-    range.firstRow = std::clamp(range.firstRow, 1, MaxRows);
-    range.lastRow = std::clamp(range.lastRow, 1, MaxRows);
-    range.firstColumn = std::clamp(range.firstColumn, 1, MaxColumns);
-    range.lastColumn = std::clamp(range.lastColumn, 1, MaxColumns);
+    range.firstRow = std::clamp(range.firstRow, 1, Sheet::MaxRows);
+    range.lastRow = std::clamp(range.lastRow, 1, Sheet::MaxRows);
+    range.firstColumn = std::clamp(range.firstColumn, 1, Sheet::MaxColumns);
+    range.lastColumn = std::clamp(range.lastColumn, 1, Sheet::MaxColumns);
     return range;
 }
 
@@ -438,28 +438,8 @@ CellRange Sheet::clippedToUsed(CellRange range) const {
     return range;
 }
 
-void Sheet::setSelection(int firstRow, int firstColumn, int lastRow, int lastColumn) {
-    setSelection(CellRange{firstRow, firstColumn, lastRow, lastColumn});
-}
-
-void Sheet::setSelection(const CellRange &range) {
-    m_selection = normalized(range);
-    m_activeCell = {m_selection.firstRow, m_selection.firstColumn};
-}
-
-void Sheet::setActiveCell(int row, int column) {
-    m_activeCell = {std::clamp(row, 1, MaxRows), std::clamp(column, 1, MaxColumns)};
-    const bool inside = m_activeCell.row >= m_selection.firstRow &&
-                        m_activeCell.row <= m_selection.lastRow &&
-                        m_activeCell.column >= m_selection.firstColumn &&
-                        m_activeCell.column <= m_selection.lastColumn;
-    if (!inside)
-        m_selection = {m_activeCell.row, m_activeCell.column, m_activeCell.row,
-                       m_activeCell.column};
-}
-
-std::string Sheet::selectionText() const {
-    const CellRange range = clippedToUsed(m_selection);
+std::string Sheet::rangeText(const CellRange &selected) const {
+    const CellRange range = clippedToUsed(normalizedRange(selected));
     std::string text;
     if (isEmpty(range))
         return text;
@@ -476,8 +456,8 @@ std::string Sheet::selectionText() const {
     return text;
 }
 
-void Sheet::setSelectionText(std::string_view text) {
-    int row = m_selection.firstRow;
+void Sheet::putText(CellPosition topLeft, std::string_view text) {
+    int row = std::max(topLeft.row, 1);
     std::size_t position = 0;
     while (row <= MaxRows) {
         const std::size_t lineEnd = text.find('\n', position);
@@ -486,7 +466,7 @@ void Sheet::setSelectionText(std::string_view text) {
                                                                     : lineEnd - position);
         if (lineEnd != std::string_view::npos && !line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        int column = m_selection.firstColumn;
+        int column = std::max(topLeft.column, 1);
         std::size_t fieldStart = 0;
         while (column <= MaxColumns) {
             const std::size_t tab = line.find('\t', fieldStart);
@@ -509,7 +489,7 @@ void Sheet::setSelectionText(std::string_view text) {
 }
 
 void Sheet::clearRange(int firstRow, int firstColumn, int lastRow, int lastColumn, int kind) {
-    const CellRange range = normalized({firstRow, firstColumn, lastRow, lastColumn});
+    const CellRange range = normalizedRange({firstRow, firstColumn, lastRow, lastColumn});
     const bool clearText = (kind & 1) != 0;
     const bool clearFormats = (kind & 2) != 0;
     if (clearFormats && !m_protection) {
@@ -553,7 +533,7 @@ void Sheet::clearRange(int firstRow, int firstColumn, int lastRow, int lastColum
 
 void Sheet::sortRange(int firstRow, int firstColumn, int lastRow, int lastColumn, int key1,
                       int key2, int key3) {
-    CellRange range = normalized({firstRow, firstColumn, lastRow, lastColumn});
+    CellRange range = normalizedRange({firstRow, firstColumn, lastRow, lastColumn});
     // Rows below the used extent are empty, sort last and keep their order: leave them out.
     range.lastRow = std::min(range.lastRow, lastUsedRow());
     if (range.lastRow <= range.firstRow)
@@ -665,13 +645,9 @@ void Sheet::copyAllFrom(const Sheet &other) {
     if (&other == this)
         return;
     const std::string title = m_title;
-    const CellRange selection = m_selection;
-    const CellPosition activeCell = m_activeCell;
     const std::uint64_t revision = std::max(m_revision, other.m_revision);
     *this = other;
     m_title = title;
-    m_selection = selection;
-    m_activeCell = activeCell;
     m_revision = revision;
     m_extentRevision = ~std::uint64_t{0};
     touch();
@@ -809,8 +785,7 @@ void Sheet::shiftCellsUp(const CellRange &range) {
     }
 }
 
-CellShift Sheet::shiftOf(ShiftDirection direction, bool insert) const {
-    const CellRange &range = m_selection;
+CellShift Sheet::shiftOf(const CellRange &range, ShiftDirection direction, bool insert) {
     CellShift shift;
     shift.rows = direction == ShiftDirection::Vertical;
     shift.first = shift.rows ? range.firstRow : range.firstColumn;
@@ -822,25 +797,27 @@ CellShift Sheet::shiftOf(ShiftDirection direction, bool insert) const {
     return shift;
 }
 
-void Sheet::insertCells(ShiftDirection shift) {
+void Sheet::insertCells(const CellRange &selected, ShiftDirection shift) {
     if (m_protection)
         return;
-    shiftFormulas(shiftOf(shift, true));
+    const CellRange range = normalizedRange(selected);
+    shiftFormulas(shiftOf(range, shift, true));
     if (shift == ShiftDirection::Horizontal)
-        shiftCellsRight(m_selection);
+        shiftCellsRight(range);
     else
-        shiftCellsDown(m_selection);
+        shiftCellsDown(range);
     touch();
 }
 
-void Sheet::deleteCells(ShiftDirection shift) {
+void Sheet::deleteCells(const CellRange &selected, ShiftDirection shift) {
     if (m_protection)
         return;
-    shiftFormulas(shiftOf(shift, false));
+    const CellRange range = normalizedRange(selected);
+    shiftFormulas(shiftOf(range, shift, false));
     if (shift == ShiftDirection::Horizontal)
-        shiftCellsLeft(m_selection);
+        shiftCellsLeft(range);
     else
-        shiftCellsUp(m_selection);
+        shiftCellsUp(range);
     touch();
 }
 
@@ -856,8 +833,8 @@ void Sheet::fillCell(int row, int column, const std::string &text, int formatInd
     m_formulas.cellChanged(*this, row, column);
 }
 
-void Sheet::fillDown() {
-    const CellRange range = clippedToUsed(m_selection);
+void Sheet::fillDown(const CellRange &selected) {
+    const CellRange range = clippedToUsed(normalizedRange(selected));
     if (range.lastRow <= range.firstRow || range.lastColumn < range.firstColumn)
         return;
     for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
@@ -872,8 +849,8 @@ void Sheet::fillDown() {
     touch();
 }
 
-void Sheet::fillRight() {
-    const CellRange range = clippedToUsed(m_selection);
+void Sheet::fillRight(const CellRange &selected) {
+    const CellRange range = clippedToUsed(normalizedRange(selected));
     if (range.lastColumn <= range.firstColumn || range.lastRow < range.firstRow)
         return;
     for (int row = range.firstRow; row <= range.lastRow; ++row) {
@@ -888,10 +865,10 @@ void Sheet::fillRight() {
     touch();
 }
 
-std::string Sheet::cutSelection() {
-    std::string text = selectionText();
-    clearRange(m_selection.firstRow, m_selection.firstColumn, m_selection.lastRow,
-               m_selection.lastColumn, 1);
+std::string Sheet::cutRange(const CellRange &selected) {
+    std::string text = rangeText(selected);
+    const CellRange range = normalizedRange(selected);
+    clearRange(range.firstRow, range.firstColumn, range.lastRow, range.lastColumn, 1);
     return text;
 }
 
@@ -904,7 +881,7 @@ int Sheet::columnWidth(int column) const {
 }
 
 void Sheet::setColumnWidth(int firstColumn, int lastColumn, int width) {
-    const CellRange range = normalized({1, firstColumn, 1, lastColumn});
+    const CellRange range = normalizedRange({1, firstColumn, 1, lastColumn});
     for (int column = range.firstColumn; column <= range.lastColumn; ++column)
         m_columnWidths[static_cast<std::size_t>(column - 1)] = std::max(width, 0);
     touch(SheetChange::ofPart(SheetChange::Layout));
@@ -917,7 +894,7 @@ int Sheet::rowHeight(int row) const {
 }
 
 void Sheet::setRowHeight(int firstRow, int lastRow, int height) {
-    const CellRange range = normalized({firstRow, 1, lastRow, 1});
+    const CellRange range = normalizedRange({firstRow, 1, lastRow, 1});
     if (static_cast<int>(m_rowHeights.size()) < range.lastRow)
         m_rowHeights.resize(static_cast<std::size_t>(range.lastRow), DefaultRowHeight);
     for (int row = range.firstRow; row <= range.lastRow; ++row)
@@ -942,10 +919,10 @@ void Sheet::setCellFormat(int row, int column, const CellFormat &format) {
     touch(SheetChange::ofPart(SheetChange::Layout));
 }
 
-// Applies a change to the format of every selected cell. Whole columns and whole rows keep
+// Applies a change to the format of every cell of a range. Whole columns and whole rows keep
 // their format once, for the column or row, instead of in each of their cells.
-template <typename Change> void Sheet::changeSelectionFormat(Change change) {
-    const CellRange range = m_selection;
+template <typename Change> void Sheet::changeRangeFormat(const CellRange &selected, Change change) {
+    const CellRange range = normalizedRange(selected);
     std::vector<int> changedIndex(m_formats.size(), -1);
     const auto changed = [&](int index) {
         const std::size_t old = static_cast<std::size_t>(index);
@@ -1027,33 +1004,34 @@ template <typename Change> void Sheet::changeSelectionFormat(Change change) {
     touch(SheetChange::ofPart(SheetChange::Layout));
 }
 
-void Sheet::setSelectionNumberFormat(NumberFormat format, std::string_view custom) {
+void Sheet::setRangeNumberFormat(const CellRange &range, NumberFormat format,
+                                 std::string_view custom) {
     const std::string pattern =
         format == NumberFormat::Custom ? std::string(custom) : std::string();
-    changeSelectionFormat([&](CellFormat &cellFormat) {
+    changeRangeFormat(range, [&](CellFormat &cellFormat) {
         cellFormat.number = format;
         cellFormat.customPattern = pattern;
     });
 }
 
-void Sheet::setSelectionFont(const CellFont &font) {
-    changeSelectionFormat([&](CellFormat &format) { format.font = font; });
+void Sheet::setRangeFont(const CellRange &range, const CellFont &font) {
+    changeRangeFormat(range, [&](CellFormat &format) { format.font = font; });
 }
 
-void Sheet::setSelectionAlignment(HorizontalAlignment alignment) {
-    changeSelectionFormat([&](CellFormat &format) { format.alignment = alignment; });
+void Sheet::setRangeAlignment(const CellRange &range, HorizontalAlignment alignment) {
+    changeRangeFormat(range, [&](CellFormat &format) { format.alignment = alignment; });
 }
 
-void Sheet::setSelectionBorder(const CellBorder &border) {
-    changeSelectionFormat([&](CellFormat &format) { format.border = border; });
+void Sheet::setRangeBorder(const CellRange &range, const CellBorder &border) {
+    changeRangeFormat(range, [&](CellFormat &format) { format.border = border; });
 }
 
-void Sheet::setSelectionPattern(const CellPattern &pattern) {
-    changeSelectionFormat([&](CellFormat &format) { format.pattern = pattern; });
+void Sheet::setRangePattern(const CellRange &range, const CellPattern &pattern) {
+    changeRangeFormat(range, [&](CellFormat &format) { format.pattern = pattern; });
 }
 
-void Sheet::setSelectionLocked(bool locked) {
-    changeSelectionFormat([&](CellFormat &format) { format.locked = locked; });
+void Sheet::setRangeLocked(const CellRange &range, bool locked) {
+    changeRangeFormat(range, [&](CellFormat &format) { format.locked = locked; });
 }
 
 // Change notifications.

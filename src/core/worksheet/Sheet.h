@@ -33,7 +33,14 @@ struct CellPosition {
 
 enum class ShiftDirection { Horizontal, Vertical };
 
-// The worksheet grid: cell texts, row and column headings, selection, formats and view flags.
+// A range clamped to the sheet with its corners in order: -1 in both column fields means
+// whole rows (columns 1..MaxColumns), -1 in both row fields whole columns, -1 everywhere
+// every cell.
+CellRange normalizedRange(CellRange range);
+
+// The worksheet grid: cell texts, row and column headings, formats and view flags. What a
+// view has selected is the view's (SheetSelection); the commands that work on a selection
+// take its range, which they normalise as normalizedRange does.
 // Cells are stored sparsely by row, so a sheet of 65,536 rows costs only what it holds.
 // Cell text is what the engine, the files and the clipboard see; number formats change only
 // the text shown (displayText).
@@ -114,27 +121,16 @@ public:
     int lastPossibleRow() const { return MaxRows; }
     int lastPossibleColumn() const { return MaxColumns; }
 
-    // Selection and active cell. setSelection clamps to the sheet, puts the corners in order
-    // and makes the top left cell active; -1 in both column fields selects whole rows (columns
-    // 1..MaxColumns), -1 in both row fields whole columns, -1 everywhere selects all.
-    // setActiveCell keeps the selection when the cell lies inside it, else selects the cell.
-    void setSelection(int firstRow, int firstColumn, int lastRow, int lastColumn);
-    void setSelection(const CellRange &range);
-    CellRange selection() const { return m_selection; }
-    CellPosition activeCell() const { return m_activeCell; }
-    void setActiveCell(int row, int column);
-
-    // The selection as text: fields separated by tabs, each row ended by CR LF except the
-    // last; whole rows and columns end at the used extent. A put fills the sheet from the
-    // selection's top left, one text row per sheet row (rows end at CR LF, a bare LF or the
-    // end of the text); an empty field empties its cell, and what falls outside the sheet is
-    // dropped.
-    std::string selectionText() const;
-    void setSelectionText(std::string_view text);
+    // A range as text: fields separated by tabs, each row ended by CR LF except the last;
+    // whole rows and columns end at the used extent. A put fills the sheet from a top left
+    // cell, one text row per sheet row (rows end at CR LF, a bare LF or the end of the text);
+    // an empty field empties its cell, and what falls outside the sheet is dropped.
+    std::string rangeText(const CellRange &range) const;
+    void putText(CellPosition topLeft, std::string_view text);
 
     // Empties the cells of a range: kind 1 clears the text and keeps the formats, kind 2
-    // resets the formats, kind 3 does both. The range follows setSelection's rules, so -1 in
-    // all four fields clears every cell. Locked cells stay as they are while protection is on.
+    // resets the formats, kind 3 does both. The range is normalised (normalizedRange), so -1
+    // in all four fields clears every cell. Locked cells stay as they are while protection is on.
     void clearRange(int firstRow, int firstColumn, int lastRow, int lastColumn, int kind = 1);
 
     // Sorts the rows of a range by up to three keys: a key is a column number, negative for
@@ -147,25 +143,23 @@ public:
                    int key2 = 0, int key3 = 0);
 
     // Makes this sheet a copy of another: cells, headings, formats, widths and flags. Its own
-    // title, selection and active cell stay.
+    // title stays.
     void copyAllFrom(const Sheet &other);
 
-    // Inserts or deletes the selected cells, moving the neighbours right/left (Horizontal)
+    // Inserts or deletes the cells of a range, moving the neighbours right/left (Horizontal)
     // or down/up (Vertical); cells pushed past the sheet's edge are lost. Whole rows take their
     // headings, heights and formats along, whole columns their headings, widths and formats.
     // Refused while protection is on.
-    void insertCells(ShiftDirection shift);
-    void deleteCells(ShiftDirection shift);
+    void insertCells(const CellRange &range, ShiftDirection shift);
+    void deleteCells(const CellRange &range, ShiftDirection shift);
 
-    // Copies the first row of the selection into its other rows, or the first column into
-    // its other columns, texts and formats; whole rows and columns end at the used extent.
-    void fillDown();
-    void fillRight();
+    // Copies the first row of a range into its other rows, or the first column into its
+    // other columns, texts and formats; whole rows and columns end at the used extent.
+    void fillDown(const CellRange &range);
+    void fillRight(const CellRange &range);
 
-    // Clipboard operations on the selection; the clipboard text is selection text.
-    std::string copySelection() const { return selectionText(); }
-    std::string cutSelection();
-    void paste(std::string_view text) { setSelectionText(text); }
+    // The range's text (rangeText), its cells' texts then cleared.
+    std::string cutRange(const CellRange &range);
 
     // Column widths and row heights in the grid's units (twips: 1440 to the inch).
     static constexpr int DefaultColumnWidth = 1000;
@@ -175,16 +169,17 @@ public:
     int rowHeight(int row) const;
     void setRowHeight(int firstRow, int lastRow, int height);
 
-    // Formats of single cells, and of the whole selection at once. Whole rows and columns
+    // Formats of single cells, and of every cell of a range at once. Whole rows and columns
     // keep their format for cells typed into them later. Cells are locked by default.
     CellFormat cellFormat(int row, int column) const;
     void setCellFormat(int row, int column, const CellFormat &format);
-    void setSelectionNumberFormat(NumberFormat format, std::string_view custom = {});
-    void setSelectionFont(const CellFont &font);
-    void setSelectionAlignment(HorizontalAlignment alignment);
-    void setSelectionBorder(const CellBorder &border);
-    void setSelectionPattern(const CellPattern &pattern);
-    void setSelectionLocked(bool locked);
+    void setRangeNumberFormat(const CellRange &range, NumberFormat format,
+                              std::string_view custom = {});
+    void setRangeFont(const CellRange &range, const CellFont &font);
+    void setRangeAlignment(const CellRange &range, HorizontalAlignment alignment);
+    void setRangeBorder(const CellRange &range, const CellBorder &border);
+    void setRangePattern(const CellRange &range, const CellPattern &pattern);
+    void setRangeLocked(const CellRange &range, bool locked);
 
     CellFont defaultFont() const { return m_defaultFont; }
     void setDefaultFont(const CellFont &font) { m_defaultFont = font; }
@@ -255,10 +250,9 @@ private:
     int effectiveFormatIndex(int row, int column) const;
     bool isLocked(int row, int column) const;
     bool anyLocked(const CellRange &range) const;
-    CellRange normalized(CellRange range) const;
     CellRange clippedToUsed(CellRange range) const;
     void updateExtent() const;
-    template <typename Change> void changeSelectionFormat(Change change);
+    template <typename Change> void changeRangeFormat(const CellRange &range, Change change);
     void shiftCellsRight(const CellRange &range);
     void shiftCellsLeft(const CellRange &range);
     void shiftCellsDown(const CellRange &range);
@@ -278,7 +272,7 @@ private:
         return m_formulas.inUse() ? SheetChange::ofPart(SheetChange::Cells)
                                   : SheetChange::ofRow(SheetChange::Cells, row);
     }
-    CellShift shiftOf(ShiftDirection direction, bool insert) const;
+    static CellShift shiftOf(const CellRange &range, ShiftDirection direction, bool insert);
     // Rewrites the formulas of a row moved by a sort, so relative references keep their
     // distance.
     void moveFormulas(Row &cells, int fromRow, int toRow);
@@ -320,8 +314,6 @@ private:
     std::vector<int> m_columnFormats;          // index column - 1; 0 = default
     std::vector<int> m_columnWidths;           // index column - 1
     std::vector<int> m_rowHeights;             // index row - 1, grown on demand
-    CellRange m_selection;
-    CellPosition m_activeCell;
     CellFont m_defaultFont;
     std::string m_title;
     ShowFlags m_show;

@@ -26,10 +26,8 @@ struct SheetHistory::Step {
     // The calculation mode and the defined names, when they changed.
     std::optional<FormulaSettings> formulasBefore;
     std::optional<FormulaSettings> formulasAfter;
-    CellRange selectionBefore;
-    CellRange selectionAfter;
-    CellPosition activeBefore;
-    CellPosition activeAfter;
+    SheetSelection selectionBefore;
+    SheetSelection selectionAfter;
     std::size_t bytes = 0;
 };
 
@@ -78,20 +76,20 @@ SheetHistory::SheetHistory(int maxSteps, std::size_t byteBudget)
 
 SheetHistory::~SheetHistory() = default;
 
-void SheetHistory::reset(const Sheet &sheet) {
+void SheetHistory::reset(const Sheet &sheet, const SheetSelection &selection) {
     m_steps.clear();
     m_position = 0;
     m_bytes = 0;
     m_savedPosition = 0;
     *m_base = sheet;
+    m_baseSelection = selection;
     m_baseRevision = sheet.revision();
 }
 
-void SheetHistory::noteSelection(const Sheet &sheet) {
+void SheetHistory::noteSelection(const Sheet &sheet, const SheetSelection &selection) {
     if (hasPendingChanges(sheet))
         return;
-    m_base->m_selection = sheet.m_selection;
-    m_base->m_activeCell = sheet.m_activeCell;
+    m_baseSelection = selection;
 }
 
 bool SheetHistory::hasPendingChanges(const Sheet &sheet) const {
@@ -111,13 +109,13 @@ bool SheetHistory::hasPendingChanges(const Sheet &sheet) const {
     return false;
 }
 
-bool SheetHistory::checkpoint(const Sheet &sheet, std::string_view label) {
+bool SheetHistory::checkpoint(const Sheet &sheet, const SheetSelection &selection,
+                              std::string_view label) {
     Sheet &base = *m_base;
     if (sheet.revision() == m_baseRevision) {
         // Nothing changed (a Goto, say), but the next step starts from where it left the
         // selection.
-        base.m_selection = sheet.m_selection;
-        base.m_activeCell = sheet.m_activeCell;
+        m_baseSelection = selection;
         return false;
     }
     const bool columnsChanged = base.m_columnHeadings != sheet.m_columnHeadings ||
@@ -147,8 +145,7 @@ bool SheetHistory::checkpoint(const Sheet &sheet, std::string_view label) {
     if (!columnsChanged && !formulasChanged && first == baseExtent && first == sheetExtent) {
         // Changed and changed back: nothing to record.
         m_baseRevision = sheet.revision();
-        base.m_selection = sheet.m_selection;
-        base.m_activeCell = sheet.m_activeCell;
+        m_baseSelection = selection;
         return false;
     }
 
@@ -167,10 +164,8 @@ bool SheetHistory::checkpoint(const Sheet &sheet, std::string_view label) {
         step.formulasBefore = base.formulaSettings();
         step.formulasAfter = sheet.formulaSettings();
     }
-    step.selectionBefore = base.m_selection;
-    step.activeBefore = base.m_activeCell;
-    step.selectionAfter = sheet.m_selection;
-    step.activeAfter = sheet.m_activeCell;
+    step.selectionBefore = m_baseSelection;
+    step.selectionAfter = selection;
     step.bytes = estimateBytes(step);
 
     // The base follows the sheet.
@@ -179,8 +174,7 @@ bool SheetHistory::checkpoint(const Sheet &sheet, std::string_view label) {
         base.setColumnState(*step.columnsAfter);
     if (formulasChanged)
         base.setFormulaSettings(*step.formulasAfter);
-    base.m_selection = sheet.m_selection;
-    base.m_activeCell = sheet.m_activeCell;
+    m_baseSelection = selection;
     m_baseRevision = sheet.revision();
 
     // A new step ends what could be redone.
@@ -235,7 +229,7 @@ std::string SheetHistory::redoLabel() const {
     return canRedo() ? m_steps[m_position].label : std::string();
 }
 
-void SheetHistory::apply(const Step &step, bool forward, Sheet &sheet) {
+void SheetHistory::apply(const Step &step, bool forward, Sheet &sheet, SheetSelection &selection) {
     const std::vector<Sheet::RowState> &from = forward ? step.before : step.after;
     const std::vector<Sheet::RowState> &to = forward ? step.after : step.before;
     const std::optional<Sheet::ColumnState> &columns =
@@ -250,27 +244,27 @@ void SheetHistory::apply(const Step &step, bool forward, Sheet &sheet) {
             target->setColumnState(*columns);
         if (formulas)
             target->setFormulaSettings(*formulas);
-        target->m_selection = forward ? step.selectionAfter : step.selectionBefore;
-        target->m_activeCell = forward ? step.activeAfter : step.activeBefore;
     }
+    selection = forward ? step.selectionAfter : step.selectionBefore;
+    m_baseSelection = selection;
     m_baseRevision = sheet.revision();
 }
 
-std::optional<bool> SheetHistory::undo(Sheet &sheet) {
-    checkpoint(sheet, "Edit");
+std::optional<bool> SheetHistory::undo(Sheet &sheet, SheetSelection &selection) {
+    checkpoint(sheet, selection, "Edit");
     if (!canUndo())
         return std::nullopt;
     --m_position;
-    apply(m_steps[m_position], false, sheet);
+    apply(m_steps[m_position], false, sheet, selection);
     return isModified();
 }
 
-std::optional<bool> SheetHistory::redo(Sheet &sheet) {
+std::optional<bool> SheetHistory::redo(Sheet &sheet, SheetSelection &selection) {
     // A change since the last undo ends what could be redone.
-    checkpoint(sheet, "Edit");
+    checkpoint(sheet, selection, "Edit");
     if (!canRedo())
         return std::nullopt;
-    apply(m_steps[m_position], true, sheet);
+    apply(m_steps[m_position], true, sheet, selection);
     ++m_position;
     return isModified();
 }

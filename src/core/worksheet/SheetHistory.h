@@ -1,6 +1,7 @@
 #pragma once
 
 #include "worksheet/Sheet.h"
+#include "worksheet/SheetSelection.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,8 @@ namespace winnow {
 // last checkpoint; each checkpoint compares the sheet with that copy and records what
 // changed as one step: the band of rows between the first and the last changed row (cells,
 // formats, row headings and heights, before and after), the column headings, widths and
-// formats when they changed, and the selection before and after. Because
+// formats when they changed, and the selection before and after (that of the view the
+// document's commands came from, which undo and redo give back to the view that asks). Because
 // the steps come from comparing states, every command that changes a sheet (an edit, a fill,
 // a sort, a paste, a signal column, a ranking, an import) is undone the same way, whoever
 // made the change.
@@ -38,16 +40,16 @@ public:
 
     // Forgets every step and takes the sheet as it is now as the starting point (a new or
     // loaded worksheet, which is what its file holds).
-    void reset(const Sheet &sheet);
+    void reset(const Sheet &sheet, const SheetSelection &selection = {});
 
     // Records the changes made to the sheet since the last checkpoint as one step named
     // label ("Paste", say). Returns false when nothing changed (no step is made).
-    bool checkpoint(const Sheet &sheet, std::string_view label);
+    bool checkpoint(const Sheet &sheet, const SheetSelection &selection, std::string_view label);
 
     // The user moved the selection: the next step starts from it, so that undoing that step
     // gives back the selection the user had before the command. Changes made since the last
     // checkpoint started from the selection before them, so then nothing is taken.
-    void noteSelection(const Sheet &sheet);
+    void noteSelection(const Sheet &sheet, const SheetSelection &selection);
 
     // Whether the sheet differs from the state of the last checkpoint.
     bool hasPendingChanges(const Sheet &sheet) const;
@@ -59,10 +61,11 @@ public:
     std::string redoLabel() const;
 
     // Takes back the last step, or does the last undone step again. The sheet must be as the
-    // last checkpoint left it (checkpoint first). Returns the modified mark the document has
-    // after it, or nothing when there was no step.
-    std::optional<bool> undo(Sheet &sheet);
-    std::optional<bool> redo(Sheet &sheet);
+    // last checkpoint left it (checkpoint first). The selection is set to the one the step
+    // started or ended with. Returns the modified mark the document has after it, or nothing
+    // when there was no step.
+    std::optional<bool> undo(Sheet &sheet, SheetSelection &selection);
+    std::optional<bool> redo(Sheet &sheet, SheetSelection &selection);
 
     // The modified mark of the current state: set unless it is the state the file holds.
     bool isModified() const;
@@ -82,12 +85,13 @@ private:
     struct Step;
 
     static std::size_t estimateBytes(const Step &step);
-    void apply(const Step &step, bool forward, Sheet &sheet);
+    void apply(const Step &step, bool forward, Sheet &sheet, SheetSelection &selection);
     void dropOldest();
 
     int m_maxSteps;
     std::size_t m_byteBudget;
     std::unique_ptr<Sheet> m_base;    // the sheet as of the last checkpoint
+    SheetSelection m_baseSelection;   // the selection then
     std::uint64_t m_baseRevision = 0; // the sheet's revision then
     std::vector<Step> m_steps;
     std::size_t m_position = 0; // steps before this one are done

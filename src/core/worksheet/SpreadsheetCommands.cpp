@@ -52,8 +52,8 @@ constexpr SheetCommand AllCommands[] = {
 };
 
 // The selection as a range with its rows and columns in order and inside the sheet.
-CellRange orderedSelection(const Sheet &sheet) {
-    CellRange range = sheet.selection();
+CellRange orderedSelection(const Sheet &sheet, const SheetSelection &selection) {
+    CellRange range = selection.range();
     if (range.firstRow > range.lastRow)
         std::swap(range.firstRow, range.lastRow);
     if (range.firstColumn > range.lastColumn)
@@ -78,8 +78,7 @@ int lastColumnToVisit(const Sheet &sheet, const CellRange &range) {
     return std::min(range.lastColumn, std::max(sheet.lastUsedColumn(), range.firstColumn));
 }
 
-void sortSelection(Sheet &sheet, const std::array<int, 3> &keys) {
-    const CellRange range = orderedSelection(sheet);
+void sortSelection(Sheet &sheet, const CellRange &range, const std::array<int, 3> &keys) {
     const int lastRow = lastRowToVisit(sheet, range);
     const int lastColumn = lastColumnToVisit(sheet, range);
     if (lastRow <= range.firstRow)
@@ -155,8 +154,8 @@ void SpreadsheetCommands::noteGiven(SheetCommand command, SpreadsheetCommandStat
         state.pasteAllowed = true;
 }
 
-ShiftDirection SpreadsheetCommands::shiftFor(const Sheet &sheet) {
-    CellRange range = sheet.selection();
+ShiftDirection SpreadsheetCommands::shiftFor(const Sheet &sheet, const SheetSelection &selection) {
+    CellRange range = selection.range();
     if (range.firstRow > range.lastRow)
         std::swap(range.firstRow, range.lastRow);
     const bool wholeColumns = range.firstRow <= 1 && range.lastRow >= sheet.lastPossibleRow();
@@ -291,39 +290,40 @@ std::optional<NumberFormat> SpreadsheetCommands::numberFormatOf(SheetCommand com
 }
 
 std::string SpreadsheetCommands::apply(SheetCommand command, const SheetCommandArguments &arguments,
-                                       Sheet &sheet) {
+                                       Sheet &sheet, SheetSelection &selection) {
+    const CellRange &selected = selection.range();
     if (const auto format = numberFormatOf(command)) {
-        sheet.setSelectionNumberFormat(*format, command == SheetCommand::CustomNumber
-                                                    ? std::string_view(arguments.customPattern)
-                                                    : std::string_view());
+        sheet.setRangeNumberFormat(selected, *format,
+                                   command == SheetCommand::CustomNumber
+                                       ? std::string_view(arguments.customPattern)
+                                       : std::string_view());
         return {};
     }
-    const CellRange range = orderedSelection(sheet);
+    const CellRange range = orderedSelection(sheet, selection);
     switch (command) {
     case SheetCommand::Alignment:
-        sheet.setSelectionAlignment(arguments.alignment);
+        sheet.setRangeAlignment(selected, arguments.alignment);
         break;
     case SheetCommand::Font: {
-        sheet.setSelectionFont(arguments.font);
+        sheet.setRangeFont(selected, arguments.font);
         // Rows grow to a larger font (a point is 20 twips, and a line a fifth more).
         const int needed = arguments.font.pointSize * 24;
-        const CellRange selection = sheet.selection();
         const int lastRow =
-            std::min(selection.lastRow, std::max(sheet.lastUsedRow(), selection.firstRow));
-        for (int row = selection.firstRow; row <= lastRow; ++row) {
+            std::min(selected.lastRow, std::max(sheet.lastUsedRow(), selected.firstRow));
+        for (int row = selected.firstRow; row <= lastRow; ++row) {
             if (sheet.rowHeight(row) < needed)
                 sheet.setRowHeight(row, row, needed);
         }
         break;
     }
     case SheetCommand::Border:
-        sheet.setSelectionBorder(arguments.border);
+        sheet.setRangeBorder(selected, arguments.border);
         break;
     case SheetCommand::Pattern:
-        sheet.setSelectionPattern(arguments.pattern);
+        sheet.setRangePattern(selected, arguments.pattern);
         break;
     case SheetCommand::CellProtection:
-        sheet.setSelectionLocked(arguments.locked);
+        sheet.setRangeLocked(selected, arguments.locked);
         break;
     case SheetCommand::ColumnWidth:
         if (arguments.size > 0)
@@ -334,38 +334,37 @@ std::string SpreadsheetCommands::apply(SheetCommand command, const SheetCommandA
             sheet.setRowHeight(range.firstRow, lastRowToVisit(sheet, range), arguments.size);
         break;
     case SheetCommand::Insert:
-        sheet.insertCells(shiftFor(sheet));
+        sheet.insertCells(selected, shiftFor(sheet, selection));
         break;
     case SheetCommand::Delete:
-        sheet.deleteCells(shiftFor(sheet));
+        sheet.deleteCells(selected, shiftFor(sheet, selection));
         break;
     case SheetCommand::CopyRight:
-        sheet.fillRight();
+        sheet.fillRight(selected);
         break;
     case SheetCommand::CopyDown:
-        sheet.fillDown();
+        sheet.fillDown(selected);
         break;
     case SheetCommand::Goto:
         if (arguments.target.row >= 1 && arguments.target.row <= sheet.lastPossibleRow() &&
             arguments.target.column >= 1 && arguments.target.column <= sheet.lastPossibleColumn()) {
-            sheet.setSelection(arguments.target.row, arguments.target.column, arguments.target.row,
-                               arguments.target.column);
-            sheet.setActiveCell(arguments.target.row, arguments.target.column);
+            selection.select(arguments.target.row, arguments.target.column, arguments.target.row,
+                             arguments.target.column);
         }
         break;
     case SheetCommand::Sort:
-        sortSelection(sheet, arguments.sortKeys);
+        sortSelection(sheet, range, arguments.sortKeys);
         break;
     case SheetCommand::Clear:
         sheet.clearRange(range.firstRow, range.firstColumn, lastRowToVisit(sheet, range),
                          lastColumnToVisit(sheet, range), 1);
         break;
     case SheetCommand::Copy:
-        return sheet.copySelection();
+        return sheet.rangeText(selected);
     case SheetCommand::Cut:
-        return sheet.cutSelection();
+        return sheet.cutRange(selected);
     case SheetCommand::Paste:
-        sheet.paste(arguments.clipboardText);
+        sheet.putText(selection.topLeft(), arguments.clipboardText);
         break;
     case SheetCommand::Recalc:
         sheet.recalculate();

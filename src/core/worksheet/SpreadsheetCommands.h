@@ -2,6 +2,7 @@
 
 #include "worksheet/CellFormat.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/SheetSelection.h"
 
 #include <array>
 #include <optional>
@@ -111,14 +112,15 @@ public:
 
     // Insert and Delete move whole columns sideways when the selection runs from row 1 to
     // the last possible row; any other selection moves cells up or down.
-    static ShiftDirection shiftFor(const Sheet &sheet);
+    static ShiftDirection shiftFor(const Sheet &sheet, const SheetSelection &selection);
 
-    // Applies an editing or format command to one sheet with the arguments the issuing view
-    // gathered. Returns the clipboard text for Cut and Copy, and an empty text otherwise.
-    // Commands that only open something (printing, page set-up, formula dialogs) and the
-    // view options, which the document applies, leave the sheet unchanged.
+    // Applies an editing or format command to one sheet, on the issuing view's selection, with
+    // the arguments that view gathered (a Goto moves the selection). Returns the clipboard text for
+    // Cut and Copy, and an empty text otherwise. Commands that only open something (printing, page
+    // set-up, formula dialogs) and the view options, which the document applies, leave the sheet
+    // unchanged.
     static std::string apply(SheetCommand command, const SheetCommandArguments &arguments,
-                             Sheet &sheet);
+                             Sheet &sheet, SheetSelection &selection);
 
     // The clipboard's HTML form of selection text (tab-separated fields, rows ended by CR LF
     // or LF): a table of one row per line, the texts escaped. Other programs paste it as

@@ -74,7 +74,7 @@ void AddIssuesFileDialog::createWidgets() {
     // The grid shows the controller's own list, which the lister rewrites; it is read only
     // for the user because the grid starts no edits.
     m_model = new SheetTableModel(m_controller.issueList(), this);
-    m_grid = new SheetGridView(*m_model, this);
+    m_grid = new SheetGridView(*m_model, m_gridSelection, this);
     m_grid->setObjectName(QStringLiteral("issueList"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -163,7 +163,7 @@ void AddIssuesFileDialog::createConnections() {
         [this](const std::string &text) { m_status->setText(toQString(text)); });
     connect(m_grid, &SheetGridView::sheetSelectionChanged, this, [this] {
         if (!m_syncingSelection)
-            m_controller.selectIssue(std::max(m_controller.issueList().selection().firstRow, 1));
+            m_controller.selectIssue(std::max(m_gridSelection.range().firstRow, 1));
     });
     connect(m_includeStartDate, &QCheckBox::clicked, this, [this] {
         m_controller.toggleIncludeStartDate();
@@ -205,7 +205,7 @@ void AddIssuesFileDialog::showList() {
 void AddIssuesFileDialog::showSelection() {
     m_syncingSelection = true;
     const int row = std::max(m_controller.selectedIssue(), 1);
-    m_controller.issueList().setSelection(row, -1, row, -1);
+    m_gridSelection.select(row, -1, row, -1);
     m_grid->showSheetSelection();
     m_syncingSelection = false;
 }
@@ -234,9 +234,10 @@ void AddIssuesFileDialog::changeDirectory() {
     updateFromController();
 }
 
-void AddIssuesFileDialog::add(void (AddIssuesFileController::*action)(Sheet *)) {
+void AddIssuesFileDialog::add(void (AddIssuesFileController::*action)(Sheet *, SheetSelection *)) {
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
-    (m_controller.*action)(active ? &active->sheet : nullptr);
+    (m_controller.*action)(active ? &active->sheet : nullptr,
+                           active ? &active->selection : nullptr);
     m_environment.notifyWorksheetsChanged();
     showSelection();
     updateFromController();

@@ -3,6 +3,7 @@
 #include "DialogEnvironment.h"
 #include "import/AddIssuesFileController.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/SheetSelection.h"
 
 #include <QDialog>
 #include <functional>
@@ -49,11 +50,13 @@ private:
     void showSelection();
     void updateFromController();
     void changeDirectory();
-    void add(void (AddIssuesFileController::*action)(Sheet *));
+    void add(void (AddIssuesFileController::*action)(Sheet *, SheetSelection *));
 
     DialogEnvironment m_environment;
     AddIssuesFileController m_controller;
     SheetTableModel *m_model = nullptr;
+    // What the list's grid has selected; a click there chooses the issue of its row.
+    SheetSelection m_gridSelection;
     SheetGridView *m_grid = nullptr;
     QLabel *m_directory = nullptr;
     QLabel *m_count = nullptr;

@@ -77,7 +77,7 @@ DialogEnvironment DialogManager::environment() {
         WorksheetView *view = window->activeWorksheetView();
         if (!view)
             return std::nullopt;
-        return ActiveWorksheet{view->sheet(), view->driver()};
+        return ActiveWorksheet{view->sheet(), view->driver(), view->selection()};
     };
     environment.worksheetsChanged = [this] { refreshWorksheets(); };
     // The dialog may be gone before the steps are; the manager stays with its window.
@@ -141,7 +141,7 @@ void DialogManager::showChanges(WorksheetView &view, bool fit) const {
     grid->showSheetSelection();
     // A ranked or filtered column is shown as its selected heading, with the issue names
     // at the left kept in view rather than scrolled away to the new column.
-    const CellRange range = view.sheet().selection();
+    const CellRange range = view.selection().range();
     if (range.firstRow == 1 && range.lastRow > 1 && range.firstColumn == range.lastColumn &&
         range.firstColumn >= 1) {
         grid->selectColumn(range.firstColumn - 1);
@@ -154,9 +154,9 @@ void DialogManager::showChanges(WorksheetView &view, bool fit) const {
 
 void DialogManager::gridClicked(WorksheetView &view) {
     if (m_rank)
-        m_rank->columnClicked(view.sheet());
+        m_rank->columnClicked(view.sheet(), view.selection());
     if (m_filter)
-        m_filter->columnClicked(view.sheet());
+        m_filter->columnClicked(view.sheet(), view.selection());
 }
 
 void DialogManager::place(QWidget *dialog, int step) const {

@@ -317,8 +317,8 @@ void FilterDialog::endRun() {
     updateFromController();
 }
 
-void FilterDialog::columnClicked(const Sheet &sheet) {
-    m_controller.columnClicked(sheet);
+void FilterDialog::columnClicked(const Sheet &sheet, const SheetSelection &selection) {
+    m_controller.columnClicked(sheet, selection);
     updateFromController();
 }
 

@@ -14,7 +14,8 @@ class QProgressBar;
 
 namespace winnow {
 class Sheet;
-}
+class SheetSelection;
+} // namespace winnow
 
 namespace winnow::gui {
 
@@ -39,7 +40,7 @@ public:
     QProgressBar *progressBar() const { return m_progressBar; }
 
     // A click in a worksheet grid: the grid's selected column becomes the compared column.
-    void columnClicked(const Sheet &sheet);
+    void columnClicked(const Sheet &sheet, const SheetSelection &selection);
 
     // Shows the controller's fields, label, markers and status.
     void updateFromController();

@@ -169,8 +169,8 @@ void RankDialog::rank() {
     m_environment.notifyWorksheetsChanged();
 }
 
-void RankDialog::columnClicked(const Sheet &sheet) {
-    m_controller.columnClicked(sheet);
+void RankDialog::columnClicked(const Sheet &sheet, const SheetSelection &selection) {
+    m_controller.columnClicked(sheet, selection);
     updateFromController();
 }
 

@@ -11,7 +11,8 @@ class QLineEdit;
 
 namespace winnow {
 class Sheet;
-}
+class SheetSelection;
+} // namespace winnow
 
 namespace winnow::gui {
 
@@ -30,7 +31,7 @@ public:
     RankController &controller() { return m_controller; }
 
     // A click in a worksheet grid: the grid's selected column becomes the column to rank.
-    void columnClicked(const Sheet &sheet);
+    void columnClicked(const Sheet &sheet, const SheetSelection &selection);
 
     // Shows the controller's fields, label, indicators and status.
     void updateFromController();

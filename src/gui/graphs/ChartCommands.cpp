@@ -54,7 +54,8 @@ ChartWindow *ChartCommands::runGraph(GraphCommandKind kind) {
         return nullptr;
     const SelectRowDialog *earlier = m_window.dialogs().lastSelectRowDialog();
     std::optional<ChartData> chart =
-        runGraphCommand(kind, view->driver(), GraphParameters::of(m_context.settings()));
+        runGraphCommand(kind, view->driver(), GraphParameters::of(m_context.settings()),
+                        view->selection().range().firstRow);
     if (!chart) {
         SelectRowDialog *asked = m_window.dialogs().lastSelectRowDialog();
         if (asked && asked != earlier)
@@ -69,17 +70,15 @@ void ChartCommands::continueAfterIndexRow(GraphCommandKind kind, WorksheetView &
     // The dialog selects row 1 when it labels the index; the graph goes on with the rows the
     // command was given for, when their worksheet is still the active one. Queued: the dialog
     // closes first.
-    const CellRange asked = view.sheet().selection();
-    const CellPosition activeCell = view.sheet().activeCell();
+    const SheetSelection asked = view.selection();
     dialog.controller().setIndexRowChosenListener(
-        [this, kind, asked, activeCell, worksheet = QPointer<WorksheetView>(&view)] {
+        [this, kind, asked, worksheet = QPointer<WorksheetView>(&view)] {
             QMetaObject::invokeMethod(
                 this,
-                [this, kind, asked, activeCell, worksheet] {
+                [this, kind, asked, worksheet] {
                     if (!worksheet || worksheet != m_window.activeWorksheetView())
                         return;
-                    worksheet->sheet().setSelection(asked);
-                    worksheet->sheet().setActiveCell(activeCell.row, activeCell.column);
+                    worksheet->selection() = asked;
                     worksheet->grid()->showSheetSelection();
                     runGraph(kind);
                 },

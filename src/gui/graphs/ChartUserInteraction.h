@@ -28,7 +28,7 @@ public:
     void showStatus(const std::string &text) override { m_user.showStatus(text); }
     void openAddIssues() override { m_user.openAddIssues(); }
     void openSelectIndexRow() override { m_user.openSelectIndexRow(); }
-    Sheet *createWorksheet() override { return m_user.createWorksheet(); }
+    NewWorksheet createWorksheet() override { return m_user.createWorksheet(); }
 
 private:
     UserInteraction &m_user;

@@ -83,7 +83,7 @@ TEST_F(CsvIssueTest, GraphsAndACsvIndexMatchTheTextIssue) {
 
     std::vector<std::string> series;
     for (int row = 1; row <= 3; ++row) {
-        m_fixture.sheet.setSelection(row, 1, row, 1);
+        m_fixture.driver.setGraphRow(row);
         ASSERT_EQ(m_fixture.driver.RunRowOperation("PriceVolume"), 1) << row;
         series.push_back(m_fixture.state.graph.GraphSeries());
     }

@@ -127,7 +127,7 @@ TEST(IndexOperations, ScatterGraphRowSelection) {
         fixture.sheet.setRowHeading(2, "2");
         fixture.sheet.setRowHeading(c.indexRow, "index");
         fixture.driver.setIndexRow(c.indexRow);
-        fixture.sheet.setSelection(c.selectedRow, 1, c.selectedRow, 1);
+        fixture.driver.setGraphRow(c.selectedRow);
         EXPECT_EQ(fixture.driver.RunRowOperation("ScatterGraph"), 1) << c.source;
         EXPECT_EQ(fixture.driver.GraphRow(), c.expectedGraphRow) << c.source;
         EXPECT_EQ(fixture.state.PointCount, 35) << c.source;
@@ -151,7 +151,7 @@ TEST(IndexOperations, AlphaPlotOfTheSelectedRow) {
     fixture.addBinaryIssue(wanderingCloses(200, 2.0f), "PLOTTED");
     fixture.sheet.setRowHeading(1, "index");
     fixture.driver.setIndexRow(1);
-    fixture.sheet.setSelection(2, 1, 2, 1);
+    fixture.driver.setGraphRow(2);
     fixture.state.GraphPoints = 150;
     fixture.state.Period = 5;
     fixture.state.DataPoints = 40;
@@ -167,7 +167,7 @@ TEST(IndexOperations, AlphaPlotOfTheSelectedRow) {
 TEST(IndexOperations, UnknownIssueTypeOfAGraphRowIsReportedInAMessage) {
     IndexWorksheet fixture;
     fixture.sheet.setCellText(3, 1, "Unknown");
-    fixture.sheet.setSelection(3, 1, 3, 1);
+    fixture.driver.setGraphRow(3);
     EXPECT_EQ(fixture.driver.RunRowOperation("ScatterGraph"), 0);
     EXPECT_EQ(fixture.user.messages,
               Strings{"Error - Unknown data type.  Please check file entry."});
@@ -199,13 +199,13 @@ TEST(PriceVolumeChart, UsesTheSelectedRowOrRowOne) {
     fixture.addBinaryIssue({10, 12, 11}, "FIRST");
     fixture.addTextIssue({5, 6, 7, 8}, "second.txt");
     fixture.state.GraphPoints = 150;
-    fixture.sheet.setSelection(2, 3, 2, 3);
+    fixture.driver.setGraphRow(2);
     EXPECT_EQ(fixture.driver.RunRowOperation("PriceVolume"), 1);
     EXPECT_EQ(fixture.driver.GraphRow(), 2);
     EXPECT_EQ(fixture.state.PointCount, 4);
     EXPECT_EQ(fixture.state.graph.IssueName, "second.txt");
 
-    fixture.sheet.setSelection(9, 1, 9, 1);
+    fixture.driver.setGraphRow(9);
     EXPECT_EQ(fixture.driver.RunRowOperation("PriceVolume"), 1);
     EXPECT_EQ(fixture.driver.GraphRow(), 1);
     EXPECT_EQ(fixture.state.graph.MaxA, 12.0f);

@@ -26,7 +26,6 @@ struct GraphCommandFixture : ::testing::Test {
         sheet.setRowHeading(1, "index");
         addIssue(2, "ACME", 1.0f);
         addIssue(3, "BOLT", 2.0f);
-        sheet.setSelection(2, 1, 2, 1);
     }
 
     void addIssue(int row, const std::string &name, float phase) {
@@ -53,6 +52,8 @@ struct GraphCommandFixture : ::testing::Test {
     PriceFileCache fileCache;
     testing::ScriptedUserInteraction user;
     RowOperationDriver driver;
+    // The row a click selected in the worksheet: the first issue after the index.
+    int selectedRow = 2;
 };
 
 TEST_F(GraphCommandFixture, EachCommandSetsEveryParameterItsComputationReads) {
@@ -83,7 +84,8 @@ TEST_F(GraphCommandFixture, EachCommandSetsEveryParameterItsComputationReads) {
         state.GraphPoints = 99;
         state.PeriodsAgo = 3;
         state.PointCount = -5;
-        std::optional<ChartData> chart = runGraphCommand(test.kind, driver, parameters);
+        std::optional<ChartData> chart =
+            runGraphCommand(test.kind, driver, parameters, selectedRow);
         ASSERT_TRUE(chart) << test.operation;
         EXPECT_EQ(state.Period, test.period) << test.operation;
         EXPECT_EQ(state.DataPoints, test.dataPoints) << test.operation;
@@ -139,13 +141,14 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
     };
     for (const Earlier &operation : earlier) {
         operation.run();
-        sheet.setSelection(2, 1, 2, 1);
         for (const GraphCommandInfo &command : graphCommands()) {
-            std::optional<ChartData> chart = runGraphCommand(command.kind, driver, parameters);
+            std::optional<ChartData> chart =
+                runGraphCommand(command.kind, driver, parameters, selectedRow);
             EngineState freshState;
             PriceFileCache freshCache;
             RowOperationDriver fresh(sheet, freshState, freshCache, user);
-            std::optional<ChartData> expected = runGraphCommand(command.kind, fresh, parameters);
+            std::optional<ChartData> expected =
+                runGraphCommand(command.kind, fresh, parameters, selectedRow);
             ASSERT_TRUE(chart && expected)
                 << operation.what << ", " << descriptorOf(command.operation).name;
             EXPECT_EQ(chart->graph.GraphSeries(), expected->graph.GraphSeries())
@@ -160,12 +163,11 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
 
     // The worksheet's Alpha and Beta columns of the selected issue, as the Signals dialog
     // computes them, are the scatter graph's (text issues: two decimals).
-    sheet.setSelection(2, 1, 2, 1);
     const int alphaColumn = sheet.lastUsedColumn() + 1;
     runOperation("Alpha", 5, 40, 0);
     runOperation("Beta", 5, 40, 0);
     std::optional<ChartData> scatter =
-        runGraphCommand(GraphCommandKind::ScatterGraph, driver, parameters);
+        runGraphCommand(GraphCommandKind::ScatterGraph, driver, parameters, selectedRow);
     ASSERT_TRUE(scatter);
     const int row = 2;
     EXPECT_EQ(sheet.cellText(row, alphaColumn), formatFixed(scatter->graph.AlphaValue, 2));
@@ -174,24 +176,26 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
 }
 
 TEST_F(GraphCommandFixture, TheChartKeepsItsCopyWhenLaterOperationsRun) {
-    std::optional<ChartData> chart = runGraphCommand(GraphCommandKind::PriceVolume, driver, {});
+    std::optional<ChartData> chart =
+        runGraphCommand(GraphCommandKind::PriceVolume, driver, {}, selectedRow);
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->graph.IssueName, "ACME");
     const std::string series = chart->graph.GraphSeries();
-    ASSERT_TRUE(runGraphCommand(GraphCommandKind::AlphaHistogram, driver, {}));
+    ASSERT_TRUE(runGraphCommand(GraphCommandKind::AlphaHistogram, driver, {}, selectedRow));
     EXPECT_NE(state.graph.GraphSeries(), series);
     EXPECT_EQ(chart->graph.GraphSeries(), series);
 }
 
 TEST_F(GraphCommandFixture, AFailedOperationOpensNoChart) {
     sheet.setRowHeading(1, "");
-    EXPECT_FALSE(runGraphCommand(GraphCommandKind::ScatterGraph, driver, {})); // no index row
+    EXPECT_FALSE(
+        runGraphCommand(GraphCommandKind::ScatterGraph, driver, {}, selectedRow)); // no index row
     EXPECT_EQ(user.selectIndexRowOpened, 1);
     EXPECT_FALSE(user.waitCursor);
 
     Sheet empty;
     RowOperationDriver emptyDriver(empty, state, fileCache, user);
-    EXPECT_FALSE(runGraphCommand(GraphCommandKind::PriceVolume, emptyDriver, {}));
+    EXPECT_FALSE(runGraphCommand(GraphCommandKind::PriceVolume, emptyDriver, {}, selectedRow));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_TRUE(user.messages[0].starts_with("Error - No entry in the active document for the "
                                              "PriceVolume operation."));
@@ -203,14 +207,14 @@ TEST_F(GraphCommandFixture, AGraphOfARowWhoseDataCannotBeReadOpensNoChart) {
                                   GraphCommandKind::ScatterGraph}) {
         SCOPED_TRACE(std::string(descriptorOf(graphCommand(kind).operation).name));
         user.messages.clear();
-        EXPECT_FALSE(runGraphCommand(kind, driver, {}));
+        EXPECT_FALSE(runGraphCommand(kind, driver, {}, selectedRow));
         ASSERT_EQ(user.messages.size(), 1u);
         EXPECT_EQ(user.messages[0], "row 2: Error - cannot find data file.");
         EXPECT_FALSE(user.waitCursor);
     }
     // A histogram of the worksheet leaves the row out and draws the others.
     user.messages.clear();
-    EXPECT_TRUE(runGraphCommand(GraphCommandKind::AlphaHistogram, driver, {}));
+    EXPECT_TRUE(runGraphCommand(GraphCommandKind::AlphaHistogram, driver, {}, selectedRow));
 }
 
 TEST(GraphCommandTableTest, MenuOrderIdentifiersAndPrompts) {

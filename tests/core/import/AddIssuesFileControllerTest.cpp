@@ -71,6 +71,8 @@ protected:
     testing::ScriptedUserInteraction m_user;
     AddIssuesFileController m_dialog{m_application, m_settings, m_import, m_user};
     Sheet m_worksheet;
+    // What the worksheet's view has selected.
+    SheetSelection m_selection;
 };
 
 TEST_F(AddIssuesFileControllerTest, OpeningListsTheDirectory) {
@@ -83,7 +85,7 @@ TEST_F(AddIssuesFileControllerTest, OpeningListsTheDirectory) {
     EXPECT_EQ(m_dialog.issueList().columnHeading(8), "EndDate");
     EXPECT_EQ(m_dialog.issueList().columnWidth(6), 2300);
     EXPECT_EQ(m_dialog.issueList().cellText(3, 1), "F3");
-    EXPECT_EQ(m_dialog.issueList().selection(), (CellRange{1, 1, 1, 12}));
+    EXPECT_EQ(m_dialog.listSelection().range(), (CellRange{1, 1, 1, 12}));
     EXPECT_FALSE(m_dialog.includeStartDate());
     EXPECT_TRUE(m_dialog.includeEndDate());
 
@@ -122,7 +124,7 @@ TEST_F(AddIssuesFileControllerTest, FailedOrEmptyListingsSaySo) {
 
 TEST_F(AddIssuesFileControllerTest, AddAllWritesOneIssueRowEachAndCloses) {
     openOn(DataType::MetaStock, "ms");
-    m_dialog.addAll(&m_worksheet);
+    m_dialog.addAll(&m_worksheet, &m_selection);
 
     const std::string ms = path("ms");
     EXPECT_EQ(row(1), (Texts{"MetaStock", ms + "/F1", "28", "7", "Daily", "SYM1         ",
@@ -134,7 +136,7 @@ TEST_F(AddIssuesFileControllerTest, AddAllWritesOneIssueRowEachAndCloses) {
     EXPECT_EQ(m_worksheet.cellText(2, 8), "1241231");
     EXPECT_EQ(m_worksheet.lastUsedColumn(), 8);
     EXPECT_TRUE(m_dialog.isClosed());
-    EXPECT_EQ(m_worksheet.selection(), (CellRange{1, 1, 1, Sheet::MaxColumns}));
+    EXPECT_EQ(m_selection.range(), (CellRange{1, 1, 1, Sheet::MaxColumns}));
 }
 
 TEST_F(AddIssuesFileControllerTest, NewRowsGoBelowTheLastOrIntoAnEmptyLastRow) {
@@ -160,7 +162,7 @@ TEST_F(AddIssuesFileControllerTest, NewRowsGoBelowTheLastOrIntoAnEmptyLastRow) {
         m_import.currentDirectory = path("ms");
         fresh.open();
         fresh.selectIssue(2);
-        fresh.addSelectedIssueOnly(&sheet);
+        fresh.addSelectedIssueOnly(&sheet, nullptr);
         EXPECT_EQ(sheet.cellText(c.firstNewRow, 7), "BETA INC       ") << c.name;
         EXPECT_EQ(sheet.cellText(c.firstNewRow, 4), "7") << c.name;
         EXPECT_EQ(sheet.cellText(c.firstNewRow + 1, 1), "") << c.name;
@@ -172,7 +174,7 @@ TEST_F(AddIssuesFileControllerTest, DateColumnsAreMadeOnceAndFoundAgain) {
     m_dialog.toggleIncludeStartDate();
     EXPECT_TRUE(m_dialog.includeStartDate());
     m_dialog.selectIssue(2); // PRICES.TXT, after OTHER.TXT
-    m_dialog.addSelectedIssueOnly(&m_worksheet);
+    m_dialog.addSelectedIssueOnly(&m_worksheet, &m_selection);
     EXPECT_EQ(m_worksheet.columnHeading(8), "StartDate");
     EXPECT_EQ(m_worksheet.columnHeading(9), "EndDate");
     EXPECT_EQ(row(1, 9), (Texts{"ASCII", path("ascii") + "/PRICES.TXT", "", "", "", "",
@@ -180,7 +182,7 @@ TEST_F(AddIssuesFileControllerTest, DateColumnsAreMadeOnceAndFoundAgain) {
 
     m_worksheet.setCellText(1, 10, "Alpha value");
     m_dialog.selectIssue(1);
-    m_dialog.addSelectedIssueOnly(&m_worksheet);
+    m_dialog.addSelectedIssueOnly(&m_worksheet, &m_selection);
     EXPECT_EQ(row(2, 10)[7], "1240105");
     EXPECT_EQ(row(2, 10)[8], "1240105");
     EXPECT_EQ(m_worksheet.columnHeading(11), "");
@@ -193,7 +195,7 @@ TEST_F(AddIssuesFileControllerTest, FirstDateColumnIsNeverBeforeColumnEight) {
     narrow.setCellText(1, 1, "ASCII");
     narrow.setCellText(1, 3, "x");
     openOn(DataType::Ascii, "ascii");
-    m_dialog.addAll(&narrow);
+    m_dialog.addAll(&narrow, nullptr);
     EXPECT_EQ(narrow.columnHeading(8), "EndDate");
     EXPECT_EQ(narrow.cellText(2, 8), "1240105");
 }
@@ -205,32 +207,33 @@ TEST_F(AddIssuesFileControllerTest, AsIndexLabelsTheNewRowAndHoldsForOneCommand)
 
     m_dialog.selectIssue(9); // an empty list row: only a beep
     m_user.beeps = 0;
-    m_dialog.addSelectedIssueAsIndex(&m_worksheet);
+    m_dialog.addSelectedIssueAsIndex(&m_worksheet, &m_selection);
     EXPECT_EQ(m_user.beeps, 1);
     EXPECT_EQ(m_worksheet.lastUsedRow(), 1);
 
     m_dialog.selectIssue(1);
-    m_dialog.addSelectedIssueOnly(&m_worksheet); // the request did not outlive its command
+    m_dialog.addSelectedIssueOnly(&m_worksheet,
+                                  &m_selection); // the request did not outlive its command
     EXPECT_EQ(m_worksheet.rowHeading(2), "");
     EXPECT_EQ(m_dialog.status(), "Selected issue added.");
 
     m_dialog.selectIssue(3);
-    m_dialog.addSelectedIssueAsIndex(&m_worksheet);
+    m_dialog.addSelectedIssueAsIndex(&m_worksheet, &m_selection);
     EXPECT_EQ(m_worksheet.rowHeading(3), "index");
     EXPECT_EQ(findIndexRow(m_worksheet), 3); // the earlier label gave way
     EXPECT_EQ(m_worksheet.rowHeading(1), "1");
     EXPECT_EQ(m_dialog.status(), "Selected issue added as index file.");
-    EXPECT_EQ(m_dialog.issueList().selection(), (CellRange{3, 1, 3, Sheet::MaxColumns}));
+    EXPECT_EQ(m_dialog.listSelection().range(), (CellRange{3, 1, 3, Sheet::MaxColumns}));
 }
 
 TEST_F(AddIssuesFileControllerTest, AddAllAfterAnIndexSkipsTheIssuesAlreadyThere) {
     openOn(DataType::MetaStock, "ms");
     const int listed = m_dialog.issueList().lastUsedRow();
     m_dialog.selectIssue(2);
-    m_dialog.addSelectedIssueAsIndex(&m_worksheet);
+    m_dialog.addSelectedIssueAsIndex(&m_worksheet, &m_selection);
     ASSERT_EQ(m_worksheet.lastUsedRow(), 1);
     m_user.messages.clear();
-    m_dialog.addAll(&m_worksheet);
+    m_dialog.addAll(&m_worksheet, &m_selection);
     // Every listed issue once: the index stays the only row of its file.
     EXPECT_EQ(m_worksheet.lastUsedRow(), listed);
     int rowsOfF2 = 0;
@@ -285,8 +288,8 @@ TEST_F(AddIssuesFileControllerTest, IssuesWithoutARowLeftAreCounted) {
 TEST_F(AddIssuesFileControllerTest, WithoutAWorksheetNothingIsWritten) {
     openOn(DataType::MetaStock, "ms");
     m_user.beeps = 0;
-    m_dialog.addAll(nullptr);
-    m_dialog.addSelectedIssueOnly(nullptr);
+    m_dialog.addAll(nullptr, nullptr);
+    m_dialog.addSelectedIssueOnly(nullptr, nullptr);
     EXPECT_EQ(m_user.messages,
               (Texts{"Error - no active document.", "Error - no active document."}));
     EXPECT_EQ(m_user.beeps, 2);
@@ -295,7 +298,7 @@ TEST_F(AddIssuesFileControllerTest, WithoutAWorksheetNothingIsWritten) {
 
 TEST_F(AddIssuesFileControllerTest, AddAllOfAnEmptyListAddsNothingButTheHeadings) {
     openOn(DataType::Ascii, "empty");
-    m_dialog.addAll(&m_worksheet);
+    m_dialog.addAll(&m_worksheet, &m_selection);
     EXPECT_EQ(m_worksheet.lastUsedRow(), 0);
     EXPECT_EQ(m_worksheet.columnHeading(8), "EndDate");
     EXPECT_TRUE(m_dialog.isClosed());
@@ -385,7 +388,7 @@ TEST_F(AddCsvIssuesTest, AddsCsvFilesOfATreeWithTheirSymbolsAndDates) {
     EXPECT_EQ(controller.status(), ReadyText);
     if (!controller.includeStartDate())
         controller.toggleIncludeStartDate();
-    controller.addAll(&m_worksheet);
+    controller.addAll(&m_worksheet, &m_selection);
     EXPECT_EQ(row(1, 9), (Texts{"CSV", path("csv") + "/daily/1/aapl.us.txt", "", "", "Weekly",
                                 "AAPL.US", "aapl.us.txt", "1240103", "1240110"}));
     EXPECT_EQ(row(2, 9), (Texts{"CSV", path("csv") + "/MSFT.csv", "", "", "Daily", "MSFT",

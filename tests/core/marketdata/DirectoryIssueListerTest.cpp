@@ -86,7 +86,6 @@ TEST_F(DirectoryIssueListerTest, ListsMasterEntries) {
                               {"F12", "20", "5", "Weekly", padded("XYZ", 13),
                                padded("XYZ CORP", 15), " 10102", "991231"},
                           }));
-        EXPECT_EQ(m_sheet.selection(), (CellRange{1, 1, 1, 12}));
     }
     EXPECT_EQ(m_user.beeps, 0);
     EXPECT_TRUE(m_user.statuses.empty());
@@ -229,7 +228,6 @@ TEST_F(DirectoryIssueListerTest, ListsQMasterEntries) {
                           {"F001.dta", "Daily", "C2   ", "start", "end", padded("CORN", 19)},
                           {"F002.dta", "Monthly", "GC   ", "start", "end", padded("GOLD", 19)},
                       }));
-    EXPECT_EQ(m_sheet.selection(), (CellRange{1, 1, 1, 12}));
     EXPECT_EQ(m_user.beeps, 0);
 }
 
@@ -323,7 +321,6 @@ TEST_F(DirectoryIssueListerTest, ListsTextDirectories) {
                               {"heading.txt", "000000", "000000", "000000"},
                               {"zeta.txt", "1240102", "1240104", "2"},
                           }));
-        EXPECT_EQ(m_sheet.selection(), (CellRange{1, 1, 1, 12}));
     }
     EXPECT_EQ(m_user.beeps, 0);
 }

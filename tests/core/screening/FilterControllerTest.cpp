@@ -27,7 +27,7 @@ protected:
         sheet.copyAllFrom(Sheet());
         addPlainRows(static_cast<int>(values.size()), values);
         sheet.setColumnHeading(8, "Value");
-        sheet.setSelection(1, 8, 1, 8);
+        selection.select(1, 8, 1, 8);
     }
 
     // Opens the dialog on the worksheet with only the given conditions selected, output to
@@ -48,7 +48,7 @@ protected:
 TEST_F(FilterControllerTest, OpeningPerformsDefault) {
     useValues({"1", "2", "3"});
     sheet.setCellText(1, 10, "x"); // last used column 10
-    sheet.setSelection(2, 12, 2, 12);
+    selection.select(2, 12, 2, 12);
     m_settings.periods[0] = 12; // the Alpha period changed in the signals dialog
     m_settings.dataPoints[4] = 99;
     m_settings.filterPeriods[Settings::VolatilityPeriodsAgo] = 4;
@@ -68,7 +68,7 @@ TEST_F(FilterControllerTest, OpeningPerformsDefault) {
     // The selected column, lowered to the last used column.
     EXPECT_EQ(engine.CompareColumn, 10);
     EXPECT_EQ(m_dialog.fieldText(Field::Column), "10");
-    EXPECT_EQ(sheet.selection(), (CellRange{1, 10, 3, 10}));
+    EXPECT_EQ(selection.range(), (CellRange{1, 10, 3, 10}));
 
     // Every signal parameter is back at its default.
     EXPECT_EQ(m_settings.periods, (std::array<int, 7>{5, 5, 5, 5, 30, 40, 5}));
@@ -197,7 +197,7 @@ TEST_F(FilterControllerTest, TwoConditionsCompareTheChosenColumnNotTheMargins) {
     EXPECT_EQ(column(8, 4), (Texts{"5", "8", "", ""}));
     EXPECT_EQ(sheet.columnHeading(10), "FilterLessThan");
     EXPECT_EQ(m_dialog.status(), DoneText);
-    EXPECT_EQ(sheet.selection(), (CellRange{1, 10, 2, 10}));
+    EXPECT_EQ(selection.range(), (CellRange{1, 10, 2, 10}));
 }
 
 TEST_F(FilterControllerTest, NoConditionSelectedChangesNoRow) {
@@ -273,7 +273,8 @@ protected:
         Sheet alone;
         fill(alone);
         RowOperationDriver aloneDriver(alone, engine, fileCache, user);
-        ActiveWorksheet aloneActive{alone, aloneDriver};
+        SheetSelection aloneSelection;
+        ActiveWorksheet aloneActive{alone, aloneDriver, aloneSelection};
         FilterController other(engine, screening, m_settings, user);
         other.open(&aloneActive);
         other.clearAll();

@@ -67,6 +67,11 @@ struct Program : testing::ScreeningFixture {
             texts.push_back(filtered.rowHeading(row));
         return texts;
     }
+    // What the view of the worksheet the run filtered has selected.
+    const SheetSelection &filteredSelection() {
+        return createdSheets.empty() ? selection
+                                     : user.createdSelections[createdSheets.back().get()];
+    }
     void open(const std::vector<Condition> &conditions, bool same) {
         controller.open(&active);
         controller.clearAll();
@@ -137,12 +142,8 @@ TEST_P(FilterThreadedRunTest, EndsAsARunOnTheCallingThread) {
     EXPECT_EQ(m_program.engine.PassCount, m_expected.engine.PassCount);
     EXPECT_EQ(m_program.engine.LastFilterName, m_expected.engine.LastFilterName);
     EXPECT_EQ(m_program.driver.IndexRow(), m_expected.driver.IndexRow());
-    const CellRange selection =
-        (m_program.createdSheets.empty() ? m_program.sheet : *m_program.createdSheets.back())
-            .selection();
-    const CellRange expectedSelection =
-        (m_expected.createdSheets.empty() ? m_expected.sheet : *m_expected.createdSheets.back())
-            .selection();
+    const CellRange selection = m_program.filteredSelection().range();
+    const CellRange expectedSelection = m_expected.filteredSelection().range();
     EXPECT_EQ(selection.firstColumn, expectedSelection.firstColumn);
     EXPECT_EQ(selection.lastRow, expectedSelection.lastRow);
     // Progress is told from the start of each signal condition to its last row.

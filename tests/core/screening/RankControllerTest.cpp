@@ -21,20 +21,20 @@ protected:
         addPlainRows(10, {"3", "9", "1", "7", "12", "2", "5.5", "8", "4", "6"});
         sheet.setColumnHeading(8, "Alpha");
         sheet.setRowHeading(7, "Index");
-        sheet.setSelection(1, 8, 1, 8);
+        selection.select(1, 8, 1, 8);
     }
 
     RankController m_dialog{engine, screening, user};
 };
 
 TEST_F(RankControllerTest, OpeningProposesTheSelectedColumnAndDefaults) {
-    sheet.setSelection(2, 3, 2, 3); // an issue column: raised to the first signal column
+    selection.select(2, 3, 2, 3); // an issue column: raised to the first signal column
     m_dialog.open(&active);
 
     EXPECT_EQ(engine.CompareColumn, 8);
     EXPECT_EQ(m_dialog.columnText(), "8");
     EXPECT_EQ(m_dialog.label(), "Alpha");
-    EXPECT_EQ(sheet.selection(), (CellRange{1, 8, 10, 8}));
+    EXPECT_EQ(selection.range(), (CellRange{1, 8, 10, 8}));
     EXPECT_EQ(m_dialog.topRowsText(), "5");
     EXPECT_EQ(m_dialog.topPercentText(), "10");
     EXPECT_EQ(m_dialog.status(),
@@ -71,7 +71,8 @@ TEST_F(RankControllerTest, OpeningAdjustsTheProposedCounts) {
         Sheet small;
         small.copyAllFrom(sheet);
         small.clearRange(c.rows + 1, 1, Sheet::MaxRows, Sheet::MaxColumns, 1);
-        ActiveWorksheet smallActive{small, driver};
+        SheetSelection smallActiveSelection;
+        ActiveWorksheet smallActive{small, driver, smallActiveSelection};
         engine.PassCount = c.passCount;
         screening.TopPercent = c.topPercent;
         m_dialog.open(&smallActive);
@@ -196,7 +197,7 @@ TEST_F(RankControllerTest, IncludeRankingOrderNumbersTheKeptRows) {
     }
     sheet.setColumnHeading(8, "Beta");
     sheet.setColumnHeading(9, "Alpha");
-    sheet.setSelection(1, 9, 1, 9);
+    selection.select(1, 9, 1, 9);
     m_dialog.open(&active);
     m_dialog.toggleIncludeRankOrder();
     EXPECT_EQ(m_dialog.includeRankOrderIndicator(), IndicatorColor::Green);
@@ -209,7 +210,7 @@ TEST_F(RankControllerTest, IncludeRankingOrderNumbersTheKeptRows) {
     EXPECT_EQ(column(11, 5), (Texts{"1", "2", "3", "4", ""}));
     EXPECT_EQ(column(9, 4), (Texts{"5.5", "12", "9", "8"}));
     EXPECT_EQ(engine.CompareColumn, 11);
-    EXPECT_EQ(sheet.selection(), (CellRange{1, 11, 4, 11}));
+    EXPECT_EQ(selection.range(), (CellRange{1, 11, 4, 11}));
 }
 
 TEST_F(RankControllerTest, KeepChoicesSwitchTheOutputAndTheButtonsOverrideIt) {
@@ -279,7 +280,8 @@ TEST_F(RankControllerTest, WithoutAWorksheetOrRowsNothingHappens) {
     EXPECT_EQ(user.beeps, 2);
 
     Sheet empty;
-    ActiveWorksheet emptyActive{empty, driver};
+    SheetSelection emptyActiveSelection;
+    ActiveWorksheet emptyActive{empty, driver, emptyActiveSelection};
     m_dialog.rank(&emptyActive);
     EXPECT_EQ(user.beeps, 2);
     EXPECT_EQ(empty.lastUsedRow(), 0);
@@ -298,8 +300,8 @@ TEST_F(RankControllerTest, AColumnOutsideTheSheetIsRefused) {
 TEST_F(RankControllerTest, AClickInTheGridChoosesTheColumn) {
     m_dialog.open(&active);
     sheet.setColumnHeading(3, "Byte");
-    sheet.setSelection(4, 3, 6, 3);
-    m_dialog.columnClicked(sheet);
+    selection.select(4, 3, 6, 3);
+    m_dialog.columnClicked(sheet, selection);
     EXPECT_EQ(engine.CompareColumn, 3); // a click is taken as it is
     EXPECT_EQ(m_dialog.columnText(), "3");
     EXPECT_EQ(m_dialog.label(), "Byte");

@@ -8,6 +8,7 @@
 #include "screening/ScreeningState.h"
 #include "support/ScriptedUserInteraction.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/SheetSelection.h"
 
 #include <memory>
 #include <string>
@@ -54,7 +55,8 @@ struct ScreeningFixture {
     ScreeningState screening;
     ScriptedUserInteraction user;
     RowOperationDriver driver{sheet, engine, fileCache, user};
-    ActiveWorksheet active{sheet, driver};
+    SheetSelection selection;
+    ActiveWorksheet active{sheet, driver, selection};
     std::vector<std::unique_ptr<Sheet>> createdSheets;
 };
 

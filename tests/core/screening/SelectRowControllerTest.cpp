@@ -25,14 +25,14 @@ TEST_F(SelectRowControllerTest, ValidEntryLabelsTheRowAndCloses) {
     EXPECT_TRUE(screening.IndexRowRequested);
     EXPECT_EQ(dialog.status(), AskText);
 
-    sheet.setSelection(5, 3, 6, 3);
+    selection.select(5, 3, 6, 3);
     dialog.setRowText("12");
     dialog.ok(&active);
 
     EXPECT_EQ(sheet.rowHeading(12), "index");
     EXPECT_EQ(driver.IndexRow(), 12);
     EXPECT_FALSE(screening.IndexRowRequested);
-    EXPECT_EQ(sheet.selection(), (CellRange{1, 1, 1, Sheet::MaxColumns})); // all of row 1
+    EXPECT_EQ(selection.range(), (CellRange{1, 1, 1, Sheet::MaxColumns})); // all of row 1
     EXPECT_TRUE(dialog.isClosed());
     EXPECT_EQ(user.beeps, 1);
 }

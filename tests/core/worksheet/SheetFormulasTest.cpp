@@ -1,5 +1,6 @@
 #include "worksheet/Sheet.h"
 #include "worksheet/SheetHistory.h"
+#include "worksheet/SheetSelection.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -104,14 +105,12 @@ TEST(SheetFormulasTest, ACycleGivesAnErrorValue) {
 TEST(SheetFormulasTest, TheGridShowsValuesInTheCellsNumberFormat) {
     Sheet sheet = sheetWithValues();
     sheet.setCellText(1, 4, "=B3*2");
-    sheet.setSelection(1, 4, 1, 4);
-    sheet.setSelectionNumberFormat(NumberFormat::Currency2);
+    sheet.setRangeNumberFormat(CellRange{1, 4, 1, 4}, NumberFormat::Currency2);
     EXPECT_EQ(sheet.displayText(1, 4), "$7.00");
     // A logical value shows as TRUE or FALSE whatever the format, FALSE even without zeros.
     sheet.setCellText(1, 5, "=B3>1");
     sheet.setCellText(2, 5, "=B3>9");
-    sheet.setSelection(1, 5, 2, 5);
-    sheet.setSelectionNumberFormat(NumberFormat::Currency2);
+    sheet.setRangeNumberFormat(CellRange{1, 5, 2, 5}, NumberFormat::Currency2);
     EXPECT_EQ(sheet.displayText(1, 5), "TRUE");
     EXPECT_EQ(sheet.displayText(2, 5), "FALSE");
     Sheet::ShowFlags flags = sheet.showFlags();
@@ -175,14 +174,12 @@ TEST(SheetFormulasTest, CopyDownAndRightAdjustRelativeReferences) {
         sheet.setCellText(row, 10, std::to_string(row));
     }
     sheet.setCellText(1, 11, "=I1/J1+$I$1");
-    sheet.setSelection(1, 11, 4, 11);
-    sheet.fillDown();
+    sheet.fillDown(CellRange{1, 11, 4, 11});
     EXPECT_EQ(sheet.cellText(3, 11), "=I3/J3+$I$1");
     EXPECT_EQ(sheet.valueText(4, 11), "20");
 
     sheet.setCellText(6, 1, "=A5+1");
-    sheet.setSelection(6, 1, 6, 3);
-    sheet.fillRight();
+    sheet.fillRight(CellRange{6, 1, 6, 3});
     EXPECT_EQ(sheet.cellText(6, 3), "=C5+1");
 }
 
@@ -279,8 +276,7 @@ TEST(SheetFormulasTest, InsertAndDeleteShiftReferences) {
     sheet.setCellText(3, 3, "=A2+$A$5");
 
     // Two whole rows inserted above row 3 of column A only (a block shifted down).
-    sheet.setSelection(3, 1, 4, 1);
-    sheet.insertCells(ShiftDirection::Vertical);
+    sheet.insertCells(CellRange{3, 1, 4, 1}, ShiftDirection::Vertical);
     EXPECT_EQ(sheet.cellText(1, 3), "=SUM(A1:A7)");
     EXPECT_EQ(sheet.cellText(2, 3), "=A6*2");
     EXPECT_EQ(sheet.cellText(3, 3), "=A2+$A$7");
@@ -288,8 +284,7 @@ TEST(SheetFormulasTest, InsertAndDeleteShiftReferences) {
     EXPECT_EQ(sheet.valueText(2, 3), "8");
 
     // Deleting the cell a formula refers to makes the reference #REF!.
-    sheet.setSelection(6, 1, 6, 1);
-    sheet.deleteCells(ShiftDirection::Vertical);
+    sheet.deleteCells(CellRange{6, 1, 6, 1}, ShiftDirection::Vertical);
     EXPECT_EQ(sheet.cellText(2, 3), "=#REF!*2");
     EXPECT_EQ(sheet.valueText(2, 3), "#REF!");
     EXPECT_EQ(sheet.cellText(1, 3), "=SUM(A1:A6)");
@@ -297,8 +292,7 @@ TEST(SheetFormulasTest, InsertAndDeleteShiftReferences) {
     EXPECT_EQ(sheet.cellText(3, 3), "=A2+$A$6");
 
     // Whole columns: inserting one before column A moves the formulas and their references.
-    sheet.setSelection(1, 1, Sheet::MaxRows, 1);
-    sheet.insertCells(ShiftDirection::Horizontal);
+    sheet.insertCells(CellRange{1, 1, Sheet::MaxRows, 1}, ShiftDirection::Horizontal);
     EXPECT_EQ(sheet.cellText(1, 4), "=SUM(B1:B6)");
     EXPECT_EQ(sheet.valueText(1, 4), "11");
 }
@@ -308,14 +302,15 @@ TEST(SheetFormulasTest, UndoAndRedoBringTheValuesBack) {
     sheet.setCellText(1, 4, "=A1*B1");
     EXPECT_EQ(sheet.valueText(1, 4), "8");
     SheetHistory history;
+    SheetSelection selection;
     history.reset(sheet);
     sheet.setCellText(1, 1, "10");
-    ASSERT_TRUE(history.checkpoint(sheet, "Typing"));
+    ASSERT_TRUE(history.checkpoint(sheet, selection, "Typing"));
     EXPECT_EQ(sheet.valueText(1, 4), "20");
-    ASSERT_TRUE(history.undo(sheet));
+    ASSERT_TRUE(history.undo(sheet, selection));
     EXPECT_EQ(sheet.cellText(1, 1), "4");
     EXPECT_EQ(sheet.valueText(1, 4), "8");
-    ASSERT_TRUE(history.redo(sheet));
+    ASSERT_TRUE(history.redo(sheet, selection));
     EXPECT_EQ(sheet.valueText(1, 4), "20");
 }
 
@@ -358,23 +353,24 @@ TEST(SheetFormulasTest, UndoTakesBackNamesAndTheCalculationMode) {
     Sheet sheet = sheetWithValues();
     sheet.setCellText(1, 4, "=SUM(Betas)");
     SheetHistory history;
+    SheetSelection selection;
     history.reset(sheet);
 
     ASSERT_TRUE(sheet.defineName("Betas", "$B$1:$B$2"));
-    ASSERT_TRUE(history.checkpoint(sheet, "Define Name"));
+    ASSERT_TRUE(history.checkpoint(sheet, selection, "Define Name"));
     EXPECT_EQ(sheet.valueText(1, 4), "7");
     sheet.setCalculationMode(CalculationMode::Manual);
-    ASSERT_TRUE(history.checkpoint(sheet, "Calculation"));
+    ASSERT_TRUE(history.checkpoint(sheet, selection, "Calculation"));
 
-    ASSERT_TRUE(history.undo(sheet));
+    ASSERT_TRUE(history.undo(sheet, selection));
     EXPECT_EQ(sheet.calculationMode(), CalculationMode::Automatic);
     EXPECT_EQ(sheet.definedNames().size(), 1u);
-    ASSERT_TRUE(history.undo(sheet));
+    ASSERT_TRUE(history.undo(sheet, selection));
     EXPECT_TRUE(sheet.definedNames().empty());
     EXPECT_EQ(sheet.valueText(1, 4), "#NAME?");
-    ASSERT_TRUE(history.redo(sheet));
+    ASSERT_TRUE(history.redo(sheet, selection));
     EXPECT_EQ(sheet.valueText(1, 4), "7");
-    ASSERT_TRUE(history.redo(sheet));
+    ASSERT_TRUE(history.redo(sheet, selection));
     EXPECT_EQ(sheet.calculationMode(), CalculationMode::Manual);
     EXPECT_FALSE(history.hasPendingChanges(sheet));
 }
@@ -392,8 +388,7 @@ TEST(SheetFormulasTest, ACopiedChainOfOperatorsReadsAsTyped) {
     sheet.setCellText(2, 8, "9");
     sheet.setCellText(2, 9, "3");
     sheet.setCellText(1, 10, "=H1/I1*100-2^3^2");
-    sheet.setSelection(1, 10, 2, 10);
-    sheet.fillDown();
+    sheet.fillDown(CellRange{1, 10, 2, 10});
     EXPECT_EQ(sheet.cellText(2, 10), "=H2/I2*100-2^3^2");
     EXPECT_EQ(sheet.valueText(2, 10), "236");
 }

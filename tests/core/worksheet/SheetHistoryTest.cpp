@@ -24,11 +24,9 @@ Sheet fixtureSheet() {
         sheet.setCellText(row, 8, std::to_string((row * 37) % 11));
     }
     sheet.setRowHeading(3, "index");
-    sheet.setSelection(2, 8, 3, 8);
-    sheet.setSelectionNumberFormat(NumberFormat::Fixed);
+    sheet.setRangeNumberFormat({2, 8, 3, 8}, NumberFormat::Fixed);
     sheet.setColumnWidth(2, 2, 2400);
     sheet.setRowHeight(4, 4, 400);
-    sheet.setSelection(1, 1, 1, 1);
     return sheet;
 }
 
@@ -63,8 +61,8 @@ struct UndoCase {
 
 void command(Sheet &sheet, SheetCommand which, const CellRange &selection,
              SheetCommandArguments arguments = noArguments()) {
-    sheet.setSelection(selection);
-    SpreadsheetCommands::apply(which, arguments, sheet);
+    SheetSelection selected(selection);
+    SpreadsheetCommands::apply(which, arguments, sheet, selected);
 }
 
 const std::vector<UndoCase> &undoCases() {
@@ -168,8 +166,7 @@ const std::vector<UndoCase> &undoCases() {
          [](Sheet &sheet) {
              Sheet other;
              other.setCellText(1, 1, "other");
-             other.setSelection(1, 1, 1, 1);
-             other.setSelectionNumberFormat(NumberFormat::Scientific);
+             other.setRangeNumberFormat({1, 1, 1, 1}, NumberFormat::Scientific);
              sheet.copyAllFrom(other);
          }},
         {"clear all", [](Sheet &sheet) { sheet.clearRange(-1, -1, -1, -1, 3); }},
@@ -183,24 +180,25 @@ TEST(SheetHistoryTest, UndoRestoresAndRedoRepeatsEveryKindOfChange) {
         Sheet sheet = fixtureSheet();
         const std::string before = describe(sheet);
         SheetHistory history;
+        SheetSelection selection;
         history.reset(sheet);
 
         each.change(sheet);
         const std::string after = describe(sheet);
         ASSERT_NE(before, after);
-        ASSERT_TRUE(history.checkpoint(sheet, each.name));
+        ASSERT_TRUE(history.checkpoint(sheet, selection, each.name));
         EXPECT_EQ(history.undoLabel(), each.name);
 
-        ASSERT_TRUE(history.undo(sheet).has_value());
+        ASSERT_TRUE(history.undo(sheet, selection).has_value());
         EXPECT_EQ(describe(sheet), before);
         EXPECT_FALSE(history.isModified());
         EXPECT_TRUE(history.canRedo());
 
-        ASSERT_TRUE(history.redo(sheet).has_value());
+        ASSERT_TRUE(history.redo(sheet, selection).has_value());
         EXPECT_EQ(describe(sheet), after);
         EXPECT_TRUE(history.isModified());
         // And back once more, from the redone state.
-        history.undo(sheet);
+        history.undo(sheet, selection);
         EXPECT_EQ(describe(sheet), before);
     }
 }
@@ -208,26 +206,27 @@ TEST(SheetHistoryTest, UndoRestoresAndRedoRepeatsEveryKindOfChange) {
 TEST(SheetHistoryTest, StepsUndoInTurnBackToTheStart) {
     Sheet sheet = fixtureSheet();
     SheetHistory history;
+    SheetSelection selection;
     history.reset(sheet);
     std::vector<std::string> states{describe(sheet)};
     std::vector<std::string> names{""};
     for (const UndoCase &each : undoCases()) {
         each.change(sheet);
         // In turn, some changes find nothing left to change.
-        if (history.checkpoint(sheet, each.name)) {
+        if (history.checkpoint(sheet, selection, each.name)) {
             states.push_back(describe(sheet));
             names.push_back(each.name);
         }
     }
     ASSERT_GT(states.size(), undoCases().size() / 2);
     for (std::size_t state = states.size() - 1; state > 0; --state) {
-        ASSERT_TRUE(history.undo(sheet).has_value());
+        ASSERT_TRUE(history.undo(sheet, selection).has_value());
         EXPECT_EQ(describe(sheet), states[state - 1]) << "undoing " << names[state];
     }
     EXPECT_FALSE(history.canUndo());
-    EXPECT_FALSE(history.undo(sheet).has_value());
+    EXPECT_FALSE(history.undo(sheet, selection).has_value());
     for (std::size_t state = 1; state < states.size(); ++state) {
-        history.redo(sheet);
+        history.redo(sheet, selection);
         EXPECT_EQ(describe(sheet), states[state]);
     }
 }
@@ -235,44 +234,46 @@ TEST(SheetHistoryTest, StepsUndoInTurnBackToTheStart) {
 TEST(SheetHistoryTest, ModifiedMarkFollowsTheSavedState) {
     Sheet sheet = fixtureSheet();
     SheetHistory history;
+    SheetSelection selection;
     history.reset(sheet);
     EXPECT_FALSE(history.isModified());
     sheet.setCellText(1, 9, "1");
-    history.checkpoint(sheet, "Edit");
+    history.checkpoint(sheet, selection, "Edit");
     sheet.setCellText(1, 10, "2");
-    history.checkpoint(sheet, "Edit");
+    history.checkpoint(sheet, selection, "Edit");
     EXPECT_TRUE(history.isModified());
 
     history.noteSaved();
     EXPECT_FALSE(history.isModified());
-    EXPECT_EQ(history.undo(sheet), true);
-    EXPECT_EQ(history.redo(sheet), false);
+    EXPECT_EQ(history.undo(sheet, selection), true);
+    EXPECT_EQ(history.redo(sheet, selection), false);
 
     // A view option toggled after the save: no state is the saved one any more.
     history.noteUnsavedChange();
     EXPECT_TRUE(history.isModified());
-    EXPECT_EQ(history.undo(sheet), true);
-    EXPECT_EQ(history.undo(sheet), true);
+    EXPECT_EQ(history.undo(sheet, selection), true);
+    EXPECT_EQ(history.undo(sheet, selection), true);
 }
 
 TEST(SheetHistoryTest, AChangeAfterUndoEndsRedoAndAnUnchangedSheetMakesNoStep) {
     Sheet sheet = fixtureSheet();
     SheetHistory history;
+    SheetSelection selection;
     history.reset(sheet);
-    EXPECT_FALSE(history.checkpoint(sheet, "Nothing"));
+    EXPECT_FALSE(history.checkpoint(sheet, selection, "Nothing"));
     sheet.setCellText(1, 1, "Computrac");
     sheet.setCellText(1, 1, "MetaStock");
-    EXPECT_FALSE(history.checkpoint(sheet, "Changed back"));
+    EXPECT_FALSE(history.checkpoint(sheet, selection, "Changed back"));
     EXPECT_FALSE(history.canUndo());
 
     sheet.setCellText(2, 2, "x");
-    history.checkpoint(sheet, "First");
-    history.undo(sheet);
+    history.checkpoint(sheet, selection, "First");
+    history.undo(sheet, selection);
     sheet.setCellText(3, 3, "y");
-    history.checkpoint(sheet, "Second");
+    history.checkpoint(sheet, selection, "Second");
     EXPECT_FALSE(history.canRedo());
     EXPECT_EQ(history.undoLabel(), "Second");
-    history.undo(sheet);
+    history.undo(sheet, selection);
     EXPECT_FALSE(history.canUndo());
     EXPECT_EQ(sheet.cellText(2, 2), "/data/F2");
 }
@@ -281,10 +282,11 @@ TEST(SheetHistoryTest, UndoTakesInAChangeNotYetRecorded) {
     Sheet sheet = fixtureSheet();
     const std::string before = describe(sheet);
     SheetHistory history;
+    SheetSelection selection;
     history.reset(sheet);
     sheet.setCellText(4, 4, "typed");
     EXPECT_TRUE(history.hasPendingChanges(sheet));
-    history.undo(sheet);
+    history.undo(sheet, selection);
     EXPECT_EQ(describe(sheet), before);
 }
 
@@ -296,55 +298,58 @@ TEST(SheetHistoryTest, UndoGivesBackTheSelectionTheUserHadBeforeTheCommand) {
         SCOPED_TRACE(name);
         Sheet sheet = fixtureSheet();
         SheetHistory history;
+        SheetSelection selection;
         history.reset(sheet);
-        sheet.setSelection(1, 1, 1, 1);
+        selection.select(1, 1, 1, 1);
         sheet.setCellText(2, 2, "first");
-        history.checkpoint(sheet, "First");
+        history.checkpoint(sheet, selection, "First");
 
-        sheet.setSelection(5, 3, 6, 4);
-        sheet.setActiveCell(6, 3);
+        selection.select(5, 3, 6, 4);
+        selection.setActiveCell(6, 3);
         if (noted)
-            history.noteSelection(sheet);
+            history.noteSelection(sheet, selection);
         else
-            EXPECT_FALSE(history.checkpoint(sheet, "Goto"));
+            EXPECT_FALSE(history.checkpoint(sheet, selection, "Goto"));
         // The command picks row 1, as choosing an index row does.
         sheet.setRowHeading(4, "index");
-        sheet.setSelection(1, -1, 1, -1);
-        history.checkpoint(sheet, "Select Row");
+        selection.select(1, -1, 1, -1);
+        history.checkpoint(sheet, selection, "Select Row");
 
-        history.undo(sheet);
-        EXPECT_EQ(sheet.selection(), (CellRange{5, 3, 6, 4}));
-        EXPECT_EQ(sheet.activeCell(), (CellPosition{6, 3}));
-        history.redo(sheet);
-        EXPECT_EQ(sheet.selection(), (CellRange{1, 1, 1, Sheet::MaxColumns}));
+        history.undo(sheet, selection);
+        EXPECT_EQ(selection.range(), (CellRange{5, 3, 6, 4}));
+        EXPECT_EQ(selection.activeCell(), (CellPosition{6, 3}));
+        history.redo(sheet, selection);
+        EXPECT_EQ(selection.range(), (CellRange{1, 1, 1, Sheet::MaxColumns}));
     }
 }
 
 TEST(SheetHistoryTest, ASelectionNotedDuringAChangeLeavesTheStepsStart) {
     Sheet sheet = fixtureSheet();
     SheetHistory history;
+    SheetSelection selection;
     history.reset(sheet);
-    sheet.setSelection(2, 2, 2, 2);
-    history.noteSelection(sheet);
+    selection.select(2, 2, 2, 2);
+    history.noteSelection(sheet, selection);
     sheet.setCellText(2, 2, "typed");
-    sheet.setSelection(8, 8, 8, 8);
-    history.noteSelection(sheet);
-    history.checkpoint(sheet, "Typing");
-    history.undo(sheet);
-    EXPECT_EQ(sheet.selection(), (CellRange{2, 2, 2, 2}));
+    selection.select(8, 8, 8, 8);
+    history.noteSelection(sheet, selection);
+    history.checkpoint(sheet, selection, "Typing");
+    history.undo(sheet, selection);
+    EXPECT_EQ(selection.range(), (CellRange{2, 2, 2, 2}));
 }
 
 TEST(SheetHistoryTest, MemoryIsBoundedBySteps) {
     Sheet sheet;
     SheetHistory history(3);
+    SheetSelection selection;
     history.reset(sheet);
     for (int row = 1; row <= 5; ++row) {
         sheet.setCellText(row, 1, "row");
-        history.checkpoint(sheet, "Edit");
+        history.checkpoint(sheet, selection, "Edit");
     }
     EXPECT_EQ(history.stepCount(), 3);
     int undone = 0;
-    while (history.undo(sheet))
+    while (history.undo(sheet, selection))
         ++undone;
     EXPECT_EQ(undone, 3);
     EXPECT_EQ(sheet.cellText(2, 1), "row");
@@ -356,20 +361,21 @@ TEST(SheetHistoryTest, MemoryIsBoundedBySteps) {
 TEST(SheetHistoryTest, MemoryIsBoundedByBytesAndAStepTooBigIsNotKept) {
     Sheet sheet;
     SheetHistory history(100, 64 * 1024);
+    SheetSelection selection;
     history.reset(sheet);
     sheet.setCellText(1, 1, "small");
-    history.checkpoint(sheet, "Small");
+    history.checkpoint(sheet, selection, "Small");
     EXPECT_TRUE(history.canUndo());
     const std::string longText(200, 'x');
     for (int row = 1; row <= 2000; ++row)
         sheet.setCellText(row, 2, longText);
-    history.checkpoint(sheet, "Big");
+    history.checkpoint(sheet, selection, "Big");
     EXPECT_FALSE(history.canUndo());
     EXPECT_EQ(history.bytesUsed(), 0u);
     EXPECT_TRUE(history.isModified());
     // Later small steps are kept again.
     sheet.setCellText(1, 3, "after");
-    history.checkpoint(sheet, "Small");
+    history.checkpoint(sheet, selection, "Small");
     EXPECT_TRUE(history.canUndo());
     EXPECT_LE(history.bytesUsed(), history.byteBudget());
 }
@@ -380,17 +386,17 @@ TEST(SheetHistoryTest, AStepHoldsOnlyTheRowsThatChanged) {
         sheet.setCellText(row, 2,
                           "a path long enough to need its own storage " + std::to_string(row));
     SheetHistory history;
+    SheetSelection selection;
     history.reset(sheet);
     sheet.setCellText(2500, 3, "one cell");
-    history.checkpoint(sheet, "Edit");
+    history.checkpoint(sheet, selection, "Edit");
     const std::size_t oneRow = history.bytesUsed();
     EXPECT_LT(oneRow, 4096u);
     // Inserting a row moves every row below it, but the step still holds only the new one.
-    sheet.setSelection(100, -1, 100, -1);
-    sheet.insertCells(ShiftDirection::Vertical);
-    history.checkpoint(sheet, "Insert");
+    sheet.insertCells({100, -1, 100, -1}, ShiftDirection::Vertical);
+    history.checkpoint(sheet, selection, "Insert");
     EXPECT_LT(history.bytesUsed() - oneRow, 4096u);
-    history.undo(sheet);
+    history.undo(sheet, selection);
     EXPECT_EQ(sheet.cellText(100, 2), "a path long enough to need its own storage 100");
     EXPECT_EQ(sheet.lastUsedRow(), 5000);
 }

@@ -36,15 +36,13 @@ TEST(SheetObserver, EachChangeIsToldWithItsPartsAndRows) {
          INT_MAX},
         {"number format",
          [](Sheet &s) {
-             s.setSelection(1, 1, 2, 2);
-             s.setSelectionNumberFormat(NumberFormat::Fixed);
+             s.setRangeNumberFormat(CellRange{1, 1, 2, 2}, NumberFormat::Fixed);
          },
          SheetChange::Layout, 1, INT_MAX},
         {"sort", [](Sheet &s) { s.sortRange(1, 1, 3, 1, 1); }, SheetChange::AllParts, 1, INT_MAX},
         {"rows inserted",
          [](Sheet &s) {
-             s.setSelection(2, -1, 2, -1);
-             s.insertCells(ShiftDirection::Vertical);
+             s.insertCells(CellRange{2, -1, 2, -1}, ShiftDirection::Vertical);
          },
          SheetChange::AllParts, 1, INT_MAX},
     };
@@ -71,8 +69,6 @@ TEST(SheetObserver, WhatChangesNothingIsNotTold) {
     sheet.addObserver(&observer);
     sheet.setCellText(0, 1, "outside");
     sheet.setCellText(2, 2, ""); // already empty
-    sheet.setSelection(1, 1, 3, 3);
-    sheet.setActiveCell(2, 2);
     EXPECT_TRUE(observer.changes.empty());
 }
 

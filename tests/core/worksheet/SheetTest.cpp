@@ -71,41 +71,7 @@ TEST(SheetTest, LastUsedRowAndColumnFollowTheTexts) {
     EXPECT_EQ(sheet.lastUsedColumn(), 0);
 }
 
-TEST(SheetTest, SetSelectionNormalisesItsArguments) {
-    struct Case {
-        const char *what;
-        CellRange given;
-        CellRange expected;
-    };
-    const std::vector<Case> cases = {
-        {"plain block", {2, 3, 4, 5}, {2, 3, 4, 5}},
-        {"reversed corners", {4, 5, 2, 3}, {2, 3, 4, 5}},
-        {"whole rows", {2, -1, 6, -1}, {2, 1, 6, Sheet::MaxColumns}},
-        {"whole columns", {-1, 3, -1, 4}, {1, 3, Sheet::MaxRows, 4}},
-        {"every cell", {-1, -1, -1, -1}, {1, 1, Sheet::MaxRows, Sheet::MaxColumns}},
-        {"clamped", {0, 0, 70000, 300}, {1, 1, Sheet::MaxRows, Sheet::MaxColumns}},
-    };
-    for (const Case &test : cases) {
-        Sheet sheet;
-        sheet.setSelection(test.given);
-        EXPECT_EQ(sheet.selection(), test.expected) << test.what;
-        EXPECT_EQ(sheet.activeCell(),
-                  (CellPosition{test.expected.firstRow, test.expected.firstColumn}))
-            << test.what;
-    }
-}
-
-TEST(SheetTest, ActiveCellOutsideTheSelectionSelectsIt) {
-    Sheet sheet;
-    sheet.setSelection(1, 1, 5, 5);
-    sheet.setActiveCell(3, 3);
-    EXPECT_EQ(sheet.selection(), (CellRange{1, 1, 5, 5}));
-    EXPECT_EQ(sheet.activeCell(), (CellPosition{3, 3}));
-    sheet.setActiveCell(9, 2);
-    EXPECT_EQ(sheet.selection(), (CellRange{9, 2, 9, 2}));
-}
-
-TEST(SheetTest, SelectionTextGet) {
+TEST(SheetTest, RangeTextGet) {
     Sheet sheet;
     sheet.setCellText(1, 1, "a");
     sheet.setCellText(1, 3, "c");
@@ -125,13 +91,12 @@ TEST(SheetTest, SelectionTextGet) {
         {{10, 10, 10, 10}, ""},
     };
     for (const Case &test : cases) {
-        sheet.setSelection(test.selection);
-        EXPECT_EQ(sheet.selectionText(), test.expected)
+        EXPECT_EQ(sheet.rangeText(test.selection), test.expected)
             << test.selection.firstRow << "," << test.selection.firstColumn;
     }
 }
 
-TEST(SheetTest, SelectionTextPutFillsFromTheTopLeft) {
+TEST(SheetTest, PutTextFillsFromTheTopLeft) {
     struct Case {
         const char *what;
         std::string text;
@@ -149,8 +114,7 @@ TEST(SheetTest, SelectionTextPutFillsFromTheTopLeft) {
         Sheet sheet;
         sheet.setCellText(2, 3, "old");
         sheet.setCellText(3, 3, "keep");
-        sheet.setSelection(2, 3, 2, 3);
-        sheet.setSelectionText(test.text);
+        sheet.putText(CellPosition{2, 3}, test.text);
         for (std::size_t row = 0; row < test.expected.size(); ++row) {
             for (std::size_t column = 0; column < test.expected[row].size(); ++column) {
                 EXPECT_EQ(sheet.cellText(static_cast<int>(row) + 2, static_cast<int>(column) + 3),
@@ -163,9 +127,7 @@ TEST(SheetTest, SelectionTextPutFillsFromTheTopLeft) {
 
 TEST(SheetTest, PasteStopsAtTheSheetEdge) {
     Sheet sheet;
-    sheet.setSelection(Sheet::MaxRows, Sheet::MaxColumns - 1, Sheet::MaxRows,
-                       Sheet::MaxColumns - 1);
-    sheet.paste("a\tb\tc\r\nd");
+    sheet.putText(CellPosition{Sheet::MaxRows, Sheet::MaxColumns - 1}, "a\tb\tc\r\nd");
     EXPECT_EQ(sheet.cellText(Sheet::MaxRows, Sheet::MaxColumns - 1), "a");
     EXPECT_EQ(sheet.cellText(Sheet::MaxRows, Sheet::MaxColumns), "b");
     EXPECT_EQ(sheet.lastUsedRow(), Sheet::MaxRows);
@@ -175,14 +137,12 @@ TEST(SheetTest, CopyCutAndPasteMoveText) {
     Sheet sheet;
     sheet.setCellText(1, 1, "a");
     sheet.setCellText(1, 2, "b");
-    sheet.setSelection(1, 1, 1, 2);
-    const std::string copied = sheet.copySelection();
+    const std::string copied = sheet.rangeText(CellRange{1, 1, 1, 2});
     EXPECT_EQ(sheet.cellText(1, 1), "a");
-    const std::string cut = sheet.cutSelection();
+    const std::string cut = sheet.cutRange(CellRange{1, 1, 1, 2});
     EXPECT_EQ(copied, cut);
     EXPECT_EQ(sheet.lastUsedRow(), 0);
-    sheet.setSelection(4, 4, 4, 4);
-    sheet.paste(cut);
+    sheet.putText(CellPosition{4, 4}, cut);
     EXPECT_EQ(sheet.cellText(4, 4), "a");
     EXPECT_EQ(sheet.cellText(4, 5), "b");
 }
@@ -219,8 +179,7 @@ TEST(SheetTest, ClearRange) {
 TEST(SheetTest, ClearingTextKeepsTheFormat) {
     Sheet sheet;
     sheet.setCellText(1, 1, "0.5");
-    sheet.setSelection(1, 1, 1, 1);
-    sheet.setSelectionNumberFormat(NumberFormat::Percent);
+    sheet.setRangeNumberFormat(CellRange{1, 1, 1, 1}, NumberFormat::Percent);
     sheet.clearRange(1, 1, 1, 1, 1);
     EXPECT_EQ(sheet.cellText(1, 1), "");
     sheet.setCellText(1, 1, "0.25");
@@ -304,8 +263,7 @@ TEST(SheetTest, SortWholeRowsCarriesFormats) {
     Sheet sheet;
     fillColumn(sheet, 1, {"2", "1"});
     fillColumn(sheet, 2, {"0.5", "0.25"});
-    sheet.setSelection(1, 2, 1, 2);
-    sheet.setSelectionNumberFormat(NumberFormat::Percent);
+    sheet.setRangeNumberFormat(CellRange{1, 2, 1, 2}, NumberFormat::Percent);
     sheet.sortRange(1, -1, Sheet::MaxRows, -1, 1);
     EXPECT_EQ(sheet.displayText(1, 2), "0.25");
     EXPECT_EQ(sheet.displayText(2, 2), "50%");
@@ -368,11 +326,10 @@ TEST(SheetTest, InsertAndDeleteShiftCells) {
             for (int column = 1; column <= 3; ++column)
                 sheet.setCellText(row, column, std::to_string(row * 10 + column));
         }
-        sheet.setSelection(test.selection);
         if (test.insert)
-            sheet.insertCells(test.shift);
+            sheet.insertCells(test.selection, test.shift);
         else
-            sheet.deleteCells(test.shift);
+            sheet.deleteCells(test.selection, test.shift);
         for (int row = 1; row <= 4; ++row) {
             std::string joined;
             for (int column = 1; column <= 4; ++column)
@@ -390,13 +347,11 @@ TEST(SheetTest, WholeRowsAndColumnsTakeTheirHeadingsAlong) {
     sheet.setColumnWidth(2, 2, 470);
     sheet.setCellText(2, 2, "x");
 
-    sheet.setSelection(1, -1, 1, -1);
-    sheet.insertCells(ShiftDirection::Vertical);
+    sheet.insertCells(CellRange{1, -1, 1, -1}, ShiftDirection::Vertical);
     EXPECT_EQ(sheet.rowHeading(3), "index");
     EXPECT_EQ(sheet.rowHeading(2), "");
 
-    sheet.setSelection(-1, 1, -1, 1);
-    sheet.deleteCells(ShiftDirection::Horizontal);
+    sheet.deleteCells(CellRange{-1, 1, -1, 1}, ShiftDirection::Horizontal);
     EXPECT_EQ(sheet.columnHeading(1), "Directory");
     EXPECT_EQ(sheet.columnWidth(1), 470);
     EXPECT_EQ(sheet.columnWidth(2), Sheet::DefaultColumnWidth);
@@ -407,10 +362,8 @@ TEST(SheetTest, CellsPushedPastTheEdgeAreDropped) {
     Sheet sheet;
     sheet.setCellText(Sheet::MaxRows, 1, "last row");
     sheet.setCellText(1, Sheet::MaxColumns, "last column");
-    sheet.setSelection(1, -1, 1, -1);
-    sheet.insertCells(ShiftDirection::Vertical);
-    sheet.setSelection(-1, 1, -1, 1);
-    sheet.insertCells(ShiftDirection::Horizontal);
+    sheet.insertCells(CellRange{1, -1, 1, -1}, ShiftDirection::Vertical);
+    sheet.insertCells(CellRange{-1, 1, -1, 1}, ShiftDirection::Horizontal);
     EXPECT_EQ(sheet.lastUsedRow(), 0);
     EXPECT_EQ(sheet.cellText(Sheet::MaxRows, 1), "");
 }
@@ -420,13 +373,11 @@ TEST(SheetTest, FillDownAndRight) {
     sheet.setCellText(1, 1, "a");
     sheet.setCellText(1, 2, "b");
     sheet.setCellText(2, 1, "old");
-    sheet.setSelection(1, 1, 3, 2);
-    sheet.fillDown();
+    sheet.fillDown(CellRange{1, 1, 3, 2});
     EXPECT_EQ(columnTexts(sheet, 1, 3), (std::vector<std::string>{"a", "a", "a"}));
     EXPECT_EQ(columnTexts(sheet, 2, 3), (std::vector<std::string>{"b", "b", "b"}));
 
-    sheet.setSelection(1, 1, 1, 4);
-    sheet.fillRight();
+    sheet.fillRight(CellRange{1, 1, 1, 4});
     EXPECT_EQ(sheet.cellText(1, 3), "a");
     EXPECT_EQ(sheet.cellText(1, 4), "a");
     EXPECT_EQ(sheet.cellText(2, 3), "");
@@ -436,8 +387,7 @@ TEST(SheetTest, ProtectionRefusesEditsOfLockedCells) {
     Sheet sheet;
     sheet.setCellText(1, 1, "locked");
     sheet.setCellText(1, 2, "open");
-    sheet.setSelection(1, 2, 1, 2);
-    sheet.setSelectionLocked(false);
+    sheet.setRangeLocked(CellRange{1, 2, 1, 2}, false);
     sheet.setProtectionEnabled(true);
 
     EXPECT_FALSE(sheet.setCellText(1, 1, "changed"));
@@ -445,8 +395,7 @@ TEST(SheetTest, ProtectionRefusesEditsOfLockedCells) {
     sheet.clearRange(-1, -1, -1, -1);
     EXPECT_EQ(sheet.cellText(1, 1), "locked");
     EXPECT_EQ(sheet.cellText(1, 2), "");
-    sheet.setSelection(1, 1, 1, 1);
-    sheet.insertCells(ShiftDirection::Vertical);
+    sheet.insertCells(CellRange{1, 1, 1, 1}, ShiftDirection::Vertical);
     EXPECT_EQ(sheet.cellText(1, 1), "locked");
 
     sheet.setProtectionEnabled(false);
@@ -456,20 +405,17 @@ TEST(SheetTest, ProtectionRefusesEditsOfLockedCells) {
 TEST(SheetTest, NumberFormatChangesOnlyTheDisplayText) {
     Sheet sheet;
     sheet.setCellText(1, 1, "1234.567");
-    sheet.setSelection(1, 1, 1, 1);
-    sheet.setSelectionNumberFormat(NumberFormat::Currency2);
+    sheet.setRangeNumberFormat(CellRange{1, 1, 1, 1}, NumberFormat::Currency2);
     EXPECT_EQ(sheet.cellText(1, 1), "1234.567");
     EXPECT_EQ(sheet.displayText(1, 1), "$1,234.57");
 }
 
 TEST(SheetTest, FormatsOfWholeColumnsReachCellsTypedLater) {
     Sheet sheet;
-    sheet.setSelection(-1, 3, -1, 3);
-    sheet.setSelectionNumberFormat(NumberFormat::Fixed);
-    sheet.setSelection(5, -1, 5, -1);
+    sheet.setRangeNumberFormat(CellRange{-1, 3, -1, 3}, NumberFormat::Fixed);
     CellFont bold;
     bold.bold = true;
-    sheet.setSelectionFont(bold);
+    sheet.setRangeFont(CellRange{5, -1, 5, -1}, bold);
 
     sheet.setCellText(60000, 3, "2");
     EXPECT_EQ(sheet.displayText(60000, 3), "2.00");

@@ -19,8 +19,9 @@ Sheet threeByThree() {
     return sheet;
 }
 
-std::string apply(SheetCommand command, Sheet &sheet, const SheetCommandArguments &arguments = {}) {
-    return SpreadsheetCommands::apply(command, arguments, sheet);
+std::string apply(SheetCommand command, Sheet &sheet, SheetSelection &selection,
+                  const SheetCommandArguments &arguments = {}) {
+    return SpreadsheetCommands::apply(command, arguments, sheet, selection);
 }
 
 TEST(SpreadsheetCommandsTest, IdentifiersNameTheWorksheetCommandsOnly) {
@@ -134,39 +135,45 @@ TEST(SpreadsheetCommandsTest, InsertAndDeleteMoveWholeColumnsOnlyForAFullColumnS
     };
     for (const Case &c : cases) {
         Sheet sheet;
-        sheet.setSelection(c.selection);
-        EXPECT_EQ(SpreadsheetCommands::shiftFor(sheet), c.shift) << c.what;
+        SheetSelection selection;
+        selection.select(c.selection);
+        EXPECT_EQ(SpreadsheetCommands::shiftFor(sheet, selection), c.shift) << c.what;
     }
 
     Sheet columns = threeByThree();
-    columns.setSelection(1, 2, Sheet::MaxRows, 2);
-    apply(SheetCommand::Insert, columns);
+
+    SheetSelection columnsSelection;
+    columnsSelection.select(1, 2, Sheet::MaxRows, 2);
+    apply(SheetCommand::Insert, columns, columnsSelection);
     EXPECT_EQ(columns.cellText(1, 2), "");
     EXPECT_EQ(columns.cellText(1, 3), "r1c2");
     EXPECT_EQ(columns.cellText(3, 4), "r3c3");
-    apply(SheetCommand::Delete, columns);
+    apply(SheetCommand::Delete, columns, columnsSelection);
     EXPECT_EQ(columns.cellText(1, 2), "r1c2");
     EXPECT_EQ(columns.cellText(3, 3), "r3c3");
 
     Sheet cells = threeByThree();
-    cells.setSelection(2, 2, 2, 2);
-    apply(SheetCommand::Insert, cells);
+
+    SheetSelection cellsSelection;
+    cellsSelection.select(2, 2, 2, 2);
+    apply(SheetCommand::Insert, cells, cellsSelection);
     EXPECT_EQ(cells.cellText(2, 2), "");
     EXPECT_EQ(cells.cellText(3, 2), "r2c2");
     EXPECT_EQ(cells.cellText(4, 2), "r3c2");
     EXPECT_EQ(cells.cellText(2, 3), "r2c3") << "the neighbouring column stays";
-    apply(SheetCommand::Delete, cells);
+    apply(SheetCommand::Delete, cells, cellsSelection);
     EXPECT_EQ(cells.cellText(2, 2), "r2c2");
     EXPECT_EQ(cells.cellText(3, 2), "r3c2");
 }
 
 TEST(SpreadsheetCommandsTest, ClipboardCommands) {
     Sheet sheet = threeByThree();
-    sheet.setSelection(1, 1, 2, 2);
-    EXPECT_EQ(apply(SheetCommand::Copy, sheet), "r1c1\tr1c2\r\nr2c1\tr2c2");
+    SheetSelection selection;
+    selection.select(1, 1, 2, 2);
+    EXPECT_EQ(apply(SheetCommand::Copy, sheet, selection), "r1c1\tr1c2\r\nr2c1\tr2c2");
     EXPECT_EQ(sheet.cellText(1, 1), "r1c1");
 
-    EXPECT_EQ(apply(SheetCommand::Cut, sheet), "r1c1\tr1c2\r\nr2c1\tr2c2");
+    EXPECT_EQ(apply(SheetCommand::Cut, sheet, selection), "r1c1\tr1c2\r\nr2c1\tr2c2");
     EXPECT_EQ(sheet.cellText(1, 1), "");
     EXPECT_EQ(sheet.cellText(2, 2), "");
     EXPECT_EQ(sheet.cellText(3, 3), "r3c3");
@@ -174,8 +181,8 @@ TEST(SpreadsheetCommandsTest, ClipboardCommands) {
     // Text from another spreadsheet program: line feeds only, and a closing line end.
     SheetCommandArguments arguments;
     arguments.clipboardText = "a\tb\nc\td\n";
-    sheet.setSelection(2, 2, 2, 2);
-    EXPECT_EQ(apply(SheetCommand::Paste, sheet, arguments), "");
+    selection.select(2, 2, 2, 2);
+    EXPECT_EQ(apply(SheetCommand::Paste, sheet, selection, arguments), "");
     EXPECT_EQ(sheet.cellText(2, 2), "a");
     EXPECT_EQ(sheet.cellText(2, 3), "b");
     EXPECT_EQ(sheet.cellText(3, 2), "c");
@@ -185,29 +192,34 @@ TEST(SpreadsheetCommandsTest, ClipboardCommands) {
 
 TEST(SpreadsheetCommandsTest, ClearFillAndSortWorkOnTheSelection) {
     Sheet cleared = threeByThree();
-    cleared.setSelection(1, 2, Sheet::MaxRows, 2);
-    apply(SheetCommand::Clear, cleared);
+    SheetSelection clearedSelection;
+    clearedSelection.select(1, 2, Sheet::MaxRows, 2);
+    apply(SheetCommand::Clear, cleared, clearedSelection);
     EXPECT_EQ(cleared.cellText(3, 2), "");
     EXPECT_EQ(cleared.cellText(3, 3), "r3c3");
 
     Sheet filled = threeByThree();
-    filled.setSelection(1, 1, 3, 1);
-    apply(SheetCommand::CopyDown, filled);
+
+    SheetSelection filledSelection;
+    filledSelection.select(1, 1, 3, 1);
+    apply(SheetCommand::CopyDown, filled, filledSelection);
     EXPECT_EQ(filled.cellText(3, 1), "r1c1");
-    filled.setSelection(2, 1, 2, 3);
-    apply(SheetCommand::CopyRight, filled);
+    filledSelection.select(2, 1, 2, 3);
+    apply(SheetCommand::CopyRight, filled, filledSelection);
     EXPECT_EQ(filled.cellText(2, 3), "r1c1");
 
     Sheet sorted;
+
+    SheetSelection sortedSelection;
     const char *values[] = {"2", "10", "1"};
     for (int row = 1; row <= 3; ++row) {
         sorted.setCellText(row, 1, values[row - 1]);
         sorted.setCellText(row, 2, "row" + std::to_string(row));
     }
-    sorted.setSelection(1, 1, Sheet::MaxRows, 2);
+    sortedSelection.select(1, 1, Sheet::MaxRows, 2);
     SheetCommandArguments descending;
     descending.sortKeys = {-1, 0, 0};
-    apply(SheetCommand::Sort, sorted, descending);
+    apply(SheetCommand::Sort, sorted, sortedSelection, descending);
     EXPECT_EQ(sorted.cellText(1, 1), "10");
     EXPECT_EQ(sorted.cellText(1, 2), "row2") << "a row's cells move together";
     EXPECT_EQ(sorted.cellText(3, 1), "1");
@@ -229,25 +241,28 @@ TEST(SpreadsheetCommandsTest, FormatCommandsChangeTheSelectionOnly) {
     for (const auto &[command, format] : numberFormats) {
         EXPECT_EQ(SpreadsheetCommands::numberFormatOf(command), format);
         Sheet sheet = threeByThree();
-        sheet.setSelection(2, 2, 2, 2);
+        SheetSelection selection;
+        selection.select(2, 2, 2, 2);
         SheetCommandArguments arguments;
         arguments.customPattern = "0.0";
-        apply(command, sheet, arguments);
+        apply(command, sheet, selection, arguments);
         EXPECT_EQ(sheet.cellFormat(2, 2).number, format);
         EXPECT_EQ(sheet.cellFormat(1, 1).number, NumberFormat::General);
     }
     EXPECT_EQ(SpreadsheetCommands::numberFormatOf(SheetCommand::Font), std::nullopt);
 
     Sheet sheet = threeByThree();
-    sheet.setSelection(1, 2, 3, 3);
+
+    SheetSelection selection;
+    selection.select(1, 2, 3, 3);
     SheetCommandArguments arguments;
     arguments.font.family = "Courier";
     arguments.font.bold = true;
     arguments.alignment = HorizontalAlignment::Right;
     arguments.size = 2000;
-    apply(SheetCommand::Font, sheet, arguments);
-    apply(SheetCommand::Alignment, sheet, arguments);
-    apply(SheetCommand::ColumnWidth, sheet, arguments);
+    apply(SheetCommand::Font, sheet, selection, arguments);
+    apply(SheetCommand::Alignment, sheet, selection, arguments);
+    apply(SheetCommand::ColumnWidth, sheet, selection, arguments);
     EXPECT_EQ(sheet.cellFormat(1, 2).font.family, "Courier");
     EXPECT_TRUE(sheet.cellFormat(3, 3).font.bold);
     EXPECT_EQ(sheet.cellFormat(2, 3).alignment, HorizontalAlignment::Right);
@@ -258,23 +273,24 @@ TEST(SpreadsheetCommandsTest, FormatCommandsChangeTheSelectionOnly) {
 
     // A width or height of 0 from a cancelled question changes nothing.
     arguments.size = 0;
-    apply(SheetCommand::ColumnWidth, sheet, arguments);
-    apply(SheetCommand::RowHeight, sheet, arguments);
+    apply(SheetCommand::ColumnWidth, sheet, selection, arguments);
+    apply(SheetCommand::RowHeight, sheet, selection, arguments);
     EXPECT_EQ(sheet.columnWidth(2), 2000);
     EXPECT_EQ(sheet.rowHeight(1), Sheet::DefaultRowHeight);
 }
 
 TEST(SpreadsheetCommandsTest, GotoMovesTheSelectionToACellInsideTheSheet) {
     Sheet sheet = threeByThree();
+    SheetSelection selection;
     SheetCommandArguments arguments;
     arguments.target = {5000, 7};
-    apply(SheetCommand::Goto, sheet, arguments);
-    EXPECT_EQ(sheet.selection(), (CellRange{5000, 7, 5000, 7}));
-    EXPECT_EQ(sheet.activeCell(), (CellPosition{5000, 7}));
+    apply(SheetCommand::Goto, sheet, selection, arguments);
+    EXPECT_EQ(selection.range(), (CellRange{5000, 7, 5000, 7}));
+    EXPECT_EQ(selection.activeCell(), (CellPosition{5000, 7}));
 
     arguments.target = {Sheet::MaxRows + 1, 1};
-    apply(SheetCommand::Goto, sheet, arguments);
-    EXPECT_EQ(sheet.activeCell(), (CellPosition{5000, 7}));
+    apply(SheetCommand::Goto, sheet, selection, arguments);
+    EXPECT_EQ(selection.activeCell(), (CellPosition{5000, 7}));
 }
 
 TEST(SpreadsheetCommandsTest, DialogOnlyCommandsLeaveTheCellsAlone) {
@@ -282,21 +298,23 @@ TEST(SpreadsheetCommandsTest, DialogOnlyCommandsLeaveTheCellsAlone) {
          {SheetCommand::Calculation, SheetCommand::DefineName, SheetCommand::Print,
           SheetCommand::PageSetup, SheetCommand::Conformation}) {
         Sheet sheet = threeByThree();
+        SheetSelection selection;
         const auto revision = sheet.revision();
-        EXPECT_EQ(apply(command, sheet), "");
+        EXPECT_EQ(apply(command, sheet, selection), "");
         EXPECT_EQ(sheet.revision(), revision) << static_cast<int>(command);
     }
 }
 
 TEST(SpreadsheetCommandsTest, RecalcComputesTheFormulasInManualMode) {
     Sheet sheet = threeByThree();
+    SheetSelection selection;
     sheet.setCellText(1, 1, "2");
     sheet.setCellText(1, 4, "=A1*10");
     sheet.setCalculationMode(CalculationMode::Manual);
     EXPECT_EQ(sheet.valueText(1, 4), "20");
     sheet.setCellText(1, 1, "3");
     EXPECT_EQ(sheet.valueText(1, 4), "20");
-    apply(SheetCommand::Recalc, sheet);
+    apply(SheetCommand::Recalc, sheet, selection);
     EXPECT_EQ(sheet.valueText(1, 4), "30");
 }
 

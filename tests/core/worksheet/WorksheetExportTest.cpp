@@ -35,8 +35,7 @@ Sheet screenedSheet() {
     }
     sheet.setCellText(4, 4, "=SUM($D$1:D3)");
     sheet.setCellText(5, 1, "?");
-    sheet.setSelection(1, 4, 4, 4);
-    sheet.setSelectionNumberFormat(NumberFormat::Fixed);
+    sheet.setRangeNumberFormat(CellRange{1, 4, 4, 4}, NumberFormat::Fixed);
     sheet.setColumnWidth(1, 1, 2100);
     sheet.defineName("Ratios", "$D$1:$D$3");
     return sheet;
