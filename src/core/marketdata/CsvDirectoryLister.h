@@ -22,7 +22,9 @@ class UserInteraction;
 // A file whose first line is no CSV price header is left out (a readme, a picture); a file
 // with a header and no usable line lists "xxxxxx" for its dates. Folders that cannot be read
 // are named in the listing's notice (the listed directory as given, a folder below it by its
-// path from there), and the walk goes on. Links to folders are not followed,
+// path from there), and the walk goes on. Files whose dates are out of order or repeated are
+// named in the notice with the lines reordered and merged, and list the dates of their records
+// in order. Links to folders are not followed,
 // so a tree with a loop is listed once.
 IssueListing listCsvIssues(const std::string &directory, bool includeSubfolders, Sheet &issueList,
                            UserInteraction &user, FileOperations &files = systemFileOperations());

@@ -504,6 +504,53 @@ CsvDateOrder putCsvRecordsInDateOrder(std::vector<PriceRecord> &records) {
     return order;
 }
 
+bool readCsvMoment(std::string_view line, const CsvHeader &header, double &moment,
+                   std::vector<std::string_view> &fields) {
+    splitCsvLine(line, header.separator, fields);
+    const CsvColumns &columns = header.columns;
+    const auto field = [&fields](int column) {
+        return static_cast<std::size_t>(column) < fields.size()
+                   ? fields[static_cast<std::size_t>(column)]
+                   : std::string_view();
+    };
+    PriceRecord record;
+    if (!readCsvDate(field(columns.Date), record.Date) ||
+        (columns.Time >= 0 && !readCsvTime(field(columns.Time), record.Time)))
+        return false;
+    moment = csvMoment(record);
+    return true;
+}
+
+CsvListedOrder readCsvListedOrder(std::string_view text) {
+    CsvListedOrder listed;
+    CsvHeader header;
+    bool haveHeader = false;
+    CsvOrderCheck check;
+    std::vector<std::string_view> fields;
+    forEachCsvLine(text, [&](std::string_view line) {
+        if (!haveHeader) {
+            haveHeader = true;
+            return readCsvHeader(line, header);
+        }
+        double moment = 0;
+        if (line.size() <= MaximumCsvLineBytes && readCsvMoment(line, header, moment, fields))
+            check.add(moment);
+        return check.oneWay();
+    });
+    if (check.oneWay())
+        return listed;
+    CsvPriceFile file;
+    file.parse(text, false);
+    listed.order.reordered = file.reorderedLines();
+    listed.order.merged = file.mergedLines();
+    listed.order.newestFirst = file.newestFirst();
+    if (!file.records().empty()) {
+        listed.firstDate = file.records().front().Date;
+        listed.lastDate = file.records().back().Date;
+    }
+    return listed;
+}
+
 std::string csvFewRecordsError(std::int64_t records, std::int64_t dataLines,
                                std::int64_t firstDataLine) {
     if (records > 0 || dataLines < 3)

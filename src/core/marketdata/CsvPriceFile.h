@@ -87,6 +87,43 @@ inline double csvMoment(const PriceRecord &record) {
     return static_cast<double>(record.Date) * 1e6 + static_cast<double>(record.Time);
 }
 
+// Reads the moment of a data line, its date and time fields alone. Returns false when they
+// cannot be read. fields is scratch space.
+bool readCsvMoment(std::string_view line, const CsvHeader &header, double &moment,
+                   std::vector<std::string_view> &fields);
+
+// Whether the moments of a file's lines, given in file order, run strictly one way: a file
+// whose lines all do needs no sorting (lines without a moment are left out).
+class CsvOrderCheck {
+public:
+    void add(double moment) {
+        if (m_havePrevious) {
+            m_rising = m_rising && moment > m_previous;
+            m_falling = m_falling && moment < m_previous;
+        }
+        m_previous = moment;
+        m_havePrevious = true;
+    }
+    bool oneWay() const { return m_rising || m_falling; }
+    bool falling() const { return m_falling && !m_rising; }
+
+private:
+    bool m_rising = true;
+    bool m_falling = true;
+    bool m_havePrevious = false;
+    double m_previous = 0;
+};
+
+// The date order of a CSV price file's text for a listing: the date fields alone are read,
+// unless they stray from order, when the file is parsed to count what was put in order and to
+// give the first and the last date of its records in order (both 0 without records).
+struct CsvListedOrder {
+    CsvDateOrder order;
+    float firstDate = 0;
+    float lastDate = 0;
+};
+CsvListedOrder readCsvListedOrder(std::string_view text);
+
 // The text a file of fewer than 3 usable records gives: ErrorText::TextTooFewLines, unless it
 // has 3 data lines or more and none of them is usable (the lines are then there but cannot be
 // read, and the text says so, from the first data line's number).

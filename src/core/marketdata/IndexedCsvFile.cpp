@@ -241,11 +241,7 @@ bool IndexedCsvFile::index() {
         !readCsvHeader(bytes(0, header.end, false), m_header))
         return false;
     m_dataBegin = header.next;
-    const CsvColumns &columns = m_header.columns;
-    bool rising = true;
-    bool falling = true;
-    bool havePrevious = false;
-    double previous = 0;
+    CsvOrderCheck check;
     std::int64_t lineNumber = 1;
     for (std::int64_t offset = m_dataBegin; offset < m_size;) {
         const Span line = lineFrom(offset);
@@ -257,33 +253,17 @@ bool IndexedCsvFile::index() {
             continue;
         if (m_lineCount++ == 0)
             m_firstDataLine = lineNumber;
-        if (tooLong || !(rising || falling))
-            continue;
         // Only the date and the time are read.
-        splitCsvLine(text, m_header.separator, m_fields);
-        const auto field = [this](int column) {
-            return static_cast<std::size_t>(column) < m_fields.size()
-                       ? m_fields[static_cast<std::size_t>(column)]
-                       : std::string_view();
-        };
-        PriceRecord moment;
-        if (!readCsvDate(field(columns.Date), moment.Date) ||
-            (columns.Time >= 0 && !readCsvTime(field(columns.Time), moment.Time)))
-            continue;
-        const double value = csvMoment(moment);
-        if (havePrevious) {
-            rising = rising && value > previous;
-            falling = falling && value < previous;
-        }
-        previous = value;
-        havePrevious = true;
+        double moment = 0;
+        if (!tooLong && check.oneWay() && readCsvMoment(text, m_header, moment, m_fields))
+            check.add(moment);
     }
     m_startCursor = m_dataBegin;
     m_endCursor = m_size;
-    if (!rising && !falling)
+    if (!check.oneWay())
         readAllInOrder();
     else
-        m_newestFirst = !rising;
+        m_newestFirst = check.falling();
     return true;
 }
 
