@@ -223,8 +223,8 @@ std::string dateOrderNotice(const std::vector<std::pair<std::string, CsvDateOrde
         if (order.reordered > 0)
             notice += std::to_string(order.reordered) + " reordered";
         if (order.merged > 0)
-            notice += std::string(order.reordered > 0 ? ", " : "") +
-                      std::to_string(order.merged) + " merged";
+            notice += std::string(order.reordered > 0 ? ", " : "") + std::to_string(order.merged) +
+                      " merged";
         notice += ')';
     }
     if (files.size() > FoldersNamed)

@@ -487,10 +487,9 @@ CsvDateOrder putCsvRecordsInDateOrder(std::vector<PriceRecord> &records) {
         return order;
     // Of one moment the last line of the file is kept: the last of its run when the file is
     // oldest first, the first when it is newest first (the records were reversed).
-    std::stable_sort(records.begin(), records.end(),
-                     [](const PriceRecord &a, const PriceRecord &b) {
-                         return csvMoment(a) < csvMoment(b);
-                     });
+    std::stable_sort(
+        records.begin(), records.end(),
+        [](const PriceRecord &a, const PriceRecord &b) { return csvMoment(a) < csvMoment(b); });
     std::size_t kept = 0;
     for (std::size_t k = 0; k < count;) {
         std::size_t runEnd = k + 1;
@@ -576,8 +575,8 @@ bool readCsvText(const std::string &path, FileOperations &files, std::string &te
     try {
         if (!file.readAll(text, static_cast<std::size_t>(MaximumCsvFileBytes))) {
             // Grown past the most since it was opened, or not readable.
-            errorText = file.failed() ? ErrorText::TextCannotFindDataFile
-                                      : ErrorText::TextFileTooLarge;
+            errorText =
+                file.failed() ? ErrorText::TextCannotFindDataFile : ErrorText::TextFileTooLarge;
             return false;
         }
         std::string decoded;

@@ -164,9 +164,9 @@ std::int64_t IndexedCsvFile::lineEndFrom(std::int64_t offset) {
         const std::string_view chunk = bytes(offset, std::min(m_size, offset + Block), false);
         // Line feeds at memchr speed; a carriage return only before the first of them.
         const void *feed = std::memchr(chunk.data(), '\n', chunk.size());
-        const std::size_t feedAt = feed ? static_cast<std::size_t>(
-                                              static_cast<const char *>(feed) - chunk.data())
-                                        : chunk.size();
+        const std::size_t feedAt =
+            feed ? static_cast<std::size_t>(static_cast<const char *>(feed) - chunk.data())
+                 : chunk.size();
         if (const void *cr = std::memchr(chunk.data(), '\r', feedAt))
             return offset + (static_cast<const char *>(cr) - chunk.data());
         if (feed)

@@ -71,7 +71,9 @@ private:
     // The bytes [begin, end) (at most BlockBytes), from the text or the block read around
     // them; a block read for a walk back from the end ends at `end`.
     std::string_view bytes(std::int64_t begin, std::int64_t end, bool backwards);
-    char byteAt(std::int64_t offset, bool backwards) { return bytes(offset, offset + 1, backwards)[0]; }
+    char byteAt(std::int64_t offset, bool backwards) {
+        return bytes(offset, offset + 1, backwards)[0];
+    }
     // The first line end at or after offset, or the end of the file.
     std::int64_t lineEndFrom(std::int64_t offset);
     // The line starting at start, and the line ending before `next`, the start of the line

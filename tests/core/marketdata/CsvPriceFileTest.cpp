@@ -90,21 +90,41 @@ TEST(CsvPriceFileTest, PutsDatesInOrderAndKeepsTheLastLineOfARepeatedDate) {
         std::int64_t reordered;
         std::int64_t merged;
     } cases[] = {
-        {"in order", "2024-01-02,1\n2024-01-03,2\n2024-01-04,3\n",
-         {{1240102, 1}, {1240103, 2}, {1240104, 3}}, 0, 0},
-        {"the newest day in the middle", "2024-01-02,1\n2024-01-05,5\n2024-01-03,2\n2024-01-04,3\n",
-         {{1240102, 1}, {1240103, 2}, {1240104, 3}, {1240105, 5}}, 2, 0},
-        {"a day repeated later", "2024-01-02,1\n2024-01-03,2\n2024-01-04,3\n2024-01-03,9\n",
-         {{1240102, 1}, {1240103, 9}, {1240104, 3}}, 1, 1},
-        {"the last day repeated", "2024-01-02,1\n2024-01-03,2\n2024-01-03,4\n",
-         {{1240102, 1}, {1240103, 4}}, 0, 1},
+        {"in order",
+         "2024-01-02,1\n2024-01-03,2\n2024-01-04,3\n",
+         {{1240102, 1}, {1240103, 2}, {1240104, 3}},
+         0,
+         0},
+        {"the newest day in the middle",
+         "2024-01-02,1\n2024-01-05,5\n2024-01-03,2\n2024-01-04,3\n",
+         {{1240102, 1}, {1240103, 2}, {1240104, 3}, {1240105, 5}},
+         2,
+         0},
+        {"a day repeated later",
+         "2024-01-02,1\n2024-01-03,2\n2024-01-04,3\n2024-01-03,9\n",
+         {{1240102, 1}, {1240103, 9}, {1240104, 3}},
+         1,
+         1},
+        {"the last day repeated",
+         "2024-01-02,1\n2024-01-03,2\n2024-01-03,4\n",
+         {{1240102, 1}, {1240103, 4}},
+         0,
+         1},
         {"newest first, out of order",
          "2024-01-05,5\n2024-01-03,3\n2024-01-04,4\n2024-01-02,2\n",
-         {{1240102, 2}, {1240103, 3}, {1240104, 4}, {1240105, 5}}, 1, 0},
-        {"newest first, a day repeated", "2024-01-04,4\n2024-01-03,3\n2024-01-03,7\n2024-01-02,2\n",
-         {{1240102, 2}, {1240103, 7}, {1240104, 4}}, 0, 1},
+         {{1240102, 2}, {1240103, 3}, {1240104, 4}, {1240105, 5}},
+         1,
+         0},
+        {"newest first, a day repeated",
+         "2024-01-04,4\n2024-01-03,3\n2024-01-03,7\n2024-01-02,2\n",
+         {{1240102, 2}, {1240103, 7}, {1240104, 4}},
+         0,
+         1},
         {"equal first and last days",
-         "2024-01-02,1\n2024-01-01,2\n2024-01-02,3\n", {{1240101, 2}, {1240102, 3}}, 1, 1},
+         "2024-01-02,1\n2024-01-01,2\n2024-01-02,3\n",
+         {{1240101, 2}, {1240102, 3}},
+         1,
+         1},
     };
     for (const auto &c : cases) {
         CsvPriceFile file;
@@ -128,14 +148,12 @@ TEST(CsvPriceFileTest, ReadsUtf16Files) {
     const std::string text = "Ticker,Date,Close\r\nAB\xC3\xA9,2024-01-02,10.5\r\n"
                              "x,2024-01-03,11\r\nx,2024-01-04,12.25\r\n";
     // "AB\u00E9" and, from outside the basic plane, "\U0001F600" as surrogates.
-    std::string little = utf16("Ticker,Date,Close\r\nAB", true) + "\xE9" + '\0' +
-                         utf16(",2024-01-02,10.5\r\nx,2024-01-03,11\r\nx,2024-01-04,12.25\r\n",
-                               true)
-                             .substr(2);
-    std::string big = utf16("Ticker,Date,Close\r\nAB", false) + '\0' + "\xE9" +
-                      utf16(",2024-01-02,10.5\r\nx,2024-01-03,11\r\nx,2024-01-04,12.25\r\n",
-                            false)
-                          .substr(2);
+    std::string little =
+        utf16("Ticker,Date,Close\r\nAB", true) + "\xE9" + '\0' +
+        utf16(",2024-01-02,10.5\r\nx,2024-01-03,11\r\nx,2024-01-04,12.25\r\n", true).substr(2);
+    std::string big =
+        utf16("Ticker,Date,Close\r\nAB", false) + '\0' + "\xE9" +
+        utf16(",2024-01-02,10.5\r\nx,2024-01-03,11\r\nx,2024-01-04,12.25\r\n", false).substr(2);
     for (const std::string *bytes : {&little, &big}) {
         CsvPriceFile file;
         ASSERT_TRUE(file.parse(*bytes, false));
@@ -306,8 +324,7 @@ TEST_F(CsvPriceFileOpenTest, DamagedFilesGiveTheTextReadersErrors) {
          "Date,Close\n2024-01-02,1\n2024-01-03," + std::string(MaximumCsvLineBytes, '1') +
              "\n2024-01-04,2\n",
          ErrorText::TextTooFewLines},
-        {"UTF-16", utf16("Date,Close\n2024-01-02,1\n2024-01-03,2\n2024-01-04,3\n", true),
-         nullptr},
+        {"UTF-16", utf16("Date,Close\n2024-01-02,1\n2024-01-03,2\n2024-01-04,3\n", true), nullptr},
     };
     for (const auto &c : cases) {
         writeFile("prices.csv", c.text);

@@ -39,9 +39,9 @@ const struct {
     {"equal first and last days: put in order, the repeated day merged",
      std::string(Header) + "2024-01-02,1,2,1,1.5,10\n2024-01-01,1,2,1,2.5,10\n"
                            "2024-01-02,1,2,1,3.5,10\n"},
-    {"the newest day in the middle",
-     std::string(Header) + "2024-01-02,1,2,1,1.5,10\n2024-01-08,1,2,1,8.5,10\n"
-                           "2024-01-03,1,2,1,3.5,10\n2024-01-04,1,2,1,4.5,10\n"},
+    {"the newest day in the middle", std::string(Header) +
+                                         "2024-01-02,1,2,1,1.5,10\n2024-01-08,1,2,1,8.5,10\n"
+                                         "2024-01-03,1,2,1,3.5,10\n2024-01-04,1,2,1,4.5,10\n"},
     {"newest first, a day repeated and an unusable line out of order",
      std::string(Header) + "2024-01-08,1,2,1,8.5,10\n2024-01-05,1,2,1,5.5,10\n"
                            "2024-01-09,1,2,1,null,10\n2024-01-05,1,2,1,6.5,10\n"
@@ -52,7 +52,8 @@ const struct {
                            "2\0000\0002\0004\0-\0000\0001\0-\0000\0003\0,\0002\0\n\0"
                            "2\0000\0002\0004\0-\0000\0001\0-\0000\0004\0,\0003\0",
                            100)},
-    {"a line too long", "Date,Close\n2024-01-02,1\n" + std::string(20000, ' ') + "1\n2024-01-03,2\n"},
+    {"a line too long",
+     "Date,Close\n2024-01-02,1\n" + std::string(20000, ' ') + "1\n2024-01-03,2\n"},
     {"one usable line among others",
      std::string(Header) + "null\n2024-01-02,1,2,1,1.5,10\n\n2024-01-03,1,2,1,null,10\n"},
     {"no usable line", std::string(Header) + "a\nb,c\n\n"},
@@ -167,7 +168,8 @@ TEST_F(IndexedCsvFileOpenTest, ReadsFilesOfManyBlocksAsTheWholeReaderDoes) {
                 const std::optional<PriceRecord> record =
                     fromNewest ? file.recordBack(k) : file.recordFromOldest(k);
                 ASSERT_TRUE(record) << c.what << " " << k;
-                EXPECT_EQ(*record, records[static_cast<std::size_t>(fromNewest ? count - 1 - k : k)])
+                EXPECT_EQ(*record,
+                          records[static_cast<std::size_t>(fromNewest ? count - 1 - k : k)])
                     << c.what << " " << k;
             }
             EXPECT_FALSE(file.recordBack(count)) << c.what;
@@ -195,7 +197,8 @@ TEST_F(IndexedCsvFileOpenTest, RefusesFilesAsTheWholeReaderDoes) {
     EXPECT_FALSE(file.recordBack(0));
 
     // A sparse file above the most a price file may hold.
-    const std::string large = writeFile("large.csv", std::string(Header) + "2024-01-02,1,2,1,1,1\n");
+    const std::string large =
+        writeFile("large.csv", std::string(Header) + "2024-01-02,1,2,1,1,1\n");
     std::filesystem::resize_file(large, MaximumCsvFileBytes + 1);
     EXPECT_FALSE(file.open(large, false, error));
     EXPECT_EQ(error, ErrorText::TextFileTooLarge);
