@@ -505,8 +505,23 @@ CsvDateOrder putCsvRecordsInDateOrder(std::vector<PriceRecord> &records) {
 
 bool readCsvMoment(std::string_view line, const CsvHeader &header, double &moment,
                    std::vector<std::string_view> &fields) {
-    splitCsvLine(line, header.separator, fields);
     const CsvColumns &columns = header.columns;
+    const int last = std::max(columns.Date, columns.Time);
+    fields.clear();
+    // Up to a quoted field the fields up to the date and time are found from the separators
+    // alone, the rest of the line unlooked at.
+    std::size_t start = 0;
+    for (int column = 0; column <= last && start != std::string_view::npos; ++column) {
+        const std::size_t end = line.find(header.separator, start);
+        const std::string_view field =
+            trimmed(line.substr(start, end == std::string_view::npos ? end : end - start));
+        if (!field.empty() && field.front() == '"') {
+            splitCsvLine(line, header.separator, fields);
+            break;
+        }
+        fields.push_back(field);
+        start = end == std::string_view::npos ? end : end + 1;
+    }
     const auto field = [&fields](int column) {
         return static_cast<std::size_t>(column) < fields.size()
                    ? fields[static_cast<std::size_t>(column)]

@@ -161,7 +161,14 @@ std::string_view IndexedCsvFile::bytes(std::int64_t begin, std::int64_t end, boo
 std::int64_t IndexedCsvFile::lineEndFrom(std::int64_t offset) {
     constexpr auto Block = static_cast<std::int64_t>(BlockBytes);
     while (offset < m_size) {
-        const std::string_view chunk = bytes(offset, std::min(m_size, offset + Block), false);
+        // The rest of the block at hand, or a block from offset on.
+        const bool held = !m_fromText && offset >= m_blockStart &&
+                          offset < m_blockStart + static_cast<std::int64_t>(m_block.size());
+        const std::int64_t end =
+            m_fromText ? m_size
+                       : (held ? m_blockStart + static_cast<std::int64_t>(m_block.size())
+                               : std::min(m_size, offset + Block));
+        const std::string_view chunk = bytes(offset, end, false);
         // Line feeds at memchr speed; a carriage return only before the first of them.
         const void *feed = std::memchr(chunk.data(), '\n', chunk.size());
         const std::size_t feedAt =
@@ -210,7 +217,11 @@ IndexedCsvFile::Span IndexedCsvFile::lineBefore(std::int64_t next) {
     constexpr auto Block = static_cast<std::int64_t>(BlockBytes);
     std::int64_t start = end;
     while (start > m_dataBegin) {
-        const std::int64_t begin = std::max(m_dataBegin, start - Block);
+        // The block at hand up to start, or a block that ends at start.
+        const bool held = !m_fromText && start > m_blockStart &&
+                          start <= m_blockStart + static_cast<std::int64_t>(m_block.size());
+        const std::int64_t begin =
+            m_fromText ? m_dataBegin : std::max(m_dataBegin, held ? m_blockStart : start - Block);
         const std::string_view chunk = bytes(begin, start, true);
         const std::size_t found = chunk.find_last_of("\r\n");
         if (found != std::string_view::npos) {
