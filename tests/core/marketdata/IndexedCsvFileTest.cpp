@@ -123,6 +123,41 @@ TEST(IndexedCsvFileTest, WalksFromBothEndsMeet) {
 
 class IndexedCsvFileOpenTest : public testing::MarketDataFixture {};
 
+// The file operations of the system, noting the most bytes one read asked for: what a reader
+// takes into memory at once.
+class LargestReadFileOperations : public FileOperations {
+public:
+    ssize_t read(int descriptor, void *buffer, std::size_t count) override {
+        largest = std::max(largest, count);
+        return FileOperations::read(descriptor, buffer, count);
+    }
+    ssize_t pread(int descriptor, void *buffer, std::size_t count, off_t offset) override {
+        largest = std::max(largest, count);
+        return FileOperations::pread(descriptor, buffer, count, offset);
+    }
+    std::size_t largest = 0;
+};
+
+// A file of many blocks is read a block at a time, for its index and for its newest and
+// oldest records, never whole: a computation holds a block and its windows, whatever the
+// size of the file.
+TEST_F(IndexedCsvFileOpenTest, ReadsABlockAtATime) {
+    std::string text = Header;
+    for (int day = 0; day < 20000; ++day)
+        text += std::to_string(19000101 + day / 28 * 100 + day % 28 + day / 336 * 8800) +
+                ",1,2,1,1.5,10\n";
+    ASSERT_GT(text.size(), 5 * IndexedCsvFile::BlockBytes);
+    writeFile("prices.csv", text);
+    LargestReadFileOperations files;
+    IndexedCsvFile file;
+    std::string error;
+    ASSERT_TRUE(file.open(path("prices.csv"), false, error, files)) << error;
+    EXPECT_TRUE(file.recordBack(400));
+    EXPECT_TRUE(file.recordFromOldest(400));
+    EXPECT_EQ(file.reorderedLines(), 0);
+    EXPECT_LE(files.largest, IndexedCsvFile::BlockBytes);
+}
+
 // Files of many blocks, read from the disk a block at a time: every line end falls somewhere
 // on a block's edge, a carriage return and line feed split between two blocks included.
 TEST_F(IndexedCsvFileOpenTest, ReadsFilesOfManyBlocksAsTheWholeReaderDoes) {
