@@ -503,11 +503,77 @@ CsvDateOrder putCsvRecordsInDateOrder(std::vector<PriceRecord> &records) {
     return order;
 }
 
+namespace {
+
+// The date number of the common forms "YYYY-MM-DD" and "YYYYMMDD", on the scale readCsvDate
+// gives, without the check that the date exists: enough to order lines, which a date that
+// does not exist cannot put out of order unnoticed (its line is no record).
+bool quickDate(std::string_view field, float &dateNumber) {
+    const auto digit = [&field](std::size_t i) {
+        return static_cast<unsigned>(static_cast<unsigned char>(field[i])) - '0';
+    };
+    unsigned year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    if (field.size() == 10 && field[4] == '-' && field[7] == '-') {
+        year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+        month = digit(5) * 10 + digit(6);
+        day = digit(8) * 10 + digit(9);
+        if (digit(0) > 9 || digit(1) > 9 || digit(2) > 9 || digit(3) > 9 || digit(5) > 9 ||
+            digit(6) > 9 || digit(8) > 9 || digit(9) > 9)
+            return false;
+    } else if (field.size() == 8) {
+        year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+        month = digit(4) * 10 + digit(5);
+        day = digit(6) * 10 + digit(7);
+        if (digit(0) > 9 || digit(1) > 9 || digit(2) > 9 || digit(3) > 9 || digit(4) > 9 ||
+            digit(5) > 9 || digit(6) > 9 || digit(7) > 9)
+            return false;
+    } else {
+        return false;
+    }
+    if (year < 1800)
+        return false;
+    dateNumber = static_cast<float>((static_cast<int>(year) - 1900) * 10000 +
+                                    static_cast<int>(month * 100 + day));
+    return true;
+}
+
+} // namespace
+
 bool readCsvMoment(std::string_view line, const CsvHeader &header, double &moment,
                    std::vector<std::string_view> &fields) {
     const CsvColumns &columns = header.columns;
+    if (columns.Time < 0) {
+        // The common case: a date of a common form, no time and no quote before it, found
+        // in one look at the characters up to its end.
+        const char separator = header.separator;
+        int column = 0;
+        std::size_t start = 0;
+        std::size_t i = 0;
+        bool quoted = false;
+        for (; i < line.size(); ++i) {
+            const char c = line[i];
+            if (c == '"') {
+                quoted = true;
+                break;
+            }
+            if (c == separator) {
+                if (column == columns.Date)
+                    break;
+                ++column;
+                start = i + 1;
+            }
+        }
+        float date = 0;
+        if (!quoted && column == columns.Date && quickDate(line.substr(start, i - start), date)) {
+            moment = static_cast<double>(date) * 1e6;
+            return true;
+        }
+    }
     const int last = std::max(columns.Date, columns.Time);
-    fields.clear();
+    std::string_view date;
+    std::string_view time;
     // Up to a quoted field the fields up to the date and time are found from the separators
     // alone, the rest of the line unlooked at.
     std::size_t start = 0;
@@ -517,19 +583,25 @@ bool readCsvMoment(std::string_view line, const CsvHeader &header, double &momen
             trimmed(line.substr(start, end == std::string_view::npos ? end : end - start));
         if (!field.empty() && field.front() == '"') {
             splitCsvLine(line, header.separator, fields);
+            const auto at = [&fields](int index) {
+                return static_cast<std::size_t>(index) < fields.size()
+                           ? fields[static_cast<std::size_t>(index)]
+                           : std::string_view();
+            };
+            date = at(columns.Date);
+            time = columns.Time >= 0 ? at(columns.Time) : std::string_view();
             break;
         }
-        fields.push_back(field);
+        if (column == columns.Date)
+            date = field;
+        else if (column == columns.Time)
+            time = field;
         start = end == std::string_view::npos ? end : end + 1;
     }
-    const auto field = [&fields](int column) {
-        return static_cast<std::size_t>(column) < fields.size()
-                   ? fields[static_cast<std::size_t>(column)]
-                   : std::string_view();
-    };
     PriceRecord record;
-    if (!readCsvDate(field(columns.Date), record.Date) ||
-        (columns.Time >= 0 && !readCsvTime(field(columns.Time), record.Time)))
+    if (!quickDate(date, record.Date) && !readCsvDate(date, record.Date))
+        return false;
+    if (columns.Time >= 0 && !readCsvTime(time, record.Time))
         return false;
     moment = csvMoment(record);
     return true;

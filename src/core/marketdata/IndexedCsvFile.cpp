@@ -244,6 +244,67 @@ bool IndexedCsvFile::readLine(std::string_view text, PriceRecord &record) {
     return readCsvLine(text, m_header, m_adjustedClose, record, m_fields);
 }
 
+// Calls onLine(text, tooLong) for every line of the data in file order, without its line end,
+// reading the blocks in turn: a line that runs on into the next block is carried over, one
+// longer than a data line may be is given as tooLong, without its text.
+template <typename OnLine> void IndexedCsvFile::forEachLineForwards(OnLine &&onLine) {
+    constexpr auto Block = static_cast<std::int64_t>(BlockBytes);
+    std::string carried; // the start of a line that runs on into the next block
+    bool carriedTooLong = false;
+    bool afterReturn = false; // the block before ended on a carriage return
+    for (std::int64_t offset = m_dataBegin; offset < m_size;) {
+        const std::int64_t end = m_fromText ? m_size : std::min(m_size, offset + Block);
+        const std::string_view chunk = bytes(offset, end, false);
+        offset = end;
+        const char *const base = chunk.data();
+        const std::size_t size = chunk.size();
+        std::size_t start = afterReturn && size > 0 && base[0] == '\n' ? 1 : 0;
+        afterReturn = false;
+        // Most files end their lines with line feeds alone: a block without a carriage
+        // return needs no look for one in each line.
+        const bool returns = std::memchr(base, '\r', size) != nullptr;
+        while (start < size) {
+            // Line feeds at memchr speed; a carriage return only before the first of them.
+            const void *feed = std::memchr(base + start, '\n', size - start);
+            std::size_t stop =
+                feed ? static_cast<std::size_t>(static_cast<const char *>(feed) - base) : size;
+            if (const void *cr = returns ? std::memchr(base + start, '\r', stop - start) : nullptr)
+                stop = static_cast<std::size_t>(static_cast<const char *>(cr) - base);
+            const std::string_view piece = chunk.substr(start, stop - start);
+            if (stop == size) {
+                // No line end in this block: the line runs on.
+                carriedTooLong =
+                    carriedTooLong || carried.size() + piece.size() > MaximumCsvLineBytes;
+                if (carriedTooLong)
+                    carried.clear();
+                else
+                    carried.append(piece);
+                break;
+            }
+            std::string_view text = piece;
+            bool tooLong = carriedTooLong || piece.size() > MaximumCsvLineBytes;
+            if (!carried.empty() && !tooLong) {
+                tooLong = carried.size() + piece.size() > MaximumCsvLineBytes;
+                carried.append(piece);
+                text = carried;
+            }
+            onLine(tooLong ? std::string_view() : text, tooLong);
+            carried.clear();
+            carriedTooLong = false;
+            start = stop + 1;
+            if (base[stop] == '\r') {
+                if (start < size && base[start] == '\n')
+                    ++start;
+                else if (start == size)
+                    afterReturn = true;
+            }
+        }
+    }
+    // A last line without a line end.
+    if (!carried.empty() || carriedTooLong)
+        onLine(carriedTooLong ? std::string_view() : std::string_view(carried), carriedTooLong);
+}
+
 // One pass over the lines: their number, and whether their dates run strictly one way. The
 // walks start at the two ends; a file whose dates stray is read whole and put in order.
 bool IndexedCsvFile::index() {
@@ -254,21 +315,17 @@ bool IndexedCsvFile::index() {
     m_dataBegin = header.next;
     CsvOrderCheck check;
     std::int64_t lineNumber = 1;
-    for (std::int64_t offset = m_dataBegin; offset < m_size;) {
-        const Span line = lineFrom(offset);
-        offset = line.next;
+    forEachLineForwards([&](std::string_view text, bool tooLong) {
         ++lineNumber;
-        const bool tooLong = line.end - line.start > static_cast<std::int64_t>(MaximumCsvLineBytes);
-        const std::string_view text = tooLong ? std::string_view() : lineText(line, false);
         if (!tooLong && isBlankLine(text))
-            continue;
+            return;
         if (m_lineCount++ == 0)
             m_firstDataLine = lineNumber;
         // Only the date and the time are read.
         double moment = 0;
         if (!tooLong && check.oneWay() && readCsvMoment(text, m_header, moment, m_fields))
             check.add(moment);
-    }
+    });
     m_startCursor = m_dataBegin;
     m_endCursor = m_size;
     if (!check.oneWay())
@@ -281,13 +338,10 @@ bool IndexedCsvFile::index() {
 void IndexedCsvFile::readAllInOrder() {
     std::vector<PriceRecord> records;
     PriceRecord record;
-    for (std::int64_t offset = m_dataBegin; offset < m_size;) {
-        const Span line = lineFrom(offset);
-        offset = line.next;
-        const std::string_view text = lineText(line, false);
-        if (!text.empty() && readLine(text, record))
+    forEachLineForwards([&](std::string_view text, bool tooLong) {
+        if (!tooLong && readLine(text, record))
             records.push_back(record);
-    }
+    });
     m_order = putCsvRecordsInDateOrder(records);
     m_newestFirst = false;
     m_fromStart = std::move(records);

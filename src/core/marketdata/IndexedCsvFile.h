@@ -83,6 +83,7 @@ private:
     // The text of a line, empty when it is longer than a data line may be.
     std::string_view lineText(const Span &line, bool backwards);
     bool readLine(std::string_view text, PriceRecord &record);
+    template <typename OnLine> void forEachLineForwards(OnLine &&onLine);
     // Parses every data line, in file order, and puts the records in date order.
     void readAllInOrder();
     // Takes the next line of the walk from the start of the file, or from its end. Returns
