@@ -166,11 +166,14 @@ TEST_F(IndexedCsvFileOpenTest, ReadsFilesOfManyBlocksAsTheWholeReaderDoes) {
         const char *lineEnd;
         bool newestFirst;
         bool shuffled;
+        bool splitLineEnd = false;
     } cases[] = {
         {"line feeds", "\n", false, false},
         {"carriage returns and line feeds, newest first", "\r\n", true, false},
         {"carriage returns", "\r", false, false},
         {"out of order", "\r\n", false, true},
+        {"a carriage return ending the first block", "\r\n", false, false, true},
+        {"a carriage return ending the first block, out of order", "\r\n", false, true, true},
     };
     for (const auto &c : cases) {
         std::vector<std::string> lines;
@@ -187,6 +190,16 @@ TEST_F(IndexedCsvFileOpenTest, ReadsFilesOfManyBlocksAsTheWholeReaderDoes) {
         std::string text = std::string("Date,Open,High,Low,Close,Volume") + c.lineEnd;
         for (const std::string &line : lines)
             text += line + c.lineEnd;
+        if (c.splitLineEnd) {
+            // Blanks before the first date move a carriage return to the last byte of the
+            // first block read after the header, its line feed to the next block.
+            const std::size_t dataBegin = text.find('\n') + 1;
+            const std::size_t target = dataBegin + IndexedCsvFile::BlockBytes - 1;
+            const std::size_t found = text.rfind('\r', target);
+            text.insert(dataBegin, target - found, ' ');
+            ASSERT_EQ(text[target], '\r');
+            ASSERT_EQ(text[target + 1], '\n');
+        }
         ASSERT_GT(text.size(), 3 * IndexedCsvFile::BlockBytes);
         writeFile("prices.csv", text);
         CsvPriceFile whole;
