@@ -250,6 +250,8 @@ IssueListing listCsvIssues(const std::string &directory, bool includeSubfolders,
         ReadOnlyFile file(files);
         if (!file.open(joinPath(directory, path)) || !file.readAll(bytes))
             continue;
+        if (std::string text; decodeUtf16Csv(bytes, text))
+            bytes = std::move(text);
         CsvSummary summary = summarise(bytes);
         if (!summary.priceFile)
             continue;
