@@ -19,6 +19,18 @@ bool isBlankLine(std::string_view line) {
     return true;
 }
 
+// The position of the last line feed or carriage return of text, or npos: the last line
+// feed at memrchr speed, then a carriage return only after it.
+std::size_t lastLineEnd(std::string_view text) {
+    const char *const base = text.data();
+    const void *feed = memrchr(base, '\n', text.size());
+    const std::size_t after =
+        feed ? static_cast<std::size_t>(static_cast<const char *>(feed) - base) + 1 : 0;
+    if (const void *cr = memrchr(base + after, '\r', text.size() - after))
+        return static_cast<std::size_t>(static_cast<const char *>(cr) - base);
+    return feed ? after - 1 : std::string_view::npos;
+}
+
 bool startsWithUtf16Mark(const char (&mark)[2]) {
     const auto first = static_cast<unsigned char>(mark[0]);
     const auto second = static_cast<unsigned char>(mark[1]);
@@ -223,7 +235,7 @@ IndexedCsvFile::Span IndexedCsvFile::lineBefore(std::int64_t next) {
         const std::int64_t begin =
             m_fromText ? m_dataBegin : std::max(m_dataBegin, held ? m_blockStart : start - Block);
         const std::string_view chunk = bytes(begin, start, true);
-        const std::size_t found = chunk.find_last_of("\r\n");
+        const std::size_t found = lastLineEnd(chunk);
         if (found != std::string_view::npos) {
             start = begin + static_cast<std::int64_t>(found) + 1;
             break;
