@@ -3,6 +3,8 @@
 //     text files and as CSV files in the download form (goal: CSV within 1.3 x ASCII), on one
 //     thread and on every core;
 //   - reading one file of each kind whole, and a CSV file indexed for its newest record;
+//   - a CSV file of 200,000 lines indexed for a window of its newest records, in date order
+//     and out of order;
 //   - listing a tree of 10,000 CSV files in nested folders with its subfolders (goal: under a
 //     second with the files in the page cache).
 //
@@ -216,6 +218,47 @@ void indexOneFile(benchmark::State &state) {
     }
 }
 
+// A CSV file of 200,000 daily lines (about 10 MB), in date order or with two lines swapped.
+const std::string &largeFile(bool outOfOrder) {
+    static const std::vector<std::string> Paths = [] {
+        const fs::path root = dataRoot() / "CsvLarge-200000";
+        const std::vector<fs::path> made = {root / "ordered.csv", root / "swapped.csv"};
+        if (!fs::exists(root / "complete")) {
+            fs::remove_all(root);
+            fs::create_directories(root);
+            std::mt19937 random(11u);
+            const std::vector<PriceRecord> records = randomRecords(random, tradingDays(200000));
+            std::string text = downloadForm(records);
+            writeFile(made[0], text);
+            // The second and third lines swapped: the whole file is parsed and sorted.
+            const std::size_t second = text.find('\n') + 1;
+            const std::size_t third = text.find('\n', second) + 1;
+            const std::size_t fourth = text.find('\n', third) + 1;
+            text = text.substr(0, second) + text.substr(third, fourth - third) +
+                   text.substr(second, third - second) + text.substr(fourth);
+            writeFile(made[1], text);
+            writeFile(root / "complete", "");
+        }
+        return std::vector<std::string>{made[0].string(), made[1].string()};
+    }();
+    return Paths[outOfOrder ? 1 : 0];
+}
+
+// A large file indexed and read for a window of its 400 newest records, as one row of a run
+// reads it: in date order a pass of the date fields and the window's lines; out of order a
+// parse of every line and a sort.
+void indexLargeFile(benchmark::State &state, bool outOfOrder) {
+    const std::string &path = largeFile(outOfOrder);
+    for (auto _ : state) {
+        IndexedCsvFile file;
+        std::string error;
+        if (!file.open(path, false, error) || !file.recordBack(399))
+            state.SkipWithError("the file did not read");
+        benchmark::DoNotOptimize(file.recordBack(0));
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(path)));
+}
+
 // 10,000 small CSV files, 20 to a folder, in folders three deep.
 const fs::path &tree() {
     static const fs::path Root = [] {
@@ -268,6 +311,10 @@ void registerAll() {
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("Csv/IndexOneFile", indexOneFile)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Csv/IndexLargeFile/InOrder", indexLargeFile, false)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Csv/IndexLargeFile/OutOfOrder", indexLargeFile, true)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("CsvTree/10000/ListRecursive", listTree)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()

@@ -1,5 +1,5 @@
-// Hostile CSV price files: the reader gives finite values of real dates, oldest first at the
-// ends, the indexed reader gives the same records from either end, and the lister lists the
+// Hostile CSV price files: the reader gives finite values of real dates, strictly oldest
+// first, the indexed reader gives the same records from either end, and the lister lists the
 // file at most once.
 #include "MarketDataFuzzSupport.h"
 #include "MemoryFileOperations.h"
@@ -47,8 +47,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
                                 record.Vol, record.Oi})
                 fuzzing::require(!std::isnan(value));
         }
-        if (file.records().size() > 1)
-            fuzzing::require(file.records().front().Date <= file.records().back().Date);
+        // Strictly oldest first, and counted alike by both readers.
+        for (std::size_t k = 1; k < records.size(); ++k)
+            fuzzing::require(csvMoment(records[k - 1]) < csvMoment(records[k]));
+        fuzzing::require(indexed.reorderedLines() == file.reorderedLines() &&
+                         indexed.mergedLines() == file.mergedLines());
     }
 
     // The file is served from memory: no disk write per input.

@@ -233,8 +233,8 @@ CsvSummary summarise(std::string_view text) {
                            ? std::string(fields[static_cast<std::size_t>(column)])
                            : std::string();
             };
-            summary.symbol = field(header.columns.ticker);
-            summary.per = field(header.columns.per);
+            summary.symbol = csvFieldText(field(header.columns.ticker));
+            summary.per = csvFieldText(field(header.columns.per));
             break;
         }
     }
@@ -302,6 +302,27 @@ void writeSummary(Sheet &issueList, int row, const std::string &path, const CsvS
     issueList.setCellText(row, 6, periodicityWord(summary.per));
 }
 
+// The files whose records were put in date order: how many lines each had out of order and
+// how many repeated dates were merged.
+std::string dateOrderNotice(const std::vector<std::pair<std::string, CsvDateOrder>> &files) {
+    std::string notice = "Dates put in order in " + std::to_string(files.size()) +
+                         (files.size() == 1 ? " file: " : " files: ");
+    for (std::size_t i = 0; i < files.size() && i < FoldersNamed; ++i) {
+        const CsvDateOrder &order = files[i].second;
+        notice += (i > 0 ? "; " : "") + files[i].first + " (";
+        if (order.reordered > 0)
+            notice += std::to_string(order.reordered) + " reordered";
+        if (order.merged > 0)
+            notice += std::string(order.reordered > 0 ? ", " : "") + std::to_string(order.merged) +
+                      " merged";
+        notice += ')';
+    }
+    if (files.size() > FoldersNamed)
+        notice += "; ...";
+    notice += '.';
+    return notice;
+}
+
 } // namespace
 
 IssueListing listCsvIssues(const std::string &directory, const CsvListingWalk &options,
@@ -314,13 +335,24 @@ IssueListing listCsvIssues(const std::string &directory, const CsvListingWalk &o
     listing.completed = true;
     std::string bytes;
     int leftOut = 0;
+    std::vector<std::pair<std::string, CsvDateOrder>> reordered;
     for (const std::string &path : walk.paths) {
         ReadOnlyFile file(files);
         // Listed with the reason it cannot be used rather than left out without a word.
         const bool readable = file.open(joinPath(directory, path)) && file.readAll(bytes);
-        const CsvSummary summary = readable ? summarise(bytes) : CsvSummary{};
+        if (std::string text; readable && decodeUtf16Csv(bytes, text))
+            bytes = std::move(text);
+        CsvSummary summary = readable ? summarise(bytes) : CsvSummary{};
         if (readable && !summary.priceFile && !hasCsvExtension(path))
             continue;
+        if (summary.priceFile) {
+            const CsvListedOrder order = readCsvListedOrder(bytes);
+            if (order.order.reordered + order.order.merged > 0) {
+                summary.firstDate = order.firstDate;
+                summary.lastDate = order.lastDate;
+                reordered.push_back({path, order.order});
+            }
+        }
         if (listing.issueCount >= Sheet::MaxRows) {
             ++leftOut;
             continue;
@@ -346,6 +378,8 @@ IssueListing listCsvIssues(const std::string &directory, const CsvListingWalk &o
         addNotice(leadingOutNotice(walk.leadingOut));
     if (leftOut > 0)
         addNotice(std::to_string(leftOut) + " more files do not fit the list.");
+    if (!reordered.empty())
+        addNotice(dateOrderNotice(reordered));
     return listing;
 }
 

@@ -39,7 +39,8 @@ inline constexpr const char *CsvNoHeaderText = ErrorText::TextWrongSetup;
 // that cannot be read lists CsvUnreadableFileText there; a file with a header and no usable
 // line lists "xxxxxx" for its dates. Folders that cannot be read are named in the listing's
 // notice (the listed directory as given, a folder below it by its path from there), and the
-// walk goes on.
+// walk goes on. Files whose dates are out of order or repeated are named in the notice with
+// the lines reordered and merged, and list the dates of their records in order.
 //
 // Links to folders are not followed unless the walk says so. Followed, a link is walked
 // after the tree itself (so a folder is listed under its own path where it has one), only

@@ -7,7 +7,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <fast_float/fast_float.h>
+#include <new>
 
 namespace winnow {
 
@@ -109,6 +111,63 @@ bool splitDate(std::string_view text, char separator, int &first, int &second, i
     return first >= 0 && second >= 0 && third >= 0;
 }
 
+constexpr std::size_t MaximumGroupedNumber = 64;
+
+enum class Grouping { None, Removed, Wrong };
+
+// A number whose digits are grouped by thousands, as a quoted field may hold it, without its
+// group marks: "1,000.5" (or "1.000,5" where the separator is no comma) gives "1000.5". The
+// group mark is the comma when the separator is a comma (an unquoted comma would have ended
+// the field), otherwise whichever of a point and a comma comes first when both occur. A
+// grouped number is a sign, one to three digits, groups of three and a decimal part;
+// anything else with a group mark in it is no number.
+Grouping ungroupNumber(std::string_view field, char separator, char (&out)[MaximumGroupedNumber],
+                       std::size_t &size) {
+    const std::size_t comma = field.find(',');
+    const std::size_t point = field.find('.');
+    char group = '\0';
+    char decimal = '.';
+    if (separator == ',' && comma != std::string_view::npos) {
+        group = ',';
+    } else if (comma != std::string_view::npos && point != std::string_view::npos) {
+        group = comma < point ? ',' : '.';
+        decimal = comma < point ? '.' : ',';
+    }
+    if (group == '\0')
+        return Grouping::None;
+    if (field.size() >= MaximumGroupedNumber)
+        return Grouping::Wrong;
+    std::size_t i = 0;
+    size = 0;
+    if (field[i] == '-' || field[i] == '+')
+        out[size++] = field[i++];
+    std::size_t run = 0; // digits since the last group mark
+    bool grouped = false;
+    for (; i < field.size() && field[i] != decimal; ++i) {
+        const char c = field[i];
+        if (isDigit(c)) {
+            out[size++] = c;
+            ++run;
+            continue;
+        }
+        if (c != group || run == 0 || run > 3 || (grouped && run != 3))
+            return Grouping::Wrong;
+        grouped = true;
+        run = 0;
+    }
+    if (grouped && run != 3)
+        return Grouping::Wrong;
+    if (i < field.size()) {
+        out[size++] = '.';
+        for (++i; i < field.size(); ++i) {
+            if (!isDigit(field[i]))
+                return Grouping::Wrong;
+            out[size++] = field[i];
+        }
+    }
+    return Grouping::Removed;
+}
+
 // A number field: a finite decimal within the single range. A decimal comma is taken when
 // the separator is not a comma.
 bool readNumber(std::string_view field, char separator, float &value) {
@@ -146,6 +205,17 @@ bool readNumber(std::string_view field, char separator, float &value) {
             value = negative ? -magnitude : magnitude;
             return true;
         }
+    }
+    char ungrouped[MaximumGroupedNumber];
+    std::size_t ungroupedSize = 0;
+    switch (ungroupNumber(field, separator, ungrouped, ungroupedSize)) {
+    case Grouping::None:
+        break;
+    case Grouping::Wrong:
+        return false;
+    case Grouping::Removed:
+        field = std::string_view(ungrouped, ungroupedSize);
+        break;
     }
     const char *begin = field.data();
     const char *end = begin + field.size();
@@ -257,9 +327,13 @@ void splitCsvLine(std::string_view line, char separator, std::vector<std::string
         std::string_view field = trimmed(line.substr(
             start, end == std::string_view::npos ? std::string_view::npos : end - start));
         if (!field.empty() && field.front() == '"') {
-            // A quoted field runs to its closing quote, separators and all.
+            // A quoted field runs to its closing quote, separators and all; a doubled quote
+            // inside is no closing quote.
             const std::size_t opening = line.find('"', start);
-            const std::size_t closing = line.find('"', opening + 1);
+            std::size_t closing = line.find('"', opening + 1);
+            while (closing != std::string_view::npos && closing + 1 < line.size() &&
+                   line[closing + 1] == '"')
+                closing = line.find('"', closing + 2);
             if (closing != std::string_view::npos) {
                 field = line.substr(opening + 1, closing - opening - 1);
                 end = line.find(separator, closing + 1);
@@ -323,16 +397,296 @@ bool readCsvLine(std::string_view line, const CsvHeader &header, bool adjustedCl
     return true;
 }
 
-bool readCsvText(const std::string &path, FileOperations &files, std::string &text) {
+std::string csvFieldText(std::string_view field) {
+    std::string text;
+    text.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        text += field[i];
+        if (field[i] == '"' && i + 1 < field.size() && field[i + 1] == '"')
+            ++i;
+    }
+    return text;
+}
+
+namespace {
+
+void appendUtf8(std::string &text, std::uint32_t code) {
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800) {
+        text += static_cast<char>(0xC0 | (code >> 6));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        text += static_cast<char>(0xE0 | (code >> 12));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (code >> 18));
+        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+}
+
+} // namespace
+
+bool decodeUtf16Csv(std::string_view bytes, std::string &utf8) {
+    if (bytes.size() < 2)
+        return false;
+    const auto byte = [&bytes](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    const bool little = byte(0) == 0xFF && byte(1) == 0xFE;
+    if (!little && !(byte(0) == 0xFE && byte(1) == 0xFF))
+        return false;
+    const auto unit = [&](std::size_t i) -> std::uint32_t {
+        return little ? byte(i) | (byte(i + 1) << 8) : (byte(i) << 8) | byte(i + 1);
+    };
+    constexpr std::uint32_t Replacement = 0xFFFD;
+    std::string text;
+    text.reserve(bytes.size() / 2);
+    // A last odd byte is half a code unit: dropped.
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2) {
+        const std::uint32_t code = unit(i);
+        if (code >= 0xD800 && code < 0xDC00 && i + 3 < bytes.size()) {
+            const std::uint32_t low = unit(i + 2);
+            if (low >= 0xDC00 && low < 0xE000) {
+                appendUtf8(text, 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00));
+                i += 2;
+                continue;
+            }
+        }
+        appendUtf8(text, code >= 0xD800 && code < 0xE000 ? Replacement : code);
+    }
+    utf8 = std::move(text);
+    return true;
+}
+
+CsvDateOrder putCsvRecordsInDateOrder(std::vector<PriceRecord> &records) {
+    CsvDateOrder order;
+    if (records.size() < 2)
+        return order;
+    if (csvMoment(records.front()) > csvMoment(records.back())) {
+        order.newestFirst = true;
+        std::reverse(records.begin(), records.end());
+    }
+    // Counted in the order the file runs: the records, newest first, are read backwards.
+    bool strictlyOrdered = true;
+    double latest = 0;
+    const std::size_t count = records.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        const double moment = csvMoment(records[order.newestFirst ? count - 1 - k : k]);
+        const bool later = order.newestFirst ? moment < latest : moment > latest;
+        if (k > 0 && !later) {
+            strictlyOrdered = false;
+            if (moment != latest)
+                ++order.reordered;
+            continue;
+        }
+        latest = moment;
+    }
+    if (strictlyOrdered)
+        return order;
+    // Of one moment the last line of the file is kept: the last of its run when the file is
+    // oldest first, the first when it is newest first (the records were reversed).
+    std::stable_sort(
+        records.begin(), records.end(),
+        [](const PriceRecord &a, const PriceRecord &b) { return csvMoment(a) < csvMoment(b); });
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < count;) {
+        std::size_t runEnd = k + 1;
+        while (runEnd < count && csvMoment(records[runEnd]) == csvMoment(records[k]))
+            ++runEnd;
+        records[kept++] = records[order.newestFirst ? k : runEnd - 1];
+        k = runEnd;
+    }
+    order.merged = static_cast<std::int64_t>(count - kept);
+    records.resize(kept);
+    return order;
+}
+
+namespace {
+
+// The date number of the common forms "YYYY-MM-DD" and "YYYYMMDD", on the scale readCsvDate
+// gives, without the check that the date exists: enough to order lines, which a date that
+// does not exist cannot put out of order unnoticed (its line is no record).
+bool quickDate(std::string_view field, float &dateNumber) {
+    const auto digit = [&field](std::size_t i) {
+        return static_cast<unsigned>(static_cast<unsigned char>(field[i])) - '0';
+    };
+    unsigned year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    if (field.size() == 10 && field[4] == '-' && field[7] == '-') {
+        year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+        month = digit(5) * 10 + digit(6);
+        day = digit(8) * 10 + digit(9);
+        if (digit(0) > 9 || digit(1) > 9 || digit(2) > 9 || digit(3) > 9 || digit(5) > 9 ||
+            digit(6) > 9 || digit(8) > 9 || digit(9) > 9)
+            return false;
+    } else if (field.size() == 8) {
+        year = digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3);
+        month = digit(4) * 10 + digit(5);
+        day = digit(6) * 10 + digit(7);
+        if (digit(0) > 9 || digit(1) > 9 || digit(2) > 9 || digit(3) > 9 || digit(4) > 9 ||
+            digit(5) > 9 || digit(6) > 9 || digit(7) > 9)
+            return false;
+    } else {
+        return false;
+    }
+    if (year < 1800)
+        return false;
+    dateNumber = static_cast<float>((static_cast<int>(year) - 1900) * 10000 +
+                                    static_cast<int>(month * 100 + day));
+    return true;
+}
+
+} // namespace
+
+bool readCsvMoment(std::string_view line, const CsvHeader &header, double &moment,
+                   std::vector<std::string_view> &fields) {
+    const CsvColumns &columns = header.columns;
+    if (columns.Time < 0) {
+        // The common case: a date of a common form, no time and no quote before it, found
+        // in one look at the characters up to its end.
+        const char separator = header.separator;
+        int column = 0;
+        std::size_t start = 0;
+        std::size_t i = 0;
+        bool quoted = false;
+        for (; i < line.size(); ++i) {
+            const char c = line[i];
+            if (c == '"') {
+                quoted = true;
+                break;
+            }
+            if (c == separator) {
+                if (column == columns.Date)
+                    break;
+                ++column;
+                start = i + 1;
+            }
+        }
+        float date = 0;
+        if (!quoted && column == columns.Date && quickDate(line.substr(start, i - start), date)) {
+            moment = static_cast<double>(date) * 1e6;
+            return true;
+        }
+    }
+    const int last = std::max(columns.Date, columns.Time);
+    std::string_view date;
+    std::string_view time;
+    // Up to a quoted field the fields up to the date and time are found from the separators
+    // alone, the rest of the line unlooked at.
+    std::size_t start = 0;
+    for (int column = 0; column <= last && start != std::string_view::npos; ++column) {
+        const std::size_t end = line.find(header.separator, start);
+        const std::string_view field =
+            trimmed(line.substr(start, end == std::string_view::npos ? end : end - start));
+        if (!field.empty() && field.front() == '"') {
+            splitCsvLine(line, header.separator, fields);
+            const auto at = [&fields](int index) {
+                return static_cast<std::size_t>(index) < fields.size()
+                           ? fields[static_cast<std::size_t>(index)]
+                           : std::string_view();
+            };
+            date = at(columns.Date);
+            time = columns.Time >= 0 ? at(columns.Time) : std::string_view();
+            break;
+        }
+        if (column == columns.Date)
+            date = field;
+        else if (column == columns.Time)
+            time = field;
+        start = end == std::string_view::npos ? end : end + 1;
+    }
+    PriceRecord record;
+    if (!quickDate(date, record.Date) && !readCsvDate(date, record.Date))
+        return false;
+    if (columns.Time >= 0 && !readCsvTime(time, record.Time))
+        return false;
+    moment = csvMoment(record);
+    return true;
+}
+
+CsvListedOrder readCsvListedOrder(std::string_view text) {
+    CsvListedOrder listed;
+    CsvHeader header;
+    bool haveHeader = false;
+    CsvOrderCheck check;
+    std::vector<std::string_view> fields;
+    forEachCsvLine(text, [&](std::string_view line) {
+        if (!haveHeader) {
+            haveHeader = true;
+            return readCsvHeader(line, header);
+        }
+        double moment = 0;
+        if (line.size() <= MaximumCsvLineBytes && readCsvMoment(line, header, moment, fields))
+            check.add(moment);
+        return check.oneWay();
+    });
+    if (check.oneWay())
+        return listed;
+    CsvPriceFile file;
+    file.parse(text, false);
+    listed.order.reordered = file.reorderedLines();
+    listed.order.merged = file.mergedLines();
+    listed.order.newestFirst = file.newestFirst();
+    if (!file.records().empty()) {
+        listed.firstDate = file.records().front().Date;
+        listed.lastDate = file.records().back().Date;
+    }
+    return listed;
+}
+
+std::string csvFewRecordsError(std::int64_t records, std::int64_t dataLines,
+                               std::int64_t firstDataLine) {
+    if (records > 0 || dataLines < 3)
+        return ErrorText::TextTooFewLines;
+    char text[128];
+    std::snprintf(text, sizeof text, ErrorText::CsvNoUsableLineFormat,
+                  static_cast<long long>(dataLines), static_cast<long long>(firstDataLine));
+    return text;
+}
+
+bool readCsvText(const std::string &path, FileOperations &files, std::string &text,
+                 std::string &errorText) {
     ReadOnlyFile file(files);
-    return file.open(path) && file.readAll(text);
+    text.clear();
+    if (!file.open(path)) {
+        errorText = ErrorText::TextCannotFindDataFile;
+        return false;
+    }
+    if (file.size() > MaximumCsvFileBytes) {
+        errorText = ErrorText::TextFileTooLarge;
+        return false;
+    }
+    try {
+        if (!file.readAll(text, static_cast<std::size_t>(MaximumCsvFileBytes))) {
+            // Grown past the most since it was opened, or not readable.
+            errorText =
+                file.failed() ? ErrorText::TextCannotFindDataFile : ErrorText::TextFileTooLarge;
+            return false;
+        }
+        std::string decoded;
+        if (decodeUtf16Csv(text, decoded))
+            text = std::move(decoded);
+    } catch (const std::bad_alloc &) {
+        text = std::string();
+        errorText = ErrorText::TextFileTooLarge;
+        return false;
+    }
+    return true;
+}
+
+bool readCsvText(const std::string &path, FileOperations &files, std::string &text) {
+    std::string errorText;
+    return readCsvText(path, files, text, errorText);
 }
 
 bool CsvPriceFile::open(const std::string &path, bool adjustedClose, std::string &errorText,
                         FileOperations &files) {
     std::string bytes;
-    if (!readCsvText(path, files, bytes)) {
-        errorText = ErrorText::TextCannotFindDataFile;
+    if (!readCsvText(path, files, bytes, errorText)) {
+        parse({}, adjustedClose);
         return false;
     }
     return openText(bytes, adjustedClose, errorText);
@@ -344,32 +698,45 @@ bool CsvPriceFile::openText(std::string_view text, bool adjustedClose, std::stri
         return false;
     }
     if (m_records.size() < 3) {
-        errorText = ErrorText::TextTooFewLines;
+        errorText = csvFewRecordsError(static_cast<std::int64_t>(m_records.size()), m_dataLines,
+                                       m_firstDataLine);
         return false;
     }
     return true;
 }
 
 bool CsvPriceFile::parse(std::string_view text, bool adjustedClose) {
+    std::string decoded;
+    if (decodeUtf16Csv(text, decoded))
+        text = decoded;
     m_records.clear();
     m_ticker.clear();
     m_period.clear();
     m_skippedLines = 0;
     m_newestFirst = false;
+    m_dataLines = 0;
+    m_firstDataLine = 0;
+    m_order = CsvDateOrder();
     bool haveHeader = false;
     bool headerRecognised = false;
+    std::int64_t lineNumber = 0;
     std::vector<std::string_view> fields;
     m_records.reserve(text.size() / 32); // lines of price files are longer
     forEachCsvLine(text, [&](std::string_view line) {
+        ++lineNumber;
         if (!haveHeader) {
             haveHeader = true;
             headerRecognised = readCsvHeader(line, m_header);
             return headerRecognised;
         }
-        if (trimmed(line).empty())
-            return true; // blank lines, such as one at the end, are no data lines
+        // Blank lines, such as one at the end, are no data lines; one too long to read is.
+        if (line.size() <= MaximumCsvLineBytes && trimmed(line).empty())
+            return true;
+        if (m_dataLines++ == 0)
+            m_firstDataLine = lineNumber;
         PriceRecord record;
-        if (!readCsvLine(line, m_header, adjustedClose, record, fields)) {
+        if (line.size() > MaximumCsvLineBytes ||
+            !readCsvLine(line, m_header, adjustedClose, record, fields)) {
             ++m_skippedLines;
             return true;
         }
@@ -381,9 +748,9 @@ bool CsvPriceFile::parse(std::string_view text, bool adjustedClose) {
         };
         if (m_records.empty()) {
             if (columns.ticker >= 0)
-                m_ticker = std::string(field(columns.ticker));
+                m_ticker = csvFieldText(field(columns.ticker));
             if (columns.per >= 0)
-                m_period = std::string(field(columns.per));
+                m_period = csvFieldText(field(columns.per));
         }
         m_records.push_back(record);
         return true;
@@ -392,13 +759,8 @@ bool CsvPriceFile::parse(std::string_view text, bool adjustedClose) {
         m_records.clear();
         return false;
     }
-    const auto moment = [](const PriceRecord &record) {
-        return static_cast<double>(record.Date) * 1e6 + static_cast<double>(record.Time);
-    };
-    if (m_records.size() > 1 && moment(m_records.front()) > moment(m_records.back())) {
-        m_newestFirst = true;
-        std::reverse(m_records.begin(), m_records.end());
-    }
+    m_order = putCsvRecordsInDateOrder(m_records);
+    m_newestFirst = m_order.newestFirst;
     return true;
 }
 

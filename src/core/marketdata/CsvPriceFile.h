@@ -3,6 +3,7 @@
 #include "app/FileOperations.h"
 #include "marketdata/PriceRecord.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -46,28 +47,116 @@ bool readCsvDate(std::string_view field, float &dateNumber);
 // Reads a time field, "HH:MM:SS", "HH:MM" or "HHMMSS", as the number HHMMSS.
 bool readCsvTime(std::string_view field, float &time);
 
+// The most one CSV price file may hold, as for a text price file, and the longest line read
+// as a data line: a longer one is skipped unread (no price line comes near it), so that no
+// reader holds more than this of one line.
+inline constexpr std::int64_t MaximumCsvFileBytes = std::int64_t(256) << 20;
+inline constexpr std::size_t MaximumCsvLineBytes = 16384;
+
+// When bytes start with a UTF-16 byte order mark (little or big endian), sets utf8 to their
+// text in UTF-8 without the mark and returns true; code units that form no character become
+// U+FFFD. Returns false for any other bytes, leaving utf8 alone.
+bool decodeUtf16Csv(std::string_view bytes, std::string &utf8);
+
+// The text of a field as splitCsvLine gives it: a quoted field's doubled quotes are one quote
+// each ("a ""b"" c" is the text a "b" c).
+std::string csvFieldText(std::string_view field);
+
 // Reads one data line through a header into record (all of it: the quantities the header
 // has no column for are set as CsvPriceFile says). fields is scratch space. Returns false
 // when the line is not usable (see CsvPriceFile).
 bool readCsvLine(std::string_view line, const CsvHeader &header, bool adjustedClose,
                  PriceRecord &record, std::vector<std::string_view> &fields);
 
+// How far the usable lines of a file stray from date order, counted in the order the file
+// runs (newest first when its first usable line is later than its last): a reordered line is
+// earlier than a line before it, a merged line is dropped for a later line of the same moment.
+struct CsvDateOrder {
+    std::int64_t reordered = 0;
+    std::int64_t merged = 0;
+    bool newestFirst = false;
+};
+
+// Puts records, read in file order, strictly oldest first: reversed when the file is newest
+// first, sorted by moment where it strays, and of the records of one moment the last in file
+// order kept.
+CsvDateOrder putCsvRecordsInDateOrder(std::vector<PriceRecord> &records);
+
+// The moment of a record, for ordering: the Date with the Time.
+inline double csvMoment(const PriceRecord &record) {
+    return static_cast<double>(record.Date) * 1e6 + static_cast<double>(record.Time);
+}
+
+// Reads the moment of a data line, its date and time fields alone. Returns false when they
+// cannot be read. fields is scratch space.
+bool readCsvMoment(std::string_view line, const CsvHeader &header, double &moment,
+                   std::vector<std::string_view> &fields);
+
+// Whether the moments of a file's lines, given in file order, run strictly one way: a file
+// whose lines all do needs no sorting (lines without a moment are left out).
+class CsvOrderCheck {
+public:
+    void add(double moment) {
+        if (m_havePrevious) {
+            m_rising = m_rising && moment > m_previous;
+            m_falling = m_falling && moment < m_previous;
+        }
+        m_previous = moment;
+        m_havePrevious = true;
+    }
+    bool oneWay() const { return m_rising || m_falling; }
+    bool falling() const { return m_falling && !m_rising; }
+
+private:
+    bool m_rising = true;
+    bool m_falling = true;
+    bool m_havePrevious = false;
+    double m_previous = 0;
+};
+
+// The date order of a CSV price file's text for a listing: the date fields alone are read,
+// unless they stray from order, when the file is parsed to count what was put in order and to
+// give the first and the last date of its records in order (both 0 without records).
+struct CsvListedOrder {
+    CsvDateOrder order;
+    float firstDate = 0;
+    float lastDate = 0;
+};
+CsvListedOrder readCsvListedOrder(std::string_view text);
+
+// The text a file of fewer than 3 usable records gives: ErrorText::TextTooFewLines, unless it
+// has 3 data lines or more and none of them is usable (the lines are then there but cannot be
+// read, and the text says so, from the first data line's number).
+std::string csvFewRecordsError(std::int64_t records, std::int64_t dataLines,
+                               std::int64_t firstDataLine);
+
 // A CSV price file: a header line naming the columns, then one line per period, oldest or
 // newest first. The records are always given oldest first, so that the last record is the
 // most recent period, as in the other price files.
 //
+// Dates out of order are put in order and a date given twice keeps its last line (in file
+// order): the records always run strictly oldest first. A moment is the Date with the Time.
+//
 // A line whose fields do not all hold values (an empty field, "null", "NaN", a number that is
-// not a finite decimal, a missing field, a date that does not exist) is skipped. Quantities
+// not a finite decimal, a missing field, a date that does not exist, a line longer than
+// MaximumCsvLineBytes) is skipped. A quoted number may group its digits by thousands: with
+// commas between the fields "1,000.5" is 1000.5; with semicolons or tabs the last of a point
+// and a comma is the decimal mark, so "1.000,5" is 1000.5 too. Quantities
 // the file has no column for are 0, except that High, Low and Open take the Close when their
 // columns are missing. With the adjusted close the Close is the Adj Close column's and Open,
 // High and Low are scaled by the same ratio, so that splits and dividends do not show as
 // falls; without it the Adj Close column is not read.
 class CsvPriceFile {
 public:
-    // Reads and parses a file (found as vendor files are, in any case). Fails with
+    // Reads and parses a file (found as vendor files are, in any case; UTF-16 with a byte
+    // order mark is read as its text). Fails with
     //   ErrorText::TextCannotFindDataFile when it cannot be opened or read,
+    //   ErrorText::TextFileTooLarge       when it holds more than MaximumCsvFileBytes or
+    //                                     there is no memory to read it,
     //   ErrorText::TextWrongSetup         when its first line is no price header,
-    //   ErrorText::TextTooFewLines        when it has fewer than 3 usable lines.
+    //   ErrorText::TextTooFewLines        when it has fewer than 3 usable lines, and the
+    //                                     text of csvFewRecordsError when this is because
+    //                                     no line of many is usable.
     bool open(const std::string &path, bool adjustedClose, std::string &errorText,
               FileOperations &files = systemFileOperations());
 
@@ -85,18 +174,32 @@ public:
     // The data lines that were skipped, and whether the file was newest first.
     std::int64_t skippedLines() const { return m_skippedLines; }
     bool newestFirst() const { return m_newestFirst; }
+    // The lines after the header that are not blank, and the line number (from 1, the
+    // header's) of the first of them.
+    std::int64_t dataLines() const { return m_dataLines; }
+    std::int64_t firstDataLine() const { return m_firstDataLine; }
+    // The usable lines that were out of date order, and those dropped for a later line of the
+    // same moment (see CsvDateOrder).
+    std::int64_t reorderedLines() const { return m_order.reordered; }
+    std::int64_t mergedLines() const { return m_order.merged; }
 
 private:
     CsvHeader m_header;
     std::vector<PriceRecord> m_records;
+    std::int64_t m_dataLines = 0;
+    std::int64_t m_firstDataLine = 0;
+    CsvDateOrder m_order;
     std::string m_ticker;
     std::string m_period;
     std::int64_t m_skippedLines = 0;
     bool m_newestFirst = false;
 };
 
-// Reads a CSV price file whole (found as vendor files are, in any case). Returns false when
-// it cannot be opened or read.
+// Reads a CSV price file whole (found as vendor files are, in any case), UTF-16 as its text in
+// UTF-8. Returns false when it cannot be opened or read, holds more than MaximumCsvFileBytes or
+// there is no memory for it; errorText then tells which (see CsvPriceFile::open).
+bool readCsvText(const std::string &path, FileOperations &files, std::string &text,
+                 std::string &errorText);
 bool readCsvText(const std::string &path, FileOperations &files, std::string &text);
 
 // Calls onLine(text) for every line of text, without its line end: a line feed, a carriage
@@ -104,7 +207,7 @@ bool readCsvText(const std::string &path, FileOperations &files, std::string &te
 template <typename OnLine> void forEachCsvLine(std::string_view text, OnLine &&onLine);
 
 // The fields of one line, trimmed of blanks and unquoted (a quoted field may hold the
-// separator).
+// separator, and a quote doubled; csvFieldText gives its text).
 void splitCsvLine(std::string_view line, char separator, std::vector<std::string_view> &fields);
 
 template <typename OnLine> void forEachCsvLine(std::string_view text, OnLine &&onLine) {

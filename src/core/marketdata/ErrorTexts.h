@@ -24,6 +24,11 @@ inline constexpr char TextWrongSetup[] = "Error - wrong data file setup.";
 // A text price file above the most one may hold, or one there is no memory to read.
 inline constexpr char TextFileTooLarge[] = "Error - data file too large.";
 
+// CSV price file: one of many lines of which none holds a date and prices that can be read
+// (a printf pattern: the number of data lines, the line number of the first).
+inline constexpr char CsvNoUsableLineFormat[] =
+    "Error - no usable line in the data file (%lld lines from line %lld).";
+
 // Any price file: one rewritten again while it was read a second time, and an issue there was
 // not memory enough to compute.
 inline constexpr char FileChangedWhileRead[] = "Error - data file changed while it was read.";

@@ -92,5 +92,61 @@ TEST_F(CsvIssueTest, GraphsAndACsvIndexMatchTheTextIssue) {
     EXPECT_EQ(series[2], series[0]);
 }
 
+// The text in UTF-16 with its byte order mark (the text is ASCII).
+std::string utf16(const std::string &text, bool littleEndian) {
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : text) {
+        bytes += littleEndian ? c : '\0';
+        bytes += littleEndian ? '\0' : c;
+    }
+    return bytes;
+}
+
+// A file whose dates are out of order and repeated, and UTF-16 files either way round, compute
+// as the text issue of the same prices in date order: the newest line is the newest date, a
+// repeated date counts once with its last line.
+TEST_F(CsvIssueTest, OutOfOrderAndUtf16FilesMatchTheTextIssue) {
+    const std::vector<PriceRecord> issue = testing::datedRecords(testing::wanderingCloses(120));
+    const std::string ordered = testing::downloadForm(issue);
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < ordered.size();) {
+        const std::size_t end = ordered.find('\n', start);
+        lines.push_back(ordered.substr(start, end - start + 1));
+        start = end + 1;
+    }
+    // The newest line moved to the middle, two lines swapped, and an early wrong copy of a
+    // day that its later line corrects.
+    std::vector<std::string> scrambled(lines.begin(), lines.end() - 1);
+    scrambled.insert(scrambled.begin() + 60, lines.back());
+    std::swap(scrambled[30], scrambled[31]);
+    std::string wrong = lines[100];
+    wrong.replace(wrong.find(',') + 1, std::string::npos, "1,900,1,900,900,1\n");
+    scrambled.insert(scrambled.begin() + 2, wrong);
+    std::string text;
+    for (const std::string &line : scrambled)
+        text += line;
+
+    const auto write = [&](const std::string &name, const std::string &bytes) {
+        const std::string path = (m_fixture.directory / name).string();
+        testing::TemporaryDirectory::writeFile(path, bytes);
+        return path;
+    };
+    m_fixture.addRow("ASCII", write("x.txt", demodata::encodeTextPriceFile(issue)), "", "",
+                     "x.txt");
+    m_fixture.addRow("CSV", write("scrambled.csv", text), "", "", "scrambled.csv");
+    m_fixture.addRow("CSV", write("le.csv", utf16(ordered, true)), "", "", "le.csv");
+    m_fixture.addRow("CSV", write("be.csv", utf16(ordered, false)), "", "", "be.csv");
+    int column = 8;
+    for (const char *operation : {"EndDate", "ClosePrice", "Std", "StartDate", "HighPrice"}) {
+        m_fixture.state.Period = 10;
+        m_fixture.state.DataPoints = 40;
+        ASSERT_EQ(m_fixture.driver.RunRowOperation(operation), 1) << operation;
+        const Strings cells = m_fixture.column(column++, 4);
+        EXPECT_FALSE(cells[0].empty()) << operation;
+        for (std::size_t row = 1; row < cells.size(); ++row)
+            EXPECT_EQ(cells[row], cells[0]) << operation << " row " << row + 1;
+    }
+}
+
 } // namespace
 } // namespace winnow

@@ -98,6 +98,31 @@ TEST_F(CsvDirectoryListerTest, AnUnreadableFolderIsNamedAndTheWalkGoesOn) {
     EXPECT_EQ(none.notice, "Cannot read 1 folder: " + directory() + ": Permission denied.");
 }
 
+// A file whose dates are out of order or repeated lists the dates of its records in order,
+// and the notice tells what was put in order.
+TEST_F(CsvDirectoryListerTest, SaysWhichFilesHadDatesOutOfOrder) {
+    writeFile("shuffled.csv", "Ticker,Date,Close\n\"a \"\"b\"\"\",2024-01-03,1\n"
+                              "x,2024-01-09,2\nx,2024-01-02,3\nx,2024-01-03,4\nx,2024-01-05,5\n");
+    writeFile("twice.csv", "Date,Close\n2024-01-02,1\n2024-01-03,2\n2024-01-03,3\n");
+    // UTF-16, big endian: "Date,Close", then a day out of order.
+    std::string utf16 = "\xFE\xFF";
+    for (char c : std::string("Date,Close\n2024-01-05,1\n2024-01-04,2\n2024-01-08,3\n")) {
+        utf16 += '\0';
+        utf16 += c;
+    }
+    writeFile("wide.csv", utf16);
+    const IssueListing listing = listCsvIssues(directory(), false, m_sheet, m_user);
+    EXPECT_EQ(names(), (std::vector<std::string>{"aapl.csv", "header-only.csv", "MSFT.csv",
+                                                 "shuffled.csv", "twice.csv", "wide.csv"}));
+    EXPECT_EQ(row(6), (Row{"wide.csv", "1240104", "1240108", "3", "WIDE", "Daily"}));
+    EXPECT_EQ(row(4), (Row{"shuffled.csv", "1240102", "1240109", "5", "a \"b\"", "Daily"}));
+    EXPECT_EQ(row(5), (Row{"twice.csv", "1240102", "1240103", "3", "TWICE", "Daily"}));
+    EXPECT_EQ(listing.notice,
+              "Dates put in order in 3 files: shuffled.csv (3 reordered, 1 merged); "
+              "twice.csv (1 merged); wide.csv (1 reordered).");
+    EXPECT_EQ(m_user.beeps, 1);
+}
+
 TEST_F(CsvDirectoryListerTest, ALinkBackUpTheTreeIsWalkedOnce) {
     std::filesystem::create_directory_symlink(directory(), path("daily/loop"));
     const IssueListing listing = listCsvIssues(directory(), true, m_sheet, m_user);

@@ -3,6 +3,7 @@
 #include "MarketDataFixture.h"
 #include "marketdata/ErrorTexts.h"
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,18 @@ void PrintTo(const Day &day, std::ostream *out) {
 }
 
 const std::vector<Day> ThreeDays = {{1240102, 10.5f}, {1240103, 11}, {1240104, 12.25f}};
+
+// The text in UTF-16 with its byte order mark (the text is ASCII but for the characters
+// spelled out as code units).
+std::string utf16(const std::string &text, bool littleEndian) {
+    std::string bytes = littleEndian ? "\xFF\xFE" : "\xFE\xFF";
+    for (char c : text) {
+        const char units[2] = {c, '\0'};
+        bytes += units[littleEndian ? 0 : 1];
+        bytes += units[littleEndian ? 1 : 0];
+    }
+    return bytes;
+}
 
 // Every header variant, separator, date form and order gives the same three days, oldest
 // first.
@@ -65,6 +78,129 @@ TEST(CsvPriceFileTest, ReadsEveryLayoutOldestFirst) {
         EXPECT_EQ(daysOf(file), ThreeDays) << c.what;
         EXPECT_EQ(file.skippedLines(), 0) << c.what;
     }
+}
+
+// Out of order dates are put in order; of a date given twice the last line is kept, in file
+// order whichever way the file runs; times of day tell moments of one date apart.
+TEST(CsvPriceFileTest, PutsDatesInOrderAndKeepsTheLastLineOfARepeatedDate) {
+    const struct {
+        const char *what;
+        const char *lines;
+        std::vector<Day> days;
+        std::int64_t reordered;
+        std::int64_t merged;
+    } cases[] = {
+        {"in order",
+         "2024-01-02,1\n2024-01-03,2\n2024-01-04,3\n",
+         {{1240102, 1}, {1240103, 2}, {1240104, 3}},
+         0,
+         0},
+        {"the newest day in the middle",
+         "2024-01-02,1\n2024-01-05,5\n2024-01-03,2\n2024-01-04,3\n",
+         {{1240102, 1}, {1240103, 2}, {1240104, 3}, {1240105, 5}},
+         2,
+         0},
+        {"a day repeated later",
+         "2024-01-02,1\n2024-01-03,2\n2024-01-04,3\n2024-01-03,9\n",
+         {{1240102, 1}, {1240103, 9}, {1240104, 3}},
+         1,
+         1},
+        {"the last day repeated",
+         "2024-01-02,1\n2024-01-03,2\n2024-01-03,4\n",
+         {{1240102, 1}, {1240103, 4}},
+         0,
+         1},
+        {"newest first, out of order",
+         "2024-01-05,5\n2024-01-03,3\n2024-01-04,4\n2024-01-02,2\n",
+         {{1240102, 2}, {1240103, 3}, {1240104, 4}, {1240105, 5}},
+         1,
+         0},
+        {"newest first, a day repeated",
+         "2024-01-04,4\n2024-01-03,3\n2024-01-03,7\n2024-01-02,2\n",
+         {{1240102, 2}, {1240103, 7}, {1240104, 4}},
+         0,
+         1},
+        {"equal first and last days",
+         "2024-01-02,1\n2024-01-01,2\n2024-01-02,3\n",
+         {{1240101, 2}, {1240102, 3}},
+         1,
+         1},
+    };
+    for (const auto &c : cases) {
+        CsvPriceFile file;
+        ASSERT_TRUE(file.parse(std::string("Date,Close\n") + c.lines, false)) << c.what;
+        EXPECT_EQ(daysOf(file), c.days) << c.what;
+        EXPECT_EQ(file.reorderedLines(), c.reordered) << c.what;
+        EXPECT_EQ(file.mergedLines(), c.merged) << c.what;
+    }
+    CsvPriceFile file;
+    ASSERT_TRUE(file.parse("Date,Time,Close\n2024-01-02,16:00,2\n2024-01-02,09:30,1\n"
+                           "2024-01-03,09:30,3\n",
+                           false));
+    EXPECT_EQ(file.records().size(), 3u);
+    EXPECT_EQ(file.records()[0].Time, 93000.0f);
+    EXPECT_EQ(file.reorderedLines(), 1);
+}
+
+// A UTF-16 file with its byte order mark, either way round, gives the records and the ticker
+// the same file in UTF-8 gives.
+TEST(CsvPriceFileTest, ReadsUtf16Files) {
+    const std::string text = "Ticker,Date,Close\r\nAB\xC3\xA9,2024-01-02,10.5\r\n"
+                             "x,2024-01-03,11\r\nx,2024-01-04,12.25\r\n";
+    // "AB\u00E9" and, from outside the basic plane, "\U0001F600" as surrogates.
+    std::string little =
+        utf16("Ticker,Date,Close\r\nAB", true) + "\xE9" + '\0' +
+        utf16(",2024-01-02,10.5\r\nx,2024-01-03,11\r\nx,2024-01-04,12.25\r\n", true).substr(2);
+    std::string big =
+        utf16("Ticker,Date,Close\r\nAB", false) + '\0' + "\xE9" +
+        utf16(",2024-01-02,10.5\r\nx,2024-01-03,11\r\nx,2024-01-04,12.25\r\n", false).substr(2);
+    for (const std::string *bytes : {&little, &big}) {
+        CsvPriceFile file;
+        ASSERT_TRUE(file.parse(*bytes, false));
+        EXPECT_EQ(daysOf(file), ThreeDays);
+        EXPECT_EQ(file.ticker(), "AB\xC3\xA9");
+    }
+    std::string decoded;
+    EXPECT_TRUE(decodeUtf16Csv(std::string("\xFF\xFE\x3D\xD8\x00\xDE\x00\xD8x", 9), decoded));
+    EXPECT_EQ(decoded, "\xF0\x9F\x98\x80\xEF\xBF\xBD"); // a lone surrogate, an odd byte
+    EXPECT_FALSE(decodeUtf16Csv(text, decoded));
+}
+
+// Quoted fields: numbers grouped by thousands, and doubled quotes in a text.
+TEST(CsvPriceFileTest, ReadsGroupedNumbersAndDoubledQuotes) {
+    const struct {
+        const char *text;
+        bool usable;
+        float close;
+    } cases[] = {
+        {"Date,Close\n2024-01-02,\"1,000\"\n", true, 1000},
+        {"Date,Close\n2024-01-02,\"1,234,567.5\"\n", true, 1234567.5f},
+        {"Date,Close\n2024-01-02,\"-1,000.25\"\n", true, -1000.25f},
+        {"Date;Close\n2024-01-02;\"1.000,5\"\n", true, 1000.5f},
+        {"Date;Close\n2024-01-02;1.000,5\n", true, 1000.5f},
+        {"Date\tClose\n2024-01-02\t\"1,000.5\"\n", true, 1000.5f},
+        {"Date;Close\n2024-01-02;\"10,5\"\n", true, 10.5f},
+        {"Date,Close\n2024-01-02,\"1,00\"\n", false, 0},
+        {"Date,Close\n2024-01-02,\"1000,000\"\n", false, 0},
+        {"Date,Close\n2024-01-02,\",100\"\n", false, 0},
+        {"Date,Close\n2024-01-02,\"1,000.5.5\"\n", false, 0},
+    };
+    for (const auto &c : cases) {
+        CsvPriceFile file;
+        ASSERT_TRUE(file.parse(c.text, false)) << c.text;
+        ASSERT_EQ(file.records().size(), c.usable ? 1u : 0u) << c.text;
+        if (c.usable) {
+            EXPECT_EQ(file.records()[0].Close, c.close) << c.text;
+        }
+    }
+    CsvPriceFile file;
+    ASSERT_TRUE(file.parse("Ticker,Date,Close,Volume\n"
+                           "\"a \"\"b\"\", c\",2024-01-02,\"2,500\",\"1,000,000\"\n",
+                           false));
+    ASSERT_EQ(file.records().size(), 1u);
+    EXPECT_EQ(file.ticker(), "a \"b\", c");
+    EXPECT_EQ(file.records()[0].Close, 2500.0f);
+    EXPECT_EQ(file.records()[0].Vol, 1000000.0f);
 }
 
 // Lines with a missing value are skipped; so are lines no number or date can be read from.
@@ -180,6 +316,15 @@ TEST_F(CsvPriceFileOpenTest, DamagedFilesGiveTheTextReadersErrors) {
          nullptr},
         {"binary garbage", std::string("Date,Close\n\0\xff\x01,\x02\n", 16) + "\n\n\n",
          ErrorText::TextTooFewLines},
+        {"many lines, none usable", "Date,Close\n\n2024/01/02,1\n2024/01/03,2\n2024/01/04,3\n",
+         "Error - no usable line in the data file (3 lines from line 3)."},
+        {"one usable line of many", "Date,Close\n2024-01-02,1\nx\ny\nz\n",
+         ErrorText::TextTooFewLines},
+        {"a line too long to be a price line",
+         "Date,Close\n2024-01-02,1\n2024-01-03," + std::string(MaximumCsvLineBytes, '1') +
+             "\n2024-01-04,2\n",
+         ErrorText::TextTooFewLines},
+        {"UTF-16", utf16("Date,Close\n2024-01-02,1\n2024-01-03,2\n2024-01-04,3\n", true), nullptr},
     };
     for (const auto &c : cases) {
         writeFile("prices.csv", c.text);
@@ -195,6 +340,22 @@ TEST_F(CsvPriceFileOpenTest, DamagedFilesGiveTheTextReadersErrors) {
     std::string error;
     EXPECT_FALSE(file.open(path("missing.csv"), false, error));
     EXPECT_EQ(error, ErrorText::TextCannotFindDataFile);
+}
+
+// A file above the most a price file may hold is refused unread (the file is sparse: it takes
+// no room on the disk).
+TEST_F(CsvPriceFileOpenTest, RefusesAFileTooLarge) {
+    const std::string large =
+        writeFile("large.csv", "Date,Close\n2024-01-02,1\n2024-01-03,2\n2024-01-04,3\n");
+    std::filesystem::resize_file(large, MaximumCsvFileBytes + 1);
+    CsvPriceFile file;
+    std::string error;
+    EXPECT_FALSE(file.open(large, false, error));
+    EXPECT_EQ(error, ErrorText::TextFileTooLarge);
+    std::string text = "kept";
+    EXPECT_FALSE(readCsvText(large, systemFileOperations(), text, error));
+    EXPECT_EQ(error, ErrorText::TextFileTooLarge);
+    EXPECT_TRUE(text.empty());
 }
 
 } // namespace
