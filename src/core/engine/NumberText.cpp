@@ -12,13 +12,17 @@ namespace winnow {
 namespace {
 
 // The digits of a finite value with `decimals` decimals, in buffer; empty when they do not
-// fit.
+// fit. A value that shows as zero shows without a sign: -0 and -0.00001 at four decimals
+// both give "0.0000".
 std::string_view fixedDigits(std::array<char, 400> &buffer, double value, int decimals) {
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::fixed, decimals);
     if (result.ec != std::errc())
         return {};
-    return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
+    std::string_view digits(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+    if (digits.front() == '-' && digits.find_first_not_of("-0.") == std::string_view::npos)
+        digits.remove_prefix(1);
+    return digits;
 }
 
 } // namespace

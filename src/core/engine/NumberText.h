@@ -7,8 +7,9 @@
 namespace winnow {
 
 // Fixed-point text of a number with the given decimals, as printf's "%.Nf" writes it in the
-// C locale, whatever locale the process runs in. A width pads with blanks, on the left
-// ("%6.0f") or, when leftAligned, on the right ("%-6.0f").
+// C locale, whatever locale the process runs in, except that a number that shows as zero
+// has no minus sign (-0 and -0.00001 at four decimals give "0.0000"). A width pads with
+// blanks, on the left ("%6.0f") or, when leftAligned, on the right ("%-6.0f").
 std::string formatFixed(double value, int decimals, int width = 0, bool leftAligned = true);
 
 // The number that formatFixed's text of value reads back as in single precision, as

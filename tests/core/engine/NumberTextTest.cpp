@@ -50,6 +50,30 @@ TEST(NumberText, FixedFormatsWriteWhatPrintfWritesInTheCLocale) {
     }
 }
 
+// A number that shows as zero shows without a sign, whatever the decimals; any other
+// negative number keeps its sign.
+TEST(NumberText, ANumberThatShowsAsZeroHasNoSign) {
+    struct Case {
+        double value;
+        int decimals;
+        int width;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {-0.0, 4, 0, "0.0000"},         // "-0" read from a price file
+        {-0.00001, 4, 0, "0.0000"},     // rounds to zero at four decimals
+        {-0.004, 2, 0, "0.00"},         // and at two
+        {-0.4, 0, 0, "0"},              // and at none
+        {-1e-30, 4, 0, "0.0000"},       // however small
+        {-0.0, 0, 6, "     0"},         // a width still pads
+        {-0.00005001, 4, 0, "-0.0001"}, // a number that does not show as zero keeps its sign
+        {-0.6, 0, 0, "-1"},
+        {-10.0, 2, 0, "-10.00"}, // zeros after a non-zero digit are no zero
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatFixed(c.value, c.decimals, c.width, false), c.expected) << c.value;
+}
+
 TEST(NumberText, LeadingNumberReadsWhatAtofReads) {
     struct Case {
         const char *text;
@@ -96,7 +120,7 @@ TEST(NumberText, FixedTextValueReadsBackItsOwnText) {
         check(value, 4);
     for (float value : {1260817.0f, 50101.0f, 1234.5f, 2.5f})
         check(value, 0);
-    EXPECT_EQ(formatFixed(fixedTextValue(-0.00001f, 4), 4), "-0.0000");
+    EXPECT_EQ(formatFixed(fixedTextValue(-0.00001f, 4), 4), "0.0000");
     EXPECT_EQ(fixedTextValue(0.125, 2), 0.12f);
 
     // Numbers that are not finite come back as they are, sign included.
