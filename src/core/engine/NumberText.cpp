@@ -64,15 +64,16 @@ bool isSpace(char character) {
 }
 
 // The extent of the decimal number at the start of text (after white space), without a
-// leading '+', which from_chars does not take; empty when there is none.
+// leading '+', which from_chars does not take; empty when there is none. One sign at most:
+// "+-5" is no number.
 std::string_view numberPart(std::string_view text) {
     std::size_t position = 0;
     while (position < text.size() && isSpace(text[position]))
         ++position;
+    std::size_t start = position;
     if (position < text.size() && text[position] == '+')
-        ++position;
-    const std::size_t start = position;
-    if (position < text.size() && text[position] == '-')
+        start = ++position;
+    else if (position < text.size() && text[position] == '-')
         ++position;
     std::size_t digits = 0;
     while (position < text.size() && isDigit(text[position])) {

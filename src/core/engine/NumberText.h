@@ -18,8 +18,9 @@ std::string formatFixed(double value, int decimals, int width = 0, bool leftAlig
 float fixedTextValue(double value, int decimals);
 
 // The decimal number at the start of a text, as atof reads it: leading white space skipped,
-// an optional sign, digits with an optional decimal point, an optional exponent. Nothing when
-// the text does not start with a number. Independent of the process locale.
+// one optional sign ("+-5" is no number), digits with an optional decimal point, an optional
+// exponent. Nothing when the text does not start with a number. Independent of the process
+// locale.
 std::optional<double> leadingNumber(std::string_view text);
 
 // The same, rounded once to single precision (not via double).

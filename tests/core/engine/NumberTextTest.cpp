@@ -93,6 +93,13 @@ TEST(NumberText, LeadingNumberReadsWhatAtofReads) {
         {"-", std::nullopt},
         {".", std::nullopt},
         {"1e999", std::numeric_limits<double>::infinity()},
+        // One sign at most, as atof takes it.
+        {"+-5", std::nullopt},
+        {"-+5", std::nullopt},
+        {"++5", std::nullopt},
+        {"--5", std::nullopt},
+        {" +5", 5.0},
+        {"-0", -0.0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(leadingNumber(c.text), c.expected) << c.text;
@@ -102,6 +109,7 @@ TEST(NumberText, LeadingFloatRoundsOnceToSingle) {
     EXPECT_EQ(leadingFloat("10.1"), 10.1f);
     EXPECT_EQ(leadingFloat("0.1"), 0.1f);
     EXPECT_EQ(leadingFloat("abc"), std::nullopt);
+    EXPECT_EQ(leadingFloat("+-5"), std::nullopt);
 }
 
 // The value a fixed text reads back as is what leadingFloat reads from formatFixed's text, and
