@@ -1,35 +1,48 @@
 #include "engine/CompareCellValue.h"
 
 #include "engine/EngineState.h"
+#include "engine/EngineTexts.h"
 #include "engine/NumberText.h"
 #include "engine/OperationName.h"
 
 #include <cmath>
+#include <optional>
 
 namespace winnow {
 
 void CompareCellValue(EngineState &state, const std::string &operation) {
-    const float value = leadingFloat(state.ResultText).value_or(0.0f);
+    const bool greater = nameBeginsWith(operation, "FilterGrea");
+    const bool less = nameBeginsWith(operation, "FilterLess");
+    const bool equal = nameBeginsWith(operation, "FilterEqua");
+    const std::optional<float> read = leadingFloat(state.ResultText);
+    // A cell without a number (an error text, an empty cell) has no value to compare: the row
+    // fails, as the ranking puts such a cell below every number, and has no margin. An empty
+    // margin sorts below every other in either direction.
+    if (!read && (greater || less || equal)) {
+        state.ResultText.clear();
+        return;
+    }
+    const float value = read.value_or(0.0f);
     float result = value;
-    if (nameBeginsWith(operation, "FilterGrea")) {
-        const float margin = value - state.GreaterThanValue;
-        result = 0.0f;
-        if (margin > 0.0f) {
+    if (greater)
+        result = value - state.GreaterThanValue;
+    else if (less)
+        result = state.LessThanValue - value;
+    else if (equal)
+        result = std::fabs(value - state.EqualToValue);
+    // A number beyond the single range, in the cell or in the margin, compares with nothing.
+    if (!std::isfinite(value) || !std::isfinite(result)) {
+        state.ResultText = EngineText::ValueOutOfRange;
+        return;
+    }
+    if (greater || less) {
+        // A margin of 0 or below fails and shows as 0.
+        if (result > 0.0f)
             ++state.PassCount;
-            result = margin;
-        }
-    } else if (nameBeginsWith(operation, "FilterLess")) {
-        const float margin = state.LessThanValue - value;
-        result = 0.0f;
-        if (margin > 0.0f) {
-            ++state.PassCount;
-            result = margin;
-        }
-    } else if (nameBeginsWith(operation, "FilterEqua")) {
-        const float difference = value - state.EqualToValue;
-        result = std::fabs(difference);
-        if (result == 0.0f)
-            ++state.PassCount;
+        else
+            result = 0.0f;
+    } else if (equal && result == 0.0f) {
+        ++state.PassCount;
     }
     state.ResultText = formatFixed(result, 4);
 }

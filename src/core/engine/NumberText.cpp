@@ -1,5 +1,7 @@
 #include "engine/NumberText.h"
 
+#include "engine/EngineTexts.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -43,6 +45,16 @@ std::string formatFixed(double value, int decimals, int width, bool leftAligned)
         text = leftAligned ? text + padding : padding + text;
     }
     return text;
+}
+
+bool isSingleRangeValue(double value) {
+    return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
+}
+
+std::string resultText(double value, int decimals, int width, bool leftAligned) {
+    if (!isSingleRangeValue(value))
+        return EngineText::ValueOutOfRange;
+    return formatFixed(value, decimals, width, leftAligned);
 }
 
 float fixedTextValue(double value, int decimals) {

@@ -12,6 +12,16 @@ namespace winnow {
 // blanks, on the left ("%6.0f") or, when leftAligned, on the right ("%-6.0f").
 std::string formatFixed(double value, int decimals, int width = 0, bool leftAligned = true);
 
+// Whether a computed number is a value a result can hold: finite and within the range of a
+// single, the precision every value the engine reads and compares has.
+bool isSingleRangeValue(double value);
+
+// The text a computed number gives a result: formatFixed's for a value within the single
+// range. Any other number, left by arithmetic that went beyond that range ("inf", "nan" or
+// a double above 3.4e38), gives the error text EngineText::ValueOutOfRange instead, so that
+// no such number becomes a cell's value.
+std::string resultText(double value, int decimals, int width = 0, bool leftAligned = true);
+
 // The number that formatFixed's text of value reads back as in single precision, as
 // leadingFloat reads it; a value that is not finite, whose text holds no number, comes back
 // as it is.

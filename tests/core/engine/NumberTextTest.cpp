@@ -74,6 +74,31 @@ TEST(NumberText, ANumberThatShowsAsZeroHasNoSign) {
         EXPECT_EQ(formatFixed(c.value, c.decimals, c.width, false), c.expected) << c.value;
 }
 
+// Results of computations: a number within the single range as formatFixed writes it, any
+// other as the out-of-range error text.
+TEST(NumberText, ResultTextsHoldOnlyNumbersWithinTheSingleRange) {
+    const std::string outOfRange = "Error - value out of range.";
+    struct Case {
+        double value;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {1.5, "1.5000"},
+        {-0.0, "0.0000"},
+        {static_cast<double>(std::numeric_limits<float>::max()),
+         "340282346638528859811704183484516925440.0000"},
+        {std::numeric_limits<double>::infinity(), outOfRange.c_str()},
+        {-std::numeric_limits<double>::infinity(), outOfRange.c_str()},
+        {std::numeric_limits<double>::quiet_NaN(), outOfRange.c_str()},
+        {-std::numeric_limits<double>::quiet_NaN(), outOfRange.c_str()},
+        {1e39, outOfRange.c_str()}, // a double beyond any single
+        {-1e39, outOfRange.c_str()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(resultText(c.value, 4), c.expected) << c.value;
+    EXPECT_EQ(resultText(50101.0, 0, 6, false), " 50101");
+}
+
 TEST(NumberText, LeadingNumberReadsWhatAtofReads) {
     struct Case {
         const char *text;
