@@ -9,10 +9,10 @@
 #include "marketdata/TextModeLineReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -157,7 +157,8 @@ TEST(ParseDataLineTest, NumbersAreThoseOfStrtof) {
         numbers.push_back(number);
     }
     for (const std::string &number : numbers) {
-        const std::string line = " " + number + "\t7 " + number + " 7 7\n";
+        std::string line = " ";
+        line.append(number).append("\t7 ").append(number).append(" 7 7\n");
         float value = 0;
         const bool price = isPriceToken(number, value);
         const float expected[5] = {value, 7, value, 7, 7};
@@ -167,7 +168,8 @@ TEST(ParseDataLineTest, NumbersAreThoseOfStrtof) {
         EXPECT_EQ(parsed, expectedCount) << number;
         const float got[5] = {record.Date, record.High, record.Low, record.Close, record.Vol};
         for (int k = 0; k < expectedCount; ++k)
-            EXPECT_EQ(std::memcmp(&got[k], &expected[k], sizeof(float)), 0)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(got[k]),
+                      std::bit_cast<std::uint32_t>(expected[k]))
                 << number << " #" << k << ": " << got[k] << " against " << expected[k];
     }
 }
