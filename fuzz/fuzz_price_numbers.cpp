@@ -1,7 +1,9 @@
 // The numbers of text price files against strtof: every white-space separated token the
 // fuzzer gives is read as a price exactly when strtof reads the whole token to a finite value
 // and it is a plain decimal (no "nan", "inf" or hexadecimal form), and then with strtof's
-// value to the bit.
+// value to the bit. A token at whose start strtof reads no number is no leading number of a
+// cell either.
+#include "engine/NumberText.h"
 #include "marketdata/PriceRecord.h"
 #include "marketdata/TextPriceFile.h"
 
@@ -43,6 +45,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const float expected = std::strtof(token.c_str(), &stop);
         const bool price = stop == token.c_str() + token.size() && std::isfinite(expected) &&
                            token.find_first_of("xXnNiIpP") == std::string::npos;
+
+        if (stop == token.c_str())
+            require(!leadingFloat(token));
 
         PriceRecord record;
         const int parsed = ParseDataLine(token + " 1 2 3 4\n", record);

@@ -1,5 +1,5 @@
 // Hostile text price files: every line and window must be what reading the file line by line
-// gives, and the checks must not fail on any content.
+// gives, whole lines however long, and the checks must not fail on any content.
 #include "MarketDataFuzzSupport.h"
 #include "MemoryFileOperations.h"
 #include "marketdata/RecordWindow.h"
@@ -7,6 +7,7 @@
 #include "marketdata/TextPriceFile.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -21,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (std::FILE *input =
             size > 0 ? fmemopen(const_cast<std::uint8_t *>(data), size, "rb") : nullptr) {
         std::string line;
-        while (readTextModeLine(input, TextPriceFile::LineReadLength, line))
+        while (readTextModeLine(input, SIZE_MAX, line))
             lines.push_back(line);
         std::fclose(input);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -75,8 +76,11 @@ struct GraphData {
     float MinHistogram = 1e8f;
 
     // Widens a pair of bounds to take in a value. The two tests are independent, so the first
-    // value given after a reset sets both bounds.
+    // value given after a reset sets both bounds. A value that is not finite (a return beyond
+    // the single range) is drawn as 0 and widens nothing.
     static void includeInBounds(float value, float &maximum, float &minimum) {
+        if (!std::isfinite(value))
+            return;
         if (value > maximum)
             maximum = value;
         if (value < minimum)

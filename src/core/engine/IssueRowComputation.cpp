@@ -107,7 +107,7 @@ ComputationOutput computeRequest(const ColumnRequest &request, Compute &&compute
         output.ResultText = past.ResultText;
     else
         output.ResultText =
-            formatFixed(static_cast<float>(*current) - static_cast<float>(*pastValue), 2);
+            resultText(static_cast<float>(*current) - static_cast<float>(*pastValue), 2);
     return output;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/NumberText.h"
 
+#include "engine/EngineTexts.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -12,13 +14,17 @@ namespace winnow {
 namespace {
 
 // The digits of a finite value with `decimals` decimals, in buffer; empty when they do not
-// fit.
+// fit. A value that shows as zero shows without a sign: -0 and -0.00001 at four decimals
+// both give "0.0000".
 std::string_view fixedDigits(std::array<char, 400> &buffer, double value, int decimals) {
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
                                       std::chars_format::fixed, decimals);
     if (result.ec != std::errc())
         return {};
-    return {buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data())};
+    std::string_view digits(buffer.data(), static_cast<std::size_t>(result.ptr - buffer.data()));
+    if (digits.front() == '-' && digits.find_first_not_of("-0.") == std::string_view::npos)
+        digits.remove_prefix(1);
+    return digits;
 }
 
 } // namespace
@@ -41,6 +47,16 @@ std::string formatFixed(double value, int decimals, int width, bool leftAligned)
     return text;
 }
 
+bool isSingleRangeValue(double value) {
+    return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max();
+}
+
+std::string resultText(double value, int decimals, int width, bool leftAligned) {
+    if (!isSingleRangeValue(value))
+        return EngineText::ValueOutOfRange;
+    return formatFixed(value, decimals, width, leftAligned);
+}
+
 float fixedTextValue(double value, int decimals) {
     if (!std::isfinite(value))
         return static_cast<float>(value);
@@ -60,15 +76,16 @@ bool isSpace(char character) {
 }
 
 // The extent of the decimal number at the start of text (after white space), without a
-// leading '+', which from_chars does not take; empty when there is none.
+// leading '+', which from_chars does not take; empty when there is none. One sign at most:
+// "+-5" is no number.
 std::string_view numberPart(std::string_view text) {
     std::size_t position = 0;
     while (position < text.size() && isSpace(text[position]))
         ++position;
+    std::size_t start = position;
     if (position < text.size() && text[position] == '+')
-        ++position;
-    const std::size_t start = position;
-    if (position < text.size() && text[position] == '-')
+        start = ++position;
+    else if (position < text.size() && text[position] == '-')
         ++position;
     std::size_t digits = 0;
     while (position < text.size() && isDigit(text[position])) {

@@ -7,6 +7,7 @@
 #include "engine/SignalMath.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace winnow {
@@ -45,8 +46,12 @@ private:
     // Alpha, Beta and Rating results: four decimals for binary issues, two for text issues.
     int statisticDecimals() const { return isText() ? 2 : 4; }
     std::string formatStatistic(double value) const {
-        return formatFixed(value, statisticDecimals());
+        return resultText(value, statisticDecimals());
     }
+    // Ends the computation with the out-of-range error when a value it computed lies outside
+    // the single range (see isSingleRangeValue): such a value neither passes a filter nor
+    // becomes a result. Returns whether it did.
+    bool outOfRange(double value);
     PriceWindow readWindow(PriceSeries &series, std::int64_t length, std::int64_t endBack);
 
     void singleValue(Computation computation);
@@ -67,6 +72,13 @@ private:
     const OperationDescriptor &m_operation;
     const IndexOpener &m_openIndex;
 };
+
+bool PriceComputation::outOfRange(double value) {
+    if (isSingleRangeValue(value))
+        return false;
+    m_state.ResultText = EngineText::ValueOutOfRange;
+    return true;
+}
 
 PriceWindow PriceComputation::readWindow(PriceSeries &series, std::int64_t length,
                                          std::int64_t endBack) {
@@ -131,20 +143,20 @@ void PriceComputation::singleValue(Computation computation) {
     m_state.PointCount = 1;
     switch (computation) {
     case Computation::ClosePrice:
-        m_state.ResultText = formatFixed(item->Close, 4);
+        m_state.ResultText = resultText(item->Close, 4);
         return;
     case Computation::HighPrice:
-        m_state.ResultText = formatFixed(item->High, 4);
+        m_state.ResultText = resultText(item->High, 4);
         return;
     case Computation::LowPrice:
-        m_state.ResultText = formatFixed(item->Low, 4);
+        m_state.ResultText = resultText(item->Low, 4);
         return;
     case Computation::Volume:
-        m_state.ResultText = formatFixed(item->Vol, 0);
+        m_state.ResultText = resultText(item->Vol, 0);
         return;
     default: {
         const float range = item->High - item->Low;
-        m_state.ResultText = formatFixed(range, 4);
+        m_state.ResultText = resultText(range, 4);
         return;
     }
     }
@@ -159,7 +171,7 @@ void PriceComputation::date(Computation computation) {
         return;
     }
     m_state.PointCount = 1;
-    m_state.ResultText = formatFixed(item->Date, 0, 6, false);
+    m_state.ResultText = resultText(item->Date, 0, 6, false);
 }
 
 void PriceComputation::volumeSignal(Computation computation) {
@@ -207,12 +219,14 @@ void PriceComputation::closePriceChange() {
     }
     m_state.PointCount = 2;
     const float change = later->Close - earlier->Close;
+    if (outOfRange(change))
+        return;
     if (change < 0.0f) {
         m_state.ResultText = formatFixed(0.0, 4);
         return;
     }
     ++m_state.PassCount;
-    m_state.ResultText = formatFixed(change, 4);
+    m_state.ResultText = resultText(change, 4);
 }
 
 void PriceComputation::deviation() {
@@ -224,7 +238,7 @@ void PriceComputation::deviation() {
         m_state.ResultText = EngineText::FewerThanTwoItems;
         return;
     }
-    m_state.ResultText = formatFixed(*deviation, 4);
+    m_state.ResultText = resultText(*deviation, 4);
 }
 
 void PriceComputation::filterVolatility() {
@@ -246,6 +260,8 @@ void PriceComputation::filterVolatility() {
         return;
     }
     const double rise = *recentDeviation - *pastDeviation;
+    if (outOfRange(rise))
+        return;
     // A text file needs a real rise; a binary file passes an unchanged volatility too.
     const bool passes = isText() ? rise > 0.0 : rise >= 0.0;
     if (!passes) {
@@ -253,7 +269,7 @@ void PriceComputation::filterVolatility() {
         return;
     }
     ++m_state.PassCount;
-    m_state.ResultText = formatFixed(rise, 4);
+    m_state.ResultText = resultText(rise, 4);
 }
 
 void PriceComputation::rating() {
@@ -270,6 +286,9 @@ void PriceComputation::rating() {
                             std::int64_t(m_parameters.PeriodsAgo) + m_parameters.Period));
     m_state.PointCount = static_cast<int>(earlier.size());
     const float earlierSum = singleSum(earlier);
+    // A sum beyond the single range would pass for a large divisor.
+    if (outOfRange(earlierSum))
+        return;
     if (earlierSum <= 0.000001f) {
         m_state.ResultText = EngineText::RatingDivideByZero;
         return;
@@ -280,6 +299,8 @@ void PriceComputation::rating() {
     }
     const double percent = ratingPercent(singleSum(recent), static_cast<int>(recent.size()),
                                          earlierSum, static_cast<int>(earlier.size()));
+    if (outOfRange(percent))
+        return;
     m_state.ResultText = formatStatistic(percent);
 }
 
@@ -319,18 +340,28 @@ void PriceComputation::regression() {
         return;
     }
     const RegressionLine line = regress(sums);
-    if (!line.defined) {
+    const bool betaOnly = output == RegressionOutput::Beta || betaHistogram;
+    const auto beta = static_cast<float>(line.beta);
+    const auto alpha = static_cast<float>(line.alpha);
+    // Returns or sums beyond the single range leave a line whose values are no numbers: it
+    // has no value, as an undefined line has none, and its result is the out-of-range error.
+    const bool inRange =
+        sums.finite() &&
+        (!line.defined || (std::isfinite(beta) && (betaOnly || std::isfinite(alpha))));
+    const bool valued = line.defined && inRange;
+    if (!valued) {
         graph.AlphaValue = EngineText::UndefinedRegression;
         graph.BetaValue = EngineText::UndefinedRegression;
         m_state.alphaAssigned = m_state.betaAssigned = true;
-        m_state.ResultText = EngineText::IndexMayContainError;
+        m_state.ResultText =
+            inRange ? EngineText::IndexMayContainError : EngineText::ValueOutOfRange;
     } else {
-        graph.BetaValue = static_cast<float>(line.beta);
+        graph.BetaValue = beta;
         m_state.betaAssigned = true;
-        if (output == RegressionOutput::Beta || betaHistogram) {
+        if (betaOnly) {
             m_state.ResultText = formatStatistic(graph.BetaValue);
         } else {
-            graph.AlphaValue = static_cast<float>(line.alpha);
+            graph.AlphaValue = alpha;
             m_state.alphaAssigned = true;
             if (output == RegressionOutput::Alpha || alphaHistogram)
                 m_state.ResultText = formatStatistic(graph.AlphaValue);
@@ -338,7 +369,7 @@ void PriceComputation::regression() {
     }
     if (alphaHistogram || betaHistogram) {
         const float value = alphaHistogram ? graph.AlphaValue : graph.BetaValue;
-        if (line.defined)
+        if (valued)
             graph.addHistogramValue(value, statisticDecimals());
         else
             graph.addHistogramError(m_state.ResultText);

@@ -58,6 +58,11 @@ void RegressionSums::add(ReturnPair pair) {
     sumXY += xy;
 }
 
+bool RegressionSums::finite() const {
+    return std::isfinite(sumX) && std::isfinite(sumY) && std::isfinite(sumXX) &&
+           std::isfinite(sumXY);
+}
+
 RegressionLine regress(const RegressionSums &sums) {
     RegressionLine line;
     const double n = sums.count;

@@ -9,7 +9,9 @@ namespace winnow {
 // The single-precision arithmetic of the signals, as pure functions over the values a
 // computation read. Every value, running sum and deviation is a float, so each addition is
 // rounded to single precision before the next; only the final divisions and the square root
-// are carried out in double.
+// are carried out in double. Values near the top of the single range (3.4e38) can take a sum,
+// a square or a return beyond it; the result is then not finite, and the computations give
+// an error text in place of a value.
 
 // Population standard deviation of closes: the mean is the float sum divided by the count,
 // the squared deviations are summed in float and the divisor is the count (not count - 1).
@@ -77,6 +79,8 @@ struct RegressionSums {
     float sumXY = 0.0f;
 
     void add(ReturnPair pair);
+    // Whether every sum is finite: a return or a sum beyond the single range leaves none.
+    bool finite() const;
 };
 
 // Slope (Beta) and intercept (Alpha) of the line; defined is false when the denominator

@@ -390,13 +390,16 @@ IssueListing listTextDirectory(const std::string &directory, Sheet &list, UserIn
         TextModeLineReader reader(file);
         list.setCellText(row, 1, name);
         PriceRecord first;
-        if (!reader.readLine(TextPriceFile::LineReadLength, firstLine)) {
+        // Whole lines, as the engine counts them, each kept to one character more than its
+        // numbers are read from, so that it parses as it does there.
+        constexpr std::size_t Kept = TextPriceFile::ParsedLineLength + 1;
+        if (!reader.readWholeLine(Kept, firstLine)) {
             for (int column = 2; column <= 4; ++column)
                 list.setCellText(row, column, "xxxxxx");
         } else if (ParseDataLine(firstLine, first) == 5) {
             std::int64_t rows = 0;
             std::string last = firstLine;
-            while (reader.readLine(TextPriceFile::LineReadLength, line)) {
+            while (reader.readWholeLine(Kept, line)) {
                 ++rows;
                 last.swap(line);
             }

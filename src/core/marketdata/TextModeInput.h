@@ -20,8 +20,9 @@ inline constexpr char TextModeEndOfFile = '\x1A';
 void convertToTextMode(std::string &bytes);
 
 // Reads one line as fgets with a buffer of maxCharacters + 1 does in text mode: at most
-// maxCharacters characters, stopping after a line feed. Returns false at the end of the file
-// (nothing read). The line may hold zero bytes as the file does.
+// maxCharacters characters, stopping after a line feed; SIZE_MAX reads whole lines, as the
+// text price reader counts them. Returns false at the end of the file (nothing read). The
+// line may hold zero bytes as the file does.
 bool readTextModeLine(std::FILE *file, std::size_t maxCharacters, std::string &line);
 
 } // namespace winnow

@@ -70,4 +70,15 @@ bool TextModeLineReader::readLine(std::size_t maxCharacters, std::string &line) 
     return !line.empty();
 }
 
+bool TextModeLineReader::readWholeLine(std::size_t keptCharacters, std::string &line) {
+    if (!readLine(keptCharacters, line))
+        return false;
+    // A read stops at the limit, after a line feed or at the end of the file; only at the
+    // limit does the line go on.
+    bool goesOn = line.size() == keptCharacters && line.back() != '\n';
+    while (goesOn && readLine(sizeof m_block, m_skipped))
+        goesOn = m_skipped.back() != '\n';
+    return true;
+}
+
 } // namespace winnow

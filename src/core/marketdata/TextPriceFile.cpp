@@ -25,8 +25,6 @@ namespace winnow {
 
 namespace {
 
-constexpr std::size_t ReadLength = TextPriceFile::LineReadLength;
-
 // Files larger than this get the set-up check on their start before the rest is read.
 constexpr std::int64_t StartCheckedApartBytes = std::int64_t(256) << 10;
 
@@ -35,11 +33,6 @@ constexpr std::int64_t StartCheckedApartBytes = std::int64_t(256) << 10;
 locale_t classicLocale() {
     static const locale_t Locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
     return Locale;
-}
-
-// Lines one physical line of `length` characters (its line feed included) counts as.
-std::int64_t piecesOf(std::size_t length) {
-    return static_cast<std::int64_t>((length + ReadLength - 1) / ReadLength);
 }
 
 // Calls onPhysicalLine(start, end) for every physical line [start, end) of text, its line
@@ -88,38 +81,13 @@ bool walkPhysicalLines(std::string_view text, bool stopAtTextModeBytes,
     return true;
 }
 
-// Where a count of lines stands: the next byte to look at, the start of the physical line
-// it is in, and the lines counted before that line.
-struct LineCountState {
-    std::size_t next = 0;
-    std::size_t lineStart = 0;
-    std::int64_t count = 0;
-};
-
-// Lines one physical line of `length` characters (its line feed included) counts as.
-std::int64_t linesOfPhysicalLine(std::size_t length) {
-    return length <= ReadLength ? std::int64_t(1) : piecesOf(length);
-}
-
-// Takes in the line ends of one 64-byte chunk at offset `chunk`, given as a bit mask. Every
-// line feed was counted already; a physical line longer than one read counts its further
-// pieces here. Only the first line ending in a chunk can have begun a read or more before.
-inline void takeChunkLineEnds(std::uint64_t mask, std::size_t chunk, LineCountState &state) {
-    if (mask == 0)
-        return;
-    const std::size_t firstEnd = chunk + static_cast<std::size_t>(__builtin_ctzll(mask)) + 1;
-    if (__builtin_expect(firstEnd - state.lineStart > ReadLength, 0))
-        state.count += linesOfPhysicalLine(firstEnd - state.lineStart) - 1;
-    state.lineStart = chunk + static_cast<std::size_t>(63 - __builtin_clzll(mask)) + 1;
-}
-
 #if defined(__SSE2__)
-// Counts the whole 64-byte chunks of text, 16 bytes at a time. Every line feed counts one
-// line: they are summed in bytes of `feeds`, added into `total` before a byte can overflow.
-// Returns false as soon as it meets a carriage return or a Ctrl-Z when asked to.
-bool countChunksSse2(std::string_view text, bool stopAtTextModeBytes, LineCountState &counted) {
-    // Counted in a local copy, which stays in registers.
-    LineCountState state = counted;
+// Counts the line feeds of the whole 64-byte chunks of text from `next` on, 16 bytes at a
+// time, into feeds; they are summed in bytes and added into a total before a byte can
+// overflow. Leaves next at the first byte not counted. Returns false as soon as it meets a
+// carriage return or a Ctrl-Z when asked to.
+bool countFeedsSse2(std::string_view text, bool stopAtTextModeBytes, std::size_t &next,
+                    std::int64_t &feeds) {
     const char *const data = text.data();
     const __m128i feed = _mm_set1_epi8('\n');
     const __m128i carriageReturn = _mm_set1_epi8('\r');
@@ -128,10 +96,10 @@ bool countChunksSse2(std::string_view text, bool stopAtTextModeBytes, LineCountS
         return _mm_or_si128(_mm_cmpeq_epi8(block, carriageReturn),
                             _mm_cmpeq_epi8(block, endOfFile));
     };
-    __m128i feeds = _mm_setzero_si128();
+    __m128i inBytes = _mm_setzero_si128();
     __m128i total = _mm_setzero_si128();
-    int chunksInFeeds = 0;
-    std::size_t i = state.next;
+    int chunksInBytes = 0;
+    std::size_t i = next;
     for (; i + 64 <= text.size(); i += 64) {
         const auto *chunk = reinterpret_cast<const __m128i *>(data + i);
         const __m128i b0 = _mm_loadu_si128(chunk);
@@ -148,24 +116,17 @@ bool countChunksSse2(std::string_view text, bool stopAtTextModeBytes, LineCountS
         const __m128i f1 = _mm_cmpeq_epi8(b1, feed);
         const __m128i f2 = _mm_cmpeq_epi8(b2, feed);
         const __m128i f3 = _mm_cmpeq_epi8(b3, feed);
-        feeds = _mm_sub_epi8(feeds, _mm_add_epi8(_mm_add_epi8(f0, f1), _mm_add_epi8(f2, f3)));
+        inBytes = _mm_sub_epi8(inBytes, _mm_add_epi8(_mm_add_epi8(f0, f1), _mm_add_epi8(f2, f3)));
         // Each chunk adds at most 4 to a byte.
-        if (++chunksInFeeds == 63) {
-            total = _mm_add_epi64(total, _mm_sad_epu8(feeds, _mm_setzero_si128()));
-            feeds = _mm_setzero_si128();
-            chunksInFeeds = 0;
+        if (++chunksInBytes == 63) {
+            total = _mm_add_epi64(total, _mm_sad_epu8(inBytes, _mm_setzero_si128()));
+            inBytes = _mm_setzero_si128();
+            chunksInBytes = 0;
         }
-        const std::uint64_t mask =
-            static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(f0))) |
-            static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(f1))) << 16 |
-            static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(f2))) << 32 |
-            static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(f3))) << 48;
-        takeChunkLineEnds(mask, i, state);
     }
-    total = _mm_add_epi64(total, _mm_sad_epu8(feeds, _mm_setzero_si128()));
-    state.count += _mm_cvtsi128_si64(total) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total));
-    state.next = i;
-    counted = state;
+    total = _mm_add_epi64(total, _mm_sad_epu8(inBytes, _mm_setzero_si128()));
+    feeds += _mm_cvtsi128_si64(total) + _mm_cvtsi128_si64(_mm_unpackhi_epi64(total, total));
+    next = i;
     return true;
 }
 #endif
@@ -174,18 +135,17 @@ bool countChunksSse2(std::string_view text, bool stopAtTextModeBytes, LineCountS
 #define WINNOW_COUNT_LINES_AVX2 1
 // The same count 32 bytes at a time, on processors that have AVX2: every text price file
 // is counted whole, and this halves the instructions per chunk.
-__attribute__((target("avx2"))) bool
-countChunksAvx2(std::string_view text, bool stopAtTextModeBytes, LineCountState &counted) {
-    LineCountState state = counted;
+__attribute__((target("avx2"))) bool countFeedsAvx2(std::string_view text, bool stopAtTextModeBytes,
+                                                    std::size_t &next, std::int64_t &feeds) {
     const char *const data = text.data();
     const __m256i feed = _mm256_set1_epi8('\n');
     const __m256i carriageReturn = _mm256_set1_epi8('\r');
     const __m256i endOfFile = _mm256_set1_epi8(TextModeEndOfFile);
     const __m256i zero = _mm256_setzero_si256();
-    __m256i feeds = zero;
+    __m256i inBytes = zero;
     __m256i total = zero;
-    int chunksInFeeds = 0;
-    std::size_t i = state.next;
+    int chunksInBytes = 0;
+    std::size_t i = next;
     for (; i + 64 <= text.size(); i += 64) {
         const auto *chunk = reinterpret_cast<const __m256i *>(data + i);
         const __m256i b0 = _mm256_loadu_si256(chunk);
@@ -199,79 +159,21 @@ countChunksAvx2(std::string_view text, bool stopAtTextModeBytes, LineCountState 
             if (!_mm256_testz_si256(any, any))
                 return false;
         }
-        const __m256i f0 = _mm256_cmpeq_epi8(b0, feed);
-        const __m256i f1 = _mm256_cmpeq_epi8(b1, feed);
-        feeds = _mm256_sub_epi8(feeds, _mm256_add_epi8(f0, f1));
+        inBytes = _mm256_sub_epi8(
+            inBytes, _mm256_add_epi8(_mm256_cmpeq_epi8(b0, feed), _mm256_cmpeq_epi8(b1, feed)));
         // Each chunk adds at most 2 to a byte.
-        if (++chunksInFeeds == 127) {
-            total = _mm256_add_epi64(total, _mm256_sad_epu8(feeds, zero));
-            feeds = zero;
-            chunksInFeeds = 0;
+        if (++chunksInBytes == 127) {
+            total = _mm256_add_epi64(total, _mm256_sad_epu8(inBytes, zero));
+            inBytes = zero;
+            chunksInBytes = 0;
         }
-        const std::uint64_t mask =
-            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(f0))) |
-            static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm256_movemask_epi8(f1))) << 32;
-        takeChunkLineEnds(mask, i, state);
     }
-    total = _mm256_add_epi64(total, _mm256_sad_epu8(feeds, zero));
+    total = _mm256_add_epi64(total, _mm256_sad_epu8(inBytes, zero));
     alignas(32) std::int64_t lanes[4];
     _mm256_store_si256(reinterpret_cast<__m256i *>(lanes), total);
-    state.count += lanes[0] + lanes[1] + lanes[2] + lanes[3];
-    state.next = i;
-    counted = state;
+    feeds += lanes[0] + lanes[1] + lanes[2] + lanes[3];
+    next = i;
     return true;
-}
-
-// The first pass of a count, over the whole 64-byte chunks of text: as long as no physical
-// line can be longer than one read, every line feed counts one line and nothing else need
-// be looked at. A longer line holds a run of at least 99 bytes without a line feed, which
-// covers two whole 32-byte blocks in a row; the pass stops at the first chunk where two
-// blocks in a row hold none and leaves the rest to the exact count, with every line that
-// ended before it counted. Returns true when it met a carriage return or a Ctrl-Z (looked
-// for only when asked).
-__attribute__((target("avx2,popcnt"))) bool countShortLineChunksAvx2(std::string_view text,
-                                                                     bool lookForTextModeBytes,
-                                                                     LineCountState &counted) {
-    const char *const data = text.data();
-    const __m256i feed = _mm256_set1_epi8('\n');
-    const __m256i carriageReturn = _mm256_set1_epi8('\r');
-    const __m256i endOfFile = _mm256_set1_epi8(TextModeEndOfFile);
-    __m256i special = _mm256_setzero_si256();
-    std::int64_t feeds = 0;
-    bool previousBlockEmpty = false;
-    std::size_t i = counted.next;
-    for (; i + 64 <= text.size(); i += 64) {
-        const auto *chunk = reinterpret_cast<const __m256i *>(data + i);
-        const __m256i b0 = _mm256_loadu_si256(chunk);
-        const __m256i b1 = _mm256_loadu_si256(chunk + 1);
-        const auto m0 =
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b0, feed)));
-        const auto m1 =
-            static_cast<std::uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(b1, feed)));
-        // Computed without a branch on each block: short lines leave a block empty often.
-        const bool longLinePossible = (m0 == 0) & (previousBlockEmpty | (m1 == 0));
-        if (longLinePossible)
-            break;
-        previousBlockEmpty = m1 == 0;
-        feeds += __builtin_popcountll(std::uint64_t(m0) | std::uint64_t(m1) << 32);
-        if (lookForTextModeBytes) {
-            special = _mm256_or_si256(
-                special, _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(b0, carriageReturn),
-                                                         _mm256_cmpeq_epi8(b0, endOfFile)),
-                                         _mm256_or_si256(_mm256_cmpeq_epi8(b1, carriageReturn),
-                                                         _mm256_cmpeq_epi8(b1, endOfFile))));
-        }
-    }
-    if (i > counted.next) {
-        counted.count += feeds;
-        // The physical line going on at i starts after the last line feed before it.
-        const void *lastFeed = memrchr(data + counted.lineStart, '\n', i - counted.lineStart);
-        if (lastFeed)
-            counted.lineStart =
-                static_cast<std::size_t>(static_cast<const char *>(lastFeed) - data) + 1;
-        counted.next = i;
-    }
-    return !_mm256_testz_si256(special, special);
 }
 
 bool processorHasAvx2() {
@@ -280,38 +182,32 @@ bool processorHasAvx2() {
 }
 #endif
 
-// Counts the lines of text into count; see walkPhysicalLines for stopAtTextModeBytes. Every
-// text price file is counted whole, so this runs near the speed of memory: a chunk of 64
-// bytes costs a few instructions whatever number of lines ends in it (price file lines are
-// shorter, so nearly every chunk holds a line end).
+// Counts the lines of text into count: every line feed ends one, and a last line without
+// one counts too, however long a line is. See walkPhysicalLines for stopAtTextModeBytes.
+// Every text price file is counted whole, so this runs near the speed of memory: a chunk of
+// 64 bytes costs a few instructions whatever number of lines ends in it.
 bool countLines(std::string_view text, bool stopAtTextModeBytes, std::int64_t &count) {
     count = 0;
-    LineCountState state;
+    std::size_t next = 0;
+    std::int64_t feeds = 0;
 #if defined(WINNOW_COUNT_LINES_AVX2)
-    if (processorHasAvx2()) {
-        if (countShortLineChunksAvx2(text, stopAtTextModeBytes, state) ||
-            !countChunksAvx2(text, stopAtTextModeBytes, state))
-            return false;
-    } else if (!countChunksSse2(text, stopAtTextModeBytes, state)) {
+    if (processorHasAvx2() ? !countFeedsAvx2(text, stopAtTextModeBytes, next, feeds)
+                           : !countFeedsSse2(text, stopAtTextModeBytes, next, feeds))
         return false;
-    }
 #elif defined(__SSE2__)
-    if (!countChunksSse2(text, stopAtTextModeBytes, state))
+    if (!countFeedsSse2(text, stopAtTextModeBytes, next, feeds))
         return false;
 #endif
     const char *const data = text.data();
-    for (std::size_t i = state.next; i < text.size(); ++i) {
+    for (std::size_t i = next; i < text.size(); ++i) {
         const char c = data[i];
         if (stopAtTextModeBytes && (c == '\r' || c == TextModeEndOfFile))
             return false;
-        if (c == '\n') {
-            state.count += linesOfPhysicalLine(i + 1 - state.lineStart);
-            state.lineStart = i + 1;
-        }
+        if (c == '\n')
+            ++feeds;
     }
-    if (state.lineStart < text.size())
-        state.count += linesOfPhysicalLine(text.size() - state.lineStart);
-    count = state.count;
+    const bool unended = !text.empty() && text.back() != '\n';
+    count = feeds + (unended ? 1 : 0);
     return true;
 }
 
@@ -376,19 +272,15 @@ public:
         , m_blockStart(std::min(from, text.size()))
         , m_blockEnd(m_blockStart) {}
 
-    // The length of the line at offset, its line feed included: one read's worth at most.
-    // Lines are asked for in order, each at the end of the one before.
+    // The length of the line at offset, its line feed included. Lines are asked for in
+    // order, each at the end of the one before.
     std::size_t lineLengthAt(std::size_t offset) {
-        const std::size_t available =
-            std::min<std::size_t>(ReadLength, m_text.size() - std::min(offset, m_text.size()));
+        offset = std::min(offset, m_text.size());
         const std::int64_t feed = nextFeed();
         if (feed < 0)
-            return available;
-        const auto length = static_cast<std::size_t>(feed) + 1 - offset;
-        if (length > available)
-            return available; // a full piece of a longer line: the feed ends a later one
+            return m_text.size() - offset; // the last line, without a line feed
         m_feeds &= m_feeds - 1;
-        return length;
+        return static_cast<std::size_t>(feed) + 1 - offset;
     }
 
 private:
@@ -416,8 +308,7 @@ private:
 
 // Calls onLineStart(offset) for the starts of the lines before the line that starts at
 // `end` (or the end of text), the nearest first, until onLineStart returns false or the
-// start of the text is reached. Inside a physical line every piece but the last is a full
-// read, so the pieces of a long line are found from its start.
+// start of the text is reached.
 template <typename OnLineStart>
 void walkLinesBack(std::string_view text, std::size_t end, OnLineStart &&onLineStart) {
     if (end == 0)
@@ -426,16 +317,10 @@ void walkLinesBack(std::string_view text, std::size_t end, OnLineStart &&onLineS
     FeedsBackward feeds(text, end - 1);
     while (end > 0) {
         const std::int64_t feed = feeds.next();
-        const std::size_t physicalStart = feed < 0 ? 0 : static_cast<std::size_t>(feed) + 1;
-        for (std::size_t piece =
-                 physicalStart + (end - 1 - physicalStart) / ReadLength * ReadLength;
-             ; piece -= ReadLength) {
-            if (!onLineStart(piece))
-                return;
-            if (piece == physicalStart)
-                break;
-        }
-        end = physicalStart;
+        const std::size_t start = feed < 0 ? 0 : static_cast<std::size_t>(feed) + 1;
+        if (!onLineStart(start))
+            return;
+        end = start;
     }
 }
 
@@ -446,9 +331,8 @@ bool indexLines(std::string_view text, std::vector<std::uint32_t> &starts) {
     starts.clear();
     if (text.size() >= UINT32_MAX)
         return false;
-    const bool plain = walkPhysicalLines(text, true, [&starts](std::size_t start, std::size_t end) {
-        for (std::size_t piece = start; piece < end; piece += ReadLength)
-            starts.push_back(static_cast<std::uint32_t>(piece));
+    const bool plain = walkPhysicalLines(text, true, [&starts](std::size_t start, std::size_t) {
+        starts.push_back(static_cast<std::uint32_t>(start));
     });
     if (!plain)
         return false;
@@ -470,17 +354,34 @@ bool firstLineDelimited(std::string_view content) {
 }
 
 // Whether the start of a file already shows that it fails the set-up check and holds at
-// least 3 lines, so that the rest need not be read: its first three reads' worth of bytes
-// hold no line end (nor a Ctrl-Z), and its first 197 neither a tab nor a line feed.
+// least 3 lines, so that the rest need not be read: its first 197 characters hold neither a
+// tab nor a line end (nor a Ctrl-Z), and its first block ends two lines and begins a third
+// before any Ctrl-Z. Otherwise the whole file is read and checked.
 bool startFailsSetup(const ReadOnlyFile &file) {
-    char start[3 * ReadLength];
-    if (file.readAt(0, start, sizeof start) < sizeof start)
+    char start[4096];
+    const std::size_t size = file.readAt(0, start, sizeof start);
+    const std::string_view setupPart(start,
+                                     std::min<std::size_t>(size, TextPriceFile::SetupCheckLength));
+    // A carriage return there ends the first line as text mode reads it.
+    if (setupPart.find_first_of("\r\x1A") != std::string_view::npos ||
+        firstLineDelimited(setupPart))
         return false;
-    for (const char c : start) {
-        if (c == '\n' || c == '\r' || c == TextModeEndOfFile)
+    int lineEnds = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        const char c = start[i];
+        if (c == TextModeEndOfFile)
             return false;
+        if (lineEnds == 2)
+            return true; // a third line begins here
+        if (c == '\n') {
+            ++lineEnds;
+        } else if (c == '\r') {
+            ++lineEnds;
+            if (i + 1 < size && start[i + 1] == '\n')
+                ++i;
+        }
     }
-    return !firstLineDelimited(std::string_view(start, sizeof start));
+    return false;
 }
 
 bool isDigit(char c) {
@@ -754,12 +655,10 @@ void TextPriceFile::prepare() {
 }
 
 std::size_t TextPriceFile::lineLengthAt(std::size_t offset) const {
-    const std::size_t available = std::min(ReadLength, m_content.size() - offset);
-    const void *feed = std::memchr(m_content.data() + offset, '\n', available);
-    if (!feed)
-        return available;
-    return static_cast<std::size_t>(static_cast<const char *>(feed) - (m_content.data() + offset)) +
-           1;
+    const std::size_t feed = std::string_view(m_content).find('\n', offset);
+    if (feed == std::string_view::npos)
+        return m_content.size() - offset; // the last line, without a line feed
+    return feed + 1 - offset;
 }
 
 std::size_t TextPriceFile::offsetOfLine(std::int64_t k) const {
@@ -906,26 +805,26 @@ std::int64_t countTextLines(std::string_view text) {
 
 int ParseDataLine(std::string_view line, PriceRecord &record) {
     // strtof wants a terminated string; a zero byte inside the line ends it as it would in
-    // the line buffer.
-    char buffer[2 * ReadLength + 2];
-    std::string longLine;
-    const char *text = buffer;
-    if (line.size() < sizeof buffer) {
-        std::memcpy(buffer, line.data(), line.size());
-        buffer[line.size()] = '\0';
-    } else {
-        longLine.assign(line);
-        text = longLine.c_str();
-    }
+    // the line buffer. A line longer than ParsedLineLength is cut there and marked with a
+    // character that ends no number, so that a number the cut runs through is no number.
+    constexpr std::size_t Kept = TextPriceFile::ParsedLineLength;
+    char buffer[Kept + 2];
+    const std::size_t length = std::min(line.size(), Kept);
+    std::memcpy(buffer, line.data(), length);
+    std::size_t end = length;
+    if (line.size() > Kept)
+        buffer[end++] = 'x';
+    buffer[end] = '\0';
     float *const targets[5] = {&record.Date, &record.High, &record.Low, &record.Close, &record.Vol};
     int parsed = 0;
+    const char *next = buffer;
     for (float *target : targets) {
-        const char *end = parsePlainNumber(text, *target);
-        if (!end)
-            end = parseNumber(text, *target);
-        if (end == text)
+        const char *numberEnd = parsePlainNumber(next, *target);
+        if (!numberEnd)
+            numberEnd = parseNumber(next, *target);
+        if (numberEnd == next)
             break;
-        text = end;
+        next = numberEnd;
         ++parsed;
     }
     return parsed;

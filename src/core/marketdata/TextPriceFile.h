@@ -4,6 +4,7 @@
 #include "marketdata/PriceRecord.h"
 #include "marketdata/ReadOnlyFile.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,11 +19,10 @@ struct TextLineIndex;
 // The text price file of an ASCII or EXCEL issue: one line per period, oldest first, each
 // holding Date, High, Low, Close and Vol separated by white space.
 //
-// A line is what one read of at most 99 characters gives, the line feed included: a physical
-// line of up to 98 characters and its line feed is one line, a longer one counts as several
-// (a 150-character physical line is two). The file is read as the vendors' programs wrote
-// it, in text mode: a carriage return before a line feed is dropped, one on its own ends a
-// line, and a Ctrl-Z byte ends the file.
+// A line is one physical line, its line feed included, however long it is: a line of 150
+// characters is one period, its tail no record of its own. The file is read as the vendors'
+// programs wrote it, in text mode: a carriage return before a line feed is dropped, one on
+// its own ends a line, and a Ctrl-Z byte ends the file.
 //
 // A file is read only when it is a regular file of at most MaximumFileBytes; the set-up
 // check looks at its start before the rest is read, so a large file that is no price file
@@ -39,10 +39,10 @@ struct TextLineIndex;
 //   file.readWindow(window.first, window.length, [&](const PriceRecord &record) { ... });
 class TextPriceFile {
 public:
-    // Characters one line read takes at most, and characters of the first line the set-up
-    // check looks at.
-    static constexpr int LineReadLength = 99;
+    // Characters of the first line the set-up check looks at, and characters of a line its
+    // numbers are read from (see ParseDataLine).
     static constexpr int SetupCheckLength = 197;
+    static constexpr std::size_t ParsedLineLength = 4096;
     // The most one text price file may hold.
     static constexpr std::int64_t MaximumFileBytes = std::int64_t(256) << 20;
 
@@ -81,7 +81,7 @@ public:
 
     std::int64_t lineCount() const { return m_lineCount; }
 
-    // Line k as one read gives it, its line feed included; empty when k is outside the file.
+    // Line k, its line feed included; empty when k is outside the file.
     // The text lasts until the next call on this file.
     std::string_view line(std::int64_t k) const;
 
@@ -142,9 +142,12 @@ std::int64_t countTextLines(std::string_view text);
 
 // Parses the leading numbers of a data line: Date, High, Low, Close and Vol, in this order,
 // each a finite decimal number within the single-precision range, read as strtof reads it
-// in the "C" locale (white space before it skipped) and ended by white space or the end of
-// the line; anything after the fifth is ignored. "nan", "inf", hexadecimal numbers, numbers
-// that overflow a single and numbers run together with other characters are no numbers.
+// in the "C" locale (white space before it skipped, one optional sign) and ended by white
+// space or the end of the line; anything after the fifth is ignored. "nan", "inf",
+// hexadecimal numbers, numbers that overflow a single, numbers with two signs ("+-5") and
+// numbers run together with other characters are no numbers. The numbers are looked for in
+// the first ParsedLineLength characters of a line, far more than a price line holds; a
+// number that runs on past them is no number.
 // Stores the numbers it could read into record and returns how many (5 for a data line,
 // fewer when the line does not begin with five numbers). The other quantities of record are
 // left alone.

@@ -11,6 +11,9 @@
 #include "worksheet/SheetSelection.h"
 
 #include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace winnow {
 
@@ -18,6 +21,60 @@ namespace {
 
 IndicatorColor lit(bool on, IndicatorColor color) {
     return on ? color : IndicatorColor::Grey;
+}
+
+// How the grid's sort orders a cell: as a number, as a text, or as an empty cell.
+enum class SortKind { Number, Text, Empty };
+
+SortKind sortKindOf(const Sheet &sheet, int row, int column) {
+    const FormulaValue value = sheet.cellValue(row, column);
+    if (value.isNumber())
+        return SortKind::Number;
+    return value.text.empty() ? SortKind::Empty : SortKind::Text;
+}
+
+// Sorts rows 1 to rowCount, columns 1 to lastColumn, on `column` as the grid sorts, except
+// that the cells without a number (engine error texts among them) rank below every number in
+// either direction, above the empty cells: such a cell holds no value to rank, and the
+// cell-value filters let none of them pass. The grid puts texts before numbers in a
+// descending sort, so those cells are emptied for the sort (empty cells sort last either
+// way, in their order), then given back below the numbers and sorted among themselves. The
+// index row keeps its sentinel. A protected sheet, whose cells cannot be emptied one by one,
+// is sorted as the grid sorts.
+void sortNumbersFirst(Sheet &sheet, int rowCount, int lastColumn, int column, bool ascending,
+                      int indexRow) {
+    const int key = ascending ? column : -column;
+    std::map<int, std::string> texts; // by their rows before the sort
+    if (!sheet.protectionEnabled()) {
+        for (int row = 1; row <= rowCount; ++row) {
+            if (row != indexRow && sortKindOf(sheet, row, column) == SortKind::Text)
+                texts.emplace(row, sheet.cellText(row, column));
+        }
+    }
+    if (texts.empty()) {
+        sheet.sortRange(1, 1, rowCount, lastColumn, key);
+        return;
+    }
+    const Sheet::ChangeBatch changes(sheet);
+    for (const auto &[row, text] : texts)
+        sheet.setCellText(row, column, "");
+    // The rows that now sort last, in their order, which the sort keeps.
+    std::vector<int> lastRows;
+    for (int row = 1; row <= rowCount; ++row) {
+        if (sortKindOf(sheet, row, column) == SortKind::Empty)
+            lastRows.push_back(row);
+    }
+    sheet.sortRange(1, 1, rowCount, lastColumn, key);
+    const int firstLast = rowCount - static_cast<int>(lastRows.size()) + 1;
+    for (std::size_t i = 0; i < lastRows.size(); ++i) {
+        const auto text = texts.find(lastRows[i]);
+        if (text == texts.end())
+            continue;
+        const int target = firstLast + static_cast<int>(i);
+        sheet.setCellText(target, column,
+                          sheet.movedText(text->second, text->first, column, target, column));
+    }
+    sheet.sortRange(firstLast, 1, rowCount, lastColumn, key);
 }
 
 } // namespace
@@ -239,7 +296,7 @@ void RankController::rank(const ActiveWorksheet *active) {
         // a text (texts come before numbers) descending.
         sheet->setCellText(indexRow, column, m_engine->SortAscending ? "-99999999" : "zzzzzz");
     }
-    sheet->sortRange(1, 1, rowCount, lastColumn, m_engine->SortAscending ? column : -column);
+    sortNumbersFirst(*sheet, rowCount, lastColumn, column, m_engine->SortAscending, indexRow);
     if (choice != Keep::AllRows && keptRows + 1 <= rowCount)
         sheet->clearRange(keptRows + 1, 1, rowCount, Sheet::MaxColumns, 1);
     if (indexRow > 0) {

@@ -26,10 +26,13 @@ TEST(CompareCellValue, MarginsAndPasses) {
         {"FilterEqualTo", "10.1", 10.1f, "0.0000", true}, // both become the same single
         {"FilterEqualTo", "10.2", 10.1f, "0.1000", false},
         {"filterequalto", "3", 3.0f, "0.0000", true}, // names ignore case
-        // A cell without a number, an engine error text among them, counts as 0.
-        {"FilterGreaterThan", "Error-Insufficient data", -1.0f, "1.0000", true},
-        {"FilterEqualTo", "", 0.0f, "0.0000", true},
-        {"FilterLessThan", "abc", 0.0f, "0.0000", false},
+        // A cell without a number, an engine error text among them, is not compared: it
+        // passes none of the filters, even where 0 would, and has no margin.
+        {"FilterGreaterThan", "Error-Insufficient data", -1.0f, "", false},
+        {"FilterEqualTo", "", 0.0f, "", false},
+        {"FilterLessThan", "abc", 10.0f, "", false},
+        {"FilterLessThan", "+-5", 10.0f, "", false}, // two signs make no number
+        {"FilterGreaterThan", "Error - value out of range.", -1e30f, "", false},
         // Any other name gives the value itself.
         {"Anything", " 4.56789", 0.0f, "4.5679", false},
     };

@@ -17,7 +17,7 @@ TEST(GraphDataTest, PointsHoldWhatTheirTextReadsBack) {
     EXPECT_EQ(graph.priceVolumePoints[0].close, 10.1235f);
     EXPECT_EQ(graph.priceVolumePoints[0].volume, 2500.0f);
     graph.addPoint(PriceVolumePoint{1260817.0f, -0.00001f, 7.0f});
-    EXPECT_EQ(graph.GraphSeries(), "50101 \t10.1235\t2500  \t1260817\t-0.0000\t7     \t");
+    EXPECT_EQ(graph.GraphSeries(), "50101 \t10.1235\t2500  \t1260817\t0.0000\t7     \t");
 
     GraphData scatter;
     scatter.addPoint(ScatterPoint{0.012345f, -1.5f});

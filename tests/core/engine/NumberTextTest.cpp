@@ -50,6 +50,55 @@ TEST(NumberText, FixedFormatsWriteWhatPrintfWritesInTheCLocale) {
     }
 }
 
+// A number that shows as zero shows without a sign, whatever the decimals; any other
+// negative number keeps its sign.
+TEST(NumberText, ANumberThatShowsAsZeroHasNoSign) {
+    struct Case {
+        double value;
+        int decimals;
+        int width;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {-0.0, 4, 0, "0.0000"},         // "-0" read from a price file
+        {-0.00001, 4, 0, "0.0000"},     // rounds to zero at four decimals
+        {-0.004, 2, 0, "0.00"},         // and at two
+        {-0.4, 0, 0, "0"},              // and at none
+        {-1e-30, 4, 0, "0.0000"},       // however small
+        {-0.0, 0, 6, "     0"},         // a width still pads
+        {-0.00005001, 4, 0, "-0.0001"}, // a number that does not show as zero keeps its sign
+        {-0.6, 0, 0, "-1"},
+        {-10.0, 2, 0, "-10.00"}, // zeros after a non-zero digit are no zero
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(formatFixed(c.value, c.decimals, c.width, false), c.expected) << c.value;
+}
+
+// Results of computations: a number within the single range as formatFixed writes it, any
+// other as the out-of-range error text.
+TEST(NumberText, ResultTextsHoldOnlyNumbersWithinTheSingleRange) {
+    const std::string outOfRange = "Error - value out of range.";
+    struct Case {
+        double value;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {1.5, "1.5000"},
+        {-0.0, "0.0000"},
+        {static_cast<double>(std::numeric_limits<float>::max()),
+         "340282346638528859811704183484516925440.0000"},
+        {std::numeric_limits<double>::infinity(), outOfRange.c_str()},
+        {-std::numeric_limits<double>::infinity(), outOfRange.c_str()},
+        {std::numeric_limits<double>::quiet_NaN(), outOfRange.c_str()},
+        {-std::numeric_limits<double>::quiet_NaN(), outOfRange.c_str()},
+        {1e39, outOfRange.c_str()}, // a double beyond any single
+        {-1e39, outOfRange.c_str()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(resultText(c.value, 4), c.expected) << c.value;
+    EXPECT_EQ(resultText(50101.0, 0, 6, false), " 50101");
+}
+
 TEST(NumberText, LeadingNumberReadsWhatAtofReads) {
     struct Case {
         const char *text;
@@ -69,6 +118,13 @@ TEST(NumberText, LeadingNumberReadsWhatAtofReads) {
         {"-", std::nullopt},
         {".", std::nullopt},
         {"1e999", std::numeric_limits<double>::infinity()},
+        // One sign at most, as atof takes it.
+        {"+-5", std::nullopt},
+        {"-+5", std::nullopt},
+        {"++5", std::nullopt},
+        {"--5", std::nullopt},
+        {" +5", 5.0},
+        {"-0", -0.0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(leadingNumber(c.text), c.expected) << c.text;
@@ -78,6 +134,7 @@ TEST(NumberText, LeadingFloatRoundsOnceToSingle) {
     EXPECT_EQ(leadingFloat("10.1"), 10.1f);
     EXPECT_EQ(leadingFloat("0.1"), 0.1f);
     EXPECT_EQ(leadingFloat("abc"), std::nullopt);
+    EXPECT_EQ(leadingFloat("+-5"), std::nullopt);
 }
 
 // The value a fixed text reads back as is what leadingFloat reads from formatFixed's text, and
@@ -96,7 +153,7 @@ TEST(NumberText, FixedTextValueReadsBackItsOwnText) {
         check(value, 4);
     for (float value : {1260817.0f, 50101.0f, 1234.5f, 2.5f})
         check(value, 0);
-    EXPECT_EQ(formatFixed(fixedTextValue(-0.00001f, 4), 4), "-0.0000");
+    EXPECT_EQ(formatFixed(fixedTextValue(-0.00001f, 4), 4), "0.0000");
     EXPECT_EQ(fixedTextValue(0.125, 2), 0.12f);
 
     // Numbers that are not finite come back as they are, sign included.

@@ -71,6 +71,12 @@ TEST(PriceSignals, PriceFormatsKeepFourDecimals) {
     MemoryPriceSeries series(2, 1, {std::nullopt, testing::recordWithClose(10.25f)});
     EngineState state;
     EXPECT_EQ(runComputation(state, series, Binary, "ClosePrice"), "10.2500");
+
+    // A price file's -0 is shown as 0, as is a price that rounds to it.
+    for (const float close : {-0.0f, -0.00001f}) {
+        MemoryPriceSeries zero(1, 0, {testing::recordWithClose(close)});
+        EXPECT_EQ(runComputation(state, zero, Text, "ClosePrice"), "0.0000") << close;
+    }
 }
 
 // P = (high 10, low 9, vol 100) followed by R.

@@ -325,6 +325,17 @@ TEST_F(DirectoryIssueListerTest, ListsTextDirectories) {
     EXPECT_EQ(m_user.beeps, 0);
 }
 
+TEST_F(DirectoryIssueListerTest, LongLinesListAsOneRowEach) {
+    // Lines of more than 99 characters, whose tails hold five numbers of their own, and a
+    // last line of a megabyte without a line feed: each is one row, its tail no row.
+    const std::string tail = std::string(120, ' ') + "9 9 9 9 9";
+    writeFile("long.txt", "1240102\t10\t9\t9.5\t100" + tail + "\n1240103\t11\t10\t10.5\t200" +
+                              tail + "\n1240104 1 1 1 1" + std::string(1 << 20, ' '));
+    const IssueListing listing = list(Ascii);
+    ASSERT_EQ(listing.issueCount, 1);
+    EXPECT_EQ(rows(), (std::vector<Row>{{"long.txt", "1240102", "1240104", "2"}}));
+}
+
 TEST_F(DirectoryIssueListerTest, OtherDataTypesListNothing) {
     writeFile("MASTER", encodeMasterFile({entry(1, "ACME", "ACME INC")}));
     for (int dataType : {FutureSource, 0, 100, -1}) {

@@ -232,8 +232,11 @@ TEST_F(HostileFileTest, CarriageReturnsOnTheirOwnEndLines) {
 }
 
 TEST_F(HostileFileTest, AWrongSetUpIsSeenOnTheFilesStartWithoutReadingOn) {
-    // One line of a megabyte without a tab or a line feed.
-    writeFile("LONG.TXT", std::string(1 << 20, '7'));
+    // A first line of 300 characters without a tab, then a megabyte of lines.
+    std::string content = std::string(300, '7') + "\n";
+    while (content.size() < (1 << 20))
+        content += "a line of no price file\n";
+    writeFile("LONG.TXT", content);
     CountingFileOperations files;
     TextPriceFile file;
     std::string error;
@@ -244,6 +247,16 @@ TEST_F(HostileFileTest, AWrongSetUpIsSeenOnTheFilesStartWithoutReadingOn) {
     EXPECT_FALSE(file.open(path("LONG.TXT"), error, cache));
     EXPECT_EQ(error, ErrorText::TextWrongSetup);
     EXPECT_EQ(files.count(FileCall::Read), 2);
+
+    // One line of a megabyte, or two lines, are too few lines, which only the whole file
+    // tells: it is read.
+    for (const std::string &few :
+         {std::string(1 << 20, '7'), std::string(300, '7') + "\n" + std::string(1 << 20, '7'),
+          std::string(300, '7') + "\r\n" + std::string(1 << 20, '7') + "\r\n"}) {
+        writeFile("FEW.TXT", few);
+        EXPECT_FALSE(file.open(path("FEW.TXT"), error));
+        EXPECT_EQ(error, ErrorText::TextTooFewLines);
+    }
 }
 
 TEST_F(HostileFileTest, TextPriceFilesAboveTheCapAreRefusedUnread) {

@@ -9,9 +9,10 @@
 #include "marketdata/TextModeLineReader.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <random>
 #include <vector>
 
@@ -71,6 +72,12 @@ TEST(ParseDataLineTest, ReadsTheFiveLeadingNumbers) {
         {"1240102 10.5x 10 10.25 1500\n", 1, {1240102, 0, 0, 0, 0, 0, 0, 0}},
         {"1240102 10.5 10 10.25 1500x\n", 4, {1240102, 0, 0, 10.5f, 10, 10.25f, 0, 0}},
         {"1240102 10.5 10 10.25 3.4e38\n", 5, {1240102, 0, 0, 10.5f, 10, 10.25f, 3.4e38f, 0}},
+        // One sign at most, on the plain and on the general path.
+        {"+-5 1 2 3 4\n", 0, {}},
+        {"1240102 10.5 10 +-10.25 1500\n", 3, {1240102, 0, 0, 10.5f, 10, 0, 0, 0}},
+        {"1240102 10.5 10 -+1e2 1500\n", 3, {1240102, 0, 0, 10.5f, 10, 0, 0, 0}},
+        {"1240102 10.5 10 --1 1500\n", 3, {1240102, 0, 0, 10.5f, 10, 0, 0, 0}},
+        {"1240102 10.5 10 -10.25 +1500\n", 5, {1240102, 0, 0, 10.5f, 10, -10.25f, 1500, 0}},
     };
     for (const auto &c : cases) {
         PriceRecord record;
@@ -150,7 +157,8 @@ TEST(ParseDataLineTest, NumbersAreThoseOfStrtof) {
         numbers.push_back(number);
     }
     for (const std::string &number : numbers) {
-        const std::string line = " " + number + "\t7 " + number + " 7 7\n";
+        std::string line = " ";
+        line.append(number).append("\t7 ").append(number).append(" 7 7\n");
         float value = 0;
         const bool price = isPriceToken(number, value);
         const float expected[5] = {value, 7, value, 7, 7};
@@ -160,7 +168,8 @@ TEST(ParseDataLineTest, NumbersAreThoseOfStrtof) {
         EXPECT_EQ(parsed, expectedCount) << number;
         const float got[5] = {record.Date, record.High, record.Low, record.Close, record.Vol};
         for (int k = 0; k < expectedCount; ++k)
-            EXPECT_EQ(std::memcmp(&got[k], &expected[k], sizeof(float)), 0)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(got[k]),
+                      std::bit_cast<std::uint32_t>(expected[k]))
                 << number << " #" << k << ": " << got[k] << " against " << expected[k];
     }
 }
@@ -168,6 +177,16 @@ TEST(ParseDataLineTest, NumbersAreThoseOfStrtof) {
 TEST(ParseDataLineTest, ZeroByteEndsTheLine) {
     PriceRecord record;
     EXPECT_EQ(ParseDataLine(std::string_view("1 2\0 3 4 5", 10), record), 2);
+}
+
+TEST(ParseDataLineTest, ReadsTheNumbersOfTheFirst4096Characters) {
+    PriceRecord record;
+    const std::string padded = "1 2 3 4" + std::string(4000, ' ') + " 5 " + std::string(9000, 'x');
+    EXPECT_EQ(ParseDataLine(padded, record), 5);
+    EXPECT_EQ(record.Vol, 5.0f);
+    // A number the limit cuts through is no number, nor is one beyond it.
+    EXPECT_EQ(ParseDataLine("1 2 3 4" + std::string(4087, ' ') + "12345", record), 4);
+    EXPECT_EQ(ParseDataLine("1 2 3 4" + std::string(5000, ' ') + "5", record), 4);
 }
 
 TEST(ParseDataLineTest, LeavesTheOtherQuantitiesAlone) {
@@ -179,7 +198,7 @@ TEST(ParseDataLineTest, LeavesTheOtherQuantitiesAlone) {
     EXPECT_EQ(record.Open, 5.0f);
 }
 
-TEST(CountTextLinesTest, CountsReadsOfAtMost99Characters) {
+TEST(CountTextLinesTest, CountsWholeLinesHoweverLong) {
     const struct {
         const char *why;
         std::string text;
@@ -189,12 +208,13 @@ TEST(CountTextLinesTest, CountsReadsOfAtMost99Characters) {
         {"one line without line feed", "abc", 1},
         {"two lines", "a\nb\n", 2},
         {"blank lines count", "\n\n\n", 3},
-        {"98 characters and the line feed are one read", std::string(98, 'x') + "\n", 1},
-        {"99 characters and the line feed are two reads", std::string(99, 'x') + "\n", 2},
-        {"a 150-character line is two", std::string(150, 'x') + "\n", 2},
-        {"a 150-character last line without feed is two", std::string(150, 'x'), 2},
-        {"297 characters and the feed are four", std::string(297, 'x') + "\n", 4},
-        {"mixed", "a\n" + std::string(200, 'y') + "\nb", 5},
+        {"98 characters and the line feed", std::string(98, 'x') + "\n", 1},
+        {"99 characters and the line feed", std::string(99, 'x') + "\n", 1},
+        {"a 150-character line", std::string(150, 'x') + "\n", 1},
+        {"a 150-character last line without feed", std::string(150, 'x'), 1},
+        {"297 characters and the feed", std::string(297, 'x') + "\n", 1},
+        {"mixed", "a\n" + std::string(200, 'y') + "\nb", 3},
+        {"a line of a megabyte", std::string(1 << 20, 'z') + "\n\n", 2},
     };
     for (const auto &c : cases)
         EXPECT_EQ(countTextLines(c.text), c.lines) << c.why;
@@ -202,8 +222,8 @@ TEST(CountTextLinesTest, CountsReadsOfAtMost99Characters) {
 
 TEST(CountTextLinesTest, LongTextsCountAsLineByLineReadingDoes) {
     // Texts of tens of thousands of lines, so that the counts summed per byte in the fast
-    // path pass their flush point many times, with physical lines of every length around one
-    // and two reads, across chunk boundaries.
+    // path pass their flush point many times, with lines of many lengths, short and long,
+    // across chunk boundaries.
     std::mt19937 random(2024);
     for (int round = 0; round < 6; ++round) {
         std::string text;
@@ -216,13 +236,13 @@ TEST(CountTextLinesTest, LongTextsCountAsLineByLineReadingDoes) {
                                                    : 190 + random() % 20;
             text.append(length, 'x');
             text += '\n';
-            expected += static_cast<std::int64_t>(std::max<std::size_t>(1, (length + 99) / 99));
+            ++expected;
         }
         if (round % 2 == 1) {
             // A last line without its line feed.
             const std::size_t length = random() % 250 + 1;
             text.append(length, 'z');
-            expected += static_cast<std::int64_t>((length + 98) / 99);
+            ++expected;
         }
         EXPECT_EQ(countTextLines(text), expected) << round;
     }
@@ -230,21 +250,20 @@ TEST(CountTextLinesTest, LongTextsCountAsLineByLineReadingDoes) {
     EXPECT_EQ(countTextLines(std::string(64 * 1000 + 5, '\n')), 64 * 1000 + 5);
 }
 
-TEST(CountTextLinesTest, ALongLineAfterThousandsOfShortOnesIsCountedInPieces) {
-    // Price-file lines count one each until the first line that may be longer than one read;
-    // from there every line is measured. A long line deep in the text, at every offset of a
-    // 64-byte chunk, and lines just too short to be split, which look long to the first pass.
+TEST(CountTextLinesTest, ALongLineAfterThousandsOfShortOnesIsOneLine) {
+    // A long line deep in the text, at every offset of a 64-byte chunk, counts one line as
+    // the short ones around it do: its tail is no line of its own.
     const struct {
         const char *why;
         std::size_t lineLength; // characters of the line put among the short ones
-        std::int64_t pieces;    // the lines it counts as, with its line feed
+        std::int64_t lines;     // the lines it counts as, with its line feed
     } cases[] = {
-        {"a line of 98 characters is one read", 98, 1},
+        {"a line of 98 characters", 98, 1},
         {"a line of 63 characters leaves no block of 32 bytes in a row without a feed", 63, 1},
-        {"a line of 99 characters is two reads", 99, 2},
-        {"a line of 126 characters is two", 126, 2},
-        {"a line of 198 characters is three", 198, 3},
-        {"a line of 1,000 characters is eleven", 1000, 11},
+        {"a line of 99 characters", 99, 1},
+        {"a line of 126 characters", 126, 1},
+        {"a line of 198 characters", 198, 1},
+        {"a line of 1,000 characters", 1000, 1},
     };
     for (const auto &c : cases) {
         for (std::size_t offset = 0; offset < 64; offset += 7) {
@@ -258,7 +277,7 @@ TEST(CountTextLinesTest, ALongLineAfterThousandsOfShortOnesIsCountedInPieces) {
             text += "\n";
             ++expected;
             text += std::string(c.lineLength, 'L') + "\n";
-            expected += c.pieces;
+            expected += c.lines;
             for (int i = 0; i < 500; ++i) {
                 text += std::string(30, 't') + "\n";
                 ++expected;
@@ -308,12 +327,17 @@ TEST_F(TextPriceFileTest, OpensAndChecksTheFile) {
          std::string(150, '1') + "\n" + numberedLines(3), nullptr},
         {"blank-separated lines have their line feed", "1 2 3 4 5\n1 2 3 4 5\n1 2 3 4 5\n",
          nullptr},
-        {"no tab and no feed within 197 characters", std::string(300, ' '),
+        {"no tab and no feed within 197 characters",
+         std::string(300, ' ') + "\n" + numberedLines(3), ErrorText::TextWrongSetup},
+        {"a tab within 197 characters of a long first line",
+         "1\t" + std::string(300, ' ') + "\n" + numberedLines(3), nullptr},
+        {"a tab after a zero byte is not seen",
+         std::string("1\0\t", 3) + std::string(300, ' ') + "\n" + numberedLines(3),
          ErrorText::TextWrongSetup},
-        {"a tab within 197 characters of a long first line", "1\t" + std::string(300, ' '),
-         nullptr},
-        {"a tab after a zero byte is not seen", std::string("1\0\t", 3) + std::string(300, ' '),
-         ErrorText::TextWrongSetup},
+        {"a line of 300 characters is one line, however long", std::string(300, ' '),
+         ErrorText::TextTooFewLines},
+        {"two lines whose second is long are too few", "1\t2\t3\t4\t5\n" + std::string(500, '6'),
+         ErrorText::TextTooFewLines},
         {"CR LF lines", "1\t2\t3\t4\t5\r\n1\t2\t3\t4\t5\r\n1\t2\t3\t4\t5\r\n", nullptr},
     };
     for (const auto &c : cases) {
@@ -380,26 +404,54 @@ TEST_F(TextPriceFileTest, WindowsCountedBackFromTheEnd) {
 }
 
 TEST_F(TextPriceFileTest, LinesThatAreNotDataAreSkippedInWindows) {
-    // Line 1 is a note, line 3 a piece of a long line, line 5 blank.
+    // Line 1 is a note, line 3 a long line of no numbers, line 5 blank.
     const std::string content = "1 1 1 1.25 1\nnote\n2 2 2 2.25 2\n" + std::string(120, 'z') +
                                 "\n3 3 3 3.25 3\n\n4 4 4 4.25 4\n";
     writeFile("ACME.TXT", content);
     TextPriceFile prices;
     std::string error;
     ASSERT_TRUE(prices.open(path("ACME.TXT"), error));
-    ASSERT_EQ(prices.lineCount(), 8);
+    ASSERT_EQ(prices.lineCount(), 7);
     std::vector<float> closes;
     EXPECT_EQ(prices.readWindow(0, 100, [&](const PriceRecord &r) { closes.push_back(r.Close); }),
               4);
     EXPECT_EQ(closes, closesOf(1, 4));
 }
 
-// Lines as fgets with a 100-character buffer gives them, from the file itself.
+TEST_F(TextPriceFileTest, ADataLineLongerThan99CharactersIsOneRecord) {
+    // Each line pads its five numbers with blanks and a note that holds five numbers too; the
+    // tails are no records, read whole or through the cache.
+    const std::string tail = std::string(120, ' ') + "9 9 9 9 9 note";
+    std::string content;
+    for (int line = 1; line <= 4; ++line)
+        content += std::to_string(1240100 + line) + "\t1\t1\t" + std::to_string(line) + ".25\t1" +
+                   tail + "\n";
+    writeFile("LONG.TXT", content);
+    PriceFileCache cache;
+    for (PriceFileCache *through : {static_cast<PriceFileCache *>(nullptr), &cache, &cache}) {
+        TextPriceFile prices;
+        std::string error;
+        ASSERT_TRUE(through ? prices.open(path("LONG.TXT"), error, *through)
+                            : prices.open(path("LONG.TXT"), error))
+            << error;
+        ASSERT_EQ(prices.lineCount(), 4);
+        EXPECT_EQ(prices.line(3).size(), content.size() / 4);
+        std::vector<float> closes;
+        EXPECT_EQ(
+            prices.readWindow(0, 10, [&](const PriceRecord &r) { closes.push_back(r.Close); }), 4);
+        EXPECT_EQ(closes, closesOf(1, 4));
+        PriceRecord last;
+        ASSERT_TRUE(prices.readLine(3, last));
+        EXPECT_EQ(last.Date, 1240104.0f);
+    }
+}
+
+// Whole lines as reading the file line by line gives them, from the file itself.
 std::vector<std::string> linesByReading(const std::string &file) {
     std::vector<std::string> lines;
     std::FILE *input = std::fopen(file.c_str(), "rb");
     std::string line;
-    while (input && readTextModeLine(input, TextPriceFile::LineReadLength, line))
+    while (input && readTextModeLine(input, SIZE_MAX, line))
         lines.push_back(line);
     if (input)
         std::fclose(input);
@@ -527,6 +579,24 @@ TEST_F(TextPriceFileTest, BlockReaderGivesTheLinesOfStreamReading) {
             while (reader.readLine(length, line))
                 lines.push_back(line);
             ASSERT_EQ(lines, expected) << round << " " << length;
+        }
+        // Whole lines, each kept to its first characters.
+        std::vector<std::string> whole;
+        std::FILE *input = std::fopen(file.c_str(), "rb");
+        std::string line;
+        while (readTextModeLine(input, SIZE_MAX, line))
+            whole.push_back(line);
+        std::fclose(input);
+        for (std::size_t kept : {std::size_t(1), std::size_t(7), std::size_t(4096)}) {
+            ReadOnlyFile opened;
+            ASSERT_TRUE(opened.open(file));
+            TextModeLineReader reader(opened);
+            std::vector<std::string> lines;
+            while (reader.readWholeLine(kept, line))
+                lines.push_back(line);
+            ASSERT_EQ(lines.size(), whole.size()) << round << " " << kept;
+            for (std::size_t k = 0; k < lines.size(); ++k)
+                ASSERT_EQ(lines[k], whole[k].substr(0, kept)) << round << " " << kept << " " << k;
         }
     }
 }

@@ -129,12 +129,12 @@ TEST_F(FilterControllerTest, CellValueConditionsKeepThePassingRows) {
          "10.1",
          {"10.2", "10.1", "3", "10.1"},
          {"10.1", "10.1", "", ""}},
-        {"an engine error text counts as 0",
+        {"an engine error text passes no condition, even where 0 would",
          Condition::GreaterThan,
          Field::GreaterThanValue,
          "-5",
          {"Error-Insufficient data", "-7", "-3"},
-         {"Error-Insufficient data", "-3", ""}},
+         {"-3", "", ""}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -145,12 +145,15 @@ TEST_F(RankControllerTest, RowsMoveWholeAndAscendingRestoresTheIndexValue) {
     EXPECT_EQ(sheet.rowHeading(1), "index");
 }
 
-TEST_F(RankControllerTest, ErrorTextsSortAfterNumbersAscendingAndBeforeThemDescending) {
+TEST_F(RankControllerTest, ErrorTextsSortAfterNumbersEitherWayBelowTheIndex) {
     sheet.setCellText(3, 8, "Error - Insufficient data");
     m_dialog.open(&active);
     m_dialog.rank(&active);
     EXPECT_EQ(sheet.cellText(1, 8), "5.5");
-    EXPECT_EQ(sheet.cellText(2, 8), "Error - Insufficient data");
+    EXPECT_EQ(sheet.cellText(2, 8), "12");
+    EXPECT_EQ(sheet.cellText(10, 8), "Error - Insufficient data");
+    EXPECT_EQ(column(7, 2), (Texts{"Issue 7", "Issue 5"})); // the rows moved whole
+    EXPECT_EQ(sheet.cellText(10, 7), "Issue 3");
 
     m_dialog.ascending();
     m_dialog.rank(&active);
