@@ -259,8 +259,7 @@ void BM_CopyFormulaDownTenThousandRows(benchmark::State &state) {
     // A copied sheet builds its formula engine when first read: not part of the fill.
     benchmark::DoNotOptimize(sheet.valueText(1, 25));
     for (auto _ : state) {
-        sheet.setSelection(1, 25, Rows, 25);
-        sheet.fillDown();
+        sheet.fillDown(CellRange{1, 25, Rows, 25});
         benchmark::DoNotOptimize(sheet.valueText(Rows, 25));
     }
 }

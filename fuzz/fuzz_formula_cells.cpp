@@ -54,19 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     readEveryValue(sheet);
 
     sheet.defineName("Range", "$A$1:$A$3");
-    sheet.setSelection(1, 2, Rows, 2);
-    sheet.fillDown();
-    sheet.setSelection(1, 2, 1, Columns);
-    sheet.fillRight();
+    sheet.fillDown(winnow::CellRange{1, 2, Rows, 2});
+    sheet.fillRight(winnow::CellRange{1, 2, 1, Columns});
     readEveryValue(sheet);
     sheet.sortRange(1, 1, Rows, Columns, -2, 3);
     readEveryValue(sheet);
-    sheet.setSelection(2, 1, 3, Columns);
-    sheet.insertCells(winnow::ShiftDirection::Vertical);
-    sheet.setSelection(1, 1, 1, Columns);
-    sheet.deleteCells(winnow::ShiftDirection::Vertical);
-    sheet.setSelection(1, 1, winnow::Sheet::MaxRows, 1);
-    sheet.deleteCells(winnow::ShiftDirection::Horizontal);
+    sheet.insertCells(winnow::CellRange{2, 1, 3, Columns}, winnow::ShiftDirection::Vertical);
+    sheet.deleteCells(winnow::CellRange{1, 1, 1, Columns}, winnow::ShiftDirection::Vertical);
+    sheet.deleteCells(winnow::CellRange{1, 1, winnow::Sheet::MaxRows, 1},
+                      winnow::ShiftDirection::Horizontal);
     readEveryValue(sheet);
     sheet.setCalculationMode(winnow::CalculationMode::Manual);
     sheet.setCellText(1, 1, "7");
