@@ -32,8 +32,6 @@ public:
     // and selects in this sheet itself; the selected row is the selected issue.
     const Sheet &issueList() const { return m_list; }
     Sheet &issueList() { return m_list; }
-    // The issues the list shows, row 1 first; the adds copy these.
-    const std::vector<ListedIssue> &listedIssues() const { return m_issues; }
     int issueCount() const { return static_cast<int>(m_issues.size()); }
     // The window title, the directory panel and the status line.
     const std::string &title() const { return m_title; }
