@@ -54,8 +54,8 @@ check_case(upward_in_angle_brackets "marketdata/Reader.h"
            "#pragma once\n#include <worksheet/Sheet.h>\n"
            "marketdata/Reader\\.h:2: #include <worksheet/Sheet\\.h>")
 check_case(out_of_the_core "app/Settings.cpp"
-           "#include \"app/Paths.h\"\n#include \"../gui/MainWindow.h\"\n"
-           "app/Settings\\.cpp:2: #include \"\\.\\./gui/MainWindow\\.h\"")
+           "#include \"app/Paths.h\"\n#include \"cli/ListCommand.h\"\n"
+           "app/Settings\\.cpp:2: #include \"cli/ListCommand\\.h\"")
 check_case(every_fault_named "marketdata/Reader.cpp"
            "#include \"worksheet/Sheet.h\"\n#include \"gui/MainWindow.h\"\n"
            "Reader\\.cpp:1: #include \"worksheet/Sheet\\.h\".*Reader\\.cpp:2: #include \"gui/MainWindow\\.h\"")
