@@ -56,7 +56,7 @@ inline constexpr char XMasterUndatedFormat[] =
 inline constexpr char XMasterSkippedFormat[] =
     "The 'xmaster' file may contain errors; %d of its issues were skipped.";
 // printf patterns: a MASTER whose header names more issues than it holds (the record that
-// could not be read, the count named), and a listing longer than the list's rows.
+// could not be read, the count named), and a listing longer than MaxListedIssues.
 inline constexpr char MasterCutShort[] =
     "Error-Cannot read record %d of the %d in the 'master' file";
 inline constexpr char DirectoryUnreadable[] =
