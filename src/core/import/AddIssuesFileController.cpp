@@ -276,7 +276,7 @@ bool AddIssuesFileController::copyIssue(int listRow, Sheet &worksheet, int row,
         issueRow.name = issue.fileName;
     } else if (dataType == DataType::Csi) {
         // A CSI row takes the list's columns 2 to 6 in the list's order, as a MASTER row
-        // does, and no dates: stored CSI worksheets hold their rows so.
+        // does, and no dates: the worksheets made so far hold their CSI rows that way.
         issueRow.recordLength = issue.periodicity;
         issueRow.fieldCount = issue.symbol;
         issueRow.periodicity = issue.firstDate;
