@@ -284,10 +284,9 @@ const fs::path &tree() {
 void listTree(benchmark::State &state) {
     const std::string root = tree().string();
     for (auto _ : state) {
-        Sheet list;
         SilentUserInteraction user;
-        const IssueListing listing = listCsvIssues(root, true, list, user);
-        if (listing.issueCount != TreeFiles) {
+        const IssueListing listing = listCsvIssues(root, true, user);
+        if (listing.issueCount() != TreeFiles) {
             state.SkipWithError("the tree did not list whole");
             return;
         }

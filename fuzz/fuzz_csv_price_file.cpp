@@ -6,7 +6,6 @@
 #include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/CsvPriceFile.h"
 #include "marketdata/IndexedCsvFile.h"
-#include "worksheet/Sheet.h"
 
 #include <cmath>
 #include <cstdint>
@@ -57,10 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The file is served from memory: no disk write per input.
     fuzzing::MemoryFileOperations files("/fuzz");
     files.setFile("prices.csv", bytes);
-    Sheet list;
     fuzzing::SilentNoUserInteraction user;
-    const IssueListing listing = listCsvIssues("/fuzz", false, list, user, files);
-    fuzzing::require(listing.completed && listing.issueCount <= 1);
-    fuzzing::require(list.lastUsedRow() == listing.issueCount);
+    const IssueListing listing = listCsvIssues("/fuzz", false, user, files);
+    fuzzing::require(listing.completed && listing.issueCount() <= 1);
+    // Every entry names its file.
+    for (const ListedIssue &issue : listing.issues)
+        fuzzing::require(!issue.fileName.empty());
     return 0;
 }

@@ -4,7 +4,6 @@
 #include "demodata/VendorFileWriter.h"
 #include "marketdata/DirectoryIssueLister.h"
 #include "marketdata/EMasterFile.h"
-#include "worksheet/Sheet.h"
 
 #include <cmath>
 #include <string_view>
@@ -35,11 +34,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     fuzzing::MemoryFileOperations files("/fuzz");
     files.setFile("MASTER", Master);
     files.setFile("EMASTER", bytes);
-    Sheet list;
     fuzzing::SilentNoUserInteraction user;
-    const IssueListing listing =
-        ListDirectoryIssues(DataType::MetaStock, "/fuzz", list, user, files);
-    fuzzing::require(listing.completed && listing.issueCount == 3);
-    fuzzing::require(list.lastUsedRow() == 3);
+    const IssueListing listing = ListDirectoryIssues(DataType::MetaStock, "/fuzz", user, files);
+    fuzzing::require(listing.completed && listing.issueCount() == 3);
+    // Every entry names its file.
+    for (const ListedIssue &issue : listing.issues)
+        fuzzing::require(!issue.fileName.empty());
     return 0;
 }

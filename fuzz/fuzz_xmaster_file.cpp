@@ -4,7 +4,6 @@
 #include "MemoryFileOperations.h"
 #include "marketdata/DirectoryIssueLister.h"
 #include "marketdata/XMasterFile.h"
-#include "worksheet/Sheet.h"
 
 #include <string_view>
 
@@ -34,13 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The file is served from memory: no disk write per input.
     fuzzing::MemoryFileOperations files("/fuzz");
     files.setFile("XMASTER", bytes);
-    Sheet list;
     fuzzing::SilentNoUserInteraction user;
-    const IssueListing listing =
-        ListDirectoryIssues(DataType::MetaStock, "/fuzz", list, user, files);
+    const IssueListing listing = ListDirectoryIssues(DataType::MetaStock, "/fuzz", user, files);
     fuzzing::require(listing.completed);
-    fuzzing::require(listing.issueCount == static_cast<int>(parsed.records.size()));
-    fuzzing::require(list.lastUsedRow() == listing.issueCount);
+    fuzzing::require(listing.issueCount() == static_cast<int>(parsed.records.size()));
+    // Every entry names its file.
+    for (const ListedIssue &issue : listing.issues)
+        fuzzing::require(!issue.fileName.empty());
     fuzzing::require(listing.notice.empty() == (!parsed.corrupted && parsed.skipped == 0 &&
                                                 !parsed.uncounted && parsed.undatedRecords == 0));
     return 0;

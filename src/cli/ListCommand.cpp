@@ -5,6 +5,7 @@
 #include "PipelineSupport.h"
 #include "SharedOptions.h"
 #include "app/DataType.h"
+#include "import/IssueListSheet.h"
 #include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/DirectoryIssueLister.h"
 #include "worksheet/Sheet.h"
@@ -110,10 +111,12 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
         return 2;
     const IssueListing listing =
         dataType == DataType::Csv
-            ? listCsvIssues(directory, CsvListingWalk{recursive, followLinks}, list, user)
-            : ListDirectoryIssues(dataType, directory, list, user);
+            ? listCsvIssues(directory, CsvListingWalk{recursive, followLinks}, user)
+            : ListDirectoryIssues(dataType, directory, user);
+    // The lines show what the Add Issues file dialog's list shows.
+    writeIssueList(list, dataType, listing.issues);
     const int usedColumns = list.lastUsedColumn();
-    for (int row = 1; row <= listing.issueCount; ++row) {
+    for (int row = 1; row <= listing.issueCount(); ++row) {
         int lastColumn = 0;
         for (int column = 1; column <= usedColumns; ++column) {
             if (!list.cellText(row, column).empty())

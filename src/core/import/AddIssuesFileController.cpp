@@ -6,6 +6,7 @@
 #include "app/Settings.h"
 #include "app/UserInteraction.h"
 #include "import/ImportState.h"
+#include "import/IssueListSheet.h"
 #include "import/RememberedDirectory.h"
 #include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/DirectoryIssueLister.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <unordered_set>
 
 namespace winnow {
@@ -65,6 +67,18 @@ private:
     std::function<void(const std::string &)> m_status;
 };
 
+// The last component of a path from the listed directory.
+std::string ownFileName(const std::string &relative) {
+    const std::size_t slash = relative.rfind('/');
+    return relative.substr(slash == std::string::npos ? 0 : slash + 1);
+}
+
+// What the list shows in its first-date column: the reason a file cannot be used, in place
+// of its date; the date columns of an added row take the list's texts.
+const std::string &shownFirstDate(const ListedIssue &issue) {
+    return issue.error.empty() ? issue.firstDate : issue.error;
+}
+
 // The heading of the first of columns from down to 8 whose heading begins with prefix; 0
 // when none does.
 int findHeading(const Sheet &sheet, int from, std::string_view prefix) {
@@ -94,20 +108,21 @@ void AddIssuesFileController::open() {
 
 void AddIssuesFileController::listDirectory(const std::string &directory) {
     m_list.clearRange(-1, -1, -1, -1, 1);
+    m_issues.clear();
     m_directoryText = directory;
-    m_issueCount = 0;
     StatusCapture capture(*m_user, [this](const std::string &text) { setStatus(text); });
     const DataType dataType = m_application->importDataType();
     IssueListing listing =
         dataType == DataType::Csv
             ? listCsvIssues(directory,
                             CsvListingWalk{m_import->includeSubfolders, m_import->followLinks},
-                            m_list, capture)
-            : ListDirectoryIssues(dataType, directory, m_list, capture);
-    m_issueCount = listing.issueCount;
+                            capture)
+            : ListDirectoryIssues(dataType, directory, capture);
+    m_issues = std::move(listing.issues);
+    writeIssueList(m_list, dataType, m_issues);
     if (!listing.completed)
         return; // the lister's message stays
-    if (m_issueCount > 0) {
+    if (!m_issues.empty()) {
         // What the lister skipped stays in view beside the invitation to add.
         setStatus(listing.notice.empty() ? ReadyText : listing.notice + " " + ReadyText);
     } else {
@@ -233,59 +248,58 @@ AddIssuesFileController::prepareDateColumns(Sheet &worksheet, bool start, bool e
     return dates;
 }
 
-// Writes list row listRow as the issue row `row` of the worksheet; false, writing nothing,
-// when the list row is empty or its path holds a tab or a line break (refused is then set).
-// The cells are written one by one, so a tab or a line break in a name from a hostile file
-// cannot spill into other cells.
-bool AddIssuesFileController::writeIssueRow(int listRow, Sheet &worksheet, int row,
-                                            const DateColumns &dates, bool &refused) const {
+// Writes the issue of list row listRow as the issue row `row` of the worksheet; false,
+// writing nothing, when the list has no such row or its path holds a tab or a line break
+// (refused is then set). The cells are written one by one, so a tab or a line break in a
+// name from a hostile file cannot spill into other cells.
+bool AddIssuesFileController::copyIssue(int listRow, Sheet &worksheet, int row,
+                                        const DateColumns &dates, bool &refused) const {
     refused = false;
+    if (listRow < 1 || listRow > issueCount())
+        return false;
+    const ListedIssue &issue = m_issues[static_cast<std::size_t>(listRow - 1)];
+    if (issue.fileName.empty())
+        return false;
     const DataType dataType = m_application->importDataType();
-    std::array<std::string, 7> cells;
-    cells[0] = dataTypeName(dataType);
-    int startSource = 7;
-    int endSource = 8;
+    IssueRow issueRow;
+    issueRow.dataType = dataTypeName(dataType);
+    issueRow.path = joinPath(m_import->currentDirectory, issue.fileName);
+    std::string_view startDate = shownFirstDate(issue);
+    std::string_view endDate = issue.lastDate;
     if (dataType == DataType::Csv) {
         // The list holds the file's path from the listed directory; the row takes the whole
         // path, the symbol, the periodicity and the file's own name.
-        const std::string relative = m_list.cellText(listRow, 1);
-        if (relative.empty())
-            return false;
-        cells[1] = joinPath(m_import->currentDirectory, relative);
-        cells[4] = m_list.cellText(listRow, 6);
-        cells[5] = m_list.cellText(listRow, 5);
-        cells[6] =
-            relative.substr(relative.rfind('/') == std::string::npos ? 0 : relative.rfind('/') + 1);
-        startSource = 2;
-        endSource = 3;
+        issueRow.periodicity = issue.periodicity;
+        issueRow.symbol = issue.symbol;
+        issueRow.name = ownFileName(issue.fileName);
     } else if (isTextDataType(dataType)) {
-        std::string fileName = m_list.cellText(listRow, 1);
-        if (fileName.empty())
-            return false;
-        cells[1] = joinPath(m_import->currentDirectory, fileName);
-        cells[6] = fileName;
-        startSource = 2;
-        endSource = 3;
+        issueRow.name = issue.fileName;
+    } else if (dataType == DataType::Csi) {
+        // A CSI row takes the list's columns 2 to 6 in the list's order, as a MASTER row
+        // does, and no dates: the worksheets made so far hold their CSI rows that way.
+        issueRow.recordLength = issue.periodicity;
+        issueRow.fieldCount = issue.symbol;
+        issueRow.periodicity = issue.firstDate;
+        issueRow.symbol = issue.lastDate;
+        issueRow.name = issue.name;
+        startDate = endDate = {};
     } else {
-        bool empty = true;
-        for (int column = 1; column <= 6; ++column)
-            empty = empty && m_list.cellText(listRow, column).empty();
-        if (empty)
-            return false;
-        cells[1] = joinPath(m_import->currentDirectory, m_list.cellText(listRow, 1));
-        for (int column = 2; column <= 6; ++column)
-            cells[column] = m_list.cellText(listRow, column);
+        issueRow.recordLength = std::to_string(issue.recordLength);
+        issueRow.fieldCount = std::to_string(issue.fieldCount);
+        issueRow.periodicity = issue.periodicity;
+        issueRow.symbol = issue.symbol;
+        issueRow.name = issue.name;
+        startDate = issue.firstDate;
     }
-    if (worksheetCannotKeep(cells[1])) {
+    if (worksheetCannotKeep(issueRow.path)) {
         refused = true;
         return false;
     }
-    for (int column = 1; column <= 7; ++column)
-        worksheet.setCellText(row, column, cells[column - 1]);
+    writeIssueRow(worksheet, row, issueRow);
     if (dates.start)
-        worksheet.setCellText(row, dates.start, m_list.cellText(listRow, startSource));
+        worksheet.setCellText(row, dates.start, startDate);
     if (dates.end)
-        worksheet.setCellText(row, dates.end, m_list.cellText(listRow, endSource));
+        worksheet.setCellText(row, dates.end, endDate);
     return true;
 }
 
@@ -305,13 +319,12 @@ void AddIssuesFileController::addAll(Sheet *worksheet, SheetSelection *selection
     DateColumns dates =
         prepareDateColumns(*worksheet, m_import->includeStartDate, m_import->includeEndDate);
     m_user->setWaitCursor(true);
-    int lastListRow = m_list.lastUsedRow();
     // An issue the worksheet has already (the same data file, added as the index a moment
     // ago, say) is not added a second time.
     std::unordered_set<std::string> present;
     for (int row = 1; row <= worksheet->lastUsedRow(); ++row) {
-        if (!worksheet->cellTextView(row, 1).empty())
-            present.insert(worksheet->cellText(row, 2));
+        if (!worksheet->cellTextView(row, IssueColumn::DataType).empty())
+            present.insert(worksheet->cellText(row, IssueColumn::Path));
     }
     // Refused and skipped rows leave no gap. Past the sheet's last row the cells are not
     // kept, so the issues from there on are counted instead.
@@ -319,14 +332,14 @@ void AddIssuesFileController::addAll(Sheet *worksheet, SheetSelection *selection
     m_issuesWithoutRoom = 0;
     int skipped = 0;
     int next = firstRow;
-    for (int listRow = 1; listRow <= lastListRow; ++listRow) {
-        const std::string name = m_list.cellText(listRow, 1);
+    for (int listRow = 1; listRow <= issueCount(); ++listRow) {
+        const std::string &name = m_issues[static_cast<std::size_t>(listRow - 1)].fileName;
         if (!name.empty() && present.count(joinPath(m_import->currentDirectory, name)) > 0) {
             ++skipped;
             continue;
         }
         bool refused = false;
-        if (writeIssueRow(listRow, *worksheet, next, dates, refused) && !refused) {
+        if (copyIssue(listRow, *worksheet, next, dates, refused) && !refused) {
             if (next <= Sheet::MaxRows)
                 ++next;
             else
@@ -367,7 +380,7 @@ void AddIssuesFileController::addSelectedIssueOnly(Sheet *worksheet, SheetSelect
     bool refused = false;
     m_refusedNames = 0;
     m_issuesWithoutRoom = 0;
-    if (!writeIssueRow(listRow, *worksheet, row, dates, refused)) {
+    if (!copyIssue(listRow, *worksheet, row, dates, refused)) {
         m_user->beep();
         if (refused) {
             m_refusedNames = 1;

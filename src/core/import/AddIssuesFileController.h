@@ -1,11 +1,13 @@
 #pragma once
 
 #include "import/DirectorySelectionController.h"
+#include "marketdata/ListedIssue.h"
 #include "worksheet/Sheet.h"
 #include "worksheet/SheetSelection.h"
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace winnow {
 
@@ -26,11 +28,11 @@ public:
     // Opening: lists the current data directory and formats the list for the data type.
     void open();
 
-    // The issue list, one issue per row, as the lister wrote it. The dialog's grid shows and
-    // selects in this sheet itself; the selected row is the selected issue.
+    // The issue list, one listed issue per row (see issueListCells). The dialog's grid shows
+    // and selects in this sheet itself; the selected row is the selected issue.
     const Sheet &issueList() const { return m_list; }
     Sheet &issueList() { return m_list; }
-    int issueCount() const { return m_issueCount; }
+    int issueCount() const { return static_cast<int>(m_issues.size()); }
     // The window title, the directory panel and the status line.
     const std::string &title() const { return m_title; }
     const std::string &directoryText() const { return m_directoryText; }
@@ -92,8 +94,8 @@ private:
 
     void listDirectory(const std::string &directory);
     void formatList();
-    bool writeIssueRow(int listRow, Sheet &worksheet, int row, const DateColumns &dates,
-                       bool &refused) const;
+    bool copyIssue(int listRow, Sheet &worksheet, int row, const DateColumns &dates,
+                   bool &refused) const;
     static DateColumns prepareDateColumns(Sheet &worksheet, bool start, bool end);
     void setStatus(const std::string &text);
 
@@ -102,8 +104,8 @@ private:
     ImportState *m_import;
     UserInteraction *m_user;
     Sheet m_list;
+    std::vector<ListedIssue> m_issues;
     SheetSelection m_listSelection;
-    int m_issueCount = 0;
     std::string m_title = "Add Issues - File Type";
     std::string m_directoryText;
     std::string m_status;

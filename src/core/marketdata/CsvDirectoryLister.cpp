@@ -4,7 +4,6 @@
 #include "app/UserInteraction.h"
 #include "marketdata/CsvPriceFile.h"
 #include "marketdata/ReadOnlyFile.h"
-#include "worksheet/Sheet.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -293,13 +292,12 @@ bool hasCsvExtension(const std::string &path) {
     return true;
 }
 
-void writeSummary(Sheet &issueList, int row, const std::string &path, const CsvSummary &summary) {
-    issueList.setCellText(row, 1, path);
-    issueList.setCellText(row, 2, summary.haveDates ? dateText(summary.firstDate) : "xxxxxx");
-    issueList.setCellText(row, 3, summary.haveDates ? dateText(summary.lastDate) : "xxxxxx");
-    issueList.setCellText(row, 4, std::to_string(summary.lines));
-    issueList.setCellText(row, 5, summary.symbol.empty() ? symbolOfFileName(path) : summary.symbol);
-    issueList.setCellText(row, 6, periodicityWord(summary.per));
+void describe(ListedIssue &issue, const CsvSummary &summary) {
+    issue.firstDate = summary.haveDates ? dateText(summary.firstDate) : "xxxxxx";
+    issue.lastDate = summary.haveDates ? dateText(summary.lastDate) : "xxxxxx";
+    issue.lineCount = std::to_string(summary.lines);
+    issue.symbol = summary.symbol.empty() ? symbolOfFileName(issue.fileName) : summary.symbol;
+    issue.periodicity = periodicityWord(summary.per);
 }
 
 // The files whose records were put in date order: how many lines each had out of order and
@@ -326,7 +324,7 @@ std::string dateOrderNotice(const std::vector<std::pair<std::string, CsvDateOrde
 } // namespace
 
 IssueListing listCsvIssues(const std::string &directory, const CsvListingWalk &options,
-                           Sheet &issueList, UserInteraction &user, FileOperations &files) {
+                           UserInteraction &user, FileOperations &files) {
     Walk walk{&files, options, directory, {}, {}, {}, {}, {}};
     walkTree(walk);
     std::sort(walk.paths.begin(), walk.paths.end(), pathLess);
@@ -353,17 +351,17 @@ IssueListing listCsvIssues(const std::string &directory, const CsvListingWalk &o
                 reordered.push_back({path, order.order});
             }
         }
-        if (listing.issueCount >= Sheet::MaxRows) {
+        if (listing.issueCount() >= MaxListedIssues) {
             ++leftOut;
             continue;
         }
-        const int row = ++listing.issueCount;
+        ListedIssue &issue = listing.issues.emplace_back();
+        issue.fileName = path;
         if (!summary.priceFile) {
-            issueList.setCellText(row, 1, path);
-            issueList.setCellText(row, 2, readable ? CsvNoHeaderText : CsvUnreadableFileText);
+            issue.error = readable ? CsvNoHeaderText : CsvUnreadableFileText;
             continue;
         }
-        writeSummary(issueList, row, path, summary);
+        describe(issue, summary);
     }
     const auto addNotice = [&](const std::string &notice) {
         user.showStatus(notice);
@@ -383,10 +381,9 @@ IssueListing listCsvIssues(const std::string &directory, const CsvListingWalk &o
     return listing;
 }
 
-IssueListing listCsvIssues(const std::string &directory, bool includeSubfolders, Sheet &issueList,
+IssueListing listCsvIssues(const std::string &directory, bool includeSubfolders,
                            UserInteraction &user, FileOperations &files) {
-    return listCsvIssues(directory, CsvListingWalk{includeSubfolders, false}, issueList, user,
-                         files);
+    return listCsvIssues(directory, CsvListingWalk{includeSubfolders, false}, user, files);
 }
 
 } // namespace winnow

@@ -8,7 +8,6 @@
 
 namespace winnow {
 
-class Sheet;
 class UserInteraction;
 
 // How far a CSV listing walks: the listed directory alone, or every folder below it too;
@@ -19,28 +18,27 @@ struct CsvListingWalk {
     bool followLinks = false;
 };
 
-// The row text of a file the listing cannot read: in place of its first date, as the text
-// listing shows one; and of a ".csv" file whose first line is no price header, the text the
-// engine gives it.
+// The error of a file the listing cannot read, as the text listing gives one; and of a
+// ".csv" file whose first line is no price header, the text the engine gives it.
 inline constexpr const char *CsvUnreadableFileText = ErrorText::TextCannotFindDataFile;
 inline constexpr const char *CsvNoHeaderText = ErrorText::TextWrongSetup;
 
 // Lists the CSV price files of a directory, and with includeSubfolders those of every folder
-// below it, into the issue list, one file a row, in sorted path order (folder by folder,
-// ignoring case). Six cells an entry:
-//   1 the file's path from the listed directory ("1/aapl.us.txt" in a tree),
-//   2 the first and 3 the last date, as date numbers ("%6.0f"), of the oldest and newest
-//     usable lines (the file may be newest first),
-//   4 the number of lines after the header,
-//   5 the symbol: the Ticker column's, else the file name before its first dot, in upper case,
-//   6 the periodicity word of the Per column ("Daily" when the file has none).
+// below it, one entry a file, in sorted path order (folder by folder, ignoring case):
+//   fileName: the file's path from the listed directory ("1/aapl.us.txt" in a tree),
+//   firstDate and lastDate: as date numbers ("%6.0f"), of the oldest and newest usable
+//     lines (the file may be newest first),
+//   lineCount: the number of lines after the header,
+//   symbol: the Ticker column's, else the file name before its first dot, in upper case,
+//   periodicity: the word of the Per column ("Daily" when the file has none).
 // A file whose first line is no CSV price header is left out (a readme, a picture, notes),
-// unless its name ends in ".csv": that one lists CsvNoHeaderText as its first date. A file
-// that cannot be read lists CsvUnreadableFileText there; a file with a header and no usable
-// line lists "xxxxxx" for its dates. Folders that cannot be read are named in the listing's
-// notice (the listed directory as given, a folder below it by its path from there), and the
-// walk goes on. Files whose dates are out of order or repeated are named in the notice with
-// the lines reordered and merged, and list the dates of their records in order.
+// unless its name ends in ".csv": that one lists CsvNoHeaderText as its error. A file that
+// cannot be read lists CsvUnreadableFileText there; a file with a header and no usable line
+// lists "xxxxxx" for its dates. No more than MaxListedIssues files are listed; the notice
+// counts the rest. Folders that cannot be read are named in the listing's notice (the listed
+// directory as given, a folder below it by its path from there), and the walk goes on. Files
+// whose dates are out of order or repeated are named in the notice with the lines reordered
+// and merged, and list the dates of their records in order.
 //
 // Links to folders are not followed unless the walk says so. Followed, a link is walked
 // after the tree itself (so a folder is listed under its own path where it has one), only
@@ -48,11 +46,10 @@ inline constexpr const char *CsvNoHeaderText = ErrorText::TextWrongSetup;
 // already: a loop, a link to "/" or one out of the tree is walked no further, and the links
 // that lead out are named in the notice.
 IssueListing listCsvIssues(const std::string &directory, const CsvListingWalk &walk,
-                           Sheet &issueList, UserInteraction &user,
-                           FileOperations &files = systemFileOperations());
+                           UserInteraction &user, FileOperations &files = systemFileOperations());
 
 // The same, links to folders not followed.
-IssueListing listCsvIssues(const std::string &directory, bool includeSubfolders, Sheet &issueList,
+IssueListing listCsvIssues(const std::string &directory, bool includeSubfolders,
                            UserInteraction &user, FileOperations &files = systemFileOperations());
 
 } // namespace winnow

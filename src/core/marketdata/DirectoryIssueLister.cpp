@@ -12,13 +12,13 @@
 #include "marketdata/TextModeLineReader.h"
 #include "marketdata/TextPriceFile.h"
 #include "marketdata/XMasterFile.h"
-#include "worksheet/Sheet.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdarg>
 #include <cstdio>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace winnow {
@@ -46,19 +46,6 @@ std::string dateText(float date) {
     return format("%6.0f", static_cast<double>(date));
 }
 
-// Writes a tab-separated entry into consecutive cells of a row, from column 1.
-void writeEntry(Sheet &list, int row, std::string_view entry) {
-    int column = 1;
-    for (;;) {
-        const std::size_t tab = entry.find('\t');
-        list.setCellText(row, column, entry.substr(0, tab));
-        if (tab == std::string_view::npos)
-            break;
-        entry.remove_prefix(tab + 1);
-        ++column;
-    }
-}
-
 const char *periodicityWord(unsigned char letter) {
     switch (letter) {
     case 'D':
@@ -80,24 +67,21 @@ std::string periodicityText(unsigned char letter) {
     return word ? word : "unknow";
 }
 
-// The 8 cells of a MASTER-style entry, written one by one, so that a tab in a name cannot
-// move the later cells.
-// The dates are given as their texts (empty for a date the file does not hold).
-void writeMasterEntry(Sheet &list, int row, const std::string &fileName, int recordLength,
-                      int fieldCount, unsigned char periodicity, const std::string &symbol,
-                      const std::string &name, const std::string &firstDate,
-                      const std::string &lastDate) {
-    const std::string cells[] = {fileName,
-                                 std::to_string(recordLength),
-                                 std::to_string(fieldCount),
-                                 periodicityText(periodicity),
-                                 symbol,
-                                 name,
-                                 firstDate,
-                                 lastDate};
-    int column = 1;
-    for (const std::string &cell : cells)
-        list.setCellText(row, column++, cell);
+// A MASTER-style entry, its dates given as their texts (empty for a date the file does not
+// hold).
+ListedIssue masterEntry(std::string fileName, int recordLength, int fieldCount,
+                        unsigned char periodicity, std::string symbol, std::string name,
+                        std::string firstDate, std::string lastDate) {
+    ListedIssue issue;
+    issue.fileName = std::move(fileName);
+    issue.recordLength = recordLength;
+    issue.fieldCount = fieldCount;
+    issue.periodicity = periodicityText(periodicity);
+    issue.symbol = std::move(symbol);
+    issue.name = std::move(name);
+    issue.firstDate = std::move(firstDate);
+    issue.lastDate = std::move(lastDate);
+    return issue;
 }
 
 void addNotice(IssueListing &listing, const std::string &notice, UserInteraction &user) {
@@ -108,13 +92,13 @@ void addNotice(IssueListing &listing, const std::string &notice, UserInteraction
     listing.notice += notice;
 }
 
-// Appends the XMASTER issues after the `written` entries of the MASTER; the ones whose file
-// number the MASTER already lists, or that do not fit the list, are skipped too.
-int listXMaster(const XMasterFile &xmaster, const std::vector<int> &masterNumbers, int written,
-                Sheet &list, IssueListing &listing, UserInteraction &user) {
+// Appends the XMASTER issues after the MASTER's; the ones whose file number the MASTER
+// already lists, or that do not fit the listing, are skipped too.
+void listXMaster(const XMasterFile &xmaster, const std::vector<int> &masterNumbers,
+                 IssueListing &listing, UserInteraction &user) {
     if (xmaster.corrupted) {
         addNotice(listing, ListingStatus::XMasterCorrupted, user);
-        return written;
+        return;
     }
     if (xmaster.uncounted)
         addNotice(listing,
@@ -126,20 +110,20 @@ int listXMaster(const XMasterFile &xmaster, const std::vector<int> &masterNumber
                   user);
     int skipped = xmaster.skipped;
     for (const XMasterRecord &record : xmaster.records) {
-        if (written >= Sheet::MaxRows || std::find(masterNumbers.begin(), masterNumbers.end(),
-                                                   record.fileNumber) != masterNumbers.end()) {
+        if (listing.issueCount() >= MaxListedIssues ||
+            std::find(masterNumbers.begin(), masterNumbers.end(), record.fileNumber) !=
+                masterNumbers.end()) {
             ++skipped;
             continue;
         }
-        ++written;
-        writeMasterEntry(list, written, "F" + std::to_string(record.fileNumber) + ".MWD",
-                         record.recordLength, record.fieldCount, record.periodicity, record.symbol,
-                         record.name, record.firstDateValid ? dateText(record.firstDate) : "",
-                         record.lastDateValid ? dateText(record.lastDate) : "");
+        listing.issues.push_back(
+            masterEntry("F" + std::to_string(record.fileNumber) + ".MWD", record.recordLength,
+                        record.fieldCount, record.periodicity, record.symbol, record.name,
+                        record.firstDateValid ? dateText(record.firstDate) : "",
+                        record.lastDateValid ? dateText(record.lastDate) : ""));
     }
     if (skipped > 0)
         addNotice(listing, format(ListingStatus::XMasterSkippedFormat, skipped), user);
-    return written;
 }
 
 // The notice for an index file that is there under its name but could not be opened; the
@@ -198,8 +182,8 @@ void reportXMasterAbsence(const XMasterFile &xmaster, IssueListing &listing,
         addNotice(listing, text, user);
 }
 
-IssueListing listMaster(DataType dataType, const std::string &directory, Sheet &list,
-                        UserInteraction &user, FileOperations &files) {
+IssueListing listMaster(DataType dataType, const std::string &directory, UserInteraction &user,
+                        FileOperations &files) {
     IssueListing listing;
     // EMASTER and XMASTER belong to MetaStock directories; Computrac ones have MASTER alone.
     const bool extended = dataType == DataType::MetaStock;
@@ -236,7 +220,6 @@ IssueListing listMaster(DataType dataType, const std::string &directory, Sheet &
         reportXMasterAbsence(xmaster, listing, user);
     }
     std::vector<int> masterNumbers;
-    int written = 0;
     int otherSymbols = 0;
     bool cutShort = false;
     for (int i = 1; i <= count; ++i) {
@@ -263,27 +246,26 @@ IssueListing listMaster(DataType dataType, const std::string &directory, Sheet &
             if (more->lastDate > 0)
                 lastDate = more->lastDate;
         }
-        writeMasterEntry(list, i, "F" + std::to_string(record[0]), record[3], record[4], record[33],
-                         symbol, name, dateText(firstDate), dateText(lastDate));
+        listing.issues.push_back(masterEntry("F" + std::to_string(record[0]), record[3], record[4],
+                                             record[33], symbol, std::move(name),
+                                             dateText(firstDate), dateText(lastDate)));
         masterNumbers.push_back(record[0]);
-        written = i;
     }
     if (otherSymbols > 0)
         addNotice(listing, format(ListingStatus::EMasterOtherSymbolsFormat, otherSymbols), user);
     if (xmaster.found)
-        written = listXMaster(xmaster, masterNumbers, written, list, listing, user);
+        listXMaster(xmaster, masterNumbers, listing, user);
     listing.completed = !cutShort;
-    listing.issueCount = written;
     return listing;
 }
 
-// A listing that reached the last row of the list says so: the rest is left out.
+// A listing that reached MaxListedIssues says so: the rest is left out.
 void reportListCut(UserInteraction &user) {
-    user.showStatus(format(ListingStatus::ListCut, Sheet::MaxRows));
+    user.showStatus(format(ListingStatus::ListCut, MaxListedIssues));
     user.beep();
 }
 
-IssueListing listQMaster(const std::string &directory, Sheet &list, UserInteraction &user,
+IssueListing listQMaster(const std::string &directory, UserInteraction &user,
                          FileOperations &files) {
     IssueListing listing;
     ReadOnlyFile file(files);
@@ -295,10 +277,8 @@ IssueListing listQMaster(const std::string &directory, Sheet &list, UserInteract
         return listing;
     }
     std::array<unsigned char, QMasterRecordSize> record{};
-    int position = 0;
     for (;;) {
         if (file.read(record.data(), QMasterRecordSize) < QMasterRecordSize) {
-            listing.issueCount = position;
             user.showStatus(ListingStatus::QMasterFaulty);
             user.beep();
             return listing;
@@ -310,19 +290,21 @@ IssueListing listQMaster(const std::string &directory, Sheet &list, UserInteract
         };
         if (field(4, 5) == "99999")
             break;
-        if (position == Sheet::MaxRows) {
+        if (listing.issueCount() == MaxListedIssues) {
             reportListCut(user);
-            listing.issueCount = position;
             return listing;
         }
         const char *word = periodicityWord(record[24]);
-        ++position;
-        const std::string entry = format("F%03d.dta\t", position) + (word ? word : field(24, 26)) +
-                                  "\t" + field(45, 5) + "\tstart\tend\t" + field(4, 19);
-        writeEntry(list, position, entry);
+        ListedIssue issue;
+        issue.fileName = format("F%03d.dta", listing.issueCount() + 1);
+        issue.periodicity = word ? word : field(24, 26);
+        issue.symbol = field(45, 5);
+        issue.firstDate = "start";
+        issue.lastDate = "end";
+        issue.name = field(4, 19);
+        listing.issues.push_back(std::move(issue));
     }
     listing.completed = true;
-    listing.issueCount = position;
     return listing;
 }
 
@@ -350,7 +332,7 @@ bool isReadme(const std::string &name) {
     return true;
 }
 
-IssueListing listTextDirectory(const std::string &directory, Sheet &list, UserInteraction &user,
+IssueListing listTextDirectory(const std::string &directory, UserInteraction &user,
                                FileOperations &files) {
     std::vector<std::string> names;
     std::vector<DirectoryEntry> entries;
@@ -372,30 +354,27 @@ IssueListing listTextDirectory(const std::string &directory, Sheet &list, UserIn
     for (const std::string &name : names) {
         if (isReadme(name))
             continue;
-        if (listing.issueCount == Sheet::MaxRows) {
+        if (listing.issueCount() == MaxListedIssues) {
             reportListCut(user);
             listing.completed = false;
             break;
         }
-        const int row = listing.issueCount + 1;
+        ListedIssue &issue = listing.issues.emplace_back();
+        issue.fileName = name;
         // Read line by line, so a large file that is no price file costs no memory.
         ReadOnlyFile file(files);
         if (!file.open(joinPath(directory, name))) {
             // Listed with the reason it cannot be used rather than left out without a word.
-            list.setCellText(row, 1, name);
-            list.setCellText(row, 2, ErrorText::TextCannotFindDataFile);
-            ++listing.issueCount;
+            issue.error = ErrorText::TextCannotFindDataFile;
             continue;
         }
         TextModeLineReader reader(file);
-        list.setCellText(row, 1, name);
         PriceRecord first;
         // Whole lines, as the engine counts them, each kept to one character more than its
         // numbers are read from, so that it parses as it does there.
         constexpr std::size_t Kept = TextPriceFile::ParsedLineLength + 1;
         if (!reader.readWholeLine(Kept, firstLine)) {
-            for (int column = 2; column <= 4; ++column)
-                list.setCellText(row, column, "xxxxxx");
+            issue.firstDate = issue.lastDate = issue.lineCount = "xxxxxx";
         } else if (ParseDataLine(firstLine, first) == 5) {
             std::int64_t rows = 0;
             std::string last = firstLine;
@@ -406,43 +385,42 @@ IssueListing listTextDirectory(const std::string &directory, Sheet &list, UserIn
             // A last line without a number leaves the first line's date.
             PriceRecord lastRecord = first;
             ParseDataLine(last, lastRecord);
-            list.setCellText(row, 2, dateText(first.Date));
-            list.setCellText(row, 3, dateText(lastRecord.Date));
-            list.setCellText(row, 4, std::to_string(rows));
+            issue.firstDate = dateText(first.Date);
+            issue.lastDate = dateText(lastRecord.Date);
+            issue.lineCount = std::to_string(rows);
         } else {
-            for (int column = 2; column <= 4; ++column)
-                list.setCellText(row, column, "000000");
+            issue.firstDate = issue.lastDate = issue.lineCount = "000000";
         }
         if (file.failed()) {
             // A read that failed part way is no end of the file: the counts would be wrong.
-            list.setCellText(row, 2, ErrorText::TextCannotFindDataFile);
-            list.setCellText(row, 3, "");
-            list.setCellText(row, 4, "");
+            issue.firstDate.clear();
+            issue.lastDate.clear();
+            issue.lineCount.clear();
+            issue.error = ErrorText::TextCannotFindDataFile;
         }
-        ++listing.issueCount;
     }
     return listing;
 }
 
 } // namespace
 
-IssueListing ListDirectoryIssues(DataType dataType, const std::string &directory, Sheet &issueList,
+IssueListing ListDirectoryIssues(DataType dataType, const std::string &directory,
                                  UserInteraction &user, FileOperations &files) {
     IssueListing listing;
     switch (dataType) {
     case DataType::MetaStock:
     case DataType::Computrac:
-        listing = listMaster(dataType, directory, issueList, user, files);
+        listing = listMaster(dataType, directory, user, files);
         break;
     case DataType::Csi:
-        listing = listQMaster(directory, issueList, user, files);
+        listing = listQMaster(directory, user, files);
         break;
     case DataType::Ascii:
     case DataType::Excel:
-        listing = listTextDirectory(directory, issueList, user, files);
+        listing = listTextDirectory(directory, user, files);
         break;
     case DataType::Csv:
-        return listCsvIssues(directory, false, issueList, user, files);
+        return listCsvIssues(directory, false, user, files);
     default:
         listing.completed = true;
         break;

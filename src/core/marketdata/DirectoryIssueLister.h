@@ -2,12 +2,13 @@
 
 #include "app/DataType.h"
 #include "app/FileOperations.h"
+#include "marketdata/ListedIssue.h"
 
 #include <string>
+#include <vector>
 
 namespace winnow {
 
-class Sheet;
 class UserInteraction;
 
 // Status texts of the listing.
@@ -55,7 +56,7 @@ inline constexpr char XMasterUndatedFormat[] =
 inline constexpr char XMasterSkippedFormat[] =
     "The 'xmaster' file may contain errors; %d of its issues were skipped.";
 // printf patterns: a MASTER whose header names more issues than it holds (the record that
-// could not be read, the count named), and a listing longer than the list's rows.
+// could not be read, the count named), and a listing longer than MaxListedIssues.
 inline constexpr char MasterCutShort[] =
     "Error-Cannot read record %d of the %d in the 'master' file";
 inline constexpr char DirectoryUnreadable[] =
@@ -65,42 +66,44 @@ inline constexpr char ListCut[] = "Only the first %d issues are listed: the rest
 
 // The outcome of listing a data directory.
 struct IssueListing {
-    // false when the index file is missing, cut short or faulty, or the list was cut off at
-    // its last row (the status text then tells which)
+    // false when the index file is missing, cut short or faulty, or the listing was cut off
+    // at MaxListedIssues (the status text then tells which)
     bool completed = false;
-    int issueCount = 0; // number of entries written into the issue list
+    // The issues listed, in the order the list shows them.
+    std::vector<ListedIssue> issues;
     // What a completed listing left out or took from elsewhere (a damaged EMASTER or
     // XMASTER), for the status line beside the count; empty when nothing was.
     std::string notice;
+
+    int issueCount() const { return static_cast<int>(issues.size()); }
 };
 
-// Lists the issues a data directory offers into the issue list, entry k into row k (cells
-// from column 1), for the data type code:
-//   MetaStock (4), Computrac (5): the directory's "MASTER" file, 8 cells per entry: file name
+// Lists the issues a data directory offers, for the data type code (see ListedIssue for the
+// fields each kind fills in):
+//   MetaStock (4), Computrac (5): the directory's "MASTER" file, in its order: file name
 //       ("F12"), record length, field count, periodicity word, symbol, issue name, first
 //       and last date ("%6.0f"). For MetaStock the full names and the dates of the
 //       "EMASTER" file replace the MASTER's where it has them, and the issues of the
 //       "XMASTER" file follow in file-number order, named "F<n>.MWD" (a directory with an
 //       XMASTER and no MASTER lists those alone). An EMASTER record whose symbol differs
 //       from the MASTER's of its file number describes another issue: the MASTER's name and
-//       dates stay. An XMASTER date field that holds no date leaves its cell empty;
+//       dates stay. An XMASTER date field that holds no date leaves that date empty;
 //       a MASTER that holds fewer records than its header names lists those it holds and
 //       reports MasterCutShort;
-//   CSI (3): the directory's "QMASTER" file, 6 cells: price file name ("F001.dta"),
-//       periodicity word, code, "start", "end", issue name;
+//   CSI (3): the directory's "QMASTER" file: price file name ("F001.dta"), periodicity
+//       word, code, "start" and "end" for the dates, issue name;
 //   ASCII (6), EXCEL (10): every regular file of the directory in ascending order of name
-//       ignoring case, readme files left out, 4 cells: file name, first date, last date,
-//       number of lines after the first ("xxxxxx" for an empty file, "000000" when its first
-//       line does not hold five numbers; a file that cannot be opened gets
-//       ErrorText::TextCannotFindDataFile in place of its first date);
-//   CSV (11): the CSV price files of the directory (see listCsvIssues), 6 cells;
+//       ignoring case, readme files left out: file name, first date, last date, number of
+//       lines after the first ("xxxxxx" for an empty file, "000000" when its first line
+//       does not hold five numbers; a file that cannot be opened or read gets
+//       ErrorText::TextCannotFindDataFile as its error);
+//   CSV (11): the CSV price files of the directory (see listCsvIssues);
 //   any other code: nothing.
-// The index files are found by exact name first, then ignoring case. The caller has cleared
-// the list. No more entries than the list's rows are listed: a longer listing stops there
-// and reports ListCut. Failures and faults are reported through user.showStatus and user.beep with
-// the status texts the Add Issues dialog shows. After a completed listing, row 1, columns 1 to 12,
-// is selected. Every file operation goes through files.
-IssueListing ListDirectoryIssues(DataType dataType, const std::string &directory, Sheet &issueList,
+// The index files are found by exact name first, then ignoring case. No more than
+// MaxListedIssues entries are listed: a longer listing stops there and reports ListCut.
+// Failures and faults are reported through user.showStatus and user.beep with the status
+// texts the Add Issues dialog shows. Every file operation goes through files.
+IssueListing ListDirectoryIssues(DataType dataType, const std::string &directory,
                                  UserInteraction &user,
                                  FileOperations &files = systemFileOperations());
 

@@ -157,7 +157,7 @@ void FilterController::setDefaults(const ActiveWorksheet *active) {
         int lastColumn = sheet.lastUsedColumn();
         active->driver.setRowCount(rowCount);
         // Columns 1 to 7 describe the issue; the compared column is a date or signal column.
-        int column = std::max(active->selection.range().firstColumn, 8);
+        int column = std::max(active->selection.range().firstColumn, int{IssueColumn::FirstDate});
         if (column > lastColumn)
             column = lastColumn;
         if (column >= 1 && rowCount >= 1) {

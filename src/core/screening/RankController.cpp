@@ -124,8 +124,8 @@ void RankController::open(const ActiveWorksheet *active) {
 
     // Columns 1 to 7 describe the issue; ranking starts at the first date or signal column.
     int column = active->selection.range().firstColumn;
-    if (column < 8)
-        column = 8;
+    if (column < IssueColumn::FirstDate)
+        column = IssueColumn::FirstDate;
     if (column > lastColumn)
         column = lastColumn;
     m_engine->CompareColumn = column;

@@ -39,6 +39,28 @@ int findIndexRow(const Sheet &sheet) {
     return findIndexRow(sheet, sheet.rowHeadingExtent());
 }
 
+IssueRow readIssueRow(const Sheet &sheet, int row) {
+    IssueRow issue;
+    issue.dataType = sheet.cellText(row, IssueColumn::DataType);
+    issue.path = sheet.cellText(row, IssueColumn::Path);
+    issue.recordLength = sheet.cellText(row, IssueColumn::RecordLength);
+    issue.fieldCount = sheet.cellText(row, IssueColumn::FieldCount);
+    issue.periodicity = sheet.cellText(row, IssueColumn::Periodicity);
+    issue.symbol = sheet.cellText(row, IssueColumn::Symbol);
+    issue.name = sheet.cellText(row, IssueColumn::Name);
+    return issue;
+}
+
+void writeIssueRow(Sheet &sheet, int row, const IssueRow &issue) {
+    sheet.setCellText(row, IssueColumn::DataType, issue.dataType);
+    sheet.setCellText(row, IssueColumn::Path, issue.path);
+    sheet.setCellText(row, IssueColumn::RecordLength, issue.recordLength);
+    sheet.setCellText(row, IssueColumn::FieldCount, issue.fieldCount);
+    sheet.setCellText(row, IssueColumn::Periodicity, issue.periodicity);
+    sheet.setCellText(row, IssueColumn::Symbol, issue.symbol);
+    sheet.setCellText(row, IssueColumn::Name, issue.name);
+}
+
 int countIssueRows(const Sheet &sheet) {
     const int lastRow = sheet.lastUsedRow();
     if (lastRow > 0 && sheet.cellText(lastRow, IssueColumn::DataType).empty())

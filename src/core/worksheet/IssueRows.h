@@ -3,6 +3,7 @@
 #include "app/DataType.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 namespace winnow {
@@ -20,6 +21,26 @@ constexpr int Symbol = 6;       // "Symbol"
 constexpr int Name = 7;         // "Issue"
 constexpr int FirstDate = 8;    // dates and results from here on
 } // namespace IssueColumn
+
+// The texts that describe an issue, columns 1 to 7 of its row, by name.
+struct IssueRow {
+    std::string dataType; // the data-type name ("MetaStock", "CSV", ...)
+    std::string path;     // the issue's data file
+    std::string recordLength;
+    std::string fieldCount;
+    std::string periodicity;
+    std::string symbol;
+    std::string name;
+
+    bool operator==(const IssueRow &) const = default;
+};
+
+// Columns 1 to 7 of a row (empty texts outside the sheet).
+IssueRow readIssueRow(const Sheet &sheet, int row);
+
+// Writes columns 1 to 7 of a row, each cell on its own, so that a tab or a line break in a
+// text cannot spill into another cell; an empty text leaves its cell empty.
+void writeIssueRow(Sheet &sheet, int row, const IssueRow &issue);
 
 // The headings of columns 1 to 7 of a worksheet that was not loaded from a file.
 constexpr std::array<std::string_view, 7> StandardHeadings{"Type", "Directory", "Byte", "Field",

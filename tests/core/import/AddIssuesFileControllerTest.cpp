@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "demodata/VendorFileWriter.h"
 #include "import/ImportState.h"
+#include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/DirectoryIssueLister.h"
 #include "support/ScriptedUserInteraction.h"
 #include "support/TemporaryDirectory.h"
@@ -398,6 +399,69 @@ TEST_F(AddCsvIssuesTest, AddsCsvFilesOfATreeWithTheirSymbolsAndDates) {
     EXPECT_FALSE(controller.useAdjustedClose());
     controller.toggleUseAdjustedClose();
     EXPECT_TRUE(m_settings.useAdjustedClose);
+}
+
+// The list shows the columns of each data type, and an add copies the listed texts: a CSI
+// row takes the list's columns 2 to 6 in the list's order and no dates; a file the listing
+// cannot use takes its reason as its start date.
+TEST_F(AddCsvIssuesTest, RowsTakeWhatTheListShows) {
+    std::filesystem::create_directories(m_directory / "csi");
+    testing::TemporaryDirectory::writeFile(m_directory / "csi" / "QMASTER",
+                                           demodata::encodeQMasterFile({{"CORN", 'D', "C2"}}));
+    std::filesystem::create_directories(m_directory / "csv");
+    testing::TemporaryDirectory::writeFile(m_directory / "csv" / "broken.csv", "not prices\n");
+    testing::TemporaryDirectory::writeFile(m_directory / "csv" / "MSFT.csv",
+                                           "Date,Close\n2024-01-02,1\n2024-01-03,2\n");
+    const std::string corn = "CORN" + std::string(15, ' ');
+    const struct {
+        DataType dataType;
+        const char *directory;
+        int listRow;
+        Texts listed;
+        Texts added;
+    } cases[] = {
+        {DataType::Csi,
+         "csi",
+         1,
+         {"F001.dta", "Daily", "C2   ", "start", "end", corn},
+         {"CSI", path("csi") + "/F001.dta", "Daily", "C2   ", "start", "end", corn, "", ""}},
+        {DataType::Csv,
+         "csv",
+         1,
+         {"broken.csv", CsvNoHeaderText, "", "", "", ""},
+         {"CSV", path("csv") + "/broken.csv", "", "", "", "", "broken.csv", CsvNoHeaderText, ""}},
+        {DataType::Csv,
+         "csv",
+         2,
+         {"MSFT.csv", "1240102", "1240103", "2", "MSFT", "Daily"},
+         {"CSV", path("csv") + "/MSFT.csv", "", "", "Daily", "MSFT", "MSFT.csv", "1240102",
+          "1240103"}},
+        {DataType::Ascii,
+         "ascii",
+         2,
+         {"PRICES.TXT", "1240102", "1240103", "1", "", ""},
+         {"ASCII", path("ascii") + "/PRICES.TXT", "", "", "", "", "PRICES.TXT", "1240102",
+          "1240103"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.directory + std::string(" row ") + std::to_string(c.listRow));
+        Sheet worksheet;
+        putStandardHeadings(worksheet);
+        AddIssuesFileController &controller = openOn(c.dataType, c.directory);
+        Texts listed;
+        for (int column = 1; column <= static_cast<int>(c.listed.size()); ++column)
+            listed.push_back(controller.issueList().cellText(c.listRow, column));
+        EXPECT_EQ(listed, c.listed);
+        if (!controller.includeStartDate())
+            controller.toggleIncludeStartDate();
+        controller.selectIssue(c.listRow);
+        controller.addSelectedIssueOnly(&worksheet, nullptr);
+        Texts added;
+        for (int column = 1; column <= 9; ++column)
+            added.push_back(worksheet.cellText(1, column));
+        EXPECT_EQ(added, c.added);
+        EXPECT_EQ(worksheet.columnHeading(8), "StartDate");
+    }
 }
 
 TEST_F(AddCsvIssuesTest, WhatTheListerSkippedStaysInTheStatusLine) {

@@ -1,9 +1,9 @@
 #include "marketdata/CsvDirectoryLister.h"
 
+#include "ListedRows.h"
 #include "MarketDataFixture.h"
 #include "support/CountingFileOperations.h"
 #include "support/ScriptedUserInteraction.h"
-#include "worksheet/Sheet.h"
 
 #include <filesystem>
 #include <vector>
@@ -39,34 +39,37 @@ protected:
         writeFile("daily/us/nasdaq stocks/zz.csv", Download);
     }
 
-    std::vector<std::string> names() const {
-        std::vector<std::string> all;
-        for (int row = 1; row <= m_sheet.lastUsedRow(); ++row)
-            all.push_back(m_sheet.cellText(row, 1));
-        return all;
-    }
+    // The entries of the last listing: their paths, and one as the list shows it.
+    std::vector<std::string> names() const { return testing::fileNames(m_listing); }
 
     Row row(int number) const {
-        Row cells;
-        for (int column = 1; column <= 6; ++column)
-            cells.push_back(m_sheet.cellText(number, column));
-        return cells;
+        return testing::csvRow(m_listing.issues.at(static_cast<std::size_t>(number - 1)));
     }
 
-    Sheet m_sheet;
+    // Lists into m_listing.
+    IssueListing list(const std::string &listed, bool includeSubfolders,
+                      FileOperations &files = systemFileOperations()) {
+        m_listing = listCsvIssues(listed, includeSubfolders, m_user, files);
+        return m_listing;
+    }
+    IssueListing list(const std::string &listed, const CsvListingWalk &walk) {
+        m_listing = listCsvIssues(listed, walk, m_user);
+        return m_listing;
+    }
+
+    IssueListing m_listing;
     testing::ScriptedUserInteraction m_user;
 };
 
 TEST_F(CsvDirectoryListerTest, ListsTheCsvPriceFilesOfAFolderOrATree) {
-    IssueListing listing = listCsvIssues(directory(), false, m_sheet, m_user);
+    IssueListing listing = list(directory(), false);
     EXPECT_TRUE(listing.completed);
     EXPECT_EQ(names(), (std::vector<std::string>{"aapl.csv", "header-only.csv", "MSFT.csv"}));
     EXPECT_EQ(row(1), (Row{"aapl.csv", "1240102", "1240104", "3", "AAPL", "Daily"}));
     EXPECT_EQ(row(2), (Row{"header-only.csv", "xxxxxx", "xxxxxx", "0", "HEADER-ONLY", "Daily"}));
 
-    m_sheet = Sheet();
-    listing = listCsvIssues(directory(), true, m_sheet, m_user);
-    EXPECT_EQ(listing.issueCount, 6);
+    listing = list(directory(), true);
+    EXPECT_EQ(listing.issueCount(), 6);
     EXPECT_TRUE(listing.notice.empty());
     // Folder by folder: a folder's files before the folder "nasdaq stocks/1" below it.
     EXPECT_EQ(names(),
@@ -83,7 +86,7 @@ TEST_F(CsvDirectoryListerTest, AnUnreadableFolderIsNamedAndTheWalkGoesOn) {
     testing::CountingFileOperations files;
     // The second folder read is "daily", which holds every file of the tree below it.
     files.failCall(FileCall::ReadDirectory, 2, EACCES);
-    const IssueListing listing = listCsvIssues(directory(), true, m_sheet, m_user, files);
+    const IssueListing listing = list(directory(), true, files);
     EXPECT_TRUE(listing.completed);
     EXPECT_EQ(listing.notice, "Cannot read 1 folder: daily: Permission denied.");
     EXPECT_EQ(m_user.statuses, std::vector<std::string>{listing.notice});
@@ -91,10 +94,9 @@ TEST_F(CsvDirectoryListerTest, AnUnreadableFolderIsNamedAndTheWalkGoesOn) {
     EXPECT_EQ(names(), (std::vector<std::string>{"aapl.csv", "header-only.csv", "MSFT.csv"}));
 
     // An unreadable listed directory lists nothing and says so.
-    m_sheet = Sheet();
     files.failCall(FileCall::ReadDirectory, 1, EACCES);
-    const IssueListing none = listCsvIssues(directory(), true, m_sheet, m_user, files);
-    EXPECT_EQ(none.issueCount, 0);
+    const IssueListing none = list(directory(), true, files);
+    EXPECT_EQ(none.issueCount(), 0);
     EXPECT_EQ(none.notice, "Cannot read 1 folder: " + directory() + ": Permission denied.");
 }
 
@@ -111,7 +113,7 @@ TEST_F(CsvDirectoryListerTest, SaysWhichFilesHadDatesOutOfOrder) {
         utf16 += c;
     }
     writeFile("wide.csv", utf16);
-    const IssueListing listing = listCsvIssues(directory(), false, m_sheet, m_user);
+    const IssueListing listing = list(directory(), false);
     EXPECT_EQ(names(), (std::vector<std::string>{"aapl.csv", "header-only.csv", "MSFT.csv",
                                                  "shuffled.csv", "twice.csv", "wide.csv"}));
     EXPECT_EQ(row(6), (Row{"wide.csv", "1240104", "1240108", "3", "WIDE", "Daily"}));
@@ -125,8 +127,8 @@ TEST_F(CsvDirectoryListerTest, SaysWhichFilesHadDatesOutOfOrder) {
 
 TEST_F(CsvDirectoryListerTest, ALinkBackUpTheTreeIsWalkedOnce) {
     std::filesystem::create_directory_symlink(directory(), path("daily/loop"));
-    const IssueListing listing = listCsvIssues(directory(), true, m_sheet, m_user);
-    EXPECT_EQ(listing.issueCount, 6);
+    const IssueListing listing = list(directory(), true);
+    EXPECT_EQ(listing.issueCount(), 6);
 }
 
 // A file the listing cannot read, and a ".csv" file without a price header, are listed with
@@ -138,7 +140,7 @@ TEST_F(CsvDirectoryListerTest, FilesThatCannotBeListedShowWhy) {
     testing::CountingFileOperations files;
     // The first file read is "aapl.csv", the first in path order.
     files.failCall(FileCall::Read, 1, EIO);
-    const IssueListing listing = listCsvIssues(directory(), false, m_sheet, m_user, files);
+    const IssueListing listing = list(directory(), false, files);
     EXPECT_TRUE(listing.completed);
     EXPECT_EQ(names(), (std::vector<std::string>{"aapl.csv", "broken.csv", "EMPTY.CSV",
                                                  "header-only.csv", "MSFT.csv"}));
@@ -173,8 +175,7 @@ TEST_F(CsvDirectoryListerTest, LinksToFoldersAreFollowedOnlyInsideTheTreeAndOnce
          "2 links lead out of the listed folder and were not followed: up; us/nyse/root."},
     };
     for (const auto &c : cases) {
-        m_sheet = Sheet();
-        const IssueListing listing = listCsvIssues(path("daily"), c.walk, m_sheet, m_user);
+        const IssueListing listing = list(path("daily"), c.walk);
         EXPECT_TRUE(listing.completed);
         EXPECT_EQ(names(), c.names) << c.walk.includeSubfolders << c.walk.followLinks;
         EXPECT_EQ(listing.notice, c.notice) << c.walk.includeSubfolders << c.walk.followLinks;
@@ -184,8 +185,7 @@ TEST_F(CsvDirectoryListerTest, LinksToFoldersAreFollowedOnlyInsideTheTreeAndOnce
     // that path leads inside.
     std::filesystem::create_directory_symlink(path("daily"), path("alias"));
     std::filesystem::create_directory_symlink(path("daily/us"), path("daily/us/nyse/us"));
-    m_sheet = Sheet();
-    const IssueListing aliased = listCsvIssues(path("alias"), {true, true}, m_sheet, m_user);
+    const IssueListing aliased = list(path("alias"), {true, true});
     EXPECT_EQ(names(), tree);
     EXPECT_EQ(aliased.notice,
               "2 links lead out of the listed folder and were not followed: up; us/nyse/root.");

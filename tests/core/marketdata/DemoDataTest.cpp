@@ -4,7 +4,6 @@
 #include "marketdata/DirectoryIssueLister.h"
 #include "marketdata/TextPriceFile.h"
 #include "support/ScriptedUserInteraction.h"
-#include "worksheet/Sheet.h"
 
 #include <cmath>
 #include <fstream>
@@ -15,6 +14,11 @@ namespace winnow {
 namespace {
 
 class DemoDataTest : public testing::MarketDataFixture {};
+
+// Entry `row` of a listing, from 1.
+const ListedIssue &at(const IssueListing &listing, int row) {
+    return listing.issues.at(static_cast<std::size_t>(row - 1));
+}
 
 std::string contentOf(const std::filesystem::path &path) {
     std::ifstream in(path, std::ios::binary);
@@ -42,25 +46,24 @@ TEST_F(DemoDataTest, WritesAListableMetaStockAndAsciiDirectory) {
     std::string error;
     ASSERT_TRUE(demodata::generateDemoData(directory(), {}, error)) << error;
 
-    Sheet list;
     testing::ScriptedUserInteraction user;
-    const IssueListing listing = ListDirectoryIssues(DataType::MetaStock, path("MS"), list, user);
+    const IssueListing listing = ListDirectoryIssues(DataType::MetaStock, path("MS"), user);
     ASSERT_TRUE(listing.completed);
-    ASSERT_GE(listing.issueCount, 41) << "an index and at least 40 issues";
-    EXPECT_EQ(list.cellText(1, 1), "F1");
-    EXPECT_EQ(list.cellText(1, 6).substr(0, 12), "MARKET INDEX");
-    EXPECT_EQ(list.cellText(1, 7), "1240102") << "2024-01-02";
+    ASSERT_GE(listing.issueCount(), 41) << "an index and at least 40 issues";
+    EXPECT_EQ(at(listing, 1).fileName, "F1");
+    EXPECT_EQ(at(listing, 1).name.substr(0, 12), "MARKET INDEX");
+    EXPECT_EQ(at(listing, 1).firstDate, "1240102") << "2024-01-02";
 
     std::set<std::string> symbols;
-    for (int row = 1; row <= listing.issueCount; ++row) {
-        EXPECT_EQ(list.cellText(row, 2), "28");
-        EXPECT_EQ(list.cellText(row, 3), "7");
-        EXPECT_EQ(list.cellText(row, 4), "Daily");
-        std::string symbol = list.cellText(row, 5);
+    for (int row = 1; row <= listing.issueCount(); ++row) {
+        EXPECT_EQ(at(listing, row).recordLength, 28);
+        EXPECT_EQ(at(listing, row).fieldCount, 7);
+        EXPECT_EQ(at(listing, row).periodicity, "Daily");
+        std::string symbol = at(listing, row).symbol;
         symbol.erase(symbol.find_last_not_of(' ') + 1);
         symbols.insert(symbol);
 
-        const std::string issue = path("MS") + "/" + list.cellText(row, 1);
+        const std::string issue = path("MS") + "/" + at(listing, row).fileName;
         FieldLayout layout;
         ASSERT_TRUE(ReadFieldLayout(DataType::MetaStock, issue + ".dop", 28, 7, layout, error))
             << error;
@@ -79,20 +82,18 @@ TEST_F(DemoDataTest, WritesAListableMetaStockAndAsciiDirectory) {
             EXPECT_GT(record.Vol, 0.0f);
             previous = record.Date;
         });
-        EXPECT_EQ(std::to_string(static_cast<int>(previous)), list.cellText(row, 8));
+        EXPECT_EQ(std::to_string(static_cast<int>(previous)), at(listing, row).lastDate);
     }
 
     // The ASCII directory holds the same issues as SYMBOL.TXT with as many lines.
-    Sheet textList;
-    const IssueListing textListing =
-        ListDirectoryIssues(DataType::Ascii, path("ASCII"), textList, user);
-    ASSERT_EQ(textListing.issueCount, listing.issueCount);
-    for (int row = 1; row <= textListing.issueCount; ++row) {
-        std::string name = textList.cellText(row, 1);
+    const IssueListing textListing = ListDirectoryIssues(DataType::Ascii, path("ASCII"), user);
+    ASSERT_EQ(textListing.issueCount(), listing.issueCount());
+    for (int row = 1; row <= textListing.issueCount(); ++row) {
+        std::string name = at(textListing, row).fileName;
         ASSERT_GT(name.size(), 4u);
         EXPECT_EQ(name.substr(name.size() - 4), ".TXT");
         EXPECT_EQ(symbols.count(name.substr(0, name.size() - 4)), 1u) << name;
-        EXPECT_EQ(textList.cellText(row, 2), "1240102");
+        EXPECT_EQ(at(textListing, row).firstDate, "1240102");
         TextPriceFile text;
         ASSERT_TRUE(text.open(path("ASCII") + "/" + name, error)) << error;
         EXPECT_GE(text.lineCount(), 500);
@@ -140,29 +141,26 @@ TEST_F(DemoDataTest, WritesCsvFilesAndALargeMetaStockDirectory) {
     std::string error;
     ASSERT_TRUE(demodata::generateDemoData(directory(), options, error)) << error;
 
-    Sheet csv;
     testing::ScriptedUserInteraction user;
-    const IssueListing csvListing = ListDirectoryIssues(DataType::Csv, path("CSV"), csv, user);
-    EXPECT_EQ(csvListing.issueCount, 5);
-    Sheet ascii;
-    ListDirectoryIssues(DataType::Ascii, path("ASCII"), ascii, user);
+    const IssueListing csv = ListDirectoryIssues(DataType::Csv, path("CSV"), user);
+    EXPECT_EQ(csv.issueCount(), 5);
+    const IssueListing ascii = ListDirectoryIssues(DataType::Ascii, path("ASCII"), user);
+    ASSERT_EQ(ascii.issueCount(), 5);
     for (int row = 1; row <= 5; ++row) {
-        EXPECT_EQ(csv.cellText(row, 2), ascii.cellText(row, 2)) << row;
-        EXPECT_EQ(csv.cellText(row, 3), ascii.cellText(row, 3)) << row;
+        EXPECT_EQ(at(csv, row).firstDate, at(ascii, row).firstDate) << row;
+        EXPECT_EQ(at(csv, row).lastDate, at(ascii, row).lastDate) << row;
     }
     EXPECT_EQ(contentOf(path("CSV/ACME.csv")).substr(0, 42),
               "Date,Open,High,Low,Close,Adj Close,Volume\n");
 
-    Sheet large;
-    const IssueListing listing =
-        ListDirectoryIssues(DataType::MetaStock, path("XMASTER"), large, user);
-    EXPECT_TRUE(listing.completed);
-    EXPECT_EQ(listing.issueCount, 300);
-    EXPECT_TRUE(listing.notice.empty());
-    EXPECT_EQ(large.cellText(255, 1), "F255");
-    EXPECT_EQ(large.cellText(256, 1), "F256.MWD");
-    EXPECT_EQ(large.cellText(300, 1), "F300.MWD");
-    EXPECT_EQ(large.cellText(1, 6), "MARKET INDEX OF THE LARGE DIRECTORY");
+    const IssueListing large = ListDirectoryIssues(DataType::MetaStock, path("XMASTER"), user);
+    EXPECT_TRUE(large.completed);
+    ASSERT_EQ(large.issueCount(), 300);
+    EXPECT_TRUE(large.notice.empty());
+    EXPECT_EQ(at(large, 255).fileName, "F255");
+    EXPECT_EQ(at(large, 256).fileName, "F256.MWD");
+    EXPECT_EQ(at(large, 300).fileName, "F300.MWD");
+    EXPECT_EQ(at(large, 1).name, "MARKET INDEX OF THE LARGE DIRECTORY");
     EXPECT_TRUE(std::filesystem::exists(path("XMASTER/EMASTER")));
     EXPECT_TRUE(std::filesystem::exists(path("XMASTER/F300.MWD")));
     EXPECT_EQ(user.beeps, 0);

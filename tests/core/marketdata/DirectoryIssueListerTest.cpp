@@ -1,8 +1,8 @@
 #include "marketdata/DirectoryIssueLister.h"
 
+#include "ListedRows.h"
 #include "MarketDataFixture.h"
 #include "support/ScriptedUserInteraction.h"
-#include "worksheet/Sheet.h"
 
 #include <filesystem>
 #include <vector>
@@ -26,24 +26,27 @@ constexpr int FutureSource = 9;
 class DirectoryIssueListerTest : public testing::MarketDataFixture {
 protected:
     IssueListing list(int dataType) {
-        return ListDirectoryIssues(static_cast<DataType>(dataType), directory(), m_sheet, m_user);
+        m_dataType = dataType;
+        m_listing = ListDirectoryIssues(static_cast<DataType>(dataType), directory(), m_user);
+        return m_listing;
     }
 
-    // The cells of a list row up to its last non-empty one.
-    Row row(int number) const {
-        Row cells;
-        for (int column = 1; column <= 12; ++column)
-            cells.push_back(m_sheet.cellText(number, column));
-        while (!cells.empty() && cells.back().empty())
-            cells.pop_back();
-        return cells;
-    }
-
+    // The entries of the last listing as the list shows them, each up to its last non-empty
+    // field.
     std::vector<Row> rows() const {
-        std::vector<Row> all;
-        for (int number = 1; number <= m_sheet.lastUsedRow(); ++number)
-            all.push_back(row(number));
-        return all;
+        switch (m_dataType) {
+        case Csi:
+            return testing::trimmedRows(m_listing, testing::qmasterRow);
+        case Ascii:
+        case Excel:
+            return testing::trimmedRows(m_listing, testing::textRow);
+        default:
+            return testing::trimmedRows(m_listing, testing::masterRow);
+        }
+    }
+
+    const ListedIssue &issue(int number) const {
+        return m_listing.issues.at(static_cast<std::size_t>(number - 1));
     }
 
     static MasterEntry entry(int fileNumber, const std::string &symbol, const std::string &name,
@@ -58,7 +61,8 @@ protected:
         return e;
     }
 
-    Sheet m_sheet;
+    int m_dataType = 0;
+    IssueListing m_listing;
     testing::ScriptedUserInteraction m_user;
 };
 
@@ -76,10 +80,9 @@ TEST_F(DirectoryIssueListerTest, ListsMasterEntries) {
     writeFile("MASTER", encodeMasterFile({entry(1, "ACME", "ACME INC"), second}));
 
     for (int dataType : {MetaStock, Computrac}) {
-        m_sheet = Sheet();
         const IssueListing listing = list(dataType);
         EXPECT_TRUE(listing.completed);
-        EXPECT_EQ(listing.issueCount, 2);
+        EXPECT_EQ(listing.issueCount(), 2);
         EXPECT_EQ(rows(), (std::vector<Row>{
                               {"F1", "28", "7", "Daily", padded("ACME", 13), padded("ACME INC", 15),
                                "1240102", "1241231"},
@@ -101,9 +104,9 @@ TEST_F(DirectoryIssueListerTest, PeriodicityWords) {
     for (const auto &c : cases)
         entries.push_back(entry(static_cast<int>(entries.size()) + 1, "S", "N", c.letter));
     writeFile("MASTER", encodeMasterFile(entries));
-    ASSERT_EQ(list(MetaStock).issueCount, 8);
+    ASSERT_EQ(list(MetaStock).issueCount(), 8);
     for (std::size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(m_sheet.cellText(static_cast<int>(i) + 1, 4), cases[i].word) << cases[i].letter;
+        EXPECT_EQ(issue(static_cast<int>(i) + 1).periodicity, cases[i].word) << cases[i].letter;
 }
 
 TEST_F(DirectoryIssueListerTest, MasterFaults) {
@@ -165,12 +168,11 @@ TEST_F(DirectoryIssueListerTest, MasterFaults) {
     };
     for (const auto &c : cases) {
         writeFile("MASTER", c.content);
-        m_sheet = Sheet();
         m_user = {};
         const IssueListing listing = list(MetaStock);
         EXPECT_EQ(listing.completed, c.completed) << c.why;
-        EXPECT_EQ(listing.issueCount, c.count) << c.why;
-        EXPECT_EQ(m_sheet.lastUsedRow(), c.count) << c.why;
+        EXPECT_EQ(listing.issueCount(), c.count) << c.why;
+        EXPECT_EQ(rows().size(), static_cast<std::size_t>(c.count)) << c.why;
         EXPECT_EQ(m_user.statuses, c.statuses) << c.why;
         EXPECT_EQ(m_user.beeps, c.beeps) << c.why;
     }
@@ -179,19 +181,19 @@ TEST_F(DirectoryIssueListerTest, MasterFaults) {
 TEST_F(DirectoryIssueListerTest, MissingMaster) {
     const IssueListing listing = list(MetaStock);
     EXPECT_FALSE(listing.completed);
-    EXPECT_EQ(listing.issueCount, 0);
+    EXPECT_EQ(listing.issueCount(), 0);
     EXPECT_EQ(m_user.statuses,
               (std::vector<std::string>{
                   "Cannot find the 'master' file. Change to the correct directory."}));
     EXPECT_EQ(m_user.beeps, 1);
-    EXPECT_EQ(m_sheet.lastUsedRow(), 0);
+    EXPECT_TRUE(rows().empty());
 }
 
 TEST_F(DirectoryIssueListerTest, MasterFoundIgnoringCase) {
     writeFile("master", encodeMasterFile({entry(1, "ACME", "ACME INC")}));
     const IssueListing listing = list(MetaStock);
     EXPECT_TRUE(listing.completed);
-    EXPECT_EQ(listing.issueCount, 1);
+    EXPECT_EQ(listing.issueCount(), 1);
 }
 
 TEST_F(DirectoryIssueListerTest, MasterNamesEndAtZeroBytes) {
@@ -199,15 +201,15 @@ TEST_F(DirectoryIssueListerTest, MasterNamesEndAtZeroBytes) {
     bytes[53 + 7 + 4] = '\0';  // name byte 4
     bytes[53 + 36 + 2] = '\0'; // symbol byte 2
     writeFile("MASTER", bytes);
-    ASSERT_EQ(list(MetaStock).issueCount, 1);
-    EXPECT_EQ(m_sheet.cellText(1, 6), "NAME");
-    EXPECT_EQ(m_sheet.cellText(1, 5), "AB");
+    ASSERT_EQ(list(MetaStock).issueCount(), 1);
+    EXPECT_EQ(issue(1).name, "NAME");
+    EXPECT_EQ(issue(1).symbol, "AB");
 
     // Without zero bytes the name is its 15 characters and the symbol its 13.
     writeFile("MASTER", encodeMasterFile({entry(1, "ABCDEFGHIJKLMNOP", "NAME OF FIFTEEN+")}));
-    ASSERT_EQ(list(MetaStock).issueCount, 1);
-    EXPECT_EQ(m_sheet.cellText(1, 6), "NAME OF FIFTEEN");
-    EXPECT_EQ(m_sheet.cellText(1, 5), "ABCDEFGHIJKLM");
+    ASSERT_EQ(list(MetaStock).issueCount(), 1);
+    EXPECT_EQ(issue(1).name, "NAME OF FIFTEEN");
+    EXPECT_EQ(issue(1).symbol, "ABCDEFGHIJKLM");
 }
 
 QMasterEntry qentry(const std::string &name, char periodicity, const std::string &code) {
@@ -223,7 +225,7 @@ TEST_F(DirectoryIssueListerTest, ListsQMasterEntries) {
               encodeQMasterFile({qentry("CORN", 'D', "C2   "), qentry("GOLD", 'M', "GC")}));
     const IssueListing listing = list(Csi);
     EXPECT_TRUE(listing.completed);
-    EXPECT_EQ(listing.issueCount, 2);
+    EXPECT_EQ(listing.issueCount(), 2);
     EXPECT_EQ(rows(), (std::vector<Row>{
                           {"F001.dta", "Daily", "C2   ", "start", "end", padded("CORN", 19)},
                           {"F002.dta", "Monthly", "GC   ", "start", "end", padded("GOLD", 19)},
@@ -275,11 +277,10 @@ TEST_F(DirectoryIssueListerTest, QMasterFaultsAndOddRecords) {
     };
     for (const auto &c : cases) {
         writeFile("QMASTER", c.content);
-        m_sheet = Sheet();
         m_user = {};
         const IssueListing listing = list(Csi);
         EXPECT_EQ(listing.completed, c.completed) << c.why;
-        EXPECT_EQ(listing.issueCount, c.count) << c.why;
+        EXPECT_EQ(listing.issueCount(), c.count) << c.why;
         EXPECT_EQ(rows(), c.rows) << c.why;
         EXPECT_EQ(m_user.statuses, c.statuses) << c.why;
         EXPECT_EQ(m_user.beeps, c.statuses.empty() ? 0 : 1) << c.why;
@@ -309,10 +310,9 @@ TEST_F(DirectoryIssueListerTest, ListsTextDirectories) {
     std::filesystem::create_directory(path("subdirectory"));
 
     for (int dataType : {Ascii, Excel}) {
-        m_sheet = Sheet();
         const IssueListing listing = list(dataType);
         EXPECT_TRUE(listing.completed);
-        EXPECT_EQ(listing.issueCount, 6);
+        EXPECT_EQ(listing.issueCount(), 6);
         EXPECT_EQ(rows(), (std::vector<Row>{
                               {"Alpha.TXT", "1240105", "1240105", "0"},
                               {"beta.txt", "1240102", "1240102", "2"},
@@ -332,7 +332,7 @@ TEST_F(DirectoryIssueListerTest, LongLinesListAsOneRowEach) {
     writeFile("long.txt", "1240102\t10\t9\t9.5\t100" + tail + "\n1240103\t11\t10\t10.5\t200" +
                               tail + "\n1240104 1 1 1 1" + std::string(1 << 20, ' '));
     const IssueListing listing = list(Ascii);
-    ASSERT_EQ(listing.issueCount, 1);
+    ASSERT_EQ(listing.issueCount(), 1);
     EXPECT_EQ(rows(), (std::vector<Row>{{"long.txt", "1240102", "1240104", "2"}}));
 }
 
@@ -341,9 +341,9 @@ TEST_F(DirectoryIssueListerTest, OtherDataTypesListNothing) {
     for (int dataType : {FutureSource, 0, 100, -1}) {
         const IssueListing listing = list(dataType);
         EXPECT_TRUE(listing.completed);
-        EXPECT_EQ(listing.issueCount, 0);
+        EXPECT_EQ(listing.issueCount(), 0);
+        EXPECT_TRUE(rows().empty());
     }
-    EXPECT_EQ(m_sheet.lastUsedRow(), 0);
     EXPECT_EQ(m_user.beeps, 0);
 }
 

@@ -1,9 +1,9 @@
+#include "ListedRows.h"
 #include "MarketDataFixture.h"
 #include "marketdata/DirectoryIssueLister.h"
 #include "marketdata/EMasterFile.h"
 #include "marketdata/XMasterFile.h"
 #include "support/ScriptedUserInteraction.h"
-#include "worksheet/Sheet.h"
 
 #include <cmath>
 #include <limits>
@@ -54,24 +54,25 @@ XMasterEntry xmaster(int fileNumber, const std::string &symbol, const std::strin
 class ExtendedMasterListingTest : public testing::MarketDataFixture {
 protected:
     IssueListing list(int dataType = MetaStock) {
-        return ListDirectoryIssues(static_cast<DataType>(dataType), directory(), m_sheet, m_user);
+        m_listing = ListDirectoryIssues(static_cast<DataType>(dataType), directory(), m_user);
+        return m_listing;
     }
 
+    // An entry of the last listing as the list shows it; an empty one past its end.
     Row row(int number) const {
-        Row cells;
-        for (int column = 1; column <= 8; ++column)
-            cells.push_back(m_sheet.cellText(number, column));
-        return cells;
+        const std::size_t index = static_cast<std::size_t>(number - 1);
+        return index < m_listing.issues.size() ? testing::masterRow(m_listing.issues[index])
+                                               : Row(8);
     }
 
-    std::vector<std::string> fileNames() const {
-        std::vector<std::string> names;
-        for (int number = 1; number <= m_sheet.lastUsedRow(); ++number)
-            names.push_back(m_sheet.cellText(number, 1));
-        return names;
+    std::vector<std::string> fileNames() const { return testing::fileNames(m_listing); }
+
+    std::string nameOf(int number) const {
+        const std::size_t index = static_cast<std::size_t>(number - 1);
+        return index < m_listing.issues.size() ? m_listing.issues[index].name : "";
     }
 
-    Sheet m_sheet;
+    IssueListing m_listing;
     testing::ScriptedUserInteraction m_user;
 };
 
@@ -87,7 +88,7 @@ TEST_F(ExtendedMasterListingTest, ListsMasterWithEMasterDetailThenXMasterInFileN
 
     const IssueListing listing = list();
     EXPECT_TRUE(listing.completed);
-    EXPECT_EQ(listing.issueCount, 4);
+    EXPECT_EQ(listing.issueCount(), 4);
     EXPECT_TRUE(listing.notice.empty());
     EXPECT_EQ(m_user.beeps, 0);
     EXPECT_EQ(row(1), (Row{"F2", "28", "7", "Daily", "S2           ", "SECOND         ", "1240103",
@@ -99,8 +100,7 @@ TEST_F(ExtendedMasterListingTest, ListsMasterWithEMasterDetailThenXMasterInFileN
     EXPECT_EQ(row(4), (Row{"F300.MWD", "24", "6", "Weekly", "SIX", "SIXTH", "1240102", "1250630"}));
 
     // Computrac directories have MASTER alone: the other two files are not read.
-    m_sheet = Sheet();
-    EXPECT_EQ(list(Computrac).issueCount, 2);
+    EXPECT_EQ(list(Computrac).issueCount(), 2);
     EXPECT_EQ(row(2), (Row{"F1", "28", "7", "Daily", "S1           ", "FIRST          ", "1240102",
                            "1241231"}));
 }
@@ -222,7 +222,6 @@ TEST_F(ExtendedMasterListingTest, DamagedFilesListWhatTheyCanAndSaySo) {
     };
     for (const auto &c : cases) {
         SetUp();
-        m_sheet = Sheet();
         m_user = testing::ScriptedUserInteraction();
         writeFile("MASTER", masterFile);
         if (!c.emaster.empty())
@@ -232,8 +231,8 @@ TEST_F(ExtendedMasterListingTest, DamagedFilesListWhatTheyCanAndSaySo) {
         const IssueListing listing = list();
         EXPECT_TRUE(listing.completed) << c.what;
         EXPECT_EQ(fileNames(), c.names) << c.what;
-        EXPECT_EQ(listing.issueCount, static_cast<int>(c.names.size())) << c.what;
-        EXPECT_EQ(m_sheet.cellText(2, 6), c.secondName) << c.what;
+        EXPECT_EQ(listing.issueCount(), static_cast<int>(c.names.size())) << c.what;
+        EXPECT_EQ(nameOf(2), c.secondName) << c.what;
         EXPECT_EQ(listing.notice, c.notice) << c.what;
         EXPECT_EQ(m_user.beeps, c.notice.empty() ? 0 : 1) << c.what;
     }

@@ -2,6 +2,7 @@
 // machines, files too large or changing while read, listings past the list's rows, and
 // every file call of a listing failing in turn.
 
+#include "ListedRows.h"
 #include "MarketDataFixture.h"
 #include "marketdata/BinaryPriceFile.h"
 #include "marketdata/DirectoryIssueLister.h"
@@ -11,7 +12,6 @@
 #include "marketdata/TextPriceFile.h"
 #include "support/CountingFileOperations.h"
 #include "support/ScriptedUserInteraction.h"
-#include "worksheet/Sheet.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -76,14 +76,18 @@ std::string priceLines(int count, const std::string &lineEnd) {
 
 class HostileFileTest : public testing::MarketDataFixture {
 protected:
-    Sheet m_sheet;
+    IssueListing m_listing;
     testing::ScriptedUserInteraction m_user;
 
     IssueListing list(int dataType, FileOperations &files = systemFileOperations()) {
-        m_sheet = Sheet();
         m_user = {};
-        return ListDirectoryIssues(static_cast<DataType>(dataType), directory(), m_sheet, m_user,
-                                   files);
+        m_listing =
+            ListDirectoryIssues(static_cast<DataType>(dataType), directory(), m_user, files);
+        return m_listing;
+    }
+
+    const ListedIssue &issue(int number) const {
+        return m_listing.issues.at(static_cast<std::size_t>(number - 1));
     }
 };
 
@@ -133,7 +137,7 @@ TEST_F(HostileFileTest, IndexFilesThatAreNoRegularFilesListNothing) {
         for (const std::string name : {"MASTER", "master", "Master"}) {
             makeHostile(path(name), kind);
             list(MetaStock);
-            EXPECT_EQ(m_sheet.lastUsedRow(), 0) << nameOf(kind);
+            EXPECT_TRUE(m_listing.issues.empty()) << nameOf(kind);
             ASSERT_FALSE(m_user.statuses.empty()) << nameOf(kind);
             if (!opens) {
                 EXPECT_EQ(m_user.statuses.front(), ListingStatus::MasterNotRegular)
@@ -144,7 +148,7 @@ TEST_F(HostileFileTest, IndexFilesThatAreNoRegularFilesListNothing) {
 
         makeHostile(path("QMASTER"), kind);
         list(Csi);
-        EXPECT_EQ(m_sheet.lastUsedRow(), 0) << nameOf(kind);
+        EXPECT_TRUE(m_listing.issues.empty()) << nameOf(kind);
         ASSERT_FALSE(m_user.statuses.empty()) << nameOf(kind);
         EXPECT_EQ(m_user.statuses.front(),
                   opens ? ListingStatus::QMasterFaulty : ListingStatus::QMasterNotRegular)
@@ -184,8 +188,8 @@ TEST_F(HostileFileTest, ExtendedIndexFilesThatAreNoRegularFilesAreNamed) {
         makeHostile(path(c.name), c.kind);
         const IssueListing listing = list(MetaStock);
         EXPECT_TRUE(listing.completed) << c.name;
-        EXPECT_EQ(listing.issueCount, 1) << c.name;
-        EXPECT_EQ(m_sheet.cellText(1, 6), "ALPHA          ") << c.name;
+        EXPECT_EQ(listing.issueCount(), 1) << c.name;
+        EXPECT_EQ(issue(1).name, "ALPHA          ") << c.name;
         EXPECT_EQ(listing.notice, c.notice) << c.name;
         std::filesystem::remove_all(path(c.name));
     }
@@ -200,11 +204,11 @@ TEST_F(HostileFileTest, TextListingsSkipSpecialFilesAndListUnreadableOnesWithThe
     makeHostile(path("MEMORY.TXT"), Hostile::ProcessMemory);
     const IssueListing listing = list(Ascii);
     EXPECT_TRUE(listing.completed);
-    ASSERT_EQ(listing.issueCount, 2);
-    EXPECT_EQ(m_sheet.cellText(1, 1), "GOOD.TXT");
-    EXPECT_EQ(m_sheet.cellText(1, 4), "4");
-    EXPECT_EQ(m_sheet.cellText(2, 1), "MEMORY.TXT");
-    EXPECT_EQ(m_sheet.cellText(2, 2), ErrorText::TextCannotFindDataFile);
+    ASSERT_EQ(listing.issueCount(), 2);
+    EXPECT_EQ(issue(1).fileName, "GOOD.TXT");
+    EXPECT_EQ(issue(1).lineCount, "4");
+    EXPECT_EQ(issue(2).fileName, "MEMORY.TXT");
+    EXPECT_EQ(issue(2).error, ErrorText::TextCannotFindDataFile);
 }
 
 TEST_F(HostileFileTest, CarriageReturnsOnTheirOwnEndLines) {
@@ -225,9 +229,9 @@ TEST_F(HostileFileTest, CarriageReturnsOnTheirOwnEndLines) {
             EXPECT_EQ(last.Close, 10.5f);
         }
         const IssueListing listing = list(Ascii);
-        ASSERT_EQ(listing.issueCount, 1);
-        EXPECT_EQ(m_sheet.cellText(1, 3), "1240110");
-        EXPECT_EQ(m_sheet.cellText(1, 4), "9");
+        ASSERT_EQ(listing.issueCount(), 1);
+        EXPECT_EQ(issue(1).lastDate, "1240110");
+        EXPECT_EQ(issue(1).lineCount, "9");
     }
 }
 
@@ -316,16 +320,16 @@ TEST_F(HostileFileTest, AFileChangedWhileReadIsReadAgainOrRefused) {
 }
 
 TEST_F(HostileFileTest, ListingsStopAtTheListsLastRowAndSaySo) {
-    std::vector<demodata::QMasterEntry> entries(Sheet::MaxRows + 3000);
+    std::vector<demodata::QMasterEntry> entries(MaxListedIssues + 3000);
     for (std::size_t i = 0; i < entries.size(); ++i)
         entries[i] = {"ISSUE " + std::to_string(i), 'D', "C"};
     writeFile("QMASTER", demodata::encodeQMasterFile(entries));
     const IssueListing listing = list(Csi);
     EXPECT_FALSE(listing.completed);
-    EXPECT_EQ(listing.issueCount, Sheet::MaxRows);
-    EXPECT_EQ(m_sheet.lastUsedRow(), Sheet::MaxRows);
+    EXPECT_EQ(listing.issueCount(), MaxListedIssues);
+    EXPECT_EQ(listing.issues.back().fileName, "F65536.dta");
     ASSERT_FALSE(m_user.statuses.empty());
-    EXPECT_EQ(m_user.statuses.back(), "Only the first " + std::to_string(Sheet::MaxRows) +
+    EXPECT_EQ(m_user.statuses.back(), "Only the first " + std::to_string(MaxListedIssues) +
                                           " issues are listed: the rest were left out.");
 }
 
@@ -337,13 +341,11 @@ TEST_F(HostileFileTest, EveryFailingCallOfAListingIsReportedOrHarmless) {
     writeFile("B.TXT", priceLines(7, "\r\n"));
     for (const int dataType : {MetaStock, Ascii}) {
         list(dataType);
-        const auto cellsOf = [this] {
+        const auto cellsOf = [this, dataType] {
             std::vector<std::vector<std::string>> cells;
-            for (int row = 1; row <= m_sheet.lastUsedRow(); ++row) {
-                cells.emplace_back();
-                for (int column = 1; column <= 8; ++column)
-                    cells.back().push_back(m_sheet.cellText(row, column));
-            }
+            for (const ListedIssue &listed : m_listing.issues)
+                cells.push_back(dataType == MetaStock ? testing::masterRow(listed)
+                                                      : testing::textRow(listed));
             return cells;
         };
         const std::vector<std::vector<std::string>> expected = cellsOf();
@@ -359,7 +361,7 @@ TEST_F(HostileFileTest, EveryFailingCallOfAListingIsReportedOrHarmless) {
                 const bool same = cells == expected;
                 // The same listing, or one that says what went wrong.
                 EXPECT_TRUE(same || errorShown || !m_user.statuses.empty())
-                    << dataType << ", " << fault << ": " << listing.issueCount << " listed";
+                    << dataType << ", " << fault << ": " << listing.issueCount() << " listed";
             });
     }
 }

@@ -1,9 +1,9 @@
+#include "ListedRows.h"
 #include "marketdata/BinaryIssueFiles.h"
 #include "marketdata/BinaryPriceFile.h"
 #include "marketdata/DirectoryIssueLister.h"
 #include "marketdata/RecordWindow.h"
 #include "support/ScriptedUserInteraction.h"
-#include "worksheet/Sheet.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -17,11 +17,9 @@ namespace {
 const std::string RealData = std::string(WINNOW_TEST_DATA_DIR) + "/metastock-real";
 using Row = std::vector<std::string>;
 
-Row rowOf(const Sheet &sheet, int row) {
-    Row cells;
-    for (int column = 1; column <= 8; ++column)
-        cells.push_back(sheet.cellText(row, column));
-    return cells;
+// Entry `row` of a listing, from 1.
+const ListedIssue &at(const IssueListing &listing, int row) {
+    return listing.issues.at(static_cast<std::size_t>(row - 1));
 }
 
 TEST(RealDataTest, ListsTheMasterFiles) {
@@ -78,25 +76,24 @@ TEST(RealDataTest, ListsTheMasterFiles) {
          0},
     };
     for (const auto &c : cases) {
-        Sheet list;
         testing::ScriptedUserInteraction user;
         const IssueListing listing =
-            ListDirectoryIssues(DataType::MetaStock, RealData + "/" + c.directory, list, user);
+            ListDirectoryIssues(DataType::MetaStock, RealData + "/" + c.directory, user);
         EXPECT_TRUE(listing.completed) << c.directory;
-        EXPECT_EQ(listing.issueCount, c.count) << c.directory;
-        EXPECT_EQ(rowOf(list, c.row), c.entry) << c.directory << " row " << c.row;
+        ASSERT_EQ(listing.issueCount(), c.count) << c.directory;
+        EXPECT_EQ(testing::masterRow(at(listing, c.row)), c.entry)
+            << c.directory << " row " << c.row;
         EXPECT_EQ(user.beeps, c.beeps) << c.directory;
         EXPECT_EQ(listing.notice.empty(), c.beeps == 0) << c.directory;
     }
 }
 
 TEST(RealDataTest, ADamagedXMasterStillListsTheMasterIssuesAndSaysSo) {
-    Sheet list;
     testing::ScriptedUserInteraction user;
     const IssueListing listing =
-        ListDirectoryIssues(DataType::MetaStock, RealData + "/bbfinance", list, user);
+        ListDirectoryIssues(DataType::MetaStock, RealData + "/bbfinance", user);
     EXPECT_TRUE(listing.completed);
-    EXPECT_EQ(listing.issueCount, 40);
+    EXPECT_EQ(listing.issueCount(), 40);
     EXPECT_EQ(listing.notice, ListingStatus::XMasterCorrupted);
     EXPECT_EQ(user.statuses, std::vector<std::string>{ListingStatus::XMasterCorrupted});
 }
@@ -167,27 +164,27 @@ TEST(RealDataTest, ReadsTheRecordsThroughTheStandardLayout) {
 }
 
 TEST(RealDataTest, EveryListedIssueOfADirectoryCanBeRead) {
-    Sheet list;
     testing::ScriptedUserInteraction user;
     const std::string directory = RealData + "/bbfinance";
-    const IssueListing listing = ListDirectoryIssues(DataType::MetaStock, directory, list, user);
-    ASSERT_EQ(listing.issueCount, 40);
-    for (int row = 1; row <= listing.issueCount; ++row) {
+    const IssueListing listing = ListDirectoryIssues(DataType::MetaStock, directory, user);
+    ASSERT_EQ(listing.issueCount(), 40);
+    for (int row = 1; row <= listing.issueCount(); ++row) {
         std::int32_t count = 0;
         const std::vector<PriceRecord> records =
-            readIssue(directory + "/" + list.cellText(row, 1), count);
-        EXPECT_EQ(static_cast<std::int32_t>(records.size()), count - 1) << list.cellText(row, 1);
+            readIssue(directory + "/" + at(listing, row).fileName, count);
+        EXPECT_EQ(static_cast<std::int32_t>(records.size()), count - 1)
+            << at(listing, row).fileName;
         ASSERT_FALSE(records.empty());
         // The files were cut to a few records, all within the dates the MASTER lists, oldest
         // first.
-        const float firstDate = std::stof(list.cellText(row, 7));
-        const float lastDate = std::stof(list.cellText(row, 8));
+        const float firstDate = std::stof(at(listing, row).firstDate);
+        const float lastDate = std::stof(at(listing, row).lastDate);
         for (std::size_t i = 0; i < records.size(); ++i) {
-            EXPECT_GE(records[i].Date, firstDate) << list.cellText(row, 1);
-            EXPECT_LE(records[i].Date, lastDate) << list.cellText(row, 1);
-            EXPECT_GT(records[i].Close, 0.0f) << list.cellText(row, 1);
+            EXPECT_GE(records[i].Date, firstDate) << at(listing, row).fileName;
+            EXPECT_LE(records[i].Date, lastDate) << at(listing, row).fileName;
+            EXPECT_GT(records[i].Close, 0.0f) << at(listing, row).fileName;
             if (i > 0) {
-                EXPECT_GT(records[i].Date, records[i - 1].Date) << list.cellText(row, 1);
+                EXPECT_GT(records[i].Date, records[i - 1].Date) << at(listing, row).fileName;
             }
         }
     }
@@ -199,25 +196,24 @@ TEST(RealDataTest, EveryListedIssueOfADirectoryCanBeRead) {
 // for a missing layout file, is taken once for each kind of file; the records of the rest are
 // read through the standard layout directly, which keeps the test quick.)
 TEST(RealDataTest, ListsAndReadsEveryIssueOfALargeDirectory) {
-    Sheet list;
     testing::ScriptedUserInteraction user;
     const std::string directory = RealData + "/equis_a";
-    const IssueListing listing = ListDirectoryIssues(DataType::MetaStock, directory, list, user);
+    const IssueListing listing = ListDirectoryIssues(DataType::MetaStock, directory, user);
     EXPECT_TRUE(listing.completed);
-    ASSERT_EQ(listing.issueCount, 2846);
+    ASSERT_EQ(listing.issueCount(), 2846);
     EXPECT_EQ(user.beeps, 0);
-    EXPECT_EQ(list.cellText(255, 1), "F255");
-    EXPECT_EQ(list.cellText(256, 1), "F256.MWD");
-    EXPECT_EQ(list.cellText(2846, 1), "F2853.MWD");
+    EXPECT_EQ(at(listing, 255).fileName, "F255");
+    EXPECT_EQ(at(listing, 256).fileName, "F256.MWD");
+    EXPECT_EQ(at(listing, 2846).fileName, "F2853.MWD");
     int previousNumber = 0;
     int issuesWithRecords = 0;
-    for (int row = 1; row <= listing.issueCount; ++row) {
-        const std::string name = list.cellText(row, 1);
+    for (int row = 1; row <= listing.issueCount(); ++row) {
+        const std::string name = at(listing, row).fileName;
         const int number = std::stoi(name.substr(1));
         EXPECT_GT(number, previousNumber) << name; // file-number order
         previousNumber = number;
-        const int recordLength = std::stoi(list.cellText(row, 2));
-        const int fieldCount = std::stoi(list.cellText(row, 3));
+        const int recordLength = at(listing, row).recordLength;
+        const int fieldCount = at(listing, row).fieldCount;
         std::int32_t count = 0;
         std::vector<PriceRecord> records;
         if (row == 1 || row == 256) {
@@ -231,7 +227,7 @@ TEST(RealDataTest, ListsAndReadsEveryIssueOfALargeDirectory) {
         EXPECT_EQ(static_cast<std::int32_t>(records.size()), count - 1) << name;
         if (!records.empty())
             ++issuesWithRecords;
-        const float firstDate = std::stof(list.cellText(row, 7));
+        const float firstDate = std::stof(at(listing, row).firstDate);
         for (std::size_t i = 0; i < records.size(); ++i) {
             EXPECT_GE(records[i].Date, firstDate) << name;
             if (i > 0) {

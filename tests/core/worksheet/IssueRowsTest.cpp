@@ -122,5 +122,32 @@ TEST(IssueRowsTest, StandardHeadingsAndWidthSets) {
               (std::vector<int>{500, 470, 680, 460, 460, 2200, 2900, Sheet::DefaultColumnWidth}));
 }
 
+// The typed view of columns 1 to 7: each field in its own column, each cell written on its
+// own (a tab stays in its cell), empty fields clearing what was there, columns from 8 on
+// left alone.
+TEST(IssueRowsTest, IssueRowReadsAndWritesTheSevenIssueColumns) {
+    const IssueRow issue{"MetaStock", "/data/F1", "28", "7", "Daily", "A\tB", "NAME"};
+    Sheet sheet;
+    sheet.setCellText(2, IssueColumn::RecordLength, "old");
+    sheet.setCellText(2, IssueColumn::FirstDate, "1240102");
+    writeIssueRow(sheet, 2, issue);
+    std::vector<std::string> cells;
+    for (int column = 1; column <= 8; ++column)
+        cells.push_back(sheet.cellText(2, column));
+    EXPECT_EQ(cells, (std::vector<std::string>{"MetaStock", "/data/F1", "28", "7", "Daily", "A\tB",
+                                               "NAME", "1240102"}));
+    EXPECT_EQ(readIssueRow(sheet, 2), issue);
+
+    IssueRow text{"ASCII", "/data/A.TXT", "", "", "", "", "A.TXT"};
+    writeIssueRow(sheet, 2, text);
+    EXPECT_EQ(sheet.cellText(2, IssueColumn::RecordLength), "");
+    EXPECT_EQ(readIssueRow(sheet, 2), text);
+    EXPECT_EQ(sheet.lastUsedColumn(), IssueColumn::FirstDate);
+
+    // Outside the sheet there is nothing to read.
+    EXPECT_EQ(readIssueRow(sheet, 0), IssueRow{});
+    EXPECT_EQ(readIssueRow(sheet, Sheet::MaxRows + 1), IssueRow{});
+}
+
 } // namespace
 } // namespace winnow
