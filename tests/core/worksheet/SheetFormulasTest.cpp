@@ -101,6 +101,80 @@ TEST(SheetFormulasTest, ACycleGivesAnErrorValue) {
     EXPECT_TRUE(sheet.cellValue(1, 4).isError());
 }
 
+// Names that lead back to themselves, directly or through other names, are cycles as cells
+// are: every formula that reaches one reads #REF!, and the sheet stays usable.
+TEST(SheetFormulasTest, ACycleThroughNamesGivesAnErrorValue) {
+    struct NameCycleCase {
+        std::vector<DefinedName> names;
+        std::string formula;
+        std::string expected;
+    };
+    const std::vector<NameCycleCase> cases = {
+        {{{"Self", "Self"}}, "=Self", "#REF!"},
+        {{{"Self", "Self+1"}}, "=SUM(A1,Self)", "#REF!"},
+        {{{"Ping", "Pong"}, {"Pong", "=Ping*2"}}, "=Ping", "#REF!"},
+        {{{"Ping", "Pong"}, {"Pong", "=Ping*2"}}, "=Pong+1", "#REF!"},
+        {{{"Outer", "Inner+1"}, {"Inner", "Inner"}}, "=Outer", "#REF!"},
+        {{{"One", "Two+Two"}, {"Two", "Three"}, {"Three", "$A$1"}}, "=One", "8"},
+        {{{"One", "$A$1"}, {"Loop", "Loop"}}, "=One*2", "8"},
+    };
+    for (const NameCycleCase &cycle : cases) {
+        Sheet sheet = sheetWithValues();
+        for (const DefinedName &name : cycle.names)
+            ASSERT_TRUE(sheet.defineName(name.name, name.reference)) << name.name;
+        sheet.setCellText(1, 5, cycle.formula);
+        sheet.setCellText(2, 5, "=E1");
+        EXPECT_EQ(sheet.valueText(1, 5), cycle.expected) << cycle.formula;
+        EXPECT_EQ(sheet.valueText(2, 5), cycle.expected) << cycle.formula;
+        sheet.setCellText(1, 1, "5");
+        sheet.recalculate();
+        EXPECT_EQ(sheet.valueText(1, 5), cycle.expected == "8" ? "10" : cycle.expected)
+            << cycle.formula;
+    }
+}
+
+// A name defined after the formulas that use it, which closes a cycle, is found as well.
+TEST(SheetFormulasTest, ANameThatClosesACycleLaterGivesAnErrorValue) {
+    Sheet sheet = sheetWithValues();
+    ASSERT_TRUE(sheet.defineName("Ping", "Pong"));
+    sheet.setCellText(1, 5, "=Ping");
+    EXPECT_EQ(sheet.valueText(1, 5), "#NAME?");
+    ASSERT_TRUE(sheet.defineName("Pong", "Ping"));
+    EXPECT_EQ(sheet.valueText(1, 5), "#REF!");
+    ASSERT_TRUE(sheet.defineName("Pong", "$B$2"));
+    EXPECT_EQ(sheet.valueText(1, 5), "5");
+}
+
+// Names that expand beyond what a formula may hold, by doubling at every step or by a chain
+// deeper than parentheses may nest, are refused rather than followed.
+TEST(SheetFormulasTest, NamesThatExpandWithoutBoundAreRefused) {
+    struct ChainCase {
+        std::string step; // the expression of name N, with "Next" for name N + 1
+        int length;
+        std::string expected;
+    };
+    const std::vector<ChainCase> cases = {
+        {"Next", 5, "4"},
+        {"Next+Next", 5, "128"},
+        {"Next", 200, "#VALUE!"},
+        {"Next+Next", 40, "#VALUE!"},
+    };
+    for (const ChainCase &chain : cases) {
+        Sheet sheet = sheetWithValues();
+        for (int index = 1; index <= chain.length; ++index) {
+            std::string expression = chain.step;
+            const std::string next = "Chain" + std::to_string(index + 1);
+            for (std::size_t at = expression.find("Next"); at != std::string::npos;
+                 at = expression.find("Next", at + next.size()))
+                expression.replace(at, 4, next);
+            ASSERT_TRUE(sheet.defineName("Chain" + std::to_string(index), expression));
+        }
+        ASSERT_TRUE(sheet.defineName("Chain" + std::to_string(chain.length + 1), "$A$1"));
+        sheet.setCellText(1, 5, "=Chain1");
+        EXPECT_EQ(sheet.valueText(1, 5), chain.expected) << chain.step << " " << chain.length;
+    }
+}
+
 TEST(SheetFormulasTest, TheGridShowsValuesInTheCellsNumberFormat) {
     Sheet sheet = sheetWithValues();
     sheet.setCellText(1, 4, "=B3*2");

@@ -238,6 +238,13 @@ struct FormulaEngine::Impl final : formula::CellSource {
     std::map<std::string, std::string> names;
     std::optional<std::string> canonicalNames(const ixion::formula_tokens_t &tokens,
                                               const ixion::abs_address_t &position) const;
+    // The error a formula gives for the names it uses, or nothing: "#REF!" when a name leads
+    // back to itself, directly or through other names (the engine's dependency tracker would
+    // follow such a name for ever), "#VALUE!" when the names expand to more tokens than any
+    // formula could hold or nest deeper than parentheses may (the tracker expands every use
+    // of a name, recursively).
+    std::optional<std::string> nameError(const ixion::formula_tokens_t &tokens) const;
+    static constexpr std::size_t MaxExpandedTokens = 1 << 16;
     // Every formula cell, and the ones refused with an error of their own.
     std::set<std::pair<int, int>> formulaCells;
     std::map<std::pair<int, int>, std::string> refusedCells;
@@ -357,9 +364,66 @@ FormulaEngine::Impl::canonicalNames(const ixion::formula_tokens_t &tokens,
     return text;
 }
 
+std::optional<std::string>
+FormulaEngine::Impl::nameError(const ixion::formula_tokens_t &tokens) const {
+    if (names.empty())
+        return std::nullopt;
+    // What is known of a name reached, by its spelling: whether its expression is being
+    // followed (a name met again then is a cycle), and once followed, the tokens it expands
+    // to and the depth of the names within it.
+    struct Expansion {
+        bool open = true;
+        std::size_t size = 0;
+        int depth = 0;
+    };
+    std::map<std::string, Expansion, std::less<>> seen;
+    bool cycle = false;
+    // A list of tokens as its names expand: a name not defined stays one token (it gives
+    // #NAME? when computed). Following stops at the first cycle and at the limits.
+    const auto expand = [&](const auto &self, const ixion::formula_tokens_t &list,
+                            int level) -> Expansion {
+        Expansion result{false, 0, 0};
+        if (level > MaxNestingDepth)
+            return {false, 0, level};
+        for (const auto &token : list) {
+            ++result.size;
+            if (token->get_opcode() != ixion::fop_named_expression || cycle ||
+                result.size > MaxExpandedTokens || result.depth > MaxNestingDepth)
+                continue;
+            const std::string name = token->get_name();
+            const auto [entry, added] = seen.try_emplace(name);
+            if (!added && entry->second.open) {
+                cycle = true;
+                continue;
+            }
+            if (added) {
+                const ixion::named_expression_t *named =
+                    context.get_named_expression(TheSheet, name);
+                const Expansion inner = named ? self(self, named->tokens, level + 1) : Expansion{false, 0, 0};
+                // The map may have grown meanwhile; its entries stay where they are.
+                entry->second = {false, std::min(inner.size, MaxExpandedTokens + 1),
+                                 inner.depth + 1};
+            }
+            result.size += entry->second.size;
+            result.depth = std::max(result.depth, entry->second.depth);
+        }
+        return result;
+    };
+    const Expansion expansion = expand(expand, tokens, 0);
+    if (cycle)
+        return "#REF!";
+    if (expansion.size > MaxExpandedTokens || expansion.depth > MaxNestingDepth)
+        return "#VALUE!";
+    return std::nullopt;
+}
+
 void FormulaEngine::Impl::setFormula(const ixion::abs_address_t &position, std::string_view body) {
     const std::pair<int, int> key(position.row, position.column);
     Parsed parsed = parse(body, position);
+    if (parsed.error.empty()) {
+        if (std::optional<std::string> error = nameError(parsed.tokens))
+            parsed.error = std::move(*error);
+    }
     formulaCells.insert(key);
     allInOrderValid = false;
     if (!parsed.error.empty()) {
