@@ -101,6 +101,56 @@ TEST(SheetFormulasTest, ACycleGivesAnErrorValue) {
     EXPECT_TRUE(sheet.cellValue(1, 4).isError());
 }
 
+// Every formula of a cycle is #REF!, whatever it does with the values it reads, and so is a
+// formula whose range holds its own cell; formulas that only read a cycle see #REF! there.
+TEST(SheetFormulasTest, EveryFormulaOfACycleIsAnError) {
+    struct CycleCase {
+        std::vector<std::pair<int, std::string>> formulas; // in column 2, by row
+        std::vector<std::string> expected;                 // rows 1.. of column 2
+    };
+    const std::vector<CycleCase> cases = {
+        {{{1, "=IFERROR(B2,5)"}, {2, "=B1"}, {3, "=IFERROR(B1,7)"}}, {"#REF!", "#REF!", "7"}},
+        {{{1, "=COUNT(A:IV)"}, {2, "=COUNT(A:IV)"}, {3, "=COUNT(A:IV)"}},
+         {"#REF!", "#REF!", "#REF!"}},
+        {{{1, "=ISERROR(B1:B3)+1"}, {2, "=SUM(B3)"}, {3, "=COUNT(A1:A3)"}}, {"#REF!", "3", "3"}},
+        {{{1, "=SUM(A:A)"}, {2, "=SUM(A:A)*2"}, {3, "=SUM(B1:B2)"}}, {"3", "6", "9"}},
+    };
+    for (const CycleCase &cycle : cases) {
+        Sheet sheet;
+        for (int row = 1; row <= 3; ++row)
+            sheet.setCellText(row, 1, "1");
+        for (const auto &[row, formula] : cycle.formulas)
+            sheet.setCellText(row, 2, formula);
+        for (std::size_t row = 0; row < cycle.expected.size(); ++row)
+            EXPECT_EQ(sheet.valueText(static_cast<int>(row) + 1, 2), cycle.expected[row])
+                << cycle.formulas[row].second;
+    }
+}
+
+// A range read by the formula of every row is read once per calculation; a change of one of
+// its cells, or of a formula within it, still reaches every formula over it.
+TEST(SheetFormulasTest, ARangeReadByManyFormulasFollowsItsCells) {
+    Sheet sheet;
+    constexpr int Rows = 50;
+    for (int row = 1; row <= Rows; ++row) {
+        sheet.setCellText(row, 1, "2");
+        sheet.setCellText(row, 3, "=SUM(A:B)+AVERAGE($A$1:$A$50)");
+    }
+    sheet.setCellText(1, 2, "=A1*10");
+    EXPECT_EQ(sheet.valueText(Rows, 3), "122");
+    sheet.setCellText(7, 1, "52");
+    EXPECT_EQ(sheet.valueText(1, 3), "173");
+    EXPECT_EQ(sheet.valueText(Rows, 3), "173");
+    sheet.setCellText(1, 1, "12");
+    EXPECT_EQ(sheet.valueText(1, 2), "120");
+    EXPECT_EQ(sheet.valueText(Rows, 3), "283.2");
+    sheet.setCalculationMode(CalculationMode::Manual);
+    sheet.setCellText(2, 1, "0");
+    EXPECT_EQ(sheet.valueText(Rows, 3), "283.2");
+    sheet.recalculate();
+    EXPECT_EQ(sheet.valueText(Rows, 3), "281.16");
+}
+
 // Names that lead back to themselves, directly or through other names, are cycles as cells
 // are: every formula that reaches one reads #REF!, and the sheet stays usable.
 TEST(SheetFormulasTest, ACycleThroughNamesGivesAnErrorValue) {
