@@ -943,6 +943,7 @@ private:
         if (!implementation)
             return Operand{FormulaValue::fromError("#NAME?"), false, {}};
         std::vector<double> key = rangeKey(opcode, args);
+        // A small range costs less to read again than to look up.
         if (key.empty())
             return Operand{(*implementation)(args), false, {}};
         const auto found = m_impl.rangeResults.find(key);
@@ -954,14 +955,18 @@ private:
     }
 
     // What names a call over ranges (and numbers) within a calculation, or nothing for a
-    // call with another argument or over no range at all.
+    // call with another argument or over no range of at least MinimumCachedCells cells.
+    static constexpr double MinimumCachedCells = 64;
     static std::vector<double> rangeKey(ixion::formula_function_t opcode,
                                         const std::vector<formula::Argument> &args) {
         std::vector<double> key{static_cast<double>(opcode)};
-        bool anyRange = false;
+        bool anyLargeRange = false;
         for (const formula::Argument &argument : args) {
             if (argument.source) {
-                anyRange = true;
+                const formula::CellSpan &span = argument.span;
+                anyLargeRange |= (static_cast<double>(span.lastRow - span.firstRow) + 1) *
+                                     (static_cast<double>(span.lastColumn - span.firstColumn) + 1) >=
+                                 MinimumCachedCells;
                 key.insert(key.end(), {0.0, static_cast<double>(argument.span.firstRow),
                                        static_cast<double>(argument.span.firstColumn),
                                        static_cast<double>(argument.span.lastRow),
@@ -973,7 +978,7 @@ private:
                 return {};
             }
         }
-        return anyRange ? key : std::vector<double>();
+        return anyLargeRange ? key : std::vector<double>();
     }
 
     FormulaEngine::Impl &m_impl;
@@ -1078,6 +1083,21 @@ void FormulaEngine::setCell(FormulaCell cell, std::string_view text) {
         value = FormulaValue::fromText(std::string(text));
     }
     impl.slotAt(position).value = std::move(value);
+}
+
+void FormulaEngine::clearCells() {
+    Impl &impl = *m_impl;
+    for (const auto &[row, column] : impl.formulaCells)
+        impl.context.empty_cell({TheSheet, row, column});
+    impl.formulaCells.clear();
+    impl.refusedCells.clear();
+    impl.slots.clear();
+    impl.modified.clear();
+    impl.setFormulas.clear();
+    impl.allInOrder.clear();
+    impl.allInOrderValid = false;
+    impl.lastBody.clear();
+    impl.lastTokens.clear();
 }
 
 bool FormulaEngine::isValidName(std::string_view name) {
