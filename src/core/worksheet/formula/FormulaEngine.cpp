@@ -60,6 +60,8 @@ bool isNameCharacter(char character) {
 } // namespace
 
 struct FormulaEngine::Impl final : formula::CellSource {
+    // The library's model serves the parser and the printer alone (names, texts, the sheet
+    // and its size, against which the parser reads references): cells live in the slots below.
     Impl(int rowCount, int columnCount)
         : context(ixion::rc_size_t(rowCount, columnCount))
         , rows(rowCount)
@@ -440,11 +442,9 @@ void FormulaEngine::Impl::setFormula(const ixion::abs_address_t &position, std::
         refusedCells[key] = parsed.error;
         parsed.tokens = ixion::create_formula_error_tokens(context, body, parsed.error);
     }
-    const ixion::formula_cell *cell =
-        context.set_formula_cell(position, std::move(parsed.tokens));
     Slot &slot = slotAt(position);
     slot.value = {};
-    slot.program = std::make_unique<const Program>(compile(cell->get_tokens()->get()));
+    slot.program = std::make_unique<const Program>(compile(parsed.tokens));
     slot.computed = false;
     setFormulas.insert(ixion::abs_range_t(position));
 }
@@ -571,15 +571,14 @@ bool FormulaEngine::Impl::permuteRows(ixion::row_t firstRow, ixion::row_t lastRo
         }
     }
 
-    // A cell whose formula differs after the move, with the tokens of the one it now holds.
+    // A cell whose formula differs after the move: whether it held one, and holds one now.
     struct Change {
         ixion::abs_address_t position;
         bool hadFormula = false;
-        ixion::formula_tokens_store_ptr_t tokens;
+        bool hasFormula = false;
     };
     struct Moving {
         Slot slot;
-        ixion::formula_tokens_store_ptr_t tokens;
     };
     std::vector<Moving> moving(rowCount);
     std::vector<Change> changes;
@@ -593,8 +592,6 @@ bool FormulaEngine::Impl::permuteRows(ixion::row_t firstRow, ixion::row_t lastRo
             if (!findSlot(position))
                 continue;
             Slot &slot = slotAt(position);
-            if (slot.program)
-                moving[index].tokens = context.get_formula_cell(position)->get_tokens();
             moving[index].slot = std::move(slot);
             slot = {};
         }
@@ -604,7 +601,7 @@ bool FormulaEngine::Impl::permuteRows(ixion::row_t firstRow, ixion::row_t lastRo
             const Program *after = incoming.slot.program.get();
             if (before == after || (before && after && *before == *after))
                 continue;
-            changes.push_back({positionOf(index, column), before != nullptr, incoming.tokens});
+            changes.push_back({positionOf(index, column), before != nullptr, after != nullptr});
         }
         for (std::size_t index = 0; index < rowCount; ++index) {
             Moving &incoming = moving[static_cast<std::size_t>(sourceOf[index])];
@@ -620,19 +617,16 @@ bool FormulaEngine::Impl::permuteRows(ixion::row_t firstRow, ixion::row_t lastRo
         modified.emplace_back(positionOf(0, column), static_cast<ixion::row_t>(rowCount), 1);
     }
 
-    // The model learns of the changed cells alone: every old formula leaves before a new one
-    // comes in; the dependencies are built again when next computed.
+    // Every old formula leaves before a new one comes in; the dependencies are built again
+    // when next computed.
     for (const Change &change : changes) {
-        if (!change.hadFormula)
-            continue;
-        context.empty_cell(change.position);
-        formulaCells.erase({change.position.row, change.position.column});
+        if (change.hadFormula)
+            formulaCells.erase({change.position.row, change.position.column});
     }
     for (const Change &change : changes) {
-        if (!change.tokens)
+        if (!change.hasFormula)
             continue;
         const std::pair<int, int> key(change.position.row, change.position.column);
-        context.set_formula_cell(change.position, change.tokens);
         formulaCells.insert(key);
         setFormulas.insert(ixion::abs_range_t(change.position));
     }
@@ -1064,7 +1058,6 @@ void FormulaEngine::setCell(FormulaCell cell, std::string_view text) {
     const Impl::Slot *previous = impl.findSlot(position);
     if (previous && previous->program && impl.formulaCells.erase(key) > 0) {
         impl.allInOrderValid = false;
-        impl.context.empty_cell(position);
         impl.refusedCells.erase(key);
         impl.slotAt(position).program.reset();
     }
@@ -1087,8 +1080,6 @@ void FormulaEngine::setCell(FormulaCell cell, std::string_view text) {
 
 void FormulaEngine::clearCells() {
     Impl &impl = *m_impl;
-    for (const auto &[row, column] : impl.formulaCells)
-        impl.context.empty_cell({TheSheet, row, column});
     impl.formulaCells.clear();
     impl.refusedCells.clear();
     impl.slots.clear();
