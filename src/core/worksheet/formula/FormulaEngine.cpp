@@ -157,7 +157,7 @@ struct FormulaEngine::Impl final : formula::CellSource {
     };
     // Each column in blocks of rows, made when a cell of theirs is first set, so that a few
     // cells far down the sheet cost a few blocks and a range read skips what was never used.
-    static constexpr std::size_t BlockRows = 256;
+    static constexpr std::size_t BlockRows = 64;
     using Block = std::array<Slot, BlockRows>;
     std::vector<std::vector<std::unique_ptr<Block>>> slots;
     Slot &slotAt(const ixion::abs_address_t &position) {
