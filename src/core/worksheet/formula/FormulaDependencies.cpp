@@ -50,7 +50,8 @@ void FormulaDependencies::build(std::vector<Formula> formulas) {
 
 // The node of a range, made with its edges to the formula cells within it when first read.
 int FormulaDependencies::rangeNode(const formula::CellSpan &span) {
-    const auto key = std::make_tuple(span.firstRow, span.firstColumn, span.lastRow, span.lastColumn);
+    const auto key =
+        std::make_tuple(span.firstRow, span.firstColumn, span.lastRow, span.lastColumn);
     const auto [found, added] =
         m_rangeNodes.try_emplace(key, static_cast<int>(m_formulas.size() + m_ranges.size()));
     if (!added)
@@ -143,10 +144,9 @@ FormulaDependencies::order(const std::vector<int> &roots, const std::vector<bool
             if (low[done] != index[done])
                 continue;
             const auto start = std::find(component.begin(), component.end(), finished);
-            const bool cycle =
-                component.end() - start > 1 ||
-                std::find(m_precedents[done].begin(), m_precedents[done].end(), finished) !=
-                    m_precedents[done].end();
+            const bool cycle = component.end() - start > 1 ||
+                               std::find(m_precedents[done].begin(), m_precedents[done].end(),
+                                         finished) != m_precedents[done].end();
             for (auto member = start; member != component.end(); ++member) {
                 const auto memberAt = static_cast<std::size_t>(*member);
                 onStack[memberAt] = false;

@@ -410,7 +410,8 @@ FormulaEngine::Impl::nameError(const ixion::formula_tokens_t &tokens) const {
             if (added) {
                 const ixion::named_expression_t *named =
                     context.get_named_expression(TheSheet, name);
-                const Expansion inner = named ? self(self, named->tokens, level + 1) : Expansion{false, 0, 0};
+                const Expansion inner =
+                    named ? self(self, named->tokens, level + 1) : Expansion{false, 0, 0};
                 // The map may have grown meanwhile; its entries stay where they are.
                 entry->second = {false, std::min(inner.size, MaxExpandedTokens + 1),
                                  inner.depth + 1};
@@ -958,9 +959,10 @@ private:
         for (const formula::Argument &argument : args) {
             if (argument.source) {
                 const formula::CellSpan &span = argument.span;
-                anyLargeRange |= (static_cast<double>(span.lastRow - span.firstRow) + 1) *
-                                     (static_cast<double>(span.lastColumn - span.firstColumn) + 1) >=
-                                 MinimumCachedCells;
+                anyLargeRange |=
+                    (static_cast<double>(span.lastRow - span.firstRow) + 1) *
+                        (static_cast<double>(span.lastColumn - span.firstColumn) + 1) >=
+                    MinimumCachedCells;
                 key.insert(key.end(), {0.0, static_cast<double>(argument.span.firstRow),
                                        static_cast<double>(argument.span.firstColumn),
                                        static_cast<double>(argument.span.lastRow),
