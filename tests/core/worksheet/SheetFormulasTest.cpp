@@ -127,6 +127,24 @@ TEST(SheetFormulasTest, EveryFormulaOfACycleIsAnError) {
     }
 }
 
+// Long chains of formulas, each reading the next row or the one before, are ordered without
+// recursion, in either direction down the sheet.
+TEST(SheetFormulasTest, LongChainsOfFormulasComputeInOrder) {
+    constexpr int Length = 20000;
+    Sheet sheet;
+    sheet.setCellText(1, 1, "1");
+    sheet.setCellText(Length, 2, "1");
+    for (int row = 2; row <= Length; ++row)
+        sheet.setCellText(row, 1, "=A" + std::to_string(row - 1) + "+1");
+    for (int row = 1; row < Length; ++row)
+        sheet.setCellText(row, 2, "=B" + std::to_string(row + 1) + "+1");
+    EXPECT_EQ(sheet.valueText(Length, 1), std::to_string(Length));
+    EXPECT_EQ(sheet.valueText(1, 2), std::to_string(Length));
+    sheet.setCellText(Length, 2, "=B1");
+    EXPECT_EQ(sheet.valueText(1, 2), "#REF!") << "the chain closed into a cycle";
+    EXPECT_EQ(sheet.valueText(Length, 1), std::to_string(Length));
+}
+
 // A range read by the formula of every row is read once per calculation; a change of one of
 // its cells, or of a formula within it, still reaches every formula over it.
 TEST(SheetFormulasTest, ARangeReadByManyFormulasFollowsItsCells) {

@@ -143,7 +143,9 @@ FormulaDependencies::order(const std::vector<int> &roots, const std::vector<bool
             }
             if (low[done] != index[done])
                 continue;
-            const auto start = std::find(component.begin(), component.end(), finished);
+            // The component is the top of the stack down to the node: looked for from the top,
+            // so that a long chain of formulas costs its length, not its square.
+            const auto start = std::find(component.rbegin(), component.rend(), finished).base() - 1;
             const bool cycle = component.end() - start > 1 ||
                                std::find(m_precedents[done].begin(), m_precedents[done].end(),
                                          finished) != m_precedents[done].end();
