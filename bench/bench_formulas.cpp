@@ -308,6 +308,50 @@ BENCHMARK(BM_FilterAFormulaColumn)->Unit(benchmark::kMillisecond)->UseRealTime()
 namespace winnow {
 namespace {
 
+// A sum over whole columns in every row, as a quick total typed down a column: computing the
+// values of rows of a number and such a formula must grow with the rows, not with their
+// square. Over A:IV each formula's range holds every other formula and the formula itself,
+// so each is a circular reference (#REF!); over A:A it is a sum of the numbers.
+void benchmarkSumInEveryRow(benchmark::State &state, const std::string &formula,
+                            const std::string &expected) {
+    const auto rows = static_cast<int>(state.range(0));
+    std::unique_ptr<Sheet> kept;
+    for (auto _ : state) {
+        state.PauseTiming();
+        kept = std::make_unique<Sheet>();
+        Sheet &sheet = *kept;
+        for (int row = 1; row <= rows; ++row) {
+            sheet.setCellText(row, 1, "1");
+            sheet.setCellText(row, 2, formula);
+        }
+        state.ResumeTiming();
+        const std::string value = sheet.valueText(rows, 2);
+        if (value != (expected.empty() ? std::to_string(rows) : expected)) {
+            state.SkipWithError(("the sum gave " + value).c_str());
+            return;
+        }
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+void BM_WholeSheetSumInEveryRow(benchmark::State &state) {
+    benchmarkSumInEveryRow(state, "=SUM(A:IV)", "#REF!");
+}
+void BM_ColumnSumInEveryRow(benchmark::State &state) {
+    benchmarkSumInEveryRow(state, "=SUM(A:A)", "");
+}
+BENCHMARK(BM_WholeSheetSumInEveryRow)
+    ->Arg(4000)
+    ->Arg(65000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK(BM_ColumnSumInEveryRow)
+    ->Arg(4000)
+    ->Arg(65000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
 // Writing the twelve columns' numbers alone, as a run does, into a worksheet with and without
 // the five formula columns over them (Manual mode: no recalculation).
 void benchmarkWrites(benchmark::State &state, bool withFormulas) {

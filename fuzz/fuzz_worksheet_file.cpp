@@ -1,6 +1,8 @@
-// Loads arbitrary bytes as a worksheet file, saves the sheet and loads the saved text again.
-// A saved file must load back to the same file: once it holds a row, saving what was loaded
-// gives the same text, and in any case a second round changes nothing.
+// Loads arbitrary bytes as a worksheet file, computes the value of every formula cell (its
+// formulas and names are the input's, cycles through cells and names included), saves the
+// sheet and loads the saved text again. A formula cell always has a value, and a saved file
+// must load back to the same file: once it holds a row, saving what was loaded gives the same
+// text, and in any case a second round changes nothing.
 #include "worksheet/Sheet.h"
 #include "worksheet/WorksheetFile.h"
 
@@ -12,9 +14,22 @@
 
 namespace {
 
-std::string resave(std::string_view text) {
+void computeEveryFormula(const winnow::Sheet &sheet) {
+    const int lastRow = sheet.lastUsedRow();
+    for (int row = 1; row <= lastRow; ++row) {
+        sheet.forEachTextInRow(row, [&](int column, std::string_view) {
+            if (sheet.isFormula(row, column) && sheet.valueText(row, column).empty() &&
+                sheet.cellValue(row, column).kind != winnow::FormulaValue::Kind::Text)
+                std::abort();
+        });
+    }
+}
+
+std::string resave(std::string_view text, bool compute) {
     winnow::Sheet sheet;
     winnow::WorksheetFile::fromText(text, sheet);
+    if (compute)
+        computeEveryFormula(sheet);
     return winnow::WorksheetFile::toText(sheet);
 }
 
@@ -22,8 +37,8 @@ std::string resave(std::string_view text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     const std::string_view input(reinterpret_cast<const char *>(data), size);
-    const std::string first = resave(input);
-    const std::string second = resave(first);
+    const std::string first = resave(input, true);
+    const std::string second = resave(first, false);
     // Rows are the lines after the headings and before the settings lines, which begin with
     // a zero byte.
     const std::size_t rowsEnd = std::min(first.size(), first.find('\0'));
@@ -31,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (firstHasRows && second != first)
         std::abort();
     // When the second round gave the first text back, a third is that same round again.
-    if (second != first && resave(second) != second)
+    if (second != first && resave(second, false) != second)
         std::abort();
     return 0;
 }

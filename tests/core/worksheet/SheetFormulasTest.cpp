@@ -102,6 +102,148 @@ TEST(SheetFormulasTest, ACycleGivesAnErrorValue) {
     EXPECT_TRUE(sheet.cellValue(1, 4).isError());
 }
 
+// Every formula of a cycle is #REF!, whatever it does with the values it reads, and so is a
+// formula whose range holds its own cell; formulas that only read a cycle see #REF! there.
+TEST(SheetFormulasTest, EveryFormulaOfACycleIsAnError) {
+    struct CycleCase {
+        std::vector<std::pair<int, std::string>> formulas; // in column 2, by row
+        std::vector<std::string> expected;                 // rows 1.. of column 2
+    };
+    const std::vector<CycleCase> cases = {
+        {{{1, "=IFERROR(B2,5)"}, {2, "=B1"}, {3, "=IFERROR(B1,7)"}}, {"#REF!", "#REF!", "7"}},
+        {{{1, "=COUNT(A:IV)"}, {2, "=COUNT(A:IV)"}, {3, "=COUNT(A:IV)"}},
+         {"#REF!", "#REF!", "#REF!"}},
+        {{{1, "=ISERROR(B1:B3)+1"}, {2, "=SUM(B3)"}, {3, "=COUNT(A1:A3)"}}, {"#REF!", "3", "3"}},
+        {{{1, "=SUM(A:A)"}, {2, "=SUM(A:A)*2"}, {3, "=SUM(B1:B2)"}}, {"3", "6", "9"}},
+    };
+    for (const CycleCase &cycle : cases) {
+        Sheet sheet;
+        for (int row = 1; row <= 3; ++row)
+            sheet.setCellText(row, 1, "1");
+        for (const auto &[row, formula] : cycle.formulas)
+            sheet.setCellText(row, 2, formula);
+        for (std::size_t row = 0; row < cycle.expected.size(); ++row)
+            EXPECT_EQ(sheet.valueText(static_cast<int>(row) + 1, 2), cycle.expected[row])
+                << cycle.formulas[row].second;
+    }
+}
+
+// Long chains of formulas, each reading the next row or the one before, are ordered without
+// recursion, in either direction down the sheet.
+TEST(SheetFormulasTest, LongChainsOfFormulasComputeInOrder) {
+    constexpr int Length = 20000;
+    Sheet sheet;
+    sheet.setCellText(1, 1, "1");
+    sheet.setCellText(Length, 2, "1");
+    for (int row = 2; row <= Length; ++row)
+        sheet.setCellText(row, 1, "=A" + std::to_string(row - 1) + "+1");
+    for (int row = 1; row < Length; ++row)
+        sheet.setCellText(row, 2, "=B" + std::to_string(row + 1) + "+1");
+    EXPECT_EQ(sheet.valueText(Length, 1), std::to_string(Length));
+    EXPECT_EQ(sheet.valueText(1, 2), std::to_string(Length));
+    sheet.setCellText(Length, 2, "=B1");
+    EXPECT_EQ(sheet.valueText(1, 2), "#REF!") << "the chain closed into a cycle";
+    EXPECT_EQ(sheet.valueText(Length, 1), std::to_string(Length));
+}
+
+// A range read by the formula of every row is read once per calculation; a change of one of
+// its cells, or of a formula within it, still reaches every formula over it.
+TEST(SheetFormulasTest, ARangeReadByManyFormulasFollowsItsCells) {
+    Sheet sheet;
+    constexpr int Rows = 50;
+    for (int row = 1; row <= Rows; ++row) {
+        sheet.setCellText(row, 1, "2");
+        sheet.setCellText(row, 3, "=SUM(A:B)+AVERAGE($A$1:$A$50)");
+    }
+    sheet.setCellText(1, 2, "=A1*10");
+    EXPECT_EQ(sheet.valueText(Rows, 3), "122");
+    sheet.setCellText(7, 1, "52");
+    EXPECT_EQ(sheet.valueText(1, 3), "173");
+    EXPECT_EQ(sheet.valueText(Rows, 3), "173");
+    sheet.setCellText(1, 1, "12");
+    EXPECT_EQ(sheet.valueText(1, 2), "120");
+    EXPECT_EQ(sheet.valueText(Rows, 3), "283.2");
+    sheet.setCalculationMode(CalculationMode::Manual);
+    sheet.setCellText(2, 1, "0");
+    EXPECT_EQ(sheet.valueText(Rows, 3), "283.2");
+    sheet.recalculate();
+    EXPECT_EQ(sheet.valueText(Rows, 3), "281.16");
+}
+
+// Names that lead back to themselves, directly or through other names, are cycles as cells
+// are: every formula that reaches one reads #REF!, and the sheet stays usable.
+TEST(SheetFormulasTest, ACycleThroughNamesGivesAnErrorValue) {
+    struct NameCycleCase {
+        std::vector<DefinedName> names;
+        std::string formula;
+        std::string expected;
+    };
+    const std::vector<NameCycleCase> cases = {
+        {{{"Self", "Self"}}, "=Self", "#REF!"},
+        {{{"Self", "Self+1"}}, "=SUM(A1,Self)", "#REF!"},
+        {{{"Ping", "Pong"}, {"Pong", "=Ping*2"}}, "=Ping", "#REF!"},
+        {{{"Ping", "Pong"}, {"Pong", "=Ping*2"}}, "=Pong+1", "#REF!"},
+        {{{"Outer", "Inner+1"}, {"Inner", "Inner"}}, "=Outer", "#REF!"},
+        {{{"One", "Two+Two"}, {"Two", "Three"}, {"Three", "$A$1"}}, "=One", "8"},
+        {{{"One", "$A$1"}, {"Loop", "Loop"}}, "=One*2", "8"},
+    };
+    for (const NameCycleCase &cycle : cases) {
+        Sheet sheet = sheetWithValues();
+        for (const DefinedName &name : cycle.names)
+            ASSERT_TRUE(sheet.defineName(name.name, name.reference)) << name.name;
+        sheet.setCellText(1, 5, cycle.formula);
+        sheet.setCellText(2, 5, "=E1");
+        EXPECT_EQ(sheet.valueText(1, 5), cycle.expected) << cycle.formula;
+        EXPECT_EQ(sheet.valueText(2, 5), cycle.expected) << cycle.formula;
+        sheet.setCellText(1, 1, "5");
+        sheet.recalculate();
+        EXPECT_EQ(sheet.valueText(1, 5), cycle.expected == "8" ? "10" : cycle.expected)
+            << cycle.formula;
+    }
+}
+
+// A name defined after the formulas that use it, which closes a cycle, is found as well.
+TEST(SheetFormulasTest, ANameThatClosesACycleLaterGivesAnErrorValue) {
+    Sheet sheet = sheetWithValues();
+    ASSERT_TRUE(sheet.defineName("Ping", "Pong"));
+    sheet.setCellText(1, 5, "=Ping");
+    EXPECT_EQ(sheet.valueText(1, 5), "#NAME?");
+    ASSERT_TRUE(sheet.defineName("Pong", "Ping"));
+    EXPECT_EQ(sheet.valueText(1, 5), "#REF!");
+    ASSERT_TRUE(sheet.defineName("Pong", "$B$2"));
+    EXPECT_EQ(sheet.valueText(1, 5), "5");
+}
+
+// Names that expand beyond what a formula may hold, by doubling at every step or by a chain
+// deeper than parentheses may nest, are refused rather than followed.
+TEST(SheetFormulasTest, NamesThatExpandWithoutBoundAreRefused) {
+    struct ChainCase {
+        std::string step; // the expression of name N, with "Next" for name N + 1
+        int length;
+        std::string expected;
+    };
+    const std::vector<ChainCase> cases = {
+        {"Next", 5, "4"},
+        {"Next+Next", 5, "128"},
+        {"Next", 200, "#VALUE!"},
+        {"Next+Next", 40, "#VALUE!"},
+    };
+    for (const ChainCase &chain : cases) {
+        Sheet sheet = sheetWithValues();
+        for (int index = 1; index <= chain.length; ++index) {
+            std::string expression = chain.step;
+            const std::string next = "Chain" + std::to_string(index + 1);
+            for (std::size_t at = expression.find("Next"); at != std::string::npos;
+                 at = expression.find("Next", at + next.size()))
+                expression.replace(at, 4, next);
+            ASSERT_TRUE(sheet.defineName("Chain" + std::to_string(index), expression));
+        }
+        ASSERT_TRUE(sheet.defineName("Chain" + std::to_string(chain.length + 1), "$A$1"));
+        sheet.setCellText(1, 5, "=Chain1");
+        EXPECT_EQ(sheet.valueText(1, 5), chain.expected) << chain.step << " " << chain.length;
+    }
+}
+
 TEST(SheetFormulasTest, TheGridShowsValuesInTheCellsNumberFormat) {
     Sheet sheet = sheetWithValues();
     sheet.setCellText(1, 4, "=B3*2");

@@ -2,11 +2,13 @@
 
 #include "app/AsciiCase.h"
 #include "worksheet/CellFormat.h"
+#include "worksheet/formula/FormulaDependencies.h"
 #include "worksheet/formula/FormulaFunctions.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <ixion/cell.hpp>
 #include <ixion/exceptions.hpp>
@@ -58,6 +60,8 @@ bool isNameCharacter(char character) {
 } // namespace
 
 struct FormulaEngine::Impl final : formula::CellSource {
+    // The library's model serves the parser and the printer alone (names, texts, the sheet
+    // and its size, against which the parser reads references): cells live in the slots below.
     Impl(int rowCount, int columnCount)
         : context(ixion::rc_size_t(rowCount, columnCount))
         , rows(rowCount)
@@ -89,9 +93,8 @@ struct FormulaEngine::Impl final : formula::CellSource {
     }
 
     void setFormula(const ixion::abs_address_t &position, std::string_view body);
-    using Entry = ixion::abs_address_t;
-    std::vector<Entry> entriesOf(const std::vector<ixion::abs_range_t> &cells);
-    void calculate(const std::vector<Entry> &entries);
+    using Step = FormulaDependencies::Step;
+    void calculate(const std::vector<Step> &steps);
     std::string print(const ixion::formula_tokens_t &tokens,
                       const ixion::abs_address_t &position) const {
         return ixion::print_formula_tokens(context, position, *resolver, tokens);
@@ -125,9 +128,6 @@ struct FormulaEngine::Impl final : formula::CellSource {
                      static_cast<std::size_t>(range.last.column - range.first.column + 1);
         return count;
     }
-    ixion::abs_range_set_t modifiedSet() const {
-        return ixion::abs_range_set_t(modified.begin(), modified.end());
-    }
     ixion::abs_range_set_t setFormulas;
     // What formulas read, by column and row: a value cell's value, or a formula cell's
     // result as the evaluator (Evaluator, below) computed it. The engine's own model holds
@@ -157,7 +157,7 @@ struct FormulaEngine::Impl final : formula::CellSource {
     };
     // Each column in blocks of rows, made when a cell of theirs is first set, so that a few
     // cells far down the sheet cost a few blocks and a range read skips what was never used.
-    static constexpr std::size_t BlockRows = 256;
+    static constexpr std::size_t BlockRows = 64;
     using Block = std::array<Slot, BlockRows>;
     std::vector<std::vector<std::unique_ptr<Block>>> slots;
     Slot &slotAt(const ixion::abs_address_t &position) {
@@ -238,13 +238,31 @@ struct FormulaEngine::Impl final : formula::CellSource {
     std::map<std::string, std::string> names;
     std::optional<std::string> canonicalNames(const ixion::formula_tokens_t &tokens,
                                               const ixion::abs_address_t &position) const;
+    // The error a formula gives for the names it uses, or nothing: "#REF!" when a name leads
+    // back to itself, directly or through other names (the engine's dependency tracker would
+    // follow such a name for ever), "#VALUE!" when the names expand to more tokens than any
+    // formula could hold or nest deeper than parentheses may (the tracker expands every use
+    // of a name, recursively).
+    std::optional<std::string> nameError(const ixion::formula_tokens_t &tokens) const;
+    static constexpr std::size_t MaxExpandedTokens = 1 << 16;
+    // Names within names are followed this deep; deeper, a name gives #NAME?.
+    static constexpr int MaxNameDepth = 8;
     // Every formula cell, and the ones refused with an error of their own.
     std::set<std::pair<int, int>> formulaCells;
     std::map<std::pair<int, int>, std::string> refusedCells;
-    // Every formula cell in dependency order, kept until a formula is set or removed: the
-    // engine's sort costs more than the calculation itself.
-    std::vector<Entry> allInOrder;
+    // Which formula cells read which, built again once a formula is set or removed, and
+    // every formula cell in dependency order, kept with it.
+    FormulaDependencies dependencies;
+    std::vector<Step> allInOrder;
     bool allInOrderValid = false;
+    void buildDependencies();
+    // The cells a formula reads, its names followed, as the evaluator reads them.
+    void collectReads(const Program &program, const ixion::abs_address_t &cell, int nameDepth,
+                      std::vector<formula::CellSpan> &reads, std::size_t &budget);
+    // The value of a function over ranges (and numbers) within one calculation: formulas are
+    // computed after every formula cell of the ranges they read, so the value holds until the
+    // calculation ends, and a range read by the formula of every row is read once.
+    std::map<std::vector<double>, FormulaValue> rangeResults;
     bool permuteRows(ixion::row_t firstRow, ixion::row_t lastRow, ixion::col_t firstColumn,
                      ixion::col_t lastColumn, const std::vector<int> &sourceOf);
     bool fitsAt(const Program &program, const ixion::abs_address_t &position) const;
@@ -357,9 +375,67 @@ FormulaEngine::Impl::canonicalNames(const ixion::formula_tokens_t &tokens,
     return text;
 }
 
+std::optional<std::string>
+FormulaEngine::Impl::nameError(const ixion::formula_tokens_t &tokens) const {
+    if (names.empty())
+        return std::nullopt;
+    // What is known of a name reached, by its spelling: whether its expression is being
+    // followed (a name met again then is a cycle), and once followed, the tokens it expands
+    // to and the depth of the names within it.
+    struct Expansion {
+        bool open = true;
+        std::size_t size = 0;
+        int depth = 0;
+    };
+    std::map<std::string, Expansion, std::less<>> seen;
+    bool cycle = false;
+    // A list of tokens as its names expand: a name not defined stays one token (it gives
+    // #NAME? when computed). Following stops at the first cycle and at the limits.
+    const auto expand = [&](const auto &self, const ixion::formula_tokens_t &list,
+                            int level) -> Expansion {
+        Expansion result{false, 0, 0};
+        if (level > MaxNestingDepth)
+            return {false, 0, level};
+        for (const auto &token : list) {
+            ++result.size;
+            if (token->get_opcode() != ixion::fop_named_expression || cycle ||
+                result.size > MaxExpandedTokens || result.depth > MaxNestingDepth)
+                continue;
+            const std::string name = token->get_name();
+            const auto [entry, added] = seen.try_emplace(name);
+            if (!added && entry->second.open) {
+                cycle = true;
+                continue;
+            }
+            if (added) {
+                const ixion::named_expression_t *named =
+                    context.get_named_expression(TheSheet, name);
+                const Expansion inner =
+                    named ? self(self, named->tokens, level + 1) : Expansion{false, 0, 0};
+                // The map may have grown meanwhile; its entries stay where they are.
+                entry->second = {false, std::min(inner.size, MaxExpandedTokens + 1),
+                                 inner.depth + 1};
+            }
+            result.size += entry->second.size;
+            result.depth = std::max(result.depth, entry->second.depth);
+        }
+        return result;
+    };
+    const Expansion expansion = expand(expand, tokens, 0);
+    if (cycle)
+        return "#REF!";
+    if (expansion.size > MaxExpandedTokens || expansion.depth > MaxNestingDepth)
+        return "#VALUE!";
+    return std::nullopt;
+}
+
 void FormulaEngine::Impl::setFormula(const ixion::abs_address_t &position, std::string_view body) {
     const std::pair<int, int> key(position.row, position.column);
     Parsed parsed = parse(body, position);
+    if (parsed.error.empty()) {
+        if (std::optional<std::string> error = nameError(parsed.tokens))
+            parsed.error = std::move(*error);
+    }
     formulaCells.insert(key);
     allInOrderValid = false;
     if (!parsed.error.empty()) {
@@ -367,55 +443,92 @@ void FormulaEngine::Impl::setFormula(const ixion::abs_address_t &position, std::
         refusedCells[key] = parsed.error;
         parsed.tokens = ixion::create_formula_error_tokens(context, body, parsed.error);
     }
-    ixion::formula_cell *cell = context.set_formula_cell(position, std::move(parsed.tokens));
-    try {
-        ixion::register_formula_cell(context, position, cell);
-    } catch (const std::exception &) {
-        // A reference the dependency tracker cannot take: the cell fails on its own.
-        try {
-            ixion::unregister_formula_cell(context, position);
-        } catch (const std::exception &) {
-        }
-        refusedCells[key] = "#REF!";
-        cell = context.set_formula_cell(position,
-                                        ixion::create_formula_error_tokens(context, body, "#REF!"));
-    }
     Slot &slot = slotAt(position);
     slot.value = {};
-    slot.program = std::make_unique<const Program>(compile(cell->get_tokens()->get()));
+    slot.program = std::make_unique<const Program>(compile(parsed.tokens));
     slot.computed = false;
     setFormulas.insert(ixion::abs_range_t(position));
 }
 
-// The formula cells of ranges in the order given, for calculate().
-std::vector<FormulaEngine::Impl::Entry>
-FormulaEngine::Impl::entriesOf(const std::vector<ixion::abs_range_t> &cells) {
-    std::vector<Entry> entries;
-    for (const ixion::abs_range_t &range : cells) {
-        for (ixion::row_t row = range.first.row; row <= range.last.row; ++row) {
-            for (ixion::col_t column = range.first.column; column <= range.last.column; ++column) {
-                const ixion::abs_address_t position(TheSheet, row, column);
-                const Slot *slot = findSlot(position);
-                if (slot && slot->program)
-                    entries.push_back(position);
-            }
-        }
-    }
-    return entries;
-}
-
-// Computes formula cells in the order given (the engine's dependency order), each by the
-// evaluator. A cell of the list read before it is computed is part of a cycle, and reads as
-// #REF!.
-void FormulaEngine::Impl::calculate(const std::vector<Entry> &entries) {
-    for (const Entry &entry : entries)
-        slotAt(entry).computed = false;
-    for (const Entry &entry : entries) {
-        FormulaValue value = evaluate(entry);
-        Slot &slot = slotAt(entry);
+// Computes formula cells in the order given (dependency order), each by the evaluator; a
+// formula on a cycle is #REF!, and so reads for the formulas after it.
+void FormulaEngine::Impl::calculate(const std::vector<Step> &steps) {
+    const auto positionOf = [&](const Step &step) {
+        const FormulaDependencies::Formula &entry = dependencies.formula(step.formula);
+        return ixion::abs_address_t(TheSheet, entry.row, entry.column);
+    };
+    for (const Step &step : steps)
+        slotAt(positionOf(step)).computed = false;
+    rangeResults.clear();
+    for (const Step &step : steps) {
+        const ixion::abs_address_t position = positionOf(step);
+        FormulaValue value = step.cycle ? FormulaValue::fromError("#REF!") : evaluate(position);
+        Slot &slot = slotAt(position);
         slot.value = std::move(value);
         slot.computed = true;
     }
+    rangeResults.clear();
+}
+
+void FormulaEngine::Impl::collectReads(const Program &program, const ixion::abs_address_t &cell,
+                                       int nameDepth, std::vector<formula::CellSpan> &reads,
+                                       std::size_t &budget) {
+    for (const Token &token : program) {
+        if (budget == 0)
+            return;
+        --budget;
+        if (token.opcode == ixion::fop_single_ref || token.opcode == ixion::fop_range_ref) {
+            ixion::abs_range_t cells = token.opcode == ixion::fop_single_ref
+                                           ? ixion::abs_range_t(token.range.first.to_abs(cell))
+                                           : token.range.to_abs(cell);
+            if (token.opcode == ixion::fop_range_ref) {
+                if (token.range.first.row == ixion::row_unset ||
+                    token.range.last.row == ixion::row_unset) {
+                    cells.first.row = 0;
+                    cells.last.row = rows - 1;
+                }
+                if (token.range.first.column == ixion::column_unset ||
+                    token.range.last.column == ixion::column_unset) {
+                    cells.first.column = 0;
+                    cells.last.column = columns - 1;
+                }
+            }
+            if (cells.first.row > cells.last.row)
+                std::swap(cells.first.row, cells.last.row);
+            if (cells.first.column > cells.last.column)
+                std::swap(cells.first.column, cells.last.column);
+            if (cells.first.row < 0 || cells.first.column < 0 || cells.last.row >= rows ||
+                cells.last.column >= columns)
+                continue;
+            reads.push_back(
+                {cells.first.row, cells.first.column, cells.last.row, cells.last.column});
+            continue;
+        }
+        if (token.opcode != ixion::fop_named_expression || nameDepth >= MaxNameDepth)
+            continue;
+        const std::string &spelling = nameTexts[token.index];
+        const ixion::named_expression_t *named =
+            spelling == "#REF!" ? nullptr : context.get_named_expression(TheSheet, spelling);
+        if (named)
+            collectReads(compile(named->tokens), cell, nameDepth + 1, reads, budget);
+    }
+}
+
+void FormulaEngine::Impl::buildDependencies() {
+    std::vector<FormulaDependencies::Formula> formulas;
+    formulas.reserve(formulaCells.size());
+    for (const auto &[row, column] : formulaCells) {
+        FormulaDependencies::Formula entry{row, column, {}};
+        const Slot *slot = findSlot({TheSheet, row, column});
+        if (slot && slot->program && !refusedCells.count({row, column})) {
+            std::size_t budget = MaxExpandedTokens;
+            collectReads(*slot->program, {TheSheet, row, column}, 0, entry.reads, budget);
+        }
+        formulas.push_back(std::move(entry));
+    }
+    dependencies.build(std::move(formulas));
+    allInOrder = dependencies.orderOfAll();
+    allInOrderValid = true;
 }
 
 FormulaValue FormulaEngine::Impl::cellValue(const ixion::abs_address_t &position) const {
@@ -459,15 +572,14 @@ bool FormulaEngine::Impl::permuteRows(ixion::row_t firstRow, ixion::row_t lastRo
         }
     }
 
-    // A cell whose formula differs after the move, with the tokens of the one it now holds.
+    // A cell whose formula differs after the move: whether it held one, and holds one now.
     struct Change {
         ixion::abs_address_t position;
         bool hadFormula = false;
-        ixion::formula_tokens_store_ptr_t tokens;
+        bool hasFormula = false;
     };
     struct Moving {
         Slot slot;
-        ixion::formula_tokens_store_ptr_t tokens;
     };
     std::vector<Moving> moving(rowCount);
     std::vector<Change> changes;
@@ -481,8 +593,6 @@ bool FormulaEngine::Impl::permuteRows(ixion::row_t firstRow, ixion::row_t lastRo
             if (!findSlot(position))
                 continue;
             Slot &slot = slotAt(position);
-            if (slot.program)
-                moving[index].tokens = context.get_formula_cell(position)->get_tokens();
             moving[index].slot = std::move(slot);
             slot = {};
         }
@@ -492,7 +602,7 @@ bool FormulaEngine::Impl::permuteRows(ixion::row_t firstRow, ixion::row_t lastRo
             const Program *after = incoming.slot.program.get();
             if (before == after || (before && after && *before == *after))
                 continue;
-            changes.push_back({positionOf(index, column), before != nullptr, incoming.tokens});
+            changes.push_back({positionOf(index, column), before != nullptr, after != nullptr});
         }
         for (std::size_t index = 0; index < rowCount; ++index) {
             Moving &incoming = moving[static_cast<std::size_t>(sourceOf[index])];
@@ -508,34 +618,16 @@ bool FormulaEngine::Impl::permuteRows(ixion::row_t firstRow, ixion::row_t lastRo
         modified.emplace_back(positionOf(0, column), static_cast<ixion::row_t>(rowCount), 1);
     }
 
-    // The dependency tracker learns of the changed cells alone: every old formula leaves
-    // before a new one comes in. The tracker refuses to let go of some cells (a formula over
-    // whole columns): the owner then builds the engine again from the cells' texts.
+    // Every old formula leaves before a new one comes in; the dependencies are built again
+    // when next computed.
     for (const Change &change : changes) {
-        if (!change.hadFormula)
-            continue;
-        try {
-            ixion::unregister_formula_cell(context, change.position);
-        } catch (const std::exception &) {
-            return false;
-        }
-        context.empty_cell(change.position);
-        formulaCells.erase({change.position.row, change.position.column});
+        if (change.hadFormula)
+            formulaCells.erase({change.position.row, change.position.column});
     }
     for (const Change &change : changes) {
-        if (!change.tokens)
+        if (!change.hasFormula)
             continue;
         const std::pair<int, int> key(change.position.row, change.position.column);
-        ixion::formula_cell *cell = context.set_formula_cell(change.position, change.tokens);
-        try {
-            ixion::register_formula_cell(context, change.position, cell);
-        } catch (const std::exception &) {
-            try {
-                ixion::unregister_formula_cell(context, change.position);
-            } catch (const std::exception &) {
-            }
-            refusedCells[key] = "#REF!";
-        }
         formulaCells.insert(key);
         setFormulas.insert(ixion::abs_range_t(change.position));
     }
@@ -809,7 +901,7 @@ private:
     Operand name(const std::string &spelling) {
         const ixion::named_expression_t *named =
             spelling == "#REF!" ? nullptr : m_impl.context.get_named_expression(TheSheet, spelling);
-        if (!named || m_nameDepth >= 8) {
+        if (!named || m_nameDepth >= MaxNameDepth) {
             skipArguments();
             return Operand{
                 FormulaValue::fromError(spelling == "#REF!" ? "#REF!" : "#NAME?"), false, {}};
@@ -845,7 +937,44 @@ private:
         const formula::Function *implementation = m_impl.functionOf(opcode);
         if (!implementation)
             return Operand{FormulaValue::fromError("#NAME?"), false, {}};
-        return Operand{(*implementation)(args), false, {}};
+        std::vector<double> key = rangeKey(opcode, args);
+        // A small range costs less to read again than to look up.
+        if (key.empty())
+            return Operand{(*implementation)(args), false, {}};
+        const auto found = m_impl.rangeResults.find(key);
+        if (found != m_impl.rangeResults.end())
+            return Operand{found->second, false, {}};
+        FormulaValue value = (*implementation)(args);
+        m_impl.rangeResults.emplace(std::move(key), value);
+        return Operand{std::move(value), false, {}};
+    }
+
+    // What names a call over ranges (and numbers) within a calculation, or nothing for a
+    // call with another argument or over no range of at least MinimumCachedCells cells.
+    static constexpr double MinimumCachedCells = 64;
+    static std::vector<double> rangeKey(ixion::formula_function_t opcode,
+                                        const std::vector<formula::Argument> &args) {
+        std::vector<double> key{static_cast<double>(opcode)};
+        bool anyLargeRange = false;
+        for (const formula::Argument &argument : args) {
+            if (argument.source) {
+                const formula::CellSpan &span = argument.span;
+                anyLargeRange |=
+                    (static_cast<double>(span.lastRow - span.firstRow) + 1) *
+                        (static_cast<double>(span.lastColumn - span.firstColumn) + 1) >=
+                    MinimumCachedCells;
+                key.insert(key.end(), {0.0, static_cast<double>(argument.span.firstRow),
+                                       static_cast<double>(argument.span.firstColumn),
+                                       static_cast<double>(argument.span.lastRow),
+                                       static_cast<double>(argument.span.lastColumn)});
+            } else if (!argument.reference && argument.value.isNumber() &&
+                       std::isfinite(argument.value.number)) {
+                key.insert(key.end(), {1.0, argument.value.number});
+            } else {
+                return {};
+            }
+        }
+        return anyLargeRange ? key : std::vector<double>();
     }
 
     FormulaEngine::Impl &m_impl;
@@ -931,8 +1060,6 @@ void FormulaEngine::setCell(FormulaCell cell, std::string_view text) {
     const Impl::Slot *previous = impl.findSlot(position);
     if (previous && previous->program && impl.formulaCells.erase(key) > 0) {
         impl.allInOrderValid = false;
-        ixion::unregister_formula_cell(impl.context, position);
-        impl.context.empty_cell(position);
         impl.refusedCells.erase(key);
         impl.slotAt(position).program.reset();
     }
@@ -951,6 +1078,19 @@ void FormulaEngine::setCell(FormulaCell cell, std::string_view text) {
         value = FormulaValue::fromText(std::string(text));
     }
     impl.slotAt(position).value = std::move(value);
+}
+
+void FormulaEngine::clearCells() {
+    Impl &impl = *m_impl;
+    impl.formulaCells.clear();
+    impl.refusedCells.clear();
+    impl.slots.clear();
+    impl.modified.clear();
+    impl.setFormulas.clear();
+    impl.allInOrder.clear();
+    impl.allInOrderValid = false;
+    impl.lastBody.clear();
+    impl.lastTokens.clear();
 }
 
 bool FormulaEngine::isValidName(std::string_view name) {
@@ -987,36 +1127,40 @@ void FormulaEngine::calculateChanged(bool dependents) {
     Impl &impl = *m_impl;
     if (!hasPendingChanges())
         return;
-    std::vector<ixion::abs_range_t> cells;
     if (dependents && impl.allInOrderValid && impl.setFormulas.empty() &&
         impl.modifiedCount() > impl.formulaCells.size()) {
         // More cells changed than there are formulas (a signal run writes whole columns):
-        // finding their dependents and sorting them costs the engine several times what
-        // computing every formula in the order kept costs, and most formulas are among them.
+        // finding their dependents costs more than computing every formula in the order kept,
+        // and most formulas are among them.
         impl.modified.clear();
         impl.calculate(impl.allInOrder);
         return;
     }
-    if (dependents) {
-        cells =
-            ixion::query_and_sort_dirty_cells(impl.context, impl.modifiedSet(), &impl.setFormulas);
-        impl.modified.clear();
-    } else {
-        cells = ixion::query_and_sort_dirty_cells(impl.context, {}, &impl.setFormulas);
+    if (!impl.allInOrderValid)
+        impl.buildDependencies();
+    std::vector<int> setFormulas;
+    for (const ixion::abs_range_t &range : impl.setFormulas) {
+        const int formula = impl.dependencies.formulaAt(range.first.row, range.first.column);
+        if (formula >= 0)
+            setFormulas.push_back(formula);
     }
     impl.setFormulas.clear();
-    impl.calculate(impl.entriesOf(cells));
+    if (!dependents) {
+        impl.calculate(impl.dependencies.orderOf(setFormulas));
+        return;
+    }
+    std::vector<formula::CellSpan> changed;
+    changed.reserve(impl.modified.size());
+    for (const ixion::abs_range_t &range : impl.modified)
+        changed.push_back({range.first.row, range.first.column, range.last.row, range.last.column});
+    impl.modified.clear();
+    impl.calculate(impl.dependencies.orderOf(impl.dependencies.affectedBy(changed, setFormulas)));
 }
 
 void FormulaEngine::calculateAll() {
     Impl &impl = *m_impl;
-    if (!impl.allInOrderValid) {
-        ixion::abs_range_set_t all;
-        for (const auto &[row, column] : impl.formulaCells)
-            all.insert(ixion::abs_range_t(TheSheet, row, column));
-        impl.allInOrder = impl.entriesOf(ixion::query_and_sort_dirty_cells(impl.context, {}, &all));
-        impl.allInOrderValid = true;
-    }
+    if (!impl.allInOrderValid)
+        impl.buildDependencies();
     impl.modified.clear();
     impl.setFormulas.clear();
     impl.calculate(impl.allInOrder);

@@ -57,6 +57,10 @@ public:
 
     static bool isFormula(std::string_view text) { return text.size() > 1 && text[0] == '='; }
 
+    // Forgets every cell, keeping the names: as a new engine of the same size, without the
+    // cost of building one.
+    void clearCells();
+
     // Gives a cell a new text and notes it for the next calculation.
     void setCell(FormulaCell cell, std::string_view text);
 

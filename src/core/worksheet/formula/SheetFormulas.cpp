@@ -57,10 +57,13 @@ bool SheetFormulas::defineName(std::string_view name, std::string_view reference
         name = found->name;
     if (!engine().defineName(name, reference))
         return false;
-    if (found != m_names.end())
+    if (found != m_names.end()) {
         found->reference = reference;
-    else
+        // The engine keeps the first expression of a name: build it again with the new one.
+        m_engine.reset();
+    } else {
         m_names.push_back({std::string(name), std::string(reference)});
+    }
     // Formulas that use the name read it again.
     m_stale = true;
     return true;
@@ -137,7 +140,11 @@ void SheetFormulas::rowsPermuted(int firstRow, int lastRow, int firstColumn, int
 
 void SheetFormulas::rebuild(const Sheet &sheet) {
     m_inUse = true;
-    m_engine = std::make_unique<FormulaEngine>(Sheet::MaxRows, Sheet::MaxColumns);
+    // The engine keeps its names (a removed one takes the engine with it): only the cells go.
+    if (m_engine)
+        m_engine->clearCells();
+    else
+        m_engine = std::make_unique<FormulaEngine>(Sheet::MaxRows, Sheet::MaxColumns);
     for (const DefinedName &entry : m_names)
         m_engine->defineName(entry.name, entry.reference);
     const int lastRow = sheet.lastUsedRow();
