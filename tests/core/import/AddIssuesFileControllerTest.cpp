@@ -253,13 +253,13 @@ TEST_F(AddIssuesFileControllerTest, IssuesWithoutARowLeftAreCounted) {
     for (int row = 1; row <= Sheet::MaxRows - 1; ++row)
         m_worksheet.setCellText(row, 1, "ASCII");
     openOn(DataType::MetaStock, "ms");
-    m_dialog.addAll(&m_worksheet);
+    m_dialog.addAll(&m_worksheet, &m_selection);
     EXPECT_EQ(m_dialog.issuesWithoutRoom(), 2);
     EXPECT_EQ(m_worksheet.cellText(Sheet::MaxRows, 2), path("ms") + "/F1");
 
     struct Case {
         const char *name;
-        void (AddIssuesFileController::*add)(Sheet *);
+        void (AddIssuesFileController::*add)(Sheet *, SheetSelection *);
     };
     const Case cases[] = {
         {"selected issue", &AddIssuesFileController::addSelectedIssueOnly},
@@ -269,7 +269,7 @@ TEST_F(AddIssuesFileControllerTest, IssuesWithoutARowLeftAreCounted) {
         SCOPED_TRACE(c.name);
         m_dialog.selectIssue(2);
         m_user.beeps = 0;
-        (m_dialog.*c.add)(&m_worksheet);
+        (m_dialog.*c.add)(&m_worksheet, &m_selection);
         EXPECT_EQ(m_dialog.issuesWithoutRoom(), 1);
         EXPECT_EQ(m_user.beeps, 1);
         EXPECT_EQ(m_worksheet.rowHeading(1), "index");
@@ -280,7 +280,7 @@ TEST_F(AddIssuesFileControllerTest, IssuesWithoutARowLeftAreCounted) {
     // With room again, nothing is counted.
     m_worksheet.clearRange(Sheet::MaxRows, -1, Sheet::MaxRows, -1, 1);
     m_dialog.selectIssue(2);
-    m_dialog.addSelectedIssueOnly(&m_worksheet);
+    m_dialog.addSelectedIssueOnly(&m_worksheet, &m_selection);
     EXPECT_EQ(m_dialog.issuesWithoutRoom(), 0);
     EXPECT_EQ(m_worksheet.cellText(Sheet::MaxRows, 2), path("ms") + "/F2");
 }
