@@ -132,7 +132,7 @@ void runTwelveSignals(benchmark::State &state, bool ascii) {
         sheet.copyAllFrom(worksheet);
         PriceFileCache fileCache;
         RowOperationDriver driver(sheet, engine, fileCache, user);
-        SignalsController controller(engine, screening, settings, user);
+        SignalsController controller(screening, settings, user);
         const ActiveWorksheet active{sheet, driver};
         controller.open(&active);
         state.ResumeTiming();

@@ -27,7 +27,7 @@ struct PipelineSession {
         , user(err, options.answerYes, options.quiet, command)
         , driver(sheet, engine, fileCache, user)
         , active{sheet, driver, selection} {
-        engine.useAdjustedClose = options.adjusted;
+        settings.useAdjustedClose = options.adjusted;
         settings.workerThreads = options.threads;
         driver.setThreadCount(options.threads);
     }

@@ -41,7 +41,7 @@ protected:
     }
 
     Settings m_settings;
-    FilterController m_dialog{engine, screening, m_settings, user};
+    FilterController m_dialog{screening, m_settings, user};
     Texts m_statuses;
 };
 
@@ -66,7 +66,7 @@ TEST_F(FilterControllerTest, OpeningPerformsDefault) {
     EXPECT_EQ(m_dialog.includeRankingOrderIndicator(), IndicatorColor::Green);
 
     // The selected column, lowered to the last used column.
-    EXPECT_EQ(engine.CompareColumn, 10);
+    EXPECT_EQ(m_dialog.compareColumn(), 10);
     EXPECT_EQ(m_dialog.fieldText(Field::Column), "10");
     EXPECT_EQ(selection.range(), (CellRange{1, 10, 3, 10}));
 
@@ -75,7 +75,6 @@ TEST_F(FilterControllerTest, OpeningPerformsDefault) {
     EXPECT_EQ(m_settings.dataPoints, (std::array<int, 7>{40, 40, 40, 40, 80, 40, 40}));
     EXPECT_EQ(m_settings.filterPeriods[Settings::VolatilityPeriodsAgo], 1);
     EXPECT_EQ(m_settings.filterPeriods[Settings::ClosePricePeriodsAgo], 1);
-    EXPECT_EQ(engine.PeriodsAgo, 1);
     EXPECT_EQ(m_dialog.fieldText(Field::VolatilityPeriod), "5");
     EXPECT_EQ(m_dialog.fieldText(Field::VolatilityPeriodsAgo), "1");
     EXPECT_EQ(m_dialog.fieldText(Field::BuyVolumeValue), "1");
@@ -98,7 +97,7 @@ TEST_F(FilterControllerTest, MarkersFollowTheSelection) {
         EXPECT_EQ(m_dialog.marker(entry.condition), IndicatorColor::Grey) << entry.caption;
     m_dialog.toggleIncludeRankingOrder();
     EXPECT_EQ(m_dialog.includeRankingOrderIndicator(), IndicatorColor::Grey);
-    EXPECT_FALSE(engine.KeepFilterColumn);
+    EXPECT_FALSE(screening.KeepFilterColumn);
 }
 
 TEST_F(FilterControllerTest, CellValueConditionsKeepThePassingRows) {
@@ -275,7 +274,7 @@ protected:
         RowOperationDriver aloneDriver(alone, engine, fileCache, user);
         SheetSelection aloneSelection;
         ActiveWorksheet aloneActive{alone, aloneDriver, aloneSelection};
-        FilterController other(engine, screening, m_settings, user);
+        FilterController other(screening, m_settings, user);
         other.open(&aloneActive);
         other.clearAll();
         other.toggleCondition(condition);
@@ -320,7 +319,7 @@ TEST_F(FilterControllerPriceTest, EachConditionWorksOnTheRowsTheEarlierOnesLeft)
     EXPECT_EQ(m_dialog.marker(Condition::Volatility), IndicatorColor::Grey);
     EXPECT_EQ(m_dialog.marker(Condition::BuyVolume), IndicatorColor::Grey);
     EXPECT_EQ(m_settings.filterPeriods[Settings::VolatilityPeriodsAgo], 1);
-    EXPECT_EQ(engine.Period, 5); // the Buy Volume period ran last
+    EXPECT_EQ(m_settings.periods[Settings::BuyVolumeSignal], 5);
 }
 
 } // namespace
