@@ -14,6 +14,7 @@
 #include "screening/ScreeningState.h"
 #include "screening/SignalsController.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/SheetSelection.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -42,7 +43,7 @@ public:
     void showStatus(const std::string &) override {}
     void openAddIssues() override {}
     void openSelectIndexRow() override {}
-    Sheet *createWorksheet() override { return nullptr; }
+    NewWorksheet createWorksheet() override { return {}; }
 
     void begin() {
         m_last = Clock::now();
@@ -133,7 +134,8 @@ void runTwelveSignals(benchmark::State &state, bool ascii) {
         PriceFileCache fileCache;
         RowOperationDriver driver(sheet, engine, fileCache, user);
         SignalsController controller(screening, settings, user);
-        const ActiveWorksheet active{sheet, driver};
+        SheetSelection selection;
+        const ActiveWorksheet active{sheet, driver, selection};
         controller.open(&active);
         state.ResumeTiming();
         user.begin();

@@ -259,8 +259,7 @@ void BM_CopyFormulaDownTenThousandRows(benchmark::State &state) {
     // A copied sheet builds its formula engine when first read: not part of the fill.
     benchmark::DoNotOptimize(sheet.valueText(1, 25));
     for (auto _ : state) {
-        sheet.setSelection(1, 25, Rows, 25);
-        sheet.fillDown();
+        sheet.fillDown(CellRange{1, 25, Rows, 25});
         benchmark::DoNotOptimize(sheet.valueText(Rows, 25));
     }
 }
@@ -293,11 +292,12 @@ void BM_FilterAFormulaColumn(benchmark::State &state) {
         SilentUserInteraction user;
         PriceFileCache fileCache;
         RowOperationDriver driver(sheet, engineState, fileCache, user);
-        engineState.CompareColumn = 20;
-        engineState.GreaterThanValue = 1.0f;
-        engineState.KeepFilterColumn = true;
+        OperationRequest request = OperationRequest::of(Operation::FilterGreaterThan);
+        request.parameters.GreaterThanValue = 1.0f;
+        request.filter.compareColumn = 20;
+        request.filter.keepFilterColumn = true;
         state.ResumeTiming();
-        driver.RunRowOperation("FilterGreaterThan");
+        driver.run(request);
         benchmark::DoNotOptimize(sheet.valueText(2, 20));
     }
 }
