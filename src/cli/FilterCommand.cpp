@@ -132,6 +132,35 @@ int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in
         status = text;
         session.user.printStatus(text);
     };
+    // A field the dialog would refuse stops the run before anything changes, naming it.
+    struct FieldCheck {
+        Condition condition;
+        std::string ConditionValues::*text;
+        const char *name;
+        bool decimal;
+    };
+    static const FieldCheck Checks[] = {
+        {Condition::Volatility, &ConditionValues::period, "Volatility period", false},
+        {Condition::Volatility, &ConditionValues::periodsAgo, "Volatility periods ago", false},
+        {Condition::ClosePrice, &ConditionValues::periodsAgo, "Closing Price periods ago", false},
+        {Condition::BuyVolume, &ConditionValues::period, "Buy Volume period", false},
+        {Condition::SellVolume, &ConditionValues::period, "Sell Volume period", false},
+        {Condition::GreaterThan, &ConditionValues::value, "Greater Than value", true},
+        {Condition::LessThan, &ConditionValues::value, "Less Than value", true},
+        {Condition::EqualTo, &ConditionValues::value, "Equal To value", true},
+    };
+    for (const FieldCheck &check : Checks) {
+        if (std::find(conditions.begin(), conditions.end(), check.condition) == conditions.end())
+            continue;
+        const std::string &text = valuesOf(check.condition).*check.text;
+        const std::optional<std::string> message = check.decimal
+                                                       ? checkNumberField(text, check.name)
+                                                       : checkIntegerField(text, check.name);
+        if (message) {
+            request.status(*message);
+            return session.user.exitStatus(false);
+        }
+    }
     // The conditions run in their fixed order, each once, whatever order they were given in.
     for (const FilterConditionInfo &entry : filterConditionTable()) {
         if (std::find(conditions.begin(), conditions.end(), entry.condition) == conditions.end())

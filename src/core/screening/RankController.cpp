@@ -30,7 +30,7 @@ void RankController::open(const ActiveWorksheet *active) {
     m_closed = false;
     m_screening->KeepTopPercent = false;
     m_ascending = false;
-    int &topRows = m_screening->TopRows;
+    int &topRows = m_screening->topRows;
     if (topRows < 1)
         topRows = 5;
     else if (topRows == 1)
@@ -132,7 +132,7 @@ void RankController::toggleIncludeRankOrder() {
 }
 
 void RankController::setDefaults() {
-    m_screening->TopRows = 5;
+    m_screening->topRows = 5;
     m_screening->TopPercent = 10;
     m_topRowsText = "5";
     m_topPercentText = "10";
@@ -174,8 +174,8 @@ void RankController::rank(const ActiveWorksheet *active) {
     if (choice == Keep::TopRows) {
         request.keep = RankKeep::TopRows;
         if (std::optional<int> count = readFieldInteger(m_topRowsText))
-            m_screening->TopRows = *count;
-        request.topRows = m_screening->TopRows;
+            m_screening->topRows = *count;
+        request.topRows = m_screening->topRows;
     } else if (choice == Keep::TopPercent) {
         request.keep = RankKeep::TopPercent;
         if (std::optional<int> percent = readFieldInteger(m_topPercentText))
@@ -190,7 +190,7 @@ void RankController::rank(const ActiveWorksheet *active) {
 
     const RankResult result = rankRows(request, *active, *m_user);
     if (choice == Keep::TopPercent && result.done())
-        m_screening->TopRows = result.keptRows;
+        m_screening->topRows = result.keptRows;
     if (!result.done())
         return;
     m_compareColumn = result.selectedColumn;

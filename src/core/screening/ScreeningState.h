@@ -24,7 +24,7 @@ struct ScreeningState {
 
     // Rank Selected Column: the rows Top Rows keeps (the last ranking's count) and the other
     // choices.
-    int TopRows = 5;
+    int topRows = 5;
     bool KeepTopPercent = false;
     bool KeepAllRows = true;
     int TopPercent = 10;

@@ -73,12 +73,12 @@ TEST_F(RankControllerTest, OpeningAdjustsTheProposedCounts) {
         small.clearRange(c.rows + 1, 1, Sheet::MaxRows, Sheet::MaxColumns, 1);
         SheetSelection smallActiveSelection;
         ActiveWorksheet smallActive{small, driver, smallActiveSelection};
-        screening.TopRows = c.passCount;
+        screening.topRows = c.passCount;
         screening.TopPercent = c.topPercent;
         m_dialog.open(&smallActive);
         EXPECT_EQ(m_dialog.topRowsText(), c.topRowsField) << c.passCount;
         EXPECT_EQ(m_dialog.topPercentText(), c.topPercentField) << c.topPercent;
-        EXPECT_EQ(screening.TopRows, c.passCountAfter) << c.passCount;
+        EXPECT_EQ(screening.topRows, c.passCountAfter) << c.passCount;
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(RankControllerTest, KeepsTheChosenRowsWithTheIndexOnTop) {
         EXPECT_EQ(sheet.rowHeading(1), "index");
         EXPECT_EQ(sheet.rowHeading(7), "7"); // the old index position keeps a plain label
         EXPECT_EQ(driver.IndexRow(), 1);
-        EXPECT_EQ(screening.TopRows, c.passCountAfter);
+        EXPECT_EQ(screening.topRows, c.passCountAfter);
         EXPECT_EQ(m_dialog.status(), DoneText);
         EXPECT_FALSE(user.waitCursor);
     }
@@ -240,11 +240,11 @@ TEST_F(RankControllerTest, KeepChoicesSwitchTheOutputAndTheButtonsOverrideIt) {
 }
 
 TEST_F(RankControllerTest, AllRowsStaysAllRowsWithATopRowsCountRemembered) {
-    screening.TopRows = 3;
+    screening.topRows = 3;
     m_dialog.open(&active);
     m_dialog.rank(&active);
     EXPECT_EQ(sheet.cellText(10, 8), "1");
-    EXPECT_EQ(screening.TopRows, 3);
+    EXPECT_EQ(screening.topRows, 3);
 }
 
 TEST_F(RankControllerTest, NewSpreadsheetRanksACopyAndReturnsToSame) {
