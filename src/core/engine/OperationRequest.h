@@ -76,15 +76,17 @@ struct OperationRequest {
 
 // What an operation gives back: whether it ran to its end (1) or was stopped, failed or found
 // nothing to do (0), where it sends the user, the last row's text, the items the last
-// computation used, the rows a filter kept and the graph data; the columns a signal run made
-// with the parameters each ran with (a value the user let the engine correct is the corrected
-// one); and the driver's rows as the operation left them.
+// computation used, the rows a filter kept and the graph data; the first worksheet column the
+// operation wrote its cells into; the columns a signal run made with the parameters each ran
+// with (a value the user let the engine correct is the corrected one); and the driver's rows
+// as the operation left them.
 struct OperationResult : EngineResults {
     int status = 0;
     Navigation navigation = Navigation::None;
     // The operation was stopped before it placed anything, and the stop is still to be
     // reported (a run stopped between rows reports it through status 0 instead).
     bool stoppedEarly = false;
+    int resultColumn = 0;
     std::vector<SignalColumn> columns;
     int indexRow = -1;
     int graphRow = 1;

@@ -55,6 +55,7 @@ void RowOperationDriver::endRequest(OperationResult &result) {
     static_cast<EngineResults &>(result) = static_cast<const EngineResults &>(*m_state);
     result.navigation = m_navigation;
     result.stoppedEarly = stopRequested() && !m_stopReported;
+    result.resultColumn = m_resultColumn;
     result.columns = m_lastRunColumns;
     result.indexRow = m_indexRow;
     result.graphRow = m_graphRow;

@@ -79,6 +79,7 @@ TEST(OperationRequest, NothingOfOneRequestReachesTheNext) {
     const OperationResult alone = fresh.driver.run(named("Std", later));
     ASSERT_TRUE(afterEarlier.succeeded());
     const int column = used.sheet.lastUsedColumn();
+    EXPECT_EQ(afterEarlier.resultColumn, column);
     EXPECT_EQ(used.sheet.columnHeading(column), "Std");
     EXPECT_EQ(used.column(column, 2), fresh.column(fresh.sheet.lastUsedColumn(), 2));
     EXPECT_EQ(afterEarlier.ResultText, alone.ResultText);
