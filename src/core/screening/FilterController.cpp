@@ -332,11 +332,14 @@ void FilterController::runConditions() {
         const OperationRequest request = filterStepRequest(step, run.parameters, run.compareColumn,
                                                            run.keepFilterColumn, run.threads);
         if (!m_poster || !RowOperationDriver::isSignalFilter(entry.operation)) {
-            conditionEnded(run.driver->run(request).status);
+            const OperationResult result = run.driver->run(request);
+            followNavigation(result.navigation);
+            conditionEnded(result.status);
             continue;
         }
         OperationResult started;
         run.steps = run.driver->start(request, started);
+        followNavigation(started.navigation);
         if (run.steps) {
             startThread();
             return;
@@ -344,6 +347,13 @@ void FilterController::runConditions() {
         conditionEnded(0);
     }
     endRun();
+}
+
+void FilterController::followNavigation(Navigation navigation) {
+    if (navigation == Navigation::NoIssues)
+        m_user->openAddIssues();
+    else if (navigation == Navigation::NeedsIndexRow)
+        m_user->openSelectIndexRow();
 }
 
 void FilterController::conditionEnded(int result) {

@@ -140,6 +140,8 @@ private:
     void runConditions();
     void startThread();
     void writeComputedRows();
+    // Opens the dialog a condition that could not start sends the user to.
+    void followNavigation(Navigation navigation);
     void conditionEnded(int result);
     void endRun();
     void post(void (FilterController::*step)());

@@ -133,6 +133,8 @@ FilterResult filterRows(const FilterRequest &request, const ActiveWorksheet &act
         applyFilterStep(step, parameters);
         const OperationResult outcome = driver->run(filterStepRequest(
             step, parameters, request.compareColumn, request.keepFilterColumn, request.threads));
+        if (result.navigation == Navigation::None)
+            result.navigation = outcome.navigation;
         if (outcome.succeeded()) {
             ++result.tally;
         } else {

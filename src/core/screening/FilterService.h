@@ -72,12 +72,14 @@ struct FilterRequest {
 };
 
 // What a run did: whether it ran at all (a worksheet with rows and columns, and a new one to
-// work in when asked), the conditions that no issue passed, and the run's tally (above 0 when
-// every condition that ran kept rows).
+// work in when asked), the conditions that no issue passed, the run's tally (above 0 when
+// every condition that ran kept rows), and where a condition that could not start sends the
+// user (the first such).
 struct FilterResult {
     bool ran = false;
     int tally = 0;
     std::vector<FilterCondition> stopped;
+    Navigation navigation = Navigation::None;
 
     bool done() const { return ran && tally > 0; }
 };

@@ -9,6 +9,7 @@ using Strings = std::vector<std::string>;
 
 std::vector<float> closesFrom(float start, int count) {
     std::vector<float> closes;
+    closes.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i)
         closes.push_back(start + static_cast<float>(i) * (i % 3 == 0 ? 1.5f : 0.5f));
     return closes;

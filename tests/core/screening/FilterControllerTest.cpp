@@ -45,6 +45,18 @@ protected:
     Texts m_statuses;
 };
 
+// A worksheet whose only row names no data type holds no issues: the condition stops and the
+// user is sent to add some, once per condition that ran.
+TEST_F(FilterControllerTest, AWorksheetWithoutIssuesSendsTheUserToAddSome) {
+    useValues({"5"});
+    sheet.setCellText(1, 1, "");
+    openWith({Condition::GreaterThan, Condition::LessThan});
+    m_dialog.filter(&active);
+    EXPECT_EQ(user.addIssuesOpened, 2);
+    EXPECT_EQ(m_dialog.status(), NoneText);
+    EXPECT_EQ(sheet.cellText(1, 8), "5");
+}
+
 TEST_F(FilterControllerTest, OpeningPerformsDefault) {
     useValues({"1", "2", "3"});
     sheet.setCellText(1, 10, "x"); // last used column 10

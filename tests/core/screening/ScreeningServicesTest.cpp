@@ -21,10 +21,10 @@ protected:
     }
 
     std::function<void(const std::string &)> recordStatus() {
-        return [this](const std::string &text) { statuses.push_back(text); };
+        return [this](const std::string &text) { m_statuses.push_back(text); };
     }
 
-    Texts statuses;
+    Texts m_statuses;
 };
 
 TEST_F(ScreeningServicesTest, RankingTakesEverythingFromItsRequest) {
@@ -86,7 +86,7 @@ TEST_F(ScreeningServicesTest, RankingTakesEverythingFromItsRequest) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        statuses.clear();
+        m_statuses.clear();
         RankRequest request = c.request;
         request.status = recordStatus();
         const RankResult result = rankRows(request, active, user);
@@ -98,8 +98,8 @@ TEST_F(ScreeningServicesTest, RankingTakesEverythingFromItsRequest) {
             EXPECT_EQ(driver.IndexRow(), 1);
         }
         EXPECT_EQ(result.selectedColumn, c.selectedColumn);
-        ASSERT_FALSE(statuses.empty());
-        EXPECT_EQ(statuses.back(), c.lastStatus);
+        ASSERT_FALSE(m_statuses.empty());
+        EXPECT_EQ(m_statuses.back(), c.lastStatus);
         EXPECT_FALSE(user.waitCursor);
     }
 }
@@ -130,12 +130,13 @@ TEST_F(ScreeningServicesTest, FilterRunsItsStepsInTheGivenOrder) {
     const FilterResult result = filterRows(request, active, user);
     EXPECT_TRUE(result.done());
     EXPECT_TRUE(result.stopped.empty());
+    EXPECT_EQ(result.navigation, Navigation::None);
     // The index row first, then the issues above 4 and below 9, highest margin first.
     EXPECT_EQ(column(8, 5), (Texts{"5", "7", "8", "", ""}));
     EXPECT_EQ(sheet.rowHeading(1), "index");
-    EXPECT_EQ(statuses, (Texts{filterConditionInfo(FilterCondition::GreaterThan).runningStatus,
-                               filterConditionInfo(FilterCondition::LessThan).runningStatus,
-                               "Filtering Done."}));
+    EXPECT_EQ(m_statuses, (Texts{filterConditionInfo(FilterCondition::GreaterThan).runningStatus,
+                                 filterConditionInfo(FilterCondition::LessThan).runningStatus,
+                                 "Filtering Done."}));
 }
 
 TEST_F(ScreeningServicesTest, AFilterStepNobodyPassesStopsThatStepOnly) {
@@ -153,7 +154,7 @@ TEST_F(ScreeningServicesTest, AFilterStepNobodyPassesStopsThatStepOnly) {
     EXPECT_FALSE(result.done());
     EXPECT_EQ(result.stopped, (std::vector<FilterCondition>{FilterCondition::GreaterThan}));
     EXPECT_EQ(column(8, 4), (Texts{"5", "1", "3", "4"}));
-    EXPECT_EQ(statuses.back(), filterEndStatus(0));
+    EXPECT_EQ(m_statuses.back(), filterEndStatus(0));
 }
 
 TEST_F(ScreeningServicesTest, TheSignalsIndexRowComesFromTheFieldOrTheLabel) {
@@ -175,15 +176,15 @@ TEST_F(ScreeningServicesTest, TheSignalsIndexRowComesFromTheFieldOrTheLabel) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.field);
         SetUp();
-        statuses.clear();
+        m_statuses.clear();
         sheet.setRowHeading(3, c.label);
         std::string field = c.field;
         EXPECT_EQ(chooseSignalsIndexRow(active, field, user, recordStatus()), c.row);
         EXPECT_EQ(field, c.fieldAfter);
         if (c.status) {
-            EXPECT_EQ(statuses, (Texts{c.status}));
+            EXPECT_EQ(m_statuses, (Texts{c.status}));
         } else {
-            EXPECT_TRUE(statuses.empty());
+            EXPECT_TRUE(m_statuses.empty());
             EXPECT_EQ(sheet.rowHeading(c.row), "index");
             EXPECT_EQ(driver.IndexRow(), c.row);
         }
