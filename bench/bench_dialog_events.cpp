@@ -133,7 +133,7 @@ void runTwelveSignals(benchmark::State &state, bool ascii) {
         sheet.copyAllFrom(worksheet);
         PriceFileCache fileCache;
         RowOperationDriver driver(sheet, engine, fileCache, user);
-        SignalsController controller(engine, screening, settings, user);
+        SignalsController controller(screening, settings, user);
         SheetSelection selection;
         const ActiveWorksheet active{sheet, driver, selection};
         controller.open(&active);

@@ -292,11 +292,12 @@ void BM_FilterAFormulaColumn(benchmark::State &state) {
         SilentUserInteraction user;
         PriceFileCache fileCache;
         RowOperationDriver driver(sheet, engineState, fileCache, user);
-        engineState.CompareColumn = 20;
-        engineState.GreaterThanValue = 1.0f;
-        engineState.KeepFilterColumn = true;
+        OperationRequest request = OperationRequest::of(Operation::FilterGreaterThan);
+        request.parameters.GreaterThanValue = 1.0f;
+        request.filter.compareColumn = 20;
+        request.filter.keepFilterColumn = true;
         state.ResumeTiming();
-        driver.RunRowOperation("FilterGreaterThan");
+        driver.run(request);
         benchmark::DoNotOptimize(sheet.valueText(2, 20));
     }
 }

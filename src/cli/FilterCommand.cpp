@@ -5,9 +5,11 @@
 #include "PipelineSupport.h"
 #include "SharedOptions.h"
 #include "screening/FieldText.h"
-#include "screening/FilterController.h"
+#include "screening/FilterService.h"
 #include "worksheet/Sheet.h"
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <ostream>
 #include <utility>
@@ -16,8 +18,14 @@ namespace winnow::cli {
 
 namespace {
 
-using Condition = FilterController::Condition;
-using Field = FilterController::Field;
+using Condition = FilterCondition;
+
+// What the command line gives a condition; the rest of its step keeps the dialog's defaults.
+struct ConditionValues {
+    std::string period = "5";
+    std::string periodsAgo = "1";
+    std::string value = "0";
+};
 
 int usageError(std::ostream &err, const std::string &problem) {
     return reportUsageError(err, "filter", problem);
@@ -40,7 +48,10 @@ int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in
                              SharedOptions::No | SharedOptions::Adjusted | SharedOptions::Threads,
                          "-");
     std::vector<Condition> conditions;
-    std::vector<std::pair<Field, std::string>> fields;
+    std::array<ConditionValues, FilterConditionCount> values;
+    const auto valuesOf = [&values](Condition condition) -> ConditionValues & {
+        return values[static_cast<std::size_t>(condition)];
+    };
     std::string column;
     bool keepColumns = false;
 
@@ -56,30 +67,28 @@ int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in
                 !isCount(value.substr(colon + 1)))
                 return usageError(err, "--volatility needs PERIOD:PERIODSAGO");
             conditions.push_back(Condition::Volatility);
-            fields.emplace_back(Field::VolatilityPeriod, value.substr(0, colon));
-            fields.emplace_back(Field::VolatilityPeriodsAgo, value.substr(colon + 1));
+            valuesOf(Condition::Volatility).period = value.substr(0, colon);
+            valuesOf(Condition::Volatility).periodsAgo = value.substr(colon + 1);
         } else if (argument == "--close-price") {
             if (!reader.value(value) || !isCount(value))
                 return usageError(err, "--close-price needs PERIODSAGO");
             conditions.push_back(Condition::ClosePrice);
-            fields.emplace_back(Field::ClosePricePeriodsAgo, value);
+            valuesOf(Condition::ClosePrice).periodsAgo = value;
         } else if (argument == "--buy-volume" || argument == "--sell-volume") {
             if (!reader.value(value) || !isCount(value))
                 return usageError(err, argument + " needs PERIOD");
-            bool buy = argument == "--buy-volume";
-            conditions.push_back(buy ? Condition::BuyVolume : Condition::SellVolume);
-            fields.emplace_back(buy ? Field::BuyVolumePeriod : Field::SellVolumePeriod, value);
+            const Condition condition =
+                argument == "--buy-volume" ? Condition::BuyVolume : Condition::SellVolume;
+            conditions.push_back(condition);
+            valuesOf(condition).period = value;
         } else if (argument == "--greater" || argument == "--less" || argument == "--equal") {
             if (!reader.value(value) || !isValue(value))
                 return usageError(err, argument + " needs a number");
             Condition condition = argument == "--greater" ? Condition::GreaterThan
                                   : argument == "--less"  ? Condition::LessThan
                                                           : Condition::EqualTo;
-            Field field = argument == "--greater" ? Field::GreaterThanValue
-                          : argument == "--less"  ? Field::LessThanValue
-                                                  : Field::EqualToValue;
             conditions.push_back(condition);
-            fields.emplace_back(field, value);
+            valuesOf(condition).value = value;
         } else if (argument == "--column") {
             if (!reader.value(column))
                 return usageError(err, "--column needs a column");
@@ -115,28 +124,67 @@ int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in
 
     PipelineSession session(sheet, err, shared, "filter");
 
-    FilterController dialog(session.engine, session.screening, session.settings, session.user);
-    dialog.open(&session.active);
-    dialog.setStatusListener(
-        [&session](const std::string &text) { session.user.printStatus(text); });
-    dialog.clearAll();
-    for (Condition condition : conditions) {
-        if (!dialog.isSelected(condition))
-            dialog.toggleCondition(condition);
+    // The status line as the Filtering Signals dialog's would read.
+    std::string status =
+        "Click on spreadsheet to select the column, and whether to include output signals.";
+    FilterRequest request;
+    request.status = [&](const std::string &text) {
+        status = text;
+        session.user.printStatus(text);
+    };
+    // A field the dialog would refuse stops the run before anything changes, naming it.
+    struct FieldCheck {
+        Condition condition;
+        std::string ConditionValues::*text;
+        const char *name;
+        bool decimal;
+    };
+    static const FieldCheck Checks[] = {
+        {Condition::Volatility, &ConditionValues::period, "Volatility period", false},
+        {Condition::Volatility, &ConditionValues::periodsAgo, "Volatility periods ago", false},
+        {Condition::ClosePrice, &ConditionValues::periodsAgo, "Closing Price periods ago", false},
+        {Condition::BuyVolume, &ConditionValues::period, "Buy Volume period", false},
+        {Condition::SellVolume, &ConditionValues::period, "Sell Volume period", false},
+        {Condition::GreaterThan, &ConditionValues::value, "Greater Than value", true},
+        {Condition::LessThan, &ConditionValues::value, "Less Than value", true},
+        {Condition::EqualTo, &ConditionValues::value, "Equal To value", true},
+    };
+    for (const FieldCheck &check : Checks) {
+        if (std::find(conditions.begin(), conditions.end(), check.condition) == conditions.end())
+            continue;
+        const std::string &text = valuesOf(check.condition).*check.text;
+        const std::optional<std::string> message = check.decimal
+                                                       ? checkNumberField(text, check.name)
+                                                       : checkIntegerField(text, check.name);
+        if (message) {
+            request.status(*message);
+            return session.user.exitStatus(false);
+        }
     }
-    for (const auto &[field, text] : fields)
-        dialog.setFieldText(field, text);
+    // The conditions run in their fixed order, each once, whatever order they were given in.
+    for (const FilterConditionInfo &entry : filterConditionTable()) {
+        if (std::find(conditions.begin(), conditions.end(), entry.condition) == conditions.end())
+            continue;
+        const ConditionValues &given = valuesOf(entry.condition);
+        FilterStep step;
+        step.condition = entry.condition;
+        step.period = std::max(readFieldInteger(given.period).value_or(1), 1);
+        step.periodsAgo = std::max(readFieldInteger(given.periodsAgo).value_or(1), 1);
+        step.value = readFieldFloat(given.value).value_or(0.0f);
+        request.steps.push_back(step);
+    }
     if (columnNumber)
-        dialog.setFieldText(Field::Column, std::to_string(*columnNumber));
-    if (keepColumns != session.engine.KeepFilterColumn)
-        dialog.toggleIncludeRankingOrder();
+        request.compareColumn = *columnNumber;
+    request.keepFilterColumn = keepColumns;
     // The filtered worksheet is what goes to OUT, so the filter works on the loaded copy.
-    dialog.same();
-    dialog.filter(&session.active);
+    request.outputToSame = true;
+    request.parameters.useAdjustedClose = shared.adjusted;
+    request.threads = shared.threads;
+    filterRows(request, session.active, session.user);
 
     // A failed run leaves OUT as it was, also when the conditions before the one that no
     // row met have taken rows out.
-    if (dialog.status() != "Filtering Done.")
+    if (status != "Filtering Done.")
         return session.user.exitStatus(false);
     if (!writeWorksheet(sheet, shared.output, shared.csv, out, "filter", err))
         return 2;

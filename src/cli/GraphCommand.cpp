@@ -97,7 +97,6 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
         return 1;
 
     EngineState state;
-    state.useAdjustedClose = shared.adjusted;
     PipelineInteraction user(err, true, shared.quiet, "graph");
     PriceFileCache fileCache;
     RowOperationDriver driver(sheet, state, fileCache, user);
@@ -108,8 +107,9 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
 
     // The batch tool keeps no settings: the graphs regress with the default Alpha and Beta
     // periods and data points, as its signals command does.
-    std::optional<ChartData> chart = winnow::runGraphCommand(
-        *kind, driver, GraphParameters::of(Settings::defaults(std::filesystem::path())), row);
+    GraphParameters parameters = GraphParameters::of(Settings::defaults(std::filesystem::path()));
+    parameters.useAdjustedClose = shared.adjusted;
+    std::optional<ChartData> chart = winnow::runGraphCommand(*kind, driver, parameters, row);
     // A graph of one issue whose data cannot be read has drawn nothing, and has said so.
     if (!chart)
         return user.exitStatus(false);

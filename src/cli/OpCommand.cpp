@@ -38,7 +38,7 @@ std::string formatFloat(float value) {
     return buffer;
 }
 
-void writeGraphData(const EngineState &state, std::ostream &out) {
+void writeGraphData(const EngineResults &state, std::ostream &out) {
     const GraphData &graph = state.graph;
     const std::pair<const char *, std::string> fields[] = {
         {"GraphName", graph.GraphName},
@@ -66,7 +66,7 @@ void writeGraphData(const EngineState &state, std::ostream &out) {
 
 // Writes the graph data to standard output for "-", else to the file (through a temporary
 // file and a rename, so a failure keeps the old file).
-bool writeGraphOutput(const EngineState &state, const std::string &path, std::ostream &out,
+bool writeGraphOutput(const EngineResults &state, const std::string &path, std::ostream &out,
                       std::ostream &err) {
     std::ostringstream text;
     writeGraphData(state, text);
@@ -114,9 +114,12 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
                          "-");
     std::string operation;
     std::string compareColumn;
-    EngineState state;
+    OperationRequest request;
+    EngineParameters &state = request.parameters;
     state.Period = 5;
-    state.KeepFilterColumn = false;
+    // A filter sorts descending and keeps every row and no margin column unless told.
+    request.filter.deleteFailingRows = false;
+    request.filter.keepFilterColumn = false;
     std::optional<int> row;
 
     ArgumentReader reader(arguments);
@@ -168,11 +171,11 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
                 return 2;
             compareColumn = value;
         } else if (argument == "--ascending") {
-            state.SortAscending = true;
+            request.filter.sortAscending = true;
         } else if (argument == "--delete-failing") {
-            state.DeleteFailingRows = true;
+            request.filter.deleteFailingRows = true;
         } else if (argument == "--keep-filter-column") {
-            state.KeepFilterColumn = true;
+            request.filter.keepFilterColumn = true;
         } else if (std::optional<std::string> problem = shared.read(argument, reader)) {
             return usageError(err, *problem);
         }
@@ -192,41 +195,46 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
         const std::optional<int> column = columnNamed(sheet, compareColumn);
         if (!column)
             return usageError(err, "no column '" + compareColumn + "'");
-        state.CompareColumn = *column;
+        request.filter.compareColumn = *column;
     }
 
     PipelineInteraction user(err, shared.answerYes, shared.quiet, "op");
+    EngineState engine;
     PriceFileCache fileCache;
-    RowOperationDriver driver(sheet, state, fileCache, user);
-    driver.setThreadCount(shared.threads);
+    RowOperationDriver driver(sheet, engine, fileCache, user);
+    request.threads = shared.threads;
     // A single issue's graph is of the row asked for, as of the row a click selected.
-    driver.setGraphRow(row ? *row : 1);
+    request.graphRow = row ? *row : 1;
     // As the dialogs do, start from the worksheet's index label.
     const int indexRow = findIndexRow(sheet);
     driver.setIndexRow(indexRow >= 1 ? indexRow : -1);
     // Graph operations leave graph data rather than a changed worksheet.
     const OperationDescriptor &descriptor = descriptorOf(operationOf(operation));
     const bool graph = descriptor.isGraph();
-    if (graph)
-        state.graph.GraphName = operation;
+    request.name = operation;
 
-    const int result = driver.RunRowOperation(operation);
+    OperationResult result = driver.run(request);
+    // The batch tool has no Select Row dialog: it says what the dialog would ask.
+    if (result.navigation == Navigation::NeedsIndexRow)
+        user.openSelectIndexRow();
+    if (graph)
+        result.graph.GraphName = operation;
 
     // A failed operation still writes what it left, as its help says: the rows as they
     // stand, or the graph data with the reason in ResultText.
     if (graph) {
-        if (!writeGraphOutput(state, shared.output, out, err))
+        if (!writeGraphOutput(result, shared.output, out, err))
             return 2;
         // No points and a result text: the row's data could not be read.
-        if (state.PointCount == 0 && !state.ResultText.empty() &&
+        if (result.PointCount == 0 && !result.ResultText.empty() &&
             descriptor.family != OperationFamily::Histogram) {
-            err << "winnow2-cli op: " << state.ResultText << '\n';
+            err << "winnow2-cli op: " << result.ResultText << '\n';
             return 1;
         }
     } else if (!writeWorksheet(sheet, shared.output, false, out, "op", err)) {
         return 2;
     }
-    return user.exitStatus(result == 1);
+    return user.exitStatus(result.succeeded());
 }
 
 } // namespace winnow::cli

@@ -1,7 +1,6 @@
 #include "PipelineInteraction.h"
 
-#include "screening/ScreeningState.h"
-#include "screening/SelectRowController.h"
+#include "screening/IndexLabel.h"
 #include "worksheet/Sheet.h"
 #include "worksheet/SheetSelection.h"
 
@@ -52,10 +51,8 @@ int PipelineInteraction::exitStatus(bool succeeded) {
 }
 
 void PipelineInteraction::openSelectIndexRow() {
-    ScreeningState state;
-    SelectRowController dialog(state, *this);
-    dialog.open();
-    m_err << dialog.status() << '\n';
+    // What the Select Row dialog would ask; the batch tool has no dialog to open.
+    m_err << IndexRowPrompt << '\n';
 }
 
 NewWorksheet PipelineInteraction::createWorksheet() {

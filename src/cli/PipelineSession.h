@@ -7,7 +7,6 @@
 #include "engine/RowOperationDriver.h"
 #include "marketdata/PriceFileCache.h"
 #include "screening/ActiveWorksheet.h"
-#include "screening/ScreeningState.h"
 #include "worksheet/SheetSelection.h"
 
 #include <filesystem>
@@ -16,10 +15,11 @@
 
 namespace winnow::cli {
 
-// What a screening command's controller works on, as the desktop program gives it to a
-// dialog: the default settings for the working directory, a fresh engine and screening
-// state, the batch user (answering and printing as the command line's options say) and the
-// loaded worksheet with its driver. command names the messages of the run.
+// What a screening command's service works on, as the desktop program gives it to a dialog's
+// run: the default settings for the working directory (with the command line's threads and
+// choice of close), a fresh engine record, the batch user (answering and printing as the
+// command line's options say) and the loaded worksheet with its driver. command names the
+// messages of the run.
 struct PipelineSession {
     PipelineSession(Sheet &sheet, std::ostream &err, const SharedOptions &options,
                     const std::string &command = {})
@@ -27,7 +27,7 @@ struct PipelineSession {
         , user(err, options.answerYes, options.quiet, command)
         , driver(sheet, engine, fileCache, user)
         , active{sheet, driver, selection} {
-        engine.useAdjustedClose = options.adjusted;
+        settings.useAdjustedClose = options.adjusted;
         settings.workerThreads = options.threads;
         driver.setThreadCount(options.threads);
     }
@@ -37,10 +37,9 @@ struct PipelineSession {
     Settings settings;
     EngineState engine;
     PriceFileCache fileCache;
-    ScreeningState screening;
     PipelineInteraction user;
     RowOperationDriver driver;
-    // The batch tool has no view: the controllers' selection is kept here, starting at A1.
+    // The batch tool has no view: the services' selection is kept here, starting at A1.
     SheetSelection selection;
     ActiveWorksheet active;
 

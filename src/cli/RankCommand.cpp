@@ -4,7 +4,8 @@
 #include "PipelineSession.h"
 #include "PipelineSupport.h"
 #include "SharedOptions.h"
-#include "screening/RankController.h"
+#include "screening/FieldText.h"
+#include "screening/RankService.h"
 #include "worksheet/Sheet.h"
 
 #include <optional>
@@ -69,28 +70,39 @@ int runRankCommand(const std::vector<std::string> &arguments, std::istream &in, 
 
     PipelineSession session(sheet, err, shared, "rank");
 
-    RankController dialog(session.engine, session.screening, session.user);
-    dialog.open(&session.active);
-    dialog.setStatusListener(
-        [&session](const std::string &text) { session.user.printStatus(text); });
-    dialog.setColumnText(std::to_string(*columnNumber));
-    if (ascending)
-        dialog.ascending();
-    if (!top.empty()) {
-        dialog.topRows();
-        dialog.setTopRowsText(top);
-    } else if (!topPercent.empty()) {
-        dialog.topPercent();
-        dialog.setTopPercentText(topPercent);
-    }
-    if (rankOrder)
-        dialog.toggleIncludeRankOrder();
+    // The status line as the Rank dialog's would read: its greeting until the run says more.
+    std::string status = "Click to activate a spreadsheet and select a column for ranking.";
+    const auto setStatus = [&](const std::string &text) {
+        status = text;
+        session.user.printStatus(text);
+    };
+    RankRequest request;
+    request.column = *columnNumber;
+    request.ascending = ascending;
+    request.includeRankOrder = rankOrder;
     // The ranked worksheet is what goes to OUT, so the ranking works on the loaded copy.
-    dialog.same();
-    dialog.rank(&session.active);
+    request.outputToSame = true;
+    request.status = setStatus;
+    // A count the dialog's field would refuse stops the ranking before anything changes.
+    std::optional<std::string> invalid;
+    if (!top.empty()) {
+        request.keep = RankKeep::TopRows;
+        invalid = checkIntegerField(top, "Top Rows");
+        request.topRows = readFieldInteger(top).value_or(request.topRows);
+    } else if (!topPercent.empty()) {
+        request.keep = RankKeep::TopPercent;
+        invalid = checkIntegerField(topPercent, "Top Percent");
+        request.topPercent = readFieldInteger(topPercent).value_or(request.topPercent);
+    }
+    if (invalid && sheet.lastUsedColumn() > 0 && sheet.lastUsedRow() > 0) {
+        session.user.beep();
+        setStatus(*invalid);
+    } else if (!invalid) {
+        rankRows(request, session.active, session.user);
+    }
 
-    const bool done = dialog.status().rfind("Done.", 0) == 0;
-    if (!done && dialog.status().rfind("Error", 0) != 0)
+    const bool done = status.rfind("Done.", 0) == 0;
+    if (!done && status.rfind("Error", 0) != 0)
         err << "winnow2-cli rank: the worksheet has no rows to rank\n";
     // A failed run leaves OUT as it was.
     if (!done)

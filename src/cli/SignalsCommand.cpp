@@ -4,9 +4,13 @@
 #include "PipelineSession.h"
 #include "PipelineSupport.h"
 #include "SharedOptions.h"
-#include "screening/SignalsController.h"
+#include "screening/FieldText.h"
+#include "screening/IndexLabel.h"
+#include "screening/SignalsService.h"
+#include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 
@@ -19,7 +23,7 @@ int usageError(std::ostream &err, const std::string &problem) {
 }
 
 struct SignalRequest {
-    SignalsController::Signal signal;
+    RankingSignal signal;
     std::string period;     // empty: the default
     std::string dataPoints; // empty: the default
 };
@@ -28,8 +32,7 @@ struct SignalRequest {
 // left out (NAME:PERIOD, NAME::DATAPOINTS) to keep its default.
 std::optional<SignalRequest> parseSignal(const std::string &text, std::string &problem) {
     std::size_t colon = text.find(':');
-    std::optional<SignalsController::Signal> signal =
-        SignalsController::findSignal(text.substr(0, colon));
+    std::optional<RankingSignal> signal = findRankingSignal(text.substr(0, colon));
     if (!signal) {
         problem = "unknown signal '" + text.substr(0, colon) + "'";
         return std::nullopt;
@@ -37,8 +40,8 @@ std::optional<SignalRequest> parseSignal(const std::string &text, std::string &p
     SignalRequest request{*signal, {}, {}};
     if (colon == std::string::npos)
         return request;
-    if (!SignalsController::isStatistical(*signal)) {
-        problem = std::string(SignalsController::info(*signal).operation) + " has no period";
+    if (!isStatisticalSignal(*signal)) {
+        problem = std::string(rankingSignalInfo(*signal).operation) + " has no period";
         return std::nullopt;
     }
     std::string rest = text.substr(colon + 1);
@@ -55,11 +58,90 @@ std::optional<SignalRequest> parseSignal(const std::string &text, std::string &p
     return request;
 }
 
+enum class Mode { Current, PeriodsAgo, Difference };
+
+// Runs the requested signals as the Signals for Ranking dialog would with these fields: the
+// fields checked, the index row chosen, the statuses told in run order and the columns run
+// in one pass. Returns whether every requested signal was done.
+bool runRequestedSignals(PipelineSession &session, const std::vector<SignalRequest> &requests,
+                         Mode mode, const std::string &periodsAgoText,
+                         const std::string &indexRowText) {
+    const auto setStatus = [&session](const std::string &text) { session.user.printStatus(text); };
+    SignalsFields fields;
+    for (const RankingSignalInfo &entry : rankingSignalTable()) {
+        if (!isStatisticalSignal(entry.signal))
+            continue;
+        const auto i = static_cast<std::size_t>(entry.signal);
+        const Settings::Signal slot = settingsSlotOf(entry.signal);
+        fields.periodTexts[i] = std::to_string(session.settings.periods[slot]);
+        fields.dataPointsTexts[i] = std::to_string(session.settings.dataPoints[slot]);
+    }
+    for (const SignalRequest &request : requests) {
+        const auto i = static_cast<std::size_t>(request.signal);
+        fields.selected[i] = true;
+        if (!request.period.empty())
+            fields.periodTexts[i] = request.period;
+        if (!request.dataPoints.empty())
+            fields.dataPointsTexts[i] = request.dataPoints;
+    }
+    // The worksheet's index row, as the dialog finds it when it opens, unless one is given.
+    const int rowCount = session.active.sheet.lastUsedRow();
+    const int labelledRow = findIndexRow(session.active.sheet, rowCount);
+    if (labelledRow >= 1)
+        fields.indexRowText = std::to_string(labelledRow);
+    if (!indexRowText.empty())
+        fields.indexRowText = indexRowText;
+    fields.periodsAgoText = mode == Mode::Current ? "1" : periodsAgoText;
+
+    const bool readsPeriodsAgo = mode != Mode::Current;
+    if (std::optional<std::string> message = invalidSignalsField(fields, readsPeriodsAgo)) {
+        setStatus(*message);
+        return false;
+    }
+    SignalsRequest request;
+    if (readsPeriodsAgo) {
+        const int count = readFieldInteger(fields.periodsAgoText).value_or(1);
+        if (count <= 0) {
+            setStatus("Wrong entry for N Periods Ago.");
+            return false;
+        }
+        request.periodsAgo = mode == Mode::PeriodsAgo ? count : -count;
+    }
+    int indexRow = 0;
+    if (fields.isSelected(RankingSignal::Alpha) || fields.isSelected(RankingSignal::Beta)) {
+        indexRow =
+            chooseSignalsIndexRow(session.active, fields.indexRowText, session.user, setStatus);
+        if (indexRow < 1)
+            return false;
+        request.indexRow = indexRow;
+    }
+    for (const RankingSignalInfo &entry : rankingSignalTable()) {
+        if (!fields.isSelected(entry.signal))
+            continue;
+        setStatus(entry.runningStatus);
+        SignalColumn column{entry.operation, std::nullopt, std::nullopt};
+        if (isStatisticalSignal(entry.signal)) {
+            const auto i = static_cast<std::size_t>(entry.signal);
+            column.period = std::max(readFieldInteger(fields.periodTexts[i]).value_or(1), 1);
+            column.dataPoints =
+                std::max(readFieldInteger(fields.dataPointsTexts[i]).value_or(1), 1);
+        }
+        request.columns.push_back(column);
+    }
+    request.threads = session.settings.workerThreads;
+    request.useAdjustedClose = session.settings.useAdjustedClose;
+    const SignalsResult result = runSignals(request, session.driver);
+    if (result.navigation == Navigation::NeedsIndexRow)
+        session.user.openSelectIndexRow();
+    const int runCount = result.succeeded() ? static_cast<int>(request.columns.size()) : -1;
+    setStatus(signalsEndStatus(result.stoppedEarly, runCount, indexRow));
+    return result.succeeded();
+}
+
 } // namespace
 
 int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &in,
                       std::ostream &out, std::ostream &err) {
-    enum class Mode { Current, PeriodsAgo, Difference };
     SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output | SharedOptions::Csv |
                          SharedOptions::No | SharedOptions::Adjusted | SharedOptions::Threads);
     std::vector<SignalRequest> requests;
@@ -110,42 +192,7 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
 
     PipelineSession session(sheet, err, shared, "signals");
 
-    SignalsController dialog(session.engine, session.screening, session.settings, session.user);
-    dialog.open(&session.active);
-    dialog.setStatusListener(
-        [&session](const std::string &text) { session.user.printStatus(text); });
-    dialog.clearAll();
-    for (const SignalRequest &request : requests) {
-        if (!dialog.isSelected(request.signal))
-            dialog.toggleSignal(request.signal);
-        if (!request.period.empty())
-            dialog.setPeriodText(request.signal, request.period);
-        if (!request.dataPoints.empty())
-            dialog.setDataPointsText(request.signal, request.dataPoints);
-    }
-    if (!indexRow.empty())
-        dialog.setIndexRowText(indexRow);
-    switch (mode) {
-    case Mode::Current:
-        dialog.current(&session.active);
-        break;
-    case Mode::PeriodsAgo:
-        dialog.setPeriodsAgoText(periodsAgo);
-        dialog.periodsAgo(&session.active);
-        break;
-    case Mode::Difference:
-        dialog.setPeriodsAgoText(periodsAgo);
-        dialog.difference(&session.active);
-        break;
-    }
-
-    // Every requested signal that completed has been deselected.
-    bool allDone = true;
-    for (const SignalRequest &request : requests)
-        allDone = allDone && !dialog.isSelected(request.signal);
-
-    // A failed run leaves OUT as it was (a refused index row, say, has been relabelled).
-    if (!allDone)
+    if (!runRequestedSignals(session, requests, mode, periodsAgo, indexRow))
         return session.user.exitStatus(false);
     if (!writeWorksheet(sheet, shared.output, shared.csv, out, "signals", err))
         return 2;

@@ -18,10 +18,7 @@ bool ProgramContext::readSettings() {
     for (std::string &directory : m_settings.directories)
         directory = m_application.resolve(directory).string();
     m_settings.csvDirectory = m_application.resolve(m_settings.csvDirectory).string();
-    m_engine.useAdjustedClose = m_settings.useAdjustedClose;
     m_application.setCurrentDataTypeNumber(m_settings.currentDataType);
-    if (m_engine.DataPoints < 1)
-        m_engine.DataPoints = 40;
     m_application.readRecentFiles();
     return wasRead;
 }

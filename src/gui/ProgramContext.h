@@ -28,6 +28,8 @@ public:
 
     ApplicationState &application() { return m_application; }
     Settings &settings() { return m_settings; }
+    // The engine's working record for every worksheet's driver: the files read from the rows
+    // (the dialogs and the chart commands give each operation its parameters in a request).
     EngineState &engine() { return m_engine; }
     // What the file readers keep between operations, for every worksheet's driver.
     PriceFileCache &fileCache() { return m_fileCache; }

@@ -548,8 +548,13 @@ void WorksheetView::runDateColumn(Operation operation) {
     {
         const ProgramContext::OperationGuard running(m_context);
         m_context.user().setWaitCursor(true);
-        m_driver->RunRowOperation(operation);
+        EngineParameters parameters;
+        parameters.useAdjustedClose = m_context.settings().useAdjustedClose;
+        const OperationResult result = m_driver->run(OperationRequest::of(operation, parameters));
         m_context.user().setWaitCursor(false);
+        // A worksheet without issues sends the user to add some.
+        if (result.navigation == Navigation::NoIssues)
+            m_context.user().openAddIssues();
     }
     // The whole column is one undo step.
     refreshFromSheet(operation == Operation::EndDate ? "Ending Date" : "Starting Date");

@@ -227,6 +227,30 @@ TEST_F(PipelineScreeningTest, FiltersOnPriceSignals) {
     EXPECT_LT(filtered.lastUsedRow(), DemoIssues);
 }
 
+// What the dialogs' fields would refuse stops a batch run as well, with the dialog's words,
+// before anything is written.
+TEST_F(PipelineScreeningTest, ValuesTheDialogsRefuseStopTheRun) {
+    struct Case {
+        std::vector<std::string> arguments;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{"filter", "all.wnw", "--greater", "5abc", "--column", "8", "-o", "x.wnw"},
+         "Greater Than value \"5abc\" is not a number."},
+        {{"signals", "all.wnw", "--signal", "Alpha", "--index-row", "0", "-o", "x.wnw"},
+         "Index Row \"0\" is not a whole number from 1 to"},
+        {{"signals", "all.wnw", "--signal", "Volume", "--periods-ago", "0", "-o", "x.wnw"},
+         "Wrong entry for N Periods Ago."},
+    };
+    for (const Case &c : cases) {
+        std::filesystem::remove(m_scratch / "x.wnw");
+        testing::CliRun run = cli(c.arguments);
+        EXPECT_EQ(run.status, 1) << c.message << ": " << run.err;
+        EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(m_scratch / "x.wnw")) << c.message;
+    }
+}
+
 TEST_F(PipelineScreeningTest, FilterUsageErrors) {
     const std::vector<std::vector<std::string>> cases = {
         {"filter", "all.wnw"},

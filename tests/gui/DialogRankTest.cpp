@@ -107,7 +107,8 @@ void DialogRankTest::gridClicksReachRankAndFilter() {
     QCOMPARE(text(rank, "label"), QStringLiteral("Beta"));
     QCOMPARE(text(filter, "columnField"), QStringLiteral("9"));
     QCOMPARE(text(filter, "label"), QStringLiteral("Beta"));
-    QCOMPARE(program.context->engine().CompareColumn, 9);
+    QCOMPARE(rank->controller().compareColumn(), 9);
+    QCOMPARE(filter->controller().compareColumn(), 9);
 
     // With the Rank dialog closed, the clicks still reach the filter dialog.
     click(rank, "close");

@@ -32,7 +32,8 @@ struct IndexFile : IssueFile {
     FieldLayout IndexLayout;
 };
 
-// The parameters of a computation, set before an operation.
+// The parameters of a computation: what an operation's request gives it. A computation
+// takes them as they stand; none of them carries over from one operation to the next.
 struct EngineParameters {
     int Period = 0;
     int DataPoints = 40;
@@ -40,26 +41,6 @@ struct EngineParameters {
     int GraphPoints = 150;
     // CSV issues: the Adj Close column is their close, with Open, High and Low scaled alike.
     bool useAdjustedClose = false;
-};
-
-// What an operation leaves for its caller: the last row's text, the items the last
-// computation used, the rows a filter passed, and the graph data.
-struct EngineResults {
-    std::string ResultText;
-    int PointCount = 0;
-    int PassCount = 5;
-    GraphData graph;
-};
-
-// The settings the screening dialogs share with the row operation driver.
-struct ScreeningSettings {
-    bool SortAscending = false;
-    bool DeleteFailingRows = false;
-    bool KeepFilterColumn = true;
-    int CompareColumn = 8;
-    bool StopRequested = false;
-    std::string LastFilterName;
-    bool OutputToSame = true;
 
     // Thresholds of the cell-value filters.
     float GreaterThanValue = 0.0f;
@@ -67,14 +48,25 @@ struct ScreeningSettings {
     float EqualToValue = 0.0f;
 };
 
-// The record the signal engine, the row operation driver, the dialogs and the graph views
-// share: the parameters set before an operation, the results read after it and the
-// screening settings, each its own part, plus the files the driver fills in from the rows.
-// A computation over one row sees only plain copies of the parameters and fills a result of
-// its own; the driver merges the results into this record in row order. The file cache the
-// readers keep between operations is no part of it: the program (or a command) owns one and
-// hands it to the drivers it makes.
-struct EngineState : EngineParameters, EngineResults, ScreeningSettings {
+// What an operation leaves for its caller: the last row's text, the items the last
+// computation used, the rows a filter passed, and the graph data. The driver hands them back
+// in the operation's result.
+struct EngineResults {
+    std::string ResultText;
+    int PointCount = 0;
+    int PassCount = 5;
+    GraphData graph;
+};
+
+// The signal engine's working record. What outlives one operation is the files read from
+// the rows: the issue and index files and the field layout the layout files left. The
+// parameters and results parts hold only the operation in progress: the driver sets the
+// parameters from its request when it starts (RowOperationDriver::run) and hands the results
+// back in its result, so no dialog reads or leaves anything here. A computation over one row
+// sees only plain copies of the parameters and fills a result of its own; the driver merges
+// the results in row order. The file cache the readers keep between operations is no part
+// of it: the program (or a command) owns one and hands it to the drivers it makes.
+struct EngineState : EngineParameters, EngineResults {
     // The issue being computed and the index issue.
     IssueFile Issue;
     IndexFile Index;

@@ -126,7 +126,7 @@ int RowOperationDriver::CountIssueRows() {
 }
 
 bool RowOperationDriver::beginOperation(const std::string &name) {
-    m_state->StopRequested = false;
+    m_stopReported = false;
     CountIssueRows();
     const int lastColumn = m_sheet->lastUsedColumn();
     m_resultColumn = lastColumn + 1;
@@ -136,7 +136,7 @@ bool RowOperationDriver::beginOperation(const std::string &name) {
     if (m_rowCount < 1) {
         m_user->showMessage(NoEntryFormatStart + name + NoEntryFormatEnd,
                             UserInteraction::Icon::Exclamation);
-        m_user->openAddIssues();
+        navigateTo(Navigation::NoIssues);
     }
     return false;
 }
@@ -327,11 +327,10 @@ std::vector<IssueRowInput> RowOperationDriver::readRunRows(bool anyPass) {
 }
 
 void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
-    EngineState &state = *m_state;
     std::unique_ptr<SignalColumnsRun> run = prepareColumns(columns);
     const auto keepGoing = [&] {
         m_user->processOneEvent();
-        return !state.StopRequested;
+        return !stopRequested();
     };
     if (!run->computeRows(
             1, effectiveThreadCount(), keepGoing,
@@ -341,9 +340,9 @@ void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
                 if (m_progressObserver)
                     m_progressObserver(RunProgress{run->rowsDelivered(), m_rowCount, {}});
                 m_user->processOneEvent();
-                return !state.StopRequested;
+                return !stopRequested();
             }) &&
-        run->rowsDelivered() == 0 && state.StopRequested) {
+        run->rowsDelivered() == 0 && stopRequested()) {
         // Stopped in the pre-pass: nothing is placed.
         m_user->setWaitCursor(false);
         return;
@@ -432,7 +431,7 @@ bool RowOperationDriver::findIndexRow() {
     m_indexRow = winnow::findIndexRow(*m_sheet, m_rowCount);
     if (m_indexRow < 1) {
         m_indexRow = -1;
-        m_user->openSelectIndexRow();
+        navigateTo(Navigation::NeedsIndexRow);
         return false;
     }
     const DataType dataType = dataTypeOfName(m_sheet->cellText(m_indexRow, IssueColumn::DataType));
@@ -506,6 +505,7 @@ int RowOperationDriver::runSignalFilter(Operation operation, const std::string &
 
 int RowOperationDriver::runComparisonFilter(const std::string &name, Operation operation) {
     EngineState &state = *m_state;
+    const int compareColumn = m_filterOptions.compareColumn;
     const int filterColumn = m_resultColumn;
     std::vector<bool> passed(static_cast<std::size_t>(m_rowCount) + 1, false);
     // A formula column is compared by its values (TRUE and FALSE as 1 and 0), all read before
@@ -513,9 +513,9 @@ int RowOperationDriver::runComparisonFilter(const std::string &name, Operation o
     // date once per row.
     std::vector<std::string> compared;
     for (int row = 1; row <= m_rowCount; ++row) {
-        const FormulaValue value = m_sheet->cellValue(row, state.CompareColumn);
+        const FormulaValue value = m_sheet->cellValue(row, compareColumn);
         compared.push_back(value.logical ? FormulaValue::fromNumber(value.number).toText()
-                                         : m_sheet->valueText(row, state.CompareColumn));
+                                         : m_sheet->valueText(row, compareColumn));
     }
     for (int row = 1; row <= m_rowCount; ++row) {
         const int passesBefore = state.PassCount;
@@ -531,6 +531,7 @@ int RowOperationDriver::runComparisonFilter(const std::string &name, Operation o
 
 int RowOperationDriver::keepPassingRows(const std::string &name, const std::vector<bool> &passed) {
     EngineState &state = *m_state;
+    const FilterOptions &options = m_filterOptions;
     const int filterColumn = m_resultColumn;
     const bool hasIndexRow = m_indexRow >= 1 && m_indexRow <= m_rowCount;
 
@@ -548,14 +549,13 @@ int RowOperationDriver::keepPassingRows(const std::string &name, const std::vect
             m_sheet->setRowHeading(m_indexRow, std::to_string(m_indexRow));
             savedIndexText = m_sheet->cellText(m_indexRow, filterColumn).substr(0, SavedTextLength);
             m_sheet->setCellText(m_indexRow, filterColumn,
-                                 state.SortAscending ? AscendingSentinel : DescendingSentinel);
+                                 options.sortAscending ? AscendingSentinel : DescendingSentinel);
             ++state.PassCount;
         }
-        const int sortKey = state.SortAscending ? filterColumn : -filterColumn;
-        state.CompareColumn = sortKey;
+        const int sortKey = options.sortAscending ? filterColumn : -filterColumn;
         sortKeepingPassingRowsFirst(passed, hasIndexRow, filterColumn, sortKey);
 
-        if (state.DeleteFailingRows) {
+        if (options.deleteFailingRows) {
             m_rowCount = m_sheet->lastUsedRow();
             if (state.PassCount < m_rowCount)
                 m_sheet->clearRange(state.PassCount + 1, -1, m_rowCount, -1, 1);
@@ -563,20 +563,17 @@ int RowOperationDriver::keepPassingRows(const std::string &name, const std::vect
         if (hasIndexRow) {
             m_indexRow = 1;
             m_sheet->setRowHeading(1, "index");
-            if (state.KeepFilterColumn)
+            if (options.keepFilterColumn)
                 m_sheet->setCellText(1, filterColumn, savedIndexText);
         }
     }
 
-    if (!state.KeepFilterColumn)
+    if (!options.keepFilterColumn)
         m_sheet->clearRange(1, filterColumn, Sheet::MaxRows, filterColumn, 1);
     else
         m_sheet->setColumnHeading(filterColumn, name);
 
-    if (state.PassCount < 1)
-        return 0;
-    state.LastFilterName = name;
-    return 1;
+    return state.PassCount < 1 ? 0 : 1;
 }
 
 void RowOperationDriver::sortKeepingPassingRowsFirst(const std::vector<bool> &passed,
@@ -613,7 +610,8 @@ void RowOperationDriver::sortKeepingPassingRowsFirst(const std::vector<bool> &pa
     // index row to the top, the rows above it one down.
     if (!hasIndexRow)
         return;
-    const std::string sentinel = m_state->SortAscending ? AscendingSentinel : DescendingSentinel;
+    const std::string sentinel =
+        m_filterOptions.sortAscending ? AscendingSentinel : DescendingSentinel;
     int indexPosition = 0;
     for (int row = 1; row <= kept; ++row) {
         if (sheet.cellText(row, filterColumn) == sentinel) {
@@ -713,8 +711,8 @@ int RowOperationDriver::finish() {
     m_runIndex.reset();
     m_indexLayoutChange.reset();
     m_user->beep();
-    if (m_state->StopRequested) {
-        m_state->StopRequested = false;
+    if (stopRequested()) {
+        m_stopReported = true;
         return 0;
     }
     return 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/OperationCatalog.h"
+#include "engine/OperationRequest.h"
 #include "engine/RerunColumns.h"
 #include "marketdata/FieldLayout.h"
 
@@ -9,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -25,24 +27,6 @@ class SignalColumnsRun;
 class PriceFileCache;
 class Sheet;
 class UserInteraction;
-
-// One signal column of a multi-column run: the operation name (also the base of the
-// heading) and, for the statistical signals, the period and data points it is computed
-// with; without them the column takes the engine's parameters as the columns before it
-// left them.
-struct SignalColumn {
-    std::string operation;
-    std::optional<int> period;
-    std::optional<int> dataPoints;
-};
-
-// How far a run has come: rows whose every column is written, of the rows in the run, and
-// the message that says what the run is computing (empty when the caller has none).
-struct RunProgress {
-    int rowsDone = 0;
-    int rowCount = 0;
-    std::string message;
-};
 
 // What a run's pre-pass over the rows' files needs besides the rows: the file operations, the
 // worker threads, and the index row's layout reading, which its own row takes rather than
@@ -71,6 +55,19 @@ public:
     ~RowOperationDriver();
     RowOperationDriver(RowOperationDriver &&) noexcept;
     RowOperationDriver &operator=(RowOperationDriver &&) noexcept;
+
+    // Runs the request's operation (or its signal columns in one pass) with the request's
+    // parameters, filter options, threads, stop token and progress observer, and gives back
+    // what it did. Nothing of the request stays for a later operation, and the driver opens
+    // no dialog: an operation that finds no issues or no index row says so in the result's
+    // navigation, after its beep and message.
+    OperationResult run(const OperationRequest &request);
+    // Begins the request's signal columns, or its signal filter, as a run taken in steps (see
+    // startSignalColumns and startSignalFilter). result tells what the start found: its
+    // navigation and the columns with the parameters they will run with. The run keeps the
+    // request's parameters and filter options; a stop goes through the run's own thread.
+    std::unique_ptr<SignalColumnsRun> start(const OperationRequest &request,
+                                            OperationResult &result);
 
     // Runs the operation named (matched by its leading characters, ignoring case) and returns
     // 1 when it ran to its end, 0 when it was stopped, failed or found nothing to do (a filter
@@ -113,6 +110,11 @@ public:
     // The threads a run computes its rows on: the count set, or every core for 0.
     int effectiveThreadCount() const;
 
+    // What the filter operations of RunRowOperation do with the rows (run() takes the
+    // request's).
+    void setFilterOptions(const FilterOptions &options) { m_filterOptions = options; }
+    const FilterOptions &filterOptions() const { return m_filterOptions; }
+
     // Told after each row a run writes, on the calling thread.
     void setProgressObserver(std::function<void(const RunProgress &)> observer) {
         m_progressObserver = std::move(observer);
@@ -144,6 +146,14 @@ public:
 
 private:
     friend class SignalColumnsRun;
+    // Where an operation that cannot start sends the user: a typed run reports it in its
+    // result, the named entry points open the dialog through the user interaction.
+    void navigateTo(Navigation navigation);
+    bool stopRequested() const { return m_stop.stop_requested(); }
+    // Takes the request's parameters, options, threads and observer for one operation, and
+    // gives the driver's own back afterwards.
+    void beginRequest(const OperationRequest &request);
+    void endRequest(OperationResult &result);
     // Clears a stop request, counts the issue rows and takes the column after the last used
     // one for the results. Returns false, after a beep (and for a worksheet without issues the
     // message and the Add Issues dialog), when there is nothing to run over.
@@ -211,6 +221,17 @@ private:
     int m_threadCount = 0;
     std::function<void(const RunProgress &)> m_progressObserver;
     std::vector<SignalColumn> m_lastRunColumns;
+    FilterOptions m_filterOptions;
+    // The stop token of the operation in progress (none outside a typed run), and whether
+    // the operation's end has taken its stop into account.
+    std::stop_token m_stop;
+    bool m_stopReported = false;
+    // Set while a typed run is in progress: navigation goes to its result.
+    bool m_typedRun = false;
+    Navigation m_navigation = Navigation::None;
+    // The driver's own thread count and observer, kept while a request's are in use.
+    int m_savedThreadCount = 0;
+    std::function<void(const RunProgress &)> m_savedProgressObserver;
     // The parameters of the signal columns this driver made, so a rerun can tell its column.
     ColumnParameters m_columnParameters;
     // The index of the operation in progress, read once when the operation starts.

@@ -2,7 +2,6 @@
 
 #include "app/Settings.h"
 #include "app/UserInteraction.h"
-#include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
 
 #include <string>
@@ -42,44 +41,65 @@ GraphParameters GraphParameters::of(const Settings &settings) {
     GraphParameters parameters;
     parameters.Alpha = {settings.periods[Settings::Alpha], settings.dataPoints[Settings::Alpha]};
     parameters.Beta = {settings.periods[Settings::Beta], settings.dataPoints[Settings::Beta]};
+    parameters.useAdjustedClose = settings.useAdjustedClose;
     return parameters;
 }
 
-std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriver &driver,
-                                         const GraphParameters &parameters, int selectedRow) {
-    UserInteraction &user = driver.user();
-    EngineState &state = driver.state();
+OperationRequest graphRequest(GraphCommandKind kind, const GraphParameters &parameters,
+                              int selectedRow) {
     const GraphCommandInfo &command = graphCommand(kind);
-
-    user.setWaitCursor(true);
-    state.graph.GraphName = descriptorOf(command.operation).name;
     // Every parameter is set, also those a graph does not read, so that nothing an earlier
     // operation left can reach the chart or raise a parameter question.
     const RegressionParameters &regression =
         kind == GraphCommandKind::BetaHistogram ? parameters.Beta : parameters.Alpha;
-    state.Period = regression.Period;
-    state.DataPoints = regression.DataPoints;
-    state.PeriodsAgo = 0;
-    state.GraphPoints = GraphRecordCount;
+    EngineParameters engine;
+    engine.Period = regression.Period;
+    engine.DataPoints = regression.DataPoints;
+    engine.PeriodsAgo = 0;
+    engine.GraphPoints = GraphRecordCount;
+    engine.useAdjustedClose = parameters.useAdjustedClose;
+    OperationRequest request = OperationRequest::of(command.operation, engine);
+    request.graphRow = selectedRow;
+    return request;
+}
 
-    driver.setGraphRow(selectedRow);
+GraphCommandResult graphCommandResult(GraphCommandKind kind, RowOperationDriver &driver,
+                                      const GraphParameters &parameters, int selectedRow) {
+    UserInteraction &user = driver.user();
+    const GraphCommandInfo &command = graphCommand(kind);
 
-    std::optional<ChartData> chart;
+    user.setWaitCursor(true);
+    OperationResult result = driver.run(graphRequest(kind, parameters, selectedRow));
+    result.graph.GraphName = descriptorOf(command.operation).name;
+
+    GraphCommandResult outcome;
+    outcome.navigation = result.navigation;
     std::string refusal;
-    if (driver.RunRowOperation(command.operation) != 0) {
+    if (result.status != 0) {
         const bool histogram =
             kind == GraphCommandKind::AlphaHistogram || kind == GraphCommandKind::BetaHistogram;
         // A single issue's graph without points but with the row's error text: its data
         // could not be read, and there is nothing to chart.
-        if (!histogram && state.PointCount == 0 && !state.ResultText.empty())
-            refusal = unreadableRowMessage(driver.GraphRow(), state.ResultText);
+        if (!histogram && result.PointCount == 0 && !result.ResultText.empty())
+            refusal = unreadableRowMessage(result.graphRow, result.ResultText);
         else
-            chart = ChartData{state.graph, histogram ? driver.RowCount() : state.PointCount};
+            outcome.chart =
+                ChartData{result.graph, histogram ? result.rowCount : result.PointCount};
     }
     user.setWaitCursor(false);
     if (!refusal.empty())
         user.showMessage(refusal);
-    return chart;
+    return outcome;
+}
+
+std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriver &driver,
+                                         const GraphParameters &parameters, int selectedRow) {
+    GraphCommandResult outcome = graphCommandResult(kind, driver, parameters, selectedRow);
+    if (outcome.navigation == Navigation::NeedsIndexRow)
+        driver.user().openSelectIndexRow();
+    else if (outcome.navigation == Navigation::NoIssues)
+        driver.user().openAddIssues();
+    return std::move(outcome.chart);
 }
 
 } // namespace winnow

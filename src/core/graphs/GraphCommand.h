@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/OperationCatalog.h"
+#include "engine/OperationRequest.h"
 #include "graphs/ChartData.h"
 
 #include <array>
@@ -46,8 +47,10 @@ struct RegressionParameters {
 struct GraphParameters {
     RegressionParameters Alpha;
     RegressionParameters Beta;
+    // CSV issues are read on their adjusted close.
+    bool useAdjustedClose = false;
 
-    // The remembered Alpha and Beta values of the settings.
+    // The remembered Alpha and Beta values of the settings, and their choice of close.
     static GraphParameters of(const Settings &settings);
 
     bool operator==(const GraphParameters &) const = default;
@@ -70,5 +73,22 @@ inline constexpr int GraphRecordCount = 150;
 // "row N: " and the row's error text.
 std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriver &driver,
                                          const GraphParameters &parameters, int selectedRow);
+
+// What a graph command did: the chart data, or nothing, and where the command sends the user
+// when it could not run (no index row for a graph against the index).
+struct GraphCommandResult {
+    std::optional<ChartData> chart;
+    Navigation navigation = Navigation::None;
+};
+
+// The request a graph command runs: its operation, every parameter set as said above, and
+// the row of the graph.
+OperationRequest graphRequest(GraphCommandKind kind, const GraphParameters &parameters,
+                              int selectedRow);
+
+// runGraphCommand for a caller that acts on the navigation itself; runGraphCommand opens the
+// dialog through the driver's user.
+GraphCommandResult graphCommandResult(GraphCommandKind kind, RowOperationDriver &driver,
+                                      const GraphParameters &parameters, int selectedRow);
 
 } // namespace winnow

@@ -4,6 +4,7 @@
 #include "app/UserInteraction.h"
 #include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
+#include "engine/RowWorkerPool.h"
 #include "engine/SignalColumnsRun.h"
 #include "screening/ComputedRowWriting.h"
 #include "screening/FieldText.h"
@@ -29,38 +30,9 @@ constexpr Settings::Signal VolatilitySlot = Settings::Volatility;
 
 } // namespace
 
-const std::array<FilterController::ConditionInfo, FilterController::ConditionCount> &
-FilterController::conditionTable() {
-    static const std::array<ConditionInfo, ConditionCount> Table = {{
-        {Condition::Volatility, "Volatility", Operation::FilterVolatility,
-         "Please wait - Generating 'Volatility' for all rows.", "Stopped at 'Volatility'.", false,
-         IndicatorColor::Green},
-        {Condition::ClosePrice, "Close Price", Operation::FilterClosePriceChange,
-         "Please wait - Reading 'Closing Prices' for all rows.", "Stopped at 'Close Price Change'.",
-         false, IndicatorColor::Green},
-        {Condition::BuyVolume, "Buy Volume", Operation::FilterBuyVolume,
-         "Please wait - Generating Buy-Volume Signal' for all rows.",
-         "Stopped at 'Buy-Volume Signal'.", false, IndicatorColor::Green},
-        {Condition::SellVolume, "Sell Volume", Operation::FilterSellVolume,
-         "Please wait - Generating 'Sell-Volume Signal' for all rows.",
-         "Stopped at 'Sell Volume Signal'.", false, IndicatorColor::Green},
-        {Condition::GreaterThan, "Cell Value >", Operation::FilterGreaterThan,
-         "Please wait - Performing 'Greater Than' operation for all rows.",
-         "Stopped at 'Cell Value Greater Than..'.", false, IndicatorColor::Magenta},
-        {Condition::LessThan, "Cell Value <", Operation::FilterLessThan,
-         "Please wait - Performing 'Less Than' operation for all rows.",
-         "Stopped at 'Cell Value Less Than..'.", false, IndicatorColor::Magenta},
-        {Condition::EqualTo, "Cell Value =", Operation::FilterEqualTo,
-         "Please wait - Performing 'Equal To' operation for all rows.",
-         "Stopped at 'Cell Value Equal To..'.", true, IndicatorColor::Magenta},
-    }};
-    return Table;
-}
-
-FilterController::FilterController(EngineState &engine, ScreeningState &screening,
-                                   Settings &settings, UserInteraction &user)
-    : m_engine(&engine)
-    , m_screening(&screening)
+FilterController::FilterController(ScreeningState &screening, Settings &settings,
+                                   UserInteraction &user)
+    : m_screening(&screening)
     , m_settings(&settings)
     , m_user(&user)
     , m_status("Click on spreadsheet to select the column, and whether to include output "
@@ -80,6 +52,10 @@ struct FilterController::Run {
     RowOperationDriver *driver = nullptr;
     std::unique_ptr<RowOperationDriver> copyDriver;
     int compareColumn = 0;
+    bool keepFilterColumn = true;
+    int threads = 0;
+    // The parameters as the conditions so far have set them.
+    EngineParameters parameters;
     std::vector<int> conditions;
     std::size_t next = 0;
     int tally = 0;
@@ -110,7 +86,7 @@ void FilterController::setFieldText(Field which, const std::string &text) {
 
 void FilterController::columnClicked(const Sheet &sheet, const SheetSelection &selection) {
     int column = selection.range().firstColumn;
-    m_engine->CompareColumn = column;
+    m_compareColumn = column;
     showColumn(sheet, column);
 }
 
@@ -126,15 +102,15 @@ void FilterController::toggleCondition(Condition condition) {
 }
 
 void FilterController::same() {
-    m_engine->OutputToSame = true;
+    m_outputToSame = true;
 }
 
 void FilterController::newSpreadsheet() {
-    m_engine->OutputToSame = false;
+    m_outputToSame = false;
 }
 
 void FilterController::toggleIncludeRankingOrder() {
-    m_engine->KeepFilterColumn = !m_engine->KeepFilterColumn;
+    m_screening->KeepFilterColumn = !m_screening->KeepFilterColumn;
 }
 
 void FilterController::clearAll() {
@@ -149,7 +125,7 @@ void FilterController::setDefaults(const ActiveWorksheet *active) {
     selected[index(Condition::BuyVolume)] = true;
     selected[index(Condition::SellVolume)] = false;
     m_stopped.fill(false);
-    m_engine->OutputToSame = false;
+    m_outputToSame = false;
 
     if (active) {
         Sheet &sheet = active->sheet;
@@ -161,7 +137,7 @@ void FilterController::setDefaults(const ActiveWorksheet *active) {
         if (column > lastColumn)
             column = lastColumn;
         if (column >= 1 && rowCount >= 1) {
-            m_engine->CompareColumn = column;
+            m_compareColumn = column;
             active->selection.select(1, column, rowCount, column);
             showColumn(sheet, column);
         }
@@ -169,7 +145,6 @@ void FilterController::setDefaults(const ActiveWorksheet *active) {
 
     // Every signal parameter goes back to its default, those of the Signals for Ranking
     // dialog included.
-    m_engine->PeriodsAgo = 1;
     m_settings->periods = Settings::DefaultPeriods;
     m_settings->dataPoints = Settings::DefaultDataPoints;
     m_settings->filterPeriods[Settings::VolatilityPeriodsAgo] = 1;
@@ -196,25 +171,22 @@ void FilterController::readValue(Field which, float &value) {
         value = *read;
 }
 
-// Reads the condition's fields into the settings and sets the engine parameters its filter
-// operation uses.
-void FilterController::prepareCondition(Condition condition, int compareColumn) {
-    EngineState &engine = *m_engine;
+FilterStep FilterController::prepareCondition(Condition condition) {
     auto &periods = m_settings->periods;
+    FilterStep step;
+    step.condition = condition;
     switch (condition) {
     case Condition::Volatility:
         readPeriod(Field::VolatilityPeriod, periods[VolatilitySlot]);
         readPeriod(Field::VolatilityPeriodsAgo,
                    m_settings->filterPeriods[Settings::VolatilityPeriodsAgo]);
-        engine.Period = periods[VolatilitySlot];
-        engine.PeriodsAgo = engine.DataPoints =
-            m_settings->filterPeriods[Settings::VolatilityPeriodsAgo];
+        step.period = periods[VolatilitySlot];
+        step.periodsAgo = m_settings->filterPeriods[Settings::VolatilityPeriodsAgo];
         break;
     case Condition::ClosePrice:
         readPeriod(Field::ClosePricePeriodsAgo,
                    m_settings->filterPeriods[Settings::ClosePricePeriodsAgo]);
-        engine.PeriodsAgo = engine.DataPoints =
-            m_settings->filterPeriods[Settings::ClosePricePeriodsAgo];
+        step.periodsAgo = m_settings->filterPeriods[Settings::ClosePricePeriodsAgo];
         break;
     case Condition::BuyVolume:
     case Condition::SellVolume: {
@@ -223,27 +195,24 @@ void FilterController::prepareCondition(Condition condition, int compareColumn) 
         readPeriod(buy ? Field::BuyVolumePeriod : Field::SellVolumePeriod, period);
         (buy ? m_screening->buyVolumeValueText : m_screening->sellVolumeValueText) =
             field(buy ? Field::BuyVolumeValue : Field::SellVolumeValue);
-        engine.Period = period;
-        engine.PeriodsAgo = 0;
-        engine.DataPoints = 0;
+        step.period = period;
         break;
     }
     case Condition::GreaterThan:
     case Condition::LessThan:
-    case Condition::EqualTo:
-        if (condition == Condition::GreaterThan)
-            readValue(Field::GreaterThanValue, engine.GreaterThanValue);
-        else if (condition == Condition::LessThan)
-            readValue(Field::LessThanValue, engine.LessThanValue);
-        else
-            readValue(Field::EqualToValue, engine.EqualToValue);
-        engine.PeriodsAgo = 0;
-        engine.DataPoints = 0;
-        // An earlier filter left its signed sort key here.
-        engine.CompareColumn = compareColumn;
+    case Condition::EqualTo: {
+        float &value = condition == Condition::GreaterThan ? m_screening->GreaterThanValue
+                       : condition == Condition::LessThan  ? m_screening->LessThanValue
+                                                           : m_screening->EqualToValue;
+        readValue(condition == Condition::GreaterThan ? Field::GreaterThanValue
+                  : condition == Condition::LessThan  ? Field::LessThanValue
+                                                      : Field::EqualToValue,
+                  value);
+        step.value = value;
         break;
     }
-    engine.SortAscending = info(condition).ascending;
+    }
+    return step;
 }
 
 std::optional<std::string> FilterController::invalidField() const {
@@ -289,8 +258,6 @@ void FilterController::filter(const ActiveWorksheet *active) {
         m_user->beep();
         return;
     }
-    m_engine->StopRequested = false;
-    m_engine->LastFilterName.clear();
     if (!active) {
         m_user->beep();
         return;
@@ -313,14 +280,14 @@ void FilterController::filter(const ActiveWorksheet *active) {
 
     // Output to a new worksheet: a copy, filtered by a driver of its own.
     std::unique_ptr<RowOperationDriver> copyDriver;
-    if (!m_engine->OutputToSame) {
+    if (!m_outputToSame) {
         const NewWorksheet target = m_user->createWorksheet();
         if (!target) {
             m_user->setWaitCursor(false);
             return;
         }
         target.sheet->copyAllFrom(*sheet);
-        copyDriver = std::make_unique<RowOperationDriver>(*target.sheet, *m_engine,
+        copyDriver = std::make_unique<RowOperationDriver>(*target.sheet, driver->state(),
                                                           driver->fileCache(), driver->user());
         copyDriver->setRowCount(rowCount);
         copyDriver->setThreadCount(driver->threadCount());
@@ -330,18 +297,20 @@ void FilterController::filter(const ActiveWorksheet *active) {
     }
 
     if (std::optional<int> column = readFieldInteger(field(Field::Column)))
-        m_engine->CompareColumn = *column;
-    const int compareColumn = m_engine->CompareColumn;
+        m_compareColumn = *column;
+    const int compareColumn = m_compareColumn;
     const int indexRow = findIndexRow(*sheet, rowCount);
     driver->setIndexRow(indexRow > 0 ? indexRow : -1);
 
-    m_engine->DeleteFailingRows = true;
     auto run = std::make_unique<Run>();
     run->sheet = sheet;
     run->selection = selection;
     run->driver = driver;
     run->copyDriver = std::move(copyDriver);
     run->compareColumn = compareColumn;
+    run->keepFilterColumn = m_screening->KeepFilterColumn;
+    run->threads = driver->threadCount() > 0 ? driver->threadCount() : m_settings->workerThreads;
+    run->parameters.useAdjustedClose = m_settings->useAdjustedClose;
     for (const ConditionInfo &entry : conditionTable()) {
         if (m_screening->FilterSelected[index(entry.condition)])
             run->conditions.push_back(index(entry.condition));
@@ -358,12 +327,19 @@ void FilterController::runConditions() {
     for (; run.next < run.conditions.size(); ++run.next) {
         const ConditionInfo &entry = conditionTable()[run.conditions[run.next]];
         setStatus(entry.runningStatus);
-        prepareCondition(entry.condition, run.compareColumn);
+        const FilterStep step = prepareCondition(entry.condition);
+        applyFilterStep(step, run.parameters);
+        const OperationRequest request = filterStepRequest(step, run.parameters, run.compareColumn,
+                                                           run.keepFilterColumn, run.threads);
         if (!m_poster || !RowOperationDriver::isSignalFilter(entry.operation)) {
-            conditionEnded(run.driver->RunRowOperation(entry.operation));
+            const OperationResult result = run.driver->run(request);
+            followNavigation(result.navigation);
+            conditionEnded(result.status);
             continue;
         }
-        run.steps = run.driver->startSignalFilter(entry.operation);
+        OperationResult started;
+        run.steps = run.driver->start(request, started);
+        followNavigation(started.navigation);
         if (run.steps) {
             startThread();
             return;
@@ -371,6 +347,13 @@ void FilterController::runConditions() {
         conditionEnded(0);
     }
     endRun();
+}
+
+void FilterController::followNavigation(Navigation navigation) {
+    if (navigation == Navigation::NoIssues)
+        m_user->openAddIssues();
+    else if (navigation == Navigation::NeedsIndexRow)
+        m_user->openSelectIndexRow();
 }
 
 void FilterController::conditionEnded(int result) {
@@ -390,10 +373,7 @@ void FilterController::conditionEnded(int result) {
 
 void FilterController::endRun() {
     const std::unique_ptr<Run> run = std::move(m_run);
-    if (run->tally > 0)
-        setStatus("Filtering Done.");
-    else
-        setStatus("None of the remaining stocks can meet the highlighted conditions/parameters.");
+    setStatus(filterEndStatus(run->tally));
     const int rowCount = run->sheet->lastUsedRow();
     const int lastColumn = run->sheet->lastUsedColumn();
     run->driver->setRowCount(rowCount);
@@ -414,7 +394,7 @@ void FilterController::post(void (FilterController::*step)()) {
 void FilterController::startThread() {
     Run &run = *m_run;
     run.thread = std::make_unique<SignalsRunThread>(
-        *run.steps, run.driver->effectiveThreadCount(), m_deliveryWindow,
+        *run.steps, run.threads > 0 ? run.threads : RowWorkerPool::allCores(), m_deliveryWindow,
         [poster = m_poster, self = std::weak_ptr<FilterController *>(m_self)] {
             poster([self] {
                 if (const std::shared_ptr<FilterController *> controller = self.lock())
@@ -467,15 +447,15 @@ IndicatorColor FilterController::marker(Condition condition) const {
 }
 
 IndicatorColor FilterController::sameIndicator() const {
-    return m_engine->OutputToSame ? IndicatorColor::Green : IndicatorColor::Grey;
+    return m_outputToSame ? IndicatorColor::Green : IndicatorColor::Grey;
 }
 
 IndicatorColor FilterController::newSpreadsheetIndicator() const {
-    return m_engine->OutputToSame ? IndicatorColor::Grey : IndicatorColor::Green;
+    return m_outputToSame ? IndicatorColor::Grey : IndicatorColor::Green;
 }
 
 IndicatorColor FilterController::includeRankingOrderIndicator() const {
-    return m_engine->KeepFilterColumn ? IndicatorColor::Green : IndicatorColor::Grey;
+    return m_screening->KeepFilterColumn ? IndicatorColor::Green : IndicatorColor::Grey;
 }
 
 void FilterController::setStatus(const std::string &text) {

@@ -3,6 +3,7 @@
 #include "engine/OperationCatalog.h"
 #include "screening/ActiveWorksheet.h"
 #include "screening/ComputedRowWriting.h"
+#include "screening/FilterService.h"
 #include "screening/IndicatorColor.h"
 
 #include <array>
@@ -14,7 +15,7 @@
 
 namespace winnow {
 
-struct EngineState;
+struct EngineParameters;
 struct ScreeningState;
 class Settings;
 class Sheet;
@@ -38,33 +39,17 @@ struct RunProgress;
 class FilterController {
 public:
     // The conditions in run order.
-    enum class Condition {
-        Volatility,
-        ClosePrice,
-        BuyVolume,
-        SellVolume,
-        GreaterThan,
-        LessThan,
-        EqualTo,
-    };
-    static constexpr int ConditionCount = 7;
-
-    struct ConditionInfo {
-        Condition condition;
-        const char *caption;
-        Operation operation;
-        const char *runningStatus;
-        const char *stopStatus;
-        bool ascending; // the sort that brings passing rows to the top
-        IndicatorColor litColor;
-    };
-    static const std::array<ConditionInfo, ConditionCount> &conditionTable();
+    using Condition = FilterCondition;
+    static constexpr int ConditionCount = FilterConditionCount;
+    using ConditionInfo = FilterConditionInfo;
+    static const std::array<ConditionInfo, ConditionCount> &conditionTable() {
+        return filterConditionTable();
+    }
     static const ConditionInfo &info(Condition condition) {
         return conditionTable()[index(condition)];
     }
 
-    FilterController(EngineState &engine, ScreeningState &screening, Settings &settings,
-                     UserInteraction &user);
+    FilterController(ScreeningState &screening, Settings &settings, UserInteraction &user);
     // Stops a run in progress and waits for its thread; the worksheet is left as it stands.
     ~FilterController();
     FilterController(const FilterController &) = delete;
@@ -110,6 +95,9 @@ public:
     void setFieldText(Field field, const std::string &text);
     // The heading of the compared column.
     const std::string &label() const { return m_label; }
+    // The column the cell-value conditions compare, until the column field is read.
+    int compareColumn() const { return m_compareColumn; }
+    bool outputsToSame() const { return m_outputToSame; }
 
     // The buttons.
     void toggleCondition(Condition condition);
@@ -143,7 +131,8 @@ private:
     static int index(Condition condition) { return static_cast<int>(condition); }
 
     std::string &field(Field which) { return m_fields[static_cast<int>(which)]; }
-    void prepareCondition(Condition condition, int compareColumn);
+    // Reads the condition's fields into the settings and gives the step they make.
+    FilterStep prepareCondition(Condition condition);
     void readPeriod(Field which, int &setting);
     void readValue(Field which, float &value);
     void showColumn(const Sheet &sheet, int column);
@@ -151,11 +140,12 @@ private:
     void runConditions();
     void startThread();
     void writeComputedRows();
+    // Opens the dialog a condition that could not start sends the user to.
+    void followNavigation(Navigation navigation);
     void conditionEnded(int result);
     void endRun();
     void post(void (FilterController::*step)());
 
-    EngineState *m_engine;
     ScreeningState *m_screening;
     Settings *m_settings;
     UserInteraction *m_user;
@@ -165,6 +155,8 @@ private:
     std::string m_status;
     std::function<void(const std::string &)> m_statusListener;
     bool m_closed = false;
+    bool m_outputToSame = false;
+    int m_compareColumn = 8;
 
     struct Run;
     TaskPoster m_poster;

@@ -9,7 +9,6 @@
 
 namespace winnow {
 
-struct EngineState;
 struct ScreeningState;
 class Sheet;
 class SheetSelection;
@@ -18,12 +17,14 @@ class UserInteraction;
 // The "Rank Selected Column" dialog: sorts the issue rows of the active worksheet by one
 // column, highest or lowest first, keeps all rows, the top N rows or the top N percent,
 // optionally numbers the rows in a new column, in the same or a new worksheet. The index
-// row takes no part: it ends as row 1, labelled "index", with its own value.
+// row takes no part: it ends as row 1, labelled "index", with its own value. The dialog keeps
+// its choices and the column to rank; a ranking is a RankRequest built from them and carried
+// out by rankRows.
 class RankController {
 public:
     enum class Keep { AllRows, TopRows, TopPercent };
 
-    RankController(EngineState &engine, ScreeningState &screening, UserInteraction &user);
+    RankController(ScreeningState &screening, UserInteraction &user);
 
     // Opening: the choices descending, All Rows and Same; the fields propose N and the
     // percentage; the column is the selected one, kept within the signal columns.
@@ -57,6 +58,10 @@ public:
     void close() { m_closed = true; }
 
     Keep keep() const;
+    // The column the next ranking sorts by, until the column field is read.
+    int compareColumn() const { return m_compareColumn; }
+    bool isAscending() const { return m_ascending; }
+    bool outputsToSame() const { return m_outputToSame; }
 
     // The indicators.
     IndicatorColor descendingIndicator() const;
@@ -80,7 +85,6 @@ private:
     void showColumn(const Sheet &sheet, int column);
     void setStatus(const std::string &text);
 
-    EngineState *m_engine;
     ScreeningState *m_screening;
     UserInteraction *m_user;
     std::string m_columnText;
@@ -90,6 +94,9 @@ private:
     std::string m_status;
     std::function<void(const std::string &)> m_statusListener;
     bool m_closed = false;
+    bool m_ascending = false;
+    bool m_outputToSame = true;
+    int m_compareColumn = 8;
 };
 
 } // namespace winnow

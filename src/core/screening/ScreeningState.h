@@ -6,9 +6,9 @@
 namespace winnow {
 
 // The settings of the screening dialogs that outlive each dialog: what the next opening
-// finds. The settings shared with the row operation driver (stop request, sort order,
-// compared column, pass count, thresholds, output to the same worksheet) live in
-// EngineState; the signal periods and data points in the application settings.
+// finds. What a dialog keeps only while it is open (its sort order, compared column, output
+// choice and thresholds) is the dialog's own and goes to the engine in each request; the
+// signal periods and data points are the application settings'.
 struct ScreeningState {
     static constexpr int SignalCount = 12;
     static constexpr int ConditionCount = 7;
@@ -22,7 +22,9 @@ struct ScreeningState {
     // Select Row: a dialog waits for an index row number.
     bool IndexRowRequested = false;
 
-    // Rank Selected Column.
+    // Rank Selected Column: the rows Top Rows keeps (the last ranking's count) and the other
+    // choices.
+    int topRows = 5;
     bool KeepTopPercent = false;
     bool KeepAllRows = true;
     int TopPercent = 10;
@@ -33,6 +35,12 @@ struct ScreeningState {
     // and shown again but not used.
     std::array<bool, ConditionCount> FilterSelected{};
     bool filterBusy = false;
+    // Whether each condition's margin column stays ("Include Ranking Order"), and the
+    // thresholds of the cell-value conditions as last read.
+    bool KeepFilterColumn = true;
+    float GreaterThanValue = 0.0f;
+    float LessThanValue = 0.0f;
+    float EqualToValue = 0.0f;
     std::string buyVolumeValueText = "1";
     std::string sellVolumeValueText = "1";
 };

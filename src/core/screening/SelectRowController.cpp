@@ -17,8 +17,7 @@ SelectRowController::SelectRowController(ScreeningState &state, UserInteraction 
 void SelectRowController::open() {
     m_state->IndexRowRequested = true;
     m_closed = false;
-    setStatus("This command requires an index row. Enter the index row number below, or double "
-              "click on row label and enter 'index'. Then repeat the command again.");
+    setStatus(IndexRowPrompt);
 }
 
 void SelectRowController::ok(const ActiveWorksheet *active) {

@@ -2,7 +2,6 @@
 
 #include "app/Settings.h"
 #include "app/UserInteraction.h"
-#include "engine/EngineState.h"
 #include "engine/RowOperationDriver.h"
 #include "engine/RowWorkerPool.h"
 #include "engine/SignalColumnsRun.h"
@@ -26,77 +25,15 @@ namespace {
 const char *const ReadyText = "Select the signals and periods;  Output current values, or the "
                               "values of  N periods ago, or the difference between the two.";
 const char *const NoDocumentText = "You have not yet opened a document.";
-const char *const PauseText = "Pause.";
-
 // The steps of placing a run's columns taken on one turn of the event loop, until this time
 // is spent.
 constexpr std::chrono::milliseconds PlacingTime(20);
 
-// Where the settings keep the period and data points of each statistical signal, in run
-// order (the settings put Rating before Standard Deviation).
-constexpr std::array<Settings::Signal, SignalsController::StatisticalSignalCount> SettingsSlot = {
-    Settings::Alpha,
-    Settings::Beta,
-    Settings::BuyVolumeSignal,
-    Settings::SellVolumeSignal,
-    Settings::StandardDeviation,
-    Settings::Rating,
-    Settings::Volatility};
-
-std::string lettersOf(std::string_view text) {
-    std::string letters;
-    for (char c : text) {
-        if (c != ' ' && c != '_' && c != '-')
-            letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return letters;
-}
-
 } // namespace
 
-const std::array<SignalsController::SignalInfo, SignalsController::SignalCount> &
-SignalsController::signalTable() {
-    static const std::array<SignalInfo, SignalCount> Table = {{
-        {Signal::Alpha, "Alpha", "Alpha", 5, 40, "Please wait - Generating Alpha for all rows."},
-        {Signal::Beta, "Beta", "Beta", 5, 40, "Please wait - Generating Beta for all rows."},
-        {Signal::BuyVolume, "Buy Volume Signal", "BuyVol", 5, 40,
-         "Please wait - Generating Buy Volume Signal for all rows."},
-        {Signal::SellVolume, "Sell Volume Signal", "SellVol", 5, 40,
-         "Please wait - Generating Sell Volume Signal for all rows."},
-        {Signal::StandardDeviation, "Standard Deviation", "Std", 40, 40,
-         "Please wait - Generating Standard Deviation for all rows."},
-        {Signal::Rating, "Rating", "Rating", 30, 80,
-         "Please wait - Generating Rating for all rows."},
-        {Signal::Volatility, "Volatility", "Volatility", 5, 40,
-         "Please wait - Generating Volatility for all rows."},
-        {Signal::ClosePrice, "Closing Price", "ClosePrice", 0, 0,
-         "Please wait - Retrieving Closing Price for all rows."},
-        {Signal::Volume, "Volume", "Volume", 0, 0, "Please wait - Retrieving Volume for all rows."},
-        {Signal::HighPrice, "High Price", "HighPrice", 0, 0,
-         "Please wait - Retrieving High Price for all rows."},
-        {Signal::LowPrice, "Low Price", "LowPrice", 0, 0,
-         "Please wait - Retrieving Low Price for all rows."},
-        {Signal::PriceRange, "Price Range", "Range", 0, 0,
-         "Please wait - Retrieving Price Range for all rows."},
-    }};
-    return Table;
-}
-
-std::optional<SignalsController::Signal> SignalsController::findSignal(std::string_view name) {
-    std::string wanted = lettersOf(name);
-    if (wanted.empty())
-        return std::nullopt;
-    for (const SignalInfo &entry : signalTable()) {
-        if (wanted == lettersOf(entry.caption) || wanted == lettersOf(entry.operation))
-            return entry.signal;
-    }
-    return std::nullopt;
-}
-
-SignalsController::SignalsController(EngineState &engine, ScreeningState &screening,
-                                     Settings &settings, UserInteraction &user)
-    : m_engine(&engine)
-    , m_screening(&screening)
+SignalsController::SignalsController(ScreeningState &screening, Settings &settings,
+                                     UserInteraction &user)
+    : m_screening(&screening)
     , m_settings(&settings)
     , m_user(&user)
     , m_status(ReadyText)
@@ -121,11 +58,11 @@ SignalsController::~SignalsController() {
 }
 
 int &SignalsController::periodSetting(Signal signal) {
-    return m_settings->periods[SettingsSlot[index(signal)]];
+    return m_settings->periods[settingsSlotOf(signal)];
 }
 
 int &SignalsController::dataPointsSetting(Signal signal) {
-    return m_settings->dataPoints[SettingsSlot[index(signal)]];
+    return m_settings->dataPoints[settingsSlotOf(signal)];
 }
 
 void SignalsController::open(const ActiveWorksheet *active) {
@@ -217,7 +154,7 @@ void SignalsController::current(const ActiveWorksheet *active) {
         m_user->beep();
         return;
     }
-    m_engine->PeriodsAgo = 0;
+    m_periodsAgo = 0;
     run(active);
 }
 
@@ -245,7 +182,7 @@ void SignalsController::startPeriodsRun(const ActiveWorksheet *active, int sign)
         setStatus("Wrong entry for N Periods Ago.");
         return;
     }
-    m_engine->PeriodsAgo = sign * m_screening->PeriodsAgoCount;
+    m_periodsAgo = sign * m_screening->PeriodsAgoCount;
     run(active);
 }
 
@@ -261,7 +198,7 @@ void SignalsController::pause() {
             m_threadedRun->thread->requestStop();
         return;
     }
-    m_engine->StopRequested = true;
+    m_stop.request_stop();
 }
 
 void SignalsController::resume() {
@@ -279,7 +216,7 @@ void SignalsController::resume() {
 void SignalsController::close() {
     m_closed = true;
     if (!m_threadedRun) {
-        m_engine->StopRequested = true;
+        m_stop.request_stop();
         return;
     }
     // A run placing its columns places the rest now.
@@ -295,60 +232,23 @@ void SignalsController::close() {
     endThreadedRun();
 }
 
-// Makes sure Alpha and Beta have an index row: the Index Row field when it names a row of
-// the worksheet, otherwise the first row labelled "index" (only in lower case here). Returns
-// the row, or 0 when there is none.
 int SignalsController::chooseIndexRow(const ActiveWorksheet &active) {
-    Sheet &sheet = active.sheet;
-    int rowCount = sheet.lastUsedRow();
-    active.driver.setRowCount(rowCount);
-    int candidate = readFieldInteger(m_indexRowText).value_or(0);
-    // A row typed in that the worksheet does not have is a mistake to point out, not a
-    // reason to take another row.
-    if (candidate > rowCount) {
-        m_user->beep();
-        setStatus("Index row " + std::to_string(candidate) +
-                  " is outside the worksheet, which has " + std::to_string(rowCount) +
-                  (rowCount == 1 ? " row." : " rows."));
-        return 0;
-    }
-    if (candidate < 1 || candidate > rowCount)
-        candidate = findIndexRow(sheet, rowCount, IndexLabelCase::LowerCaseOnly);
-    m_indexRowText = std::to_string(candidate);
-    if (candidate < 1 || candidate > rowCount) {
-        m_user->beep();
-        setStatus("Alpha and Beta requie a valid index file.  Enter the index row number below, "
-                  "or double-click on index row label and enter 'index'.");
-        return 0;
-    }
-    active.driver.setIndexRow(candidate);
-    makeIndexRow(sheet, candidate, rowCount);
-    return candidate;
+    return chooseSignalsIndexRow(active, m_indexRowText, *m_user,
+                                 [this](const std::string &text) { setStatus(text); });
+}
+
+SignalsFields SignalsController::fields() const {
+    SignalsFields fields;
+    fields.selected = m_screening->SignalSelected;
+    fields.periodTexts = m_periodTexts;
+    fields.dataPointsTexts = m_dataPointsTexts;
+    fields.periodsAgoText = m_periodsAgoText;
+    fields.indexRowText = m_indexRowText;
+    return fields;
 }
 
 std::optional<std::string> SignalsController::invalidField(bool periodsAgo) const {
-    if (periodsAgo) {
-        if (auto message = checkIntegerField(m_periodsAgoText, "N of Periods Ago"))
-            return message;
-    }
-    for (const SignalInfo &entry : signalTable()) {
-        const Signal signal = entry.signal;
-        if (!isSelected(signal) || !isStatistical(signal))
-            continue;
-        const std::string caption = info(signal).caption;
-        const int i = index(signal);
-        // A number below 1 is raised to 1, and one above the engine's limits is questioned
-        // by the engine; a field without a number stops the run here.
-        if (auto message = checkIntegerField(m_periodTexts[i], "Period of " + caption))
-            return message;
-        if (auto message = checkIntegerField(m_dataPointsTexts[i], "DataPoints of " + caption))
-            return message;
-    }
-    // An empty Index Row field lets the run look for the row labelled "index".
-    if ((isSelected(Signal::Alpha) || isSelected(Signal::Beta)) &&
-        m_indexRowText.find_first_not_of(" \t") != std::string::npos)
-        return checkIntegerField(m_indexRowText, "Index Row", 1, Sheet::MaxRows);
-    return std::nullopt;
+    return invalidSignalsField(fields(), periodsAgo);
 }
 
 // The engine may have corrected a period or a number of data points with the user's leave
@@ -372,14 +272,15 @@ void SignalsController::showCorrectedParameters(const std::vector<Signal> &order
 }
 
 void SignalsController::run(const ActiveWorksheet *active) {
-    m_engine->StopRequested = false;
+    m_stop = std::stop_source();
+    m_stoppedEarly = false;
     if (!active) {
         m_user->beep();
         setStatus(NoDocumentText);
         return;
     }
     // Nothing runs on a field that holds no valid number; the status line names it.
-    if (std::optional<std::string> message = invalidField(m_engine->PeriodsAgo != 0)) {
+    if (std::optional<std::string> message = invalidField(m_periodsAgo != 0)) {
         m_user->beep();
         setStatus(*message);
         return;
@@ -424,15 +325,17 @@ void SignalsController::run(const ActiveWorksheet *active) {
     int runCount = 0;
     if (!columns.empty()) {
         m_user->beep();
-        active->driver.setProgressObserver([this](const RunProgress &progress) {
+        SignalsRequest request = signalsRequest(columns, indexRow);
+        request.stop = m_stop.get_token();
+        request.progress = [this](const RunProgress &progress) {
             if (m_progressListener)
                 m_progressListener(RunProgress{progress.rowsDone, progress.rowCount, m_status});
-        });
-        active->driver.setThreadCount(m_settings->workerThreads);
-        const int result = active->driver.runSignalColumns(columns);
-        active->driver.setProgressObserver(nullptr);
-        showCorrectedParameters(signals, active->driver.lastRunColumns());
-        if (result == 1) {
+        };
+        const SignalsResult result = runSignals(request, active->driver);
+        m_stoppedEarly = result.stoppedEarly;
+        followNavigation(result.navigation);
+        showCorrectedParameters(signals, result.columns);
+        if (result.succeeded()) {
             for (Signal signal : signals)
                 m_screening->SignalSelected[index(signal)] = false;
             runCount = static_cast<int>(columns.size());
@@ -444,14 +347,8 @@ void SignalsController::run(const ActiveWorksheet *active) {
 }
 
 void SignalsController::endRun(int runCount, int indexRow) {
-    if (m_engine->StopRequested)
-        setStatus(PauseText);
-    else if (runCount <= 0)
-        setStatus("Click to select the signals, or select all.");
-    else if (indexRow >= 1)
-        setStatus("Done. The current index row is " + std::to_string(indexRow));
-    else
-        setStatus("Done.");
+    setStatus(signalsEndStatus(m_stoppedEarly, runCount, indexRow));
+    m_stoppedEarly = false;
     m_user->beep();
     m_screening->SignalsBusy = false;
 }
@@ -461,8 +358,11 @@ void SignalsController::startThreadedRun(const ActiveWorksheet &active,
                                          const std::vector<Signal> &order, int indexRow) {
     m_user->beep();
     // The questions are asked here, before the run's thread starts.
-    std::unique_ptr<SignalColumnsRun> steps = active.driver.startSignalColumns(columns);
-    showCorrectedParameters(order, active.driver.lastRunColumns());
+    SignalsResult started;
+    std::unique_ptr<SignalColumnsRun> steps =
+        startSignals(signalsRequest(columns, indexRow), active.driver, started);
+    followNavigation(started.navigation);
+    showCorrectedParameters(order, started.columns);
     if (!steps) {
         endRun(-1, indexRow);
         return;
@@ -532,7 +432,7 @@ void SignalsController::writeComputedRows() {
         return;
     }
     run->paused = true;
-    setStatus(PauseText);
+    setStatus(signalsEndStatus(true, 0, 0));
     if (m_runListener)
         m_runListener();
 }
@@ -558,7 +458,7 @@ void SignalsController::endThreadedRun() {
     run->steps.reset();
     // As the driver's end of a run.
     m_user->beep();
-    m_engine->StopRequested = false;
+    m_stoppedEarly = false;
     int runCount = -1;
     if (result == 1) {
         for (Signal signal : run->signals)
@@ -568,6 +468,25 @@ void SignalsController::endThreadedRun() {
     endRun(runCount, run->indexRow);
     if (m_runListener)
         m_runListener();
+}
+
+SignalsRequest SignalsController::signalsRequest(const std::vector<SignalColumn> &columns,
+                                                 int indexRow) const {
+    SignalsRequest request;
+    request.columns = columns;
+    request.periodsAgo = m_periodsAgo;
+    if (indexRow >= 1)
+        request.indexRow = indexRow;
+    request.threads = m_settings->workerThreads;
+    request.useAdjustedClose = m_settings->useAdjustedClose;
+    return request;
+}
+
+void SignalsController::followNavigation(Navigation navigation) {
+    if (navigation == Navigation::NoIssues)
+        m_user->openAddIssues();
+    else if (navigation == Navigation::NeedsIndexRow)
+        m_user->openSelectIndexRow();
 }
 
 int SignalsController::workerThreads() const {

@@ -4,12 +4,14 @@
 #include "screening/ActiveWorksheet.h"
 #include "screening/ComputedRowWriting.h"
 #include "screening/IndicatorColor.h"
+#include "screening/SignalsService.h"
 
 #include <array>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,7 +20,6 @@ namespace winnow {
 
 struct SignalColumn;
 
-struct EngineState;
 struct ScreeningState;
 class Settings;
 class UserInteraction;
@@ -42,41 +43,22 @@ class UserInteraction;
 class SignalsController {
 public:
     // The signals in run order.
-    enum class Signal {
-        Alpha,
-        Beta,
-        BuyVolume,
-        SellVolume,
-        StandardDeviation,
-        Rating,
-        Volatility,
-        ClosePrice,
-        Volume,
-        HighPrice,
-        LowPrice,
-        PriceRange,
-    };
-    static constexpr int SignalCount = 12;
+    using Signal = RankingSignal;
+    static constexpr int SignalCount = RankingSignalCount;
     // The first seven have a period and a number of data points.
-    static constexpr int StatisticalSignalCount = 7;
+    static constexpr int StatisticalSignalCount = winnow::StatisticalSignalCount;
 
-    struct SignalInfo {
-        Signal signal;
-        const char *caption;   // of the signal's button
-        const char *operation; // passed to the driver; the base of the column heading
-        int defaultPeriod;     // 0 for the price signals, which have none
-        int defaultDataPoints;
-        const char *runningStatus;
-    };
-    static const std::array<SignalInfo, SignalCount> &signalTable();
+    using SignalInfo = RankingSignalInfo;
+    static const std::array<SignalInfo, SignalCount> &signalTable() { return rankingSignalTable(); }
     static const SignalInfo &info(Signal signal) { return signalTable()[index(signal)]; }
     // The signal whose caption or operation name is the given text, ignoring case and blanks
     // ("Alpha", "BuyVol", "Buy Volume Signal", "closeprice").
-    static std::optional<Signal> findSignal(std::string_view name);
-    static bool isStatistical(Signal signal) { return index(signal) < StatisticalSignalCount; }
+    static std::optional<Signal> findSignal(std::string_view name) {
+        return findRankingSignal(name);
+    }
+    static bool isStatistical(Signal signal) { return isStatisticalSignal(signal); }
 
-    SignalsController(EngineState &engine, ScreeningState &screening, Settings &settings,
-                      UserInteraction &user);
+    SignalsController(ScreeningState &screening, Settings &settings, UserInteraction &user);
     // Stops a run in progress and waits for its thread; the worksheet is left as it stands
     // (it may be gone already when the program ends).
     ~SignalsController();
@@ -164,11 +146,14 @@ private:
     // Posts a step of the run, which does nothing once the controller is gone.
     void post(void (SignalsController::*step)());
     int chooseIndexRow(const ActiveWorksheet &active);
+    SignalsFields fields() const;
+    SignalsRequest signalsRequest(const std::vector<SignalColumn> &columns, int indexRow) const;
+    // Opens the dialog a run that could not start sends the user to.
+    void followNavigation(Navigation navigation);
     int &periodSetting(Signal signal);
     int &dataPointsSetting(Signal signal);
     void setStatus(const std::string &text);
 
-    EngineState *m_engine;
     ScreeningState *m_screening;
     Settings *m_settings;
     UserInteraction *m_user;
@@ -180,6 +165,12 @@ private:
     std::function<void(const std::string &)> m_statusListener;
     std::function<void(const RunProgress &)> m_progressListener;
     bool m_closed = false;
+    // The run's values: now (0), N periods ago (N) or the difference (-N).
+    int m_periodsAgo = 0;
+    // Stops the run on the calling thread in progress (Pause and Close let through by it).
+    std::stop_source m_stop;
+    // The last run stopped before any row, and has yet to say so.
+    bool m_stoppedEarly = false;
 
     struct ThreadedRun;
     TaskPoster m_poster;

@@ -180,7 +180,6 @@ void AddIssuesFileDialog::createConnections() {
     });
     connect(m_useAdjustedClose, &QCheckBox::clicked, this, [this] {
         m_controller.toggleUseAdjustedClose();
-        m_environment.context->engine().useAdjustedClose = m_controller.useAdjustedClose();
         updateFromController();
     });
     connect(m_changeDirectory, &QPushButton::clicked, this, [this] { changeDirectory(); });

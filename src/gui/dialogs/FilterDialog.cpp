@@ -51,8 +51,8 @@ QLabel *makeSign(const QString &sign, QWidget *parent) {
 FilterDialog::FilterDialog(DialogEnvironment environment, QWidget *parent)
     : QDialog(parent)
     , m_environment(std::move(environment))
-    , m_controller(m_environment.context->engine(), m_environment.context->screening(),
-                   m_environment.context->settings(), m_environment.context->user()) {
+    , m_controller(m_environment.context->screening(), m_environment.context->settings(),
+                   m_environment.context->user()) {
     setObjectName(QStringLiteral("FilterDialog"));
     setWindowTitle(QStringLiteral("Filtering Signals"));
     setAttribute(Qt::WA_DeleteOnClose);

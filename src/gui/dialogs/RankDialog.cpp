@@ -19,8 +19,7 @@ namespace winnow::gui {
 RankDialog::RankDialog(DialogEnvironment environment, QWidget *parent)
     : QDialog(parent)
     , m_environment(std::move(environment))
-    , m_controller(m_environment.context->engine(), m_environment.context->screening(),
-                   m_environment.context->user()) {
+    , m_controller(m_environment.context->screening(), m_environment.context->user()) {
     setObjectName(QStringLiteral("RankDialog"));
     setWindowTitle(QStringLiteral("Rank Selected Column"));
     setAttribute(Qt::WA_DeleteOnClose);

@@ -39,8 +39,8 @@ SignalsDialog::shownOrder() {
 SignalsDialog::SignalsDialog(DialogEnvironment environment, QWidget *parent)
     : QDialog(parent)
     , m_environment(std::move(environment))
-    , m_controller(m_environment.context->engine(), m_environment.context->screening(),
-                   m_environment.context->settings(), m_environment.context->user()) {
+    , m_controller(m_environment.context->screening(), m_environment.context->settings(),
+                   m_environment.context->user()) {
     setObjectName(QStringLiteral("SignalsDialog"));
     setWindowTitle(QStringLiteral("Signals for Ranking"));
     setModal(false);

@@ -52,17 +52,23 @@ ChartWindow *ChartCommands::runGraph(GraphCommandKind kind) {
     WorksheetView *view = m_window.activeWorksheetView();
     if (!view)
         return nullptr;
-    const SelectRowDialog *earlier = m_window.dialogs().lastSelectRowDialog();
-    std::optional<ChartData> chart =
-        runGraphCommand(kind, view->driver(), GraphParameters::of(m_context.settings()),
-                        view->selection().range().firstRow);
-    if (!chart) {
-        SelectRowDialog *asked = m_window.dialogs().lastSelectRowDialog();
-        if (asked && asked != earlier)
+    GraphCommandResult result =
+        graphCommandResult(kind, view->driver(), GraphParameters::of(m_context.settings()),
+                           view->selection().range().firstRow);
+    if (result.navigation == Navigation::NoIssues) {
+        m_user.openAddIssues();
+        return nullptr;
+    }
+    if (result.navigation == Navigation::NeedsIndexRow) {
+        // The graph goes on once the user has chosen the index row in the dialog opened here.
+        m_user.openSelectIndexRow();
+        if (SelectRowDialog *asked = m_window.dialogs().lastSelectRowDialog())
             continueAfterIndexRow(kind, *view, *asked);
         return nullptr;
     }
-    return openChart(*chart);
+    if (!result.chart)
+        return nullptr;
+    return openChart(*result.chart);
 }
 
 void ChartCommands::continueAfterIndexRow(GraphCommandKind kind, WorksheetView &view,

@@ -16,9 +16,9 @@ struct ValueWorksheet : testing::WorksheetFixture {
                                    "R" + std::to_string(i + 1));
             sheet.setCellText(row, 8, values[i]);
         }
-        state.CompareColumn = 8;
-        state.DeleteFailingRows = true;
-        state.KeepFilterColumn = true;
+        filter.compareColumn = 8;
+        filter.deleteFailingRows = true;
+        filter.keepFilterColumn = true;
     }
 
     Strings names(int rows) const { return column(7, rows); }
@@ -36,9 +36,9 @@ TEST(Filter, DescendingWithTheIndexRowInTheMiddle) {
     fixture.sheet.setRowHeading(7, "index");
     fixture.driver.setIndexRow(7);
     fixture.state.GreaterThanValue = 10.0f;
-    fixture.state.SortAscending = false;
+    fixture.filter.sortAscending = false;
 
-    EXPECT_EQ(fixture.driver.RunRowOperation("FilterGreaterThan"), 1);
+    EXPECT_EQ(fixture.runFilter("FilterGreaterThan"), 1);
     EXPECT_EQ(fixture.state.PassCount, 4); // three issues and the index row
     EXPECT_EQ(fixture.names(10), (Strings{"R7", "R5", "R2", "R9", "", "", "", "", "", ""}));
     // The margins, highest first; the index row keeps its own margin in the kept column.
@@ -47,8 +47,6 @@ TEST(Filter, DescendingWithTheIndexRowInTheMiddle) {
     EXPECT_EQ(fixture.sheet.rowHeading(1), "index");
     EXPECT_EQ(fixture.sheet.rowHeading(7), "7"); // the old index position loses its label
     EXPECT_EQ(fixture.driver.IndexRow(), 1);
-    EXPECT_EQ(fixture.state.CompareColumn, -9);
-    EXPECT_EQ(fixture.state.LastFilterName, "FilterGreaterThan");
     EXPECT_EQ(fixture.user.beeps, 1);
     EXPECT_EQ(fixture.user.eventsProcessed, 0); // filters let no event through
 }
@@ -60,11 +58,10 @@ TEST(Filter, AscendingTiesDoNotKeepTheIndexRowFromTheTop) {
     fixture.sheet.setRowHeading(7, "index");
     fixture.driver.setIndexRow(7);
     fixture.state.EqualToValue = 5.0f;
-    fixture.state.SortAscending = true;
-    EXPECT_EQ(fixture.driver.RunRowOperation("FilterEqualTo"), 1);
+    fixture.filter.sortAscending = true;
+    EXPECT_EQ(fixture.runFilter("FilterEqualTo"), 1);
     EXPECT_EQ(fixture.names(5), (Strings{"R7", "R2", "R4", "R9", ""}));
     EXPECT_EQ(fixture.column(9, 4), (Strings{"2.0000", "0.0000", "0.0000", "0.0000"}));
-    EXPECT_EQ(fixture.state.CompareColumn, 9);
     EXPECT_EQ(fixture.driver.IndexRow(), 1);
 }
 
@@ -75,7 +72,7 @@ TEST(Filter, AnIndexRowThatPassesIsCountedOnce) {
     fixture.sheet.setRowHeading(3, "index");
     fixture.driver.setIndexRow(3);
     fixture.state.GreaterThanValue = 10.0f;
-    EXPECT_EQ(fixture.driver.RunRowOperation("FilterGreaterThan"), 1);
+    EXPECT_EQ(fixture.runFilter("FilterGreaterThan"), 1);
     EXPECT_EQ(fixture.state.PassCount, 4);
     EXPECT_EQ(fixture.names(7), (Strings{"R3", "R6", "R4", "R1", "", "", ""}));
 }
@@ -85,8 +82,8 @@ TEST(Filter, OnlyTheIndexRowPassingIsNobodyPassing) {
     fixture.sheet.setRowHeading(2, "index");
     fixture.driver.setIndexRow(2);
     fixture.state.GreaterThanValue = 10.0f;
-    fixture.state.KeepFilterColumn = false;
-    EXPECT_EQ(fixture.driver.RunRowOperation("FilterGreaterThan"), 0);
+    fixture.filter.keepFilterColumn = false;
+    EXPECT_EQ(fixture.runFilter("FilterGreaterThan"), 0);
     EXPECT_EQ(fixture.names(3), (Strings{"R1", "R2", "R3"}));
     EXPECT_EQ(fixture.sheet.rowHeading(2), "index");
 }
@@ -95,12 +92,10 @@ TEST(Filter, NobodyPassing) {
     for (const bool keepColumn : {false, true}) {
         ValueWorksheet fixture({"1", "2", "3"});
         fixture.state.GreaterThanValue = 10.0f;
-        fixture.state.KeepFilterColumn = keepColumn;
-        fixture.state.LastFilterName = "before";
-        EXPECT_EQ(fixture.driver.RunRowOperation("FilterGreaterThan"), 0);
+        fixture.filter.keepFilterColumn = keepColumn;
+        EXPECT_EQ(fixture.runFilter("FilterGreaterThan"), 0);
         EXPECT_EQ(fixture.names(3), (Strings{"R1", "R2", "R3"}));
         EXPECT_EQ(fixture.user.beeps, 0);
-        EXPECT_EQ(fixture.state.LastFilterName, "before");
         const Strings expected =
             keepColumn ? Strings{"0.0000", "0.0000", "0.0000"} : Strings{"", "", ""};
         EXPECT_EQ(fixture.column(9, 3), expected);
@@ -110,10 +105,10 @@ TEST(Filter, NobodyPassing) {
 TEST(Filter, WithoutDeletingOrKeepingTheColumn) {
     ValueWorksheet fixture({"1", "12", "3", "30"});
     fixture.state.GreaterThanValue = 10.0f;
-    fixture.state.DeleteFailingRows = false;
-    fixture.state.KeepFilterColumn = false;
+    fixture.filter.deleteFailingRows = false;
+    fixture.filter.keepFilterColumn = false;
     fixture.driver.setIndexRow(-1);
-    EXPECT_EQ(fixture.driver.RunRowOperation("FilterGreaterThan"), 1);
+    EXPECT_EQ(fixture.runFilter("FilterGreaterThan"), 1);
     // Passing rows first, the failing ones after them; the margin column is gone again.
     EXPECT_EQ(fixture.names(4), (Strings{"R4", "R2", "R1", "R3"}));
     EXPECT_EQ(fixture.column(8, 4), (Strings{"30", "12", "1", "3"}));
@@ -124,10 +119,10 @@ TEST(Filter, WithoutDeletingOrKeepingTheColumn) {
 TEST(Filter, AFormulaColumnIsComparedByItsValuesWithTrueAsOne) {
     ValueWorksheet fixture({"=1>0", "=2>5", "=3*4", "=1/0"});
     fixture.state.GreaterThanValue = 0.5f;
-    fixture.state.DeleteFailingRows = false;
-    fixture.state.KeepFilterColumn = false;
+    fixture.filter.deleteFailingRows = false;
+    fixture.filter.keepFilterColumn = false;
     fixture.driver.setIndexRow(-1);
-    EXPECT_EQ(fixture.driver.RunRowOperation("FilterGreaterThan"), 1);
+    EXPECT_EQ(fixture.runFilter("FilterGreaterThan"), 1);
     EXPECT_EQ(fixture.names(4), (Strings{"R3", "R1", "R2", "R4"}));
     EXPECT_EQ(fixture.sheet.valueText(2, 8), "TRUE");
     EXPECT_EQ(fixture.state.PassCount, 2);
@@ -145,11 +140,11 @@ TEST(Filter, ErrorTextsAndZeroMarginsOfFailingRowsStayBelowThePassingRows) {
     fixture.addTextIssue({5, 9, 8}, "falling too");
     fixture.state.PeriodsAgo = 1;
     fixture.state.DataPoints = 1;
-    fixture.state.DeleteFailingRows = true;
-    fixture.state.KeepFilterColumn = true;
-    fixture.state.SortAscending = false;
+    fixture.filter.deleteFailingRows = true;
+    fixture.filter.keepFilterColumn = true;
+    fixture.filter.sortAscending = false;
     fixture.driver.setIndexRow(-1);
-    EXPECT_EQ(fixture.driver.RunRowOperation("FilterClosePriceChange"), 1);
+    EXPECT_EQ(fixture.runFilter("FilterClosePriceChange"), 1);
     EXPECT_EQ(fixture.state.PassCount, 2);
     EXPECT_EQ(fixture.column(7, 5), (Strings{"rising", "unchanged", "", "", ""}));
     EXPECT_EQ(fixture.column(8, 2), (Strings{"2.0000", "0.0000"}));
@@ -160,10 +155,10 @@ TEST(Filter, ErrorTextsAndZeroMarginsOfFailingRowsStayBelowThePassingRows) {
     kept.addRow("ASCII", (kept.directory / "missing.txt").string(), "", "", "missing");
     kept.addTextIssue({5, 7, 7}, "unchanged");
     kept.state.PeriodsAgo = 1;
-    kept.state.DeleteFailingRows = false;
-    kept.state.KeepFilterColumn = true;
+    kept.filter.deleteFailingRows = false;
+    kept.filter.keepFilterColumn = true;
     kept.driver.setIndexRow(-1);
-    EXPECT_EQ(kept.driver.RunRowOperation("FilterClosePriceChange"), 1);
+    EXPECT_EQ(kept.runFilter("FilterClosePriceChange"), 1);
     EXPECT_EQ(kept.column(7, 3), (Strings{"unchanged", "missing", "falling"}));
     EXPECT_EQ(kept.column(8, 3), (Strings{"0.0000", "Error - cannot find data file.", "0.0000"}));
 }
@@ -183,13 +178,12 @@ TEST(Filter, SignalFilterKeepsTheIndexRowWhateverItsSignal) {
     }
     fixture.sheet.setRowHeading(3, "index");
     fixture.driver.setIndexRow(3);
-    fixture.state.DeleteFailingRows = true;
-    fixture.state.KeepFilterColumn = false;
-    EXPECT_EQ(fixture.driver.RunRowOperation("FilterBuyVolume"), 1);
+    fixture.filter.deleteFailingRows = true;
+    fixture.filter.keepFilterColumn = false;
+    EXPECT_EQ(fixture.runFilter("FilterBuyVolume"), 1);
     EXPECT_EQ(fixture.column(7, 4), (Strings{"the index", "up", "up too", ""}));
     EXPECT_EQ(fixture.state.PassCount, 3);
     EXPECT_EQ(fixture.sheet.lastUsedColumn(), 7);
-    EXPECT_EQ(fixture.state.LastFilterName, "FilterBuyVolume");
 }
 
 } // namespace

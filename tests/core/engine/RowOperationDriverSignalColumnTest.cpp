@@ -1,6 +1,7 @@
 #include "WorksheetFixture.h"
 
 #include <gtest/gtest.h>
+#include <stop_token>
 
 namespace winnow {
 namespace {
@@ -128,20 +129,27 @@ TEST(SignalColumn, AStopKeepsTheRowsDoneAndStillSetsTheHeading) {
     testing::WorksheetFixture fixture;
     for (int i = 0; i < 4; ++i)
         fixture.addBinaryIssue(risingCloses(5));
-    fixture.user.onEvent = [&fixture] {
+    std::stop_source stop;
+    fixture.user.onEvent = [&fixture, &stop] {
         if (fixture.user.eventsProcessed == 2)
-            fixture.state.StopRequested = true;
+            stop.request_stop();
     };
-    EXPECT_EQ(fixture.driver.RunRowOperation("HighPrice"), 0);
+    OperationRequest request;
+    request.name = "HighPrice";
+    request.stop = stop.get_token();
+    const OperationResult result = fixture.driver.run(request);
+    EXPECT_EQ(result.status, 0);
+    EXPECT_FALSE(result.stoppedEarly); // the stop was taken between rows
     EXPECT_EQ(fixture.column(8, 4), (Strings{"6.0000", "6.0000", "", ""}));
     EXPECT_EQ(fixture.sheet.columnHeading(8), "HighPrice");
-    EXPECT_FALSE(fixture.state.StopRequested);
     EXPECT_EQ(fixture.user.beeps, 1);
 
-    // A stop left over from before is cleared when the next operation starts.
+    // The stop belonged to that request: the next operation runs to its end.
     fixture.user.onEvent = nullptr;
-    fixture.state.StopRequested = true;
     EXPECT_EQ(fixture.driver.RunRowOperation("LowPrice"), 1);
+    request.name = "Volume";
+    request.stop = std::stop_token();
+    EXPECT_EQ(fixture.driver.run(request).status, 1);
 }
 
 TEST(SignalColumn, AnEmptyWorksheetSendsTheUserToAddIssues) {

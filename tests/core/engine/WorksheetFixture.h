@@ -58,12 +58,20 @@ public:
         return texts;
     }
 
+    // Runs a filter operation with the fixture's filter options.
+    int runFilter(const std::string &name) {
+        driver.setFilterOptions(filter);
+        return driver.RunRowOperation(name);
+    }
+
     TemporaryDirectory directory;
     Sheet sheet;
     EngineState state;
     PriceFileCache fileCache;
     ScriptedUserInteraction user;
     RowOperationDriver driver;
+    // What a filter does with the rows: by default it keeps the failing rows and its column.
+    FilterOptions filter;
 
 private:
     int m_files = 0;

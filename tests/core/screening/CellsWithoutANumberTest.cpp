@@ -62,7 +62,7 @@ TEST_F(CellsWithoutANumberTest, RankAndFilterPutThemBelowEveryNumber) {
         SCOPED_TRACE(c.why);
         SetUp();
         if (c.run == Run::RankDescending || c.run == Run::RankAscending) {
-            RankController rank(engine, screening, user);
+            RankController rank(screening, user);
             rank.open(&active);
             if (c.run == Run::RankAscending)
                 rank.ascending();
@@ -76,7 +76,7 @@ TEST_F(CellsWithoutANumberTest, RankAndFilterPutThemBelowEveryNumber) {
             const Field field = c.run == Run::Greater ? Field::GreaterThanValue
                                 : c.run == Run::Less  ? Field::LessThanValue
                                                       : Field::EqualToValue;
-            FilterController filter(engine, screening, m_settings, user);
+            FilterController filter(screening, m_settings, user);
             filter.open(&active);
             filter.clearAll();
             filter.toggleCondition(condition);

@@ -41,9 +41,21 @@ protected:
     }
 
     Settings m_settings;
-    FilterController m_dialog{engine, screening, m_settings, user};
+    FilterController m_dialog{screening, m_settings, user};
     Texts m_statuses;
 };
+
+// A worksheet whose only row names no data type holds no issues: the condition stops and the
+// user is sent to add some, once per condition that ran.
+TEST_F(FilterControllerTest, AWorksheetWithoutIssuesSendsTheUserToAddSome) {
+    useValues({"5"});
+    sheet.setCellText(1, 1, "");
+    openWith({Condition::GreaterThan, Condition::LessThan});
+    m_dialog.filter(&active);
+    EXPECT_EQ(user.addIssuesOpened, 2);
+    EXPECT_EQ(m_dialog.status(), NoneText);
+    EXPECT_EQ(sheet.cellText(1, 8), "5");
+}
 
 TEST_F(FilterControllerTest, OpeningPerformsDefault) {
     useValues({"1", "2", "3"});
@@ -66,7 +78,7 @@ TEST_F(FilterControllerTest, OpeningPerformsDefault) {
     EXPECT_EQ(m_dialog.includeRankingOrderIndicator(), IndicatorColor::Green);
 
     // The selected column, lowered to the last used column.
-    EXPECT_EQ(engine.CompareColumn, 10);
+    EXPECT_EQ(m_dialog.compareColumn(), 10);
     EXPECT_EQ(m_dialog.fieldText(Field::Column), "10");
     EXPECT_EQ(selection.range(), (CellRange{1, 10, 3, 10}));
 
@@ -75,7 +87,6 @@ TEST_F(FilterControllerTest, OpeningPerformsDefault) {
     EXPECT_EQ(m_settings.dataPoints, (std::array<int, 7>{40, 40, 40, 40, 80, 40, 40}));
     EXPECT_EQ(m_settings.filterPeriods[Settings::VolatilityPeriodsAgo], 1);
     EXPECT_EQ(m_settings.filterPeriods[Settings::ClosePricePeriodsAgo], 1);
-    EXPECT_EQ(engine.PeriodsAgo, 1);
     EXPECT_EQ(m_dialog.fieldText(Field::VolatilityPeriod), "5");
     EXPECT_EQ(m_dialog.fieldText(Field::VolatilityPeriodsAgo), "1");
     EXPECT_EQ(m_dialog.fieldText(Field::BuyVolumeValue), "1");
@@ -98,7 +109,7 @@ TEST_F(FilterControllerTest, MarkersFollowTheSelection) {
         EXPECT_EQ(m_dialog.marker(entry.condition), IndicatorColor::Grey) << entry.caption;
     m_dialog.toggleIncludeRankingOrder();
     EXPECT_EQ(m_dialog.includeRankingOrderIndicator(), IndicatorColor::Grey);
-    EXPECT_FALSE(engine.KeepFilterColumn);
+    EXPECT_FALSE(screening.KeepFilterColumn);
 }
 
 TEST_F(FilterControllerTest, CellValueConditionsKeepThePassingRows) {
@@ -275,7 +286,7 @@ protected:
         RowOperationDriver aloneDriver(alone, engine, fileCache, user);
         SheetSelection aloneSelection;
         ActiveWorksheet aloneActive{alone, aloneDriver, aloneSelection};
-        FilterController other(engine, screening, m_settings, user);
+        FilterController other(screening, m_settings, user);
         other.open(&aloneActive);
         other.clearAll();
         other.toggleCondition(condition);
@@ -320,7 +331,7 @@ TEST_F(FilterControllerPriceTest, EachConditionWorksOnTheRowsTheEarlierOnesLeft)
     EXPECT_EQ(m_dialog.marker(Condition::Volatility), IndicatorColor::Grey);
     EXPECT_EQ(m_dialog.marker(Condition::BuyVolume), IndicatorColor::Grey);
     EXPECT_EQ(m_settings.filterPeriods[Settings::VolatilityPeriodsAgo], 1);
-    EXPECT_EQ(engine.Period, 5); // the Buy Volume period ran last
+    EXPECT_EQ(m_settings.periods[Settings::BuyVolumeSignal], 5);
 }
 
 } // namespace

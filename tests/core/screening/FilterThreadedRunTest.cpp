@@ -81,7 +81,7 @@ struct Program : testing::ScreeningFixture {
             controller.same();
     }
     Settings settings;
-    FilterController controller{engine, screening, settings, user};
+    FilterController controller{screening, settings, user};
 };
 
 struct FilterCase {
@@ -140,7 +140,6 @@ TEST_P(FilterThreadedRunTest, EndsAsARunOnTheCallingThread) {
     EXPECT_EQ(m_program.user.waitCursor, m_expected.user.waitCursor);
     EXPECT_EQ(m_program.engine.ResultText, m_expected.engine.ResultText);
     EXPECT_EQ(m_program.engine.PassCount, m_expected.engine.PassCount);
-    EXPECT_EQ(m_program.engine.LastFilterName, m_expected.engine.LastFilterName);
     EXPECT_EQ(m_program.driver.IndexRow(), m_expected.driver.IndexRow());
     const CellRange selection = m_program.filteredSelection().range();
     const CellRange expectedSelection = m_expected.filteredSelection().range();
@@ -184,8 +183,8 @@ TEST_F(FilterThreadedRunTest, CloseLetsTheRunGoOnToItsEnd) {
 }
 
 TEST_F(FilterThreadedRunTest, TheControllersEndStopsTheRun) {
-    auto controller = std::make_unique<FilterController>(m_program.engine, m_program.screening,
-                                                         m_program.settings, m_program.user);
+    auto controller =
+        std::make_unique<FilterController>(m_program.screening, m_program.settings, m_program.user);
     controller->setTaskPoster(m_tasks.poster());
     controller->open(&m_program.active);
     controller->same();

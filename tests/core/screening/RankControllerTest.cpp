@@ -24,14 +24,14 @@ protected:
         selection.select(1, 8, 1, 8);
     }
 
-    RankController m_dialog{engine, screening, user};
+    RankController m_dialog{screening, user};
 };
 
 TEST_F(RankControllerTest, OpeningProposesTheSelectedColumnAndDefaults) {
     selection.select(2, 3, 2, 3); // an issue column: raised to the first signal column
     m_dialog.open(&active);
 
-    EXPECT_EQ(engine.CompareColumn, 8);
+    EXPECT_EQ(m_dialog.compareColumn(), 8);
     EXPECT_EQ(m_dialog.columnText(), "8");
     EXPECT_EQ(m_dialog.label(), "Alpha");
     EXPECT_EQ(selection.range(), (CellRange{1, 8, 10, 8}));
@@ -52,7 +52,7 @@ TEST_F(RankControllerTest, OpeningProposesTheSelectedColumnAndDefaults) {
 
 TEST_F(RankControllerTest, OpeningAdjustsTheProposedCounts) {
     struct Case {
-        int passCount; // left by the last operation
+        int passCount; // the rows the last ranking kept
         int topPercent;
         int rows; // used rows of the worksheet
         const char *topRowsField;
@@ -60,8 +60,8 @@ TEST_F(RankControllerTest, OpeningAdjustsTheProposedCounts) {
         int passCountAfter;
     };
     const Case cases[] = {
-        {7, 10, 10, "7", "10", 7},    // after a filter that kept seven rows
-        {0, 10, 10, "5", "10", 5},    // any other operation leaves 0: the default
+        {7, 10, 10, "7", "10", 7},    // after a ranking that kept seven rows
+        {0, 10, 10, "5", "10", 5},    // a Top Rows of 0 that was refused: the default
         {1, 10, 10, "2", "10", 2},    // one row is no ranking
         {12, 10, 10, "10", "10", 12}, // only the field shows the row count
         {5, 0, 10, "5", "10", 5},     // 0 percent becomes 5, shown as 100 / 10 rows
@@ -73,12 +73,12 @@ TEST_F(RankControllerTest, OpeningAdjustsTheProposedCounts) {
         small.clearRange(c.rows + 1, 1, Sheet::MaxRows, Sheet::MaxColumns, 1);
         SheetSelection smallActiveSelection;
         ActiveWorksheet smallActive{small, driver, smallActiveSelection};
-        engine.PassCount = c.passCount;
+        screening.topRows = c.passCount;
         screening.TopPercent = c.topPercent;
         m_dialog.open(&smallActive);
         EXPECT_EQ(m_dialog.topRowsText(), c.topRowsField) << c.passCount;
         EXPECT_EQ(m_dialog.topPercentText(), c.topPercentField) << c.topPercent;
-        EXPECT_EQ(engine.PassCount, c.passCountAfter) << c.passCount;
+        EXPECT_EQ(screening.topRows, c.passCountAfter) << c.passCount;
     }
 }
 
@@ -127,7 +127,7 @@ TEST_F(RankControllerTest, KeepsTheChosenRowsWithTheIndexOnTop) {
         EXPECT_EQ(sheet.rowHeading(1), "index");
         EXPECT_EQ(sheet.rowHeading(7), "7"); // the old index position keeps a plain label
         EXPECT_EQ(driver.IndexRow(), 1);
-        EXPECT_EQ(engine.PassCount, c.passCountAfter);
+        EXPECT_EQ(screening.topRows, c.passCountAfter);
         EXPECT_EQ(m_dialog.status(), DoneText);
         EXPECT_FALSE(user.waitCursor);
     }
@@ -212,7 +212,7 @@ TEST_F(RankControllerTest, IncludeRankingOrderNumbersTheKeptRows) {
     EXPECT_EQ(sheet.columnHeading(11), "Rank_Alpha");
     EXPECT_EQ(column(11, 5), (Texts{"1", "2", "3", "4", ""}));
     EXPECT_EQ(column(9, 4), (Texts{"5.5", "12", "9", "8"}));
-    EXPECT_EQ(engine.CompareColumn, 11);
+    EXPECT_EQ(m_dialog.compareColumn(), 11);
     EXPECT_EQ(selection.range(), (CellRange{1, 11, 4, 11}));
 }
 
@@ -242,12 +242,12 @@ TEST_F(RankControllerTest, KeepChoicesSwitchTheOutputAndTheButtonsOverrideIt) {
     EXPECT_EQ(m_dialog.descendingIndicator(), IndicatorColor::Magenta);
 }
 
-TEST_F(RankControllerTest, AllRowsStaysAllRowsAfterAFilterRun) {
+TEST_F(RankControllerTest, AllRowsStaysAllRowsWithATopRowsCountRemembered) {
+    screening.topRows = 3;
     m_dialog.open(&active);
-    engine.DeleteFailingRows = true; // every filter run sets it
-    engine.PassCount = 3;
     m_dialog.rank(&active);
     EXPECT_EQ(sheet.cellText(10, 8), "1");
+    EXPECT_EQ(screening.topRows, 3);
 }
 
 TEST_F(RankControllerTest, NewSpreadsheetRanksACopyAndReturnsToSame) {
@@ -264,7 +264,7 @@ TEST_F(RankControllerTest, NewSpreadsheetRanksACopyAndReturnsToSame) {
     EXPECT_EQ(column(8, 10), (Texts{"3", "9", "1", "7", "12", "2", "5.5", "8", "4", "6"}));
     EXPECT_EQ(sheet.rowHeading(7), "Index");
     EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Green);
-    EXPECT_TRUE(engine.OutputToSame);
+    EXPECT_TRUE(m_dialog.outputsToSame());
 }
 
 TEST_F(RankControllerTest, NoNewWorksheetStopsTheRun) {
@@ -305,7 +305,7 @@ TEST_F(RankControllerTest, AClickInTheGridChoosesTheColumn) {
     sheet.setColumnHeading(3, "Byte");
     selection.select(4, 3, 6, 3);
     m_dialog.columnClicked(sheet, selection);
-    EXPECT_EQ(engine.CompareColumn, 3); // a click is taken as it is
+    EXPECT_EQ(m_dialog.compareColumn(), 3); // a click is taken as it is
     EXPECT_EQ(m_dialog.columnText(), "3");
     EXPECT_EQ(m_dialog.label(), "Byte");
 }

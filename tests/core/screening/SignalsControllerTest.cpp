@@ -80,7 +80,7 @@ protected:
     }
 
     Settings m_settings;
-    SignalsController m_dialog{engine, screening, m_settings, user};
+    SignalsController m_dialog{screening, m_settings, user};
     Texts m_statuses;
 };
 
@@ -115,7 +115,7 @@ TEST_F(SignalsControllerTest, OpeningWithoutAnIndexRowOrAWorksheetSaysSo) {
               "double-click on index row label and enter 'index'.");
     EXPECT_EQ(user.beeps, 1);
 
-    SignalsController other(engine, screening, m_settings, user);
+    SignalsController other(screening, m_settings, user);
     other.open(nullptr);
     EXPECT_EQ(other.status(), "You have not yet opened a document.");
     EXPECT_EQ(user.beeps, 2);
@@ -365,14 +365,18 @@ TEST_F(SignalsControllerTest, ProgressIsToldAfterEachRowOfTheRun) {
     EXPECT_TRUE(told.empty());
 }
 
-TEST_F(SignalsControllerTest, PriceSignalsLeaveThePeriodAsItStands) {
+TEST_F(SignalsControllerTest, PriceSignalsLeaveThePeriodsAsTheyStand) {
     m_dialog.open(&active);
     select({Signal::ClosePrice});
-    engine.Period = 17;
-    engine.DataPoints = 23;
+    m_dialog.setPeriodText(Signal::Volatility, "17");
+    m_dialog.setDataPointsText(Signal::Volatility, "23");
+    const std::array<int, 7> periods = m_settings.periods;
+    const std::array<int, 7> dataPoints = m_settings.dataPoints;
     m_dialog.current(&active);
-    EXPECT_EQ(engine.Period, 17);
-    EXPECT_EQ(engine.DataPoints, 23);
+    EXPECT_EQ(sheet.columnHeading(8), "ClosePrice");
+    EXPECT_EQ(m_settings.periods, periods);
+    EXPECT_EQ(m_settings.dataPoints, dataPoints);
+    EXPECT_EQ(m_dialog.periodText(Signal::Volatility), "17");
 }
 
 TEST_F(SignalsControllerTest, PauseStopsAtARowWithEveryColumnOfTheRowsDoneFilled) {
@@ -395,7 +399,6 @@ TEST_F(SignalsControllerTest, PauseStopsAtARowWithEveryColumnOfTheRowsDoneFilled
     for (Signal signal : {Signal::Alpha, Signal::Beta, Signal::Rating, Signal::Volume})
         EXPECT_TRUE(m_dialog.isSelected(signal));
     EXPECT_EQ(m_dialog.status(), NoSignalText);
-    EXPECT_FALSE(engine.StopRequested);
     EXPECT_FALSE(m_dialog.isBusy());
 
     // Pressing Current again computes the signals that are still outstanding, into the

@@ -211,7 +211,7 @@ public:
     // One run of the dialog: mode 0 current, N > 0 periods ago, N < 0 difference.
     void runSignals(int mode, const std::vector<SignalsController::Signal> &signals,
                     const std::function<void(SignalsController &)> &adjust = {}) {
-        SignalsController dialog(engine, screening, settings, user);
+        SignalsController dialog(screening, settings, user);
         dialog.open(&active);
         dialog.clearAll();
         for (SignalsController::Signal signal : signals)

@@ -75,7 +75,7 @@ protected:
             return texts;
         }
         Settings settings;
-        SignalsController controller{engine, screening, settings, user};
+        SignalsController controller{screening, settings, user};
     };
 
     void SetUp() override {
@@ -261,8 +261,8 @@ TEST_F(SignalsThreadedRunTest, ClosingAPausedRunPlacesItsColumns) {
 }
 
 TEST_F(SignalsThreadedRunTest, TheControllersEndStopsTheRunsThread) {
-    auto controller = std::make_unique<SignalsController>(m_program.engine, m_program.screening,
-                                                          m_program.settings, m_program.user);
+    auto controller = std::make_unique<SignalsController>(m_program.screening, m_program.settings,
+                                                          m_program.user);
     controller->setTaskPoster(m_tasks.poster());
     controller->setDeliveryWindow(1);
     controller->open(&m_program.active);
