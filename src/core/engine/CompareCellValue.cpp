@@ -1,36 +1,36 @@
 #include "engine/CompareCellValue.h"
 
-#include "engine/EngineState.h"
 #include "engine/NumberText.h"
 
 #include <cmath>
 
 namespace winnow {
 
-void CompareCellValue(EngineState &state, Operation operation) {
-    const float value = leadingFloat(state.ResultText).value_or(0.0f);
+ComparedCell compareCellValue(const std::string &cellText, const CellComparison &thresholds,
+                              Operation operation) {
+    const float value = leadingFloat(cellText).value_or(0.0f);
     float result = value;
+    bool passes = false;
     if (operation == Operation::FilterGreaterThan) {
-        const float margin = value - state.GreaterThanValue;
+        const float margin = value - thresholds.greaterThan;
         result = 0.0f;
         if (margin > 0.0f) {
-            ++state.PassCount;
+            passes = true;
             result = margin;
         }
     } else if (operation == Operation::FilterLessThan) {
-        const float margin = state.LessThanValue - value;
+        const float margin = thresholds.lessThan - value;
         result = 0.0f;
         if (margin > 0.0f) {
-            ++state.PassCount;
+            passes = true;
             result = margin;
         }
     } else if (operation == Operation::FilterEqualTo) {
-        const float difference = value - state.EqualToValue;
+        const float difference = value - thresholds.equalTo;
         result = std::fabs(difference);
-        if (result == 0.0f)
-            ++state.PassCount;
+        passes = result == 0.0f;
     }
-    state.ResultText = formatFixed(result, 4);
+    return ComparedCell{formatFixed(result, 4), passes};
 }
 
 } // namespace winnow

@@ -9,7 +9,7 @@
 namespace winnow {
 
 // Where a computation takes its values from: the issue's data file, or, for the cell-value
-// comparisons, the cell text in ResultText (no file is read).
+// comparisons, the text of a cell of its row (no file is read).
 enum class IssueSource { DataFile, CellText };
 
 // One issue's data file, as its worksheet row describes it.
@@ -69,18 +69,12 @@ struct ScreeningSettings {
 
 // The record the signal engine, the row operation driver, the dialogs and the graph views
 // share: the parameters set before an operation, the results read after it and the
-// screening settings, each its own part, plus the files the driver fills in from the rows.
-// A computation over one row sees only plain copies of the parameters and fills a result of
-// its own; the driver merges the results into this record in row order. The file cache the
+// screening settings, each its own part. It holds only what outlives one operation: the
+// issue being computed, the index file and the layouts a run reads are the run's own, and a
+// computation over one row sees only plain copies of the parameters and fills a result of
+// its own, which the driver merges into this record in row order. The file cache the
 // readers keep between operations is no part of it: the program (or a command) owns one and
 // hands it to the drivers it makes.
-struct EngineState : EngineParameters, EngineResults, ScreeningSettings {
-    // The issue being computed and the index issue.
-    IssueFile Issue;
-    IndexFile Index;
-    // The field layout of the issue being computed. A layout file sets only the quantities
-    // it names, so the others keep the positions an earlier reading left.
-    FieldLayout issueLayout;
-};
+struct EngineState : EngineParameters, EngineResults, ScreeningSettings {};
 
 } // namespace winnow

@@ -2,12 +2,13 @@
 
 #include "app/DataType.h"
 #include "app/UserInteraction.h"
-#include "engine/ComputeSignal.h"
+#include "engine/CompareCellValue.h"
 #include "engine/EngineState.h"
 #include "engine/EngineTexts.h"
 #include "engine/IssueRowComputation.h"
 #include "engine/NumberText.h"
 #include "engine/OperationCatalog.h"
+#include "engine/ParameterCheck.h"
 #include "engine/RowWorkerPool.h"
 #include "engine/SignalColumnsRun.h"
 #include "marketdata/BinaryIssueFiles.h"
@@ -50,62 +51,8 @@ constexpr char IndexFileEmpty[] = "Error - Empty Index file or no more issue for
 constexpr char AscendingSentinel[] = "000000";
 constexpr char DescendingSentinel[] = "zzzzzz";
 
-// Rows of a run's pre-pass between two events let through.
-constexpr int PrePassEventInterval = 64;
-
-// Lets events through after every PrePassEventInterval rows of a pre-pass: false (and
-// stopped set) when keepGoing says the run is to stop.
-bool continuePrePass(const std::function<bool()> &keepGoing, int row, bool &stopped) {
-    if (keepGoing && (row + 1) % PrePassEventInterval == 0 && !keepGoing()) {
-        stopped = true;
-        return false;
-    }
-    return true;
-}
-
-// Rows a worker of the pre-pass takes at once: a row there costs about as much as taking the
-// pool's lock while the other workers want it.
-constexpr int PrePassRowsPerClaim = 64;
-
 // The saved index cell text is kept to the length of a result text.
 constexpr std::size_t SavedTextLength = 200;
-
-// Whether a row of this type looks its files up in the run's directory listings.
-bool looksFilesUp(DataType dataType) {
-    return isTextDataType(dataType) || dataType == DataType::Csv || isBinaryDataType(dataType);
-}
-
-// Lists the directories of the rows' files on the worker threads, each once, before the rows
-// look their files up there. Returns false when keepGoing (asked every few directories) said
-// to stop.
-bool listRunDirectories(const std::vector<IssueRowInput> &rows, DirectoryListings &listings,
-                        int threads, const std::function<bool()> &keepGoing) {
-    // One path for each directory, in row order; the rows of one directory mostly come
-    // together.
-    std::vector<const std::string *> paths;
-    std::unordered_set<std::string_view> seen;
-    std::string_view previous;
-    for (const IssueRowInput &row : rows) {
-        if (!looksFilesUp(row.issue.DataType))
-            continue;
-        const std::string &path = row.issue.Path;
-        const std::string_view directory(path.data(), fileNameStart(path));
-        if (!paths.empty() && directory == previous)
-            continue;
-        previous = directory;
-        if (seen.insert(directory).second)
-            paths.push_back(&path);
-    }
-    bool stopped = false;
-    RowWorkerPool::run<char>(
-        static_cast<int>(paths.size()), threads,
-        [&](int i) -> char {
-            listings.listDirectoryOf(*paths[static_cast<std::size_t>(i)]);
-            return 0;
-        },
-        [&](int i, char) { return continuePrePass(keepGoing, i, stopped); });
-    return !stopped;
-}
 
 } // namespace
 
@@ -166,12 +113,8 @@ int RowOperationDriver::runOperation(Operation operation, const std::string &nam
 
     if (descriptor.needsIndex && (!findIndexRow() || !readIndexRecordCount()))
         return 0;
-    if (descriptor.family == OperationFamily::SingleIssueGraph) {
-        if (!readIssueRow(m_graphRow, operation))
-            return 0;
-        computeRow(m_graphRow, operation);
-        return 1;
-    }
+    if (descriptor.family == OperationFamily::SingleIssueGraph)
+        return runGraph(operation);
 
     switch (descriptor.family) {
     case OperationFamily::Histogram:
@@ -220,92 +163,22 @@ int RowOperationDriver::effectiveThreadCount() const {
 std::vector<IssueRowInput> RowOperationDriver::snapshotRunRows() const {
     std::vector<IssueRowInput> rows(static_cast<std::size_t>(m_rowCount));
     // The rows' cells, read on the calling thread.
-    for (int row = 1; row <= m_rowCount; ++row) {
-        IssueFile &issue = rows[static_cast<std::size_t>(row - 1)].issue;
-        const DataType dataType = dataTypeOfName(m_sheet->cellTextView(row, IssueColumn::DataType));
-        issue.DataType = dataType;
-        if (dataType == DataType::Unknown)
-            continue;
-        issue.Path = dataFilePath(row);
-        issue.RecordLength = leadingInteger(m_sheet->cellTextView(row, IssueColumn::RecordLength));
-        issue.FieldCount = leadingInteger(m_sheet->cellTextView(row, IssueColumn::FieldCount));
-        issue.Name = m_sheet->cellText(row, IssueColumn::Name);
-        rows[static_cast<std::size_t>(row - 1)].isIndex = row == m_indexRow && m_runIndex;
-    }
+    for (int row = 1; row <= m_rowCount; ++row)
+        snapshotRow(row, rows[static_cast<std::size_t>(row - 1)]);
     return rows;
 }
 
-bool RowOperationDriver::locateRunFiles(std::vector<IssueRowInput> &rows, FieldLayout &layout,
-                                        const RunFileLookup &lookup,
-                                        const std::function<bool()> &keepGoing) {
-    // The files of the rows, looked up and (for the layout files) read on the worker threads,
-    // each row into its own place; the layouts are then put together in row order below.
-    // Each data directory is listed once for the run; a missing file is found missing from
-    // the listing without trying its spellings and scanning the directory again. A layout
-    // file is read once per run.
-    FileOperations &files = *lookup.files;
-    DirectoryListings listings(files);
-    if (lookup.threads > 1 && !listRunDirectories(rows, listings, lookup.threads, keepGoing))
-        return false;
-    std::vector<FieldLayoutChange> changes(rows.size());
-    std::vector<char> changed(rows.size(), 0);
-    bool stopped = false;
-    RowWorkerPool::runWithState<char>(
-        static_cast<int>(rows.size()), lookup.threads,
-        [&] { return DirectoryListings::Lookup(listings); },
-        [&](DirectoryListings::Lookup &directories, int i) -> char {
-            IssueRowInput &input = rows[static_cast<std::size_t>(i)];
-            IssueFile &issue = input.issue;
-            const DataType dataType = issue.DataType;
-            if (dataType == DataType::Unknown)
-                return 0;
-            if (isTextDataType(dataType) || dataType == DataType::Csv)
-                input.dataFile = directories.locate(issue.Path);
-            if (!isBinaryDataType(dataType))
-                return 0;
-            const BinaryIssueFiles binaryFiles = binaryIssueFilesOf(issue.Path);
-            input.dataFile = directories.locate(binaryFiles.dataFile);
-            FieldLayoutChange &change = changes[static_cast<std::size_t>(i)];
-            if (i + 1 == lookup.indexRow && lookup.indexLayoutChange) {
-                change = *lookup.indexLayoutChange;
-                changed[static_cast<std::size_t>(i)] = 1;
-                return 0;
-            }
-            std::string errorText;
-            const std::string layoutFile = issue.RecordLength == 0 || issue.FieldCount < 1
-                                               ? std::string()
-                                               : directories.locate(binaryFiles.layoutFile);
-            if (!readFoundFieldLayoutChange(dataType, layoutFile, issue.RecordLength,
-                                            issue.FieldCount, change, errorText, files)) {
-                input.layoutFailed = true;
-                input.layoutError = errorText;
-                return 0;
-            }
-            changed[static_cast<std::size_t>(i)] = 1;
-            return 0;
-        },
-        [&](int i, char) {
-            // A run over a whole market reads thousands of layout files here: a Pause or
-            // Close takes effect before the first row.
-            return continuePrePass(keepGoing, i, stopped);
-        },
-        PrePassRowsPerClaim);
-    // A stopped pre-pass leaves the layout as it was: no row is computed.
-    if (stopped)
-        return false;
-    // The first pass starts from the layout the last reading left; every later pass from the
-    // one a whole pass leaves, which a further pass no longer changes.
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (changed[i])
-            changes[i].applyTo(layout);
-        rows[i].firstLayout = layout;
-    }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (changed[i])
-            changes[i].applyTo(layout);
-        rows[i].laterLayout = layout;
-    }
-    return true;
+void RowOperationDriver::snapshotRow(int row, IssueRowInput &input) const {
+    IssueFile &issue = input.issue;
+    const DataType dataType = dataTypeOfName(m_sheet->cellTextView(row, IssueColumn::DataType));
+    issue.DataType = dataType;
+    if (dataType == DataType::Unknown)
+        return;
+    issue.Path = dataFilePath(row);
+    issue.RecordLength = leadingInteger(m_sheet->cellTextView(row, IssueColumn::RecordLength));
+    issue.FieldCount = leadingInteger(m_sheet->cellTextView(row, IssueColumn::FieldCount));
+    issue.Name = m_sheet->cellText(row, IssueColumn::Name);
+    input.isIndex = row == m_indexRow && m_runIndex;
 }
 
 RunFileLookup RowOperationDriver::runFileLookup() const {
@@ -322,7 +195,7 @@ RunFileLookup RowOperationDriver::runFileLookup() const {
 std::vector<IssueRowInput> RowOperationDriver::readRunRows(bool anyPass) {
     std::vector<IssueRowInput> rows = snapshotRunRows();
     if (anyPass)
-        locateRunFiles(rows, m_state->issueLayout, runFileLookup(), {});
+        locateRunFiles(rows, m_issueLayout, runFileLookup(), {});
     return rows;
 }
 
@@ -397,27 +270,35 @@ bool RowOperationDriver::chooseGraphRow(GraphRowChoice choice) {
     return true;
 }
 
-bool RowOperationDriver::readIssueRow(int row, Operation operation) {
-    const DataType dataType = dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType));
-    if (dataType == DataType::Unknown) {
-        // A graph operation says so in a message; the others in the row's cell.
-        if (descriptorOf(operation).isGraph()) {
-            m_user->beep();
-            m_user->showMessage(UnknownDataTypeMessage, UserInteraction::Icon::Exclamation);
-        } else {
-            m_sheet->setCellText(row, m_resultColumn, EngineText::UnknownDataTypeCell);
-        }
-        return false;
+int RowOperationDriver::runGraph(Operation operation) {
+    EngineState &state = *m_state;
+    std::vector<IssueRowInput> rows(1);
+    snapshotRow(m_graphRow, rows.front());
+    if (rows.front().issue.DataType == DataType::Unknown) {
+        m_user->beep();
+        m_user->showMessage(UnknownDataTypeMessage, UserInteraction::Icon::Exclamation);
+        return 0;
     }
-    IssueFile &issue = m_state->Issue;
-    issue.DataType = dataType;
-    issue.source = IssueSource::DataFile;
-    issue.Path = dataFilePath(row);
-    issue.RecordLength = leadingInteger(m_sheet->cellText(row, IssueColumn::RecordLength));
-    issue.FieldCount = leadingInteger(m_sheet->cellText(row, IssueColumn::FieldCount));
-    issue.Name = m_sheet->cellText(row, IssueColumn::Name);
-    m_state->graph.IssueName = issue.Name;
-    return true;
+    state.graph.IssueName = rows.front().issue.Name;
+    const ColumnRequest request = askSingleRequest(operation, true);
+    // A row the engine writes nothing for (a CSI or FutureSource row, a question answered
+    // No, a file whose header gives no records) leaves no text, not an earlier operation's.
+    state.ResultText.clear();
+    if (request.computed) {
+        RunFileLookup lookup = runFileLookup();
+        // The graph row is the run's only row: the index's layout reading is its own when it
+        // is the index row.
+        lookup.indexRow = lookup.indexRow == m_graphRow ? 1 : 0;
+        locateRunFiles(rows, m_issueLayout, lookup, {});
+    }
+    computeRows(rows, {request}, operation, [&](int, const CellOutcome *cell) {
+        if (!cell || !cell->ran)
+            return;
+        mergeComputationOutput(cell->output, state);
+    });
+    m_runIndex.reset();
+    m_indexLayoutChange.reset();
+    return 1;
 }
 
 std::string RowOperationDriver::dataFilePath(int row) const {
@@ -441,7 +322,9 @@ bool RowOperationDriver::findIndexRow() {
         m_user->showMessage(UnknownIndexDataType, UserInteraction::Icon::Exclamation);
         return false;
     }
-    IndexFile &index = m_state->Index;
+    IndexFile &index = m_indexFile;
+    index = IndexFile();
+    index.IndexLayout = m_indexLayout;
     index.DataType = dataType;
     index.Path = dataFilePath(m_indexRow);
     index.RecordLength = leadingInteger(m_sheet->cellText(m_indexRow, IssueColumn::RecordLength));
@@ -452,7 +335,7 @@ bool RowOperationDriver::findIndexRow() {
 }
 
 bool RowOperationDriver::readIndexRecordCount() {
-    IndexFile &index = m_state->Index;
+    IndexFile &index = m_indexFile;
     index.RecordCount = 0;
     m_runIndex.reset();
     m_indexLayoutChange.reset();
@@ -466,6 +349,7 @@ bool RowOperationDriver::readIndexRecordCount() {
             return false;
         }
         change.applyTo(index.IndexLayout);
+        m_indexLayout = index.IndexLayout;
         // The index's own row takes this reading rather than opening the file again.
         m_indexLayoutChange = change;
     } else if (!isTextDataType(index.DataType) && index.DataType != DataType::Csv) {
@@ -486,15 +370,6 @@ bool RowOperationDriver::readIndexRecordCount() {
     return true;
 }
 
-void RowOperationDriver::computeRow(int row, Operation operation) {
-    // A row the engine writes nothing for (a CSI or FutureSource row, a question answered
-    // No, a file whose header gives no records) gets an empty cell, not the previous row's
-    // result.
-    EngineState &state = *m_state;
-    state.ResultText.clear();
-    ComputeSignal(state, *m_fileCache, *m_user, row, operation);
-}
-
 int RowOperationDriver::runSignalFilter(Operation operation, const std::string &name) {
     std::unique_ptr<SignalColumnsRun> run = prepareSignalFilter(operation, name);
     run->computeRows(1, effectiveThreadCount(), {}, [&](SignalRowCells &&cells) {
@@ -511,21 +386,22 @@ int RowOperationDriver::runComparisonFilter(const std::string &name, Operation o
     // A formula column is compared by its values (TRUE and FALSE as 1 and 0), all read before
     // the first margin is written: a read after each write would bring the formulas up to
     // date once per row.
-    std::vector<std::string> compared;
+    std::vector<IssueRowInput> rows(static_cast<std::size_t>(m_rowCount));
     for (int row = 1; row <= m_rowCount; ++row) {
+        IssueRowInput &input = rows[static_cast<std::size_t>(row - 1)];
+        input.issue.source = IssueSource::CellText;
         const FormulaValue value = m_sheet->cellValue(row, state.CompareColumn);
-        compared.push_back(value.logical ? FormulaValue::fromNumber(value.number).toText()
-                                         : m_sheet->valueText(row, state.CompareColumn));
+        input.cellText = value.logical ? FormulaValue::fromNumber(value.number).toText()
+                                       : m_sheet->valueText(row, state.CompareColumn);
     }
-    for (int row = 1; row <= m_rowCount; ++row) {
-        const int passesBefore = state.PassCount;
-        state.ResultText = std::move(compared[static_cast<std::size_t>(row - 1)]);
-        state.Issue.source = IssueSource::CellText;
-        if (!ComputeSignal(state, *m_fileCache, *m_user, row, operation))
-            state.ResultText.clear();
+    const ColumnRequest request = askSingleRequest(operation, true);
+    computeRows(rows, {request}, operation, [&](int row, const CellOutcome *cell) {
+        state.ResultText = cell->ran ? cell->output.ResultText : std::string();
+        if (cell->ran)
+            mergeComputationOutput(cell->output, state);
         m_sheet->setCellText(row, filterColumn, state.ResultText);
-        passed[static_cast<std::size_t>(row)] = state.PassCount > passesBefore;
-    }
+        passed[static_cast<std::size_t>(row)] = cell->ran && cell->output.PassCount > 0;
+    });
     return keepPassingRows(name, passed) ? finish() : 0;
 }
 
@@ -670,21 +546,30 @@ void RowOperationDriver::computeEveryRow(
     EngineState &state = *m_state;
     const bool computedRows = anyComputedRow();
     const ColumnRequest request = askSingleRequest(operation, computedRows);
-    const std::vector<ColumnRequest> requests{request};
     const std::vector<IssueRowInput> rows = readRunRows(request.computed && computedRows);
+    computeRows(rows, {request}, operation, [&](int row, const CellOutcome *cell) {
+        if (cell)
+            state.graph.IssueName = rows[static_cast<std::size_t>(row - 1)].issue.Name;
+        deliver(row, cell);
+    });
+}
+
+void RowOperationDriver::computeRows(const std::vector<IssueRowInput> &rows,
+                                     const std::vector<ColumnRequest> &requests,
+                                     Operation operation,
+                                     const std::function<void(int, const CellOutcome *)> &deliver) {
     const LoadedIndex *index = descriptorOf(operation).needsIndex ? m_runIndex.get() : nullptr;
     FileOperations &files = m_fileCache->files();
     RowWorkerPool::runWithState<std::vector<CellOutcome>>(
-        m_rowCount, effectiveThreadCount(), [] { return IssueRowBuffers(); },
+        static_cast<int>(rows.size()), effectiveThreadCount(), [] { return IssueRowBuffers(); },
         [&](IssueRowBuffers &buffers, int i) {
             const IssueRowInput &input = rows[static_cast<std::size_t>(i)];
-            if (input.issue.DataType == DataType::Unknown)
+            if (input.issue.source == IssueSource::DataFile &&
+                input.issue.DataType == DataType::Unknown)
                 return std::vector<CellOutcome>();
             return computeIssueRow(input, requests, index, files, buffers);
         },
         [&](int i, std::vector<CellOutcome> &&cells) {
-            if (!cells.empty())
-                state.graph.IssueName = rows[static_cast<std::size_t>(i)].issue.Name;
             deliver(i + 1, cells.empty() ? nullptr : &cells.front());
             return true;
         },
@@ -706,6 +591,7 @@ ColumnRequest RowOperationDriver::askSingleRequest(Operation operation, bool com
     if (computedRows && descriptorOf(operation).checksParameters)
         request.computed = checkParameters(*m_state, *m_user);
     request.parameters = *m_state;
+    request.comparison = {m_state->GreaterThanValue, m_state->LessThanValue, m_state->EqualToValue};
     return request;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/EngineState.h"
 #include "engine/OperationCatalog.h"
 #include "engine/RerunColumns.h"
+#include "engine/RunFiles.h"
 #include "marketdata/FieldLayout.h"
 
 #include <cstddef>
@@ -42,16 +44,6 @@ struct RunProgress {
     int rowsDone = 0;
     int rowCount = 0;
     std::string message;
-};
-
-// What a run's pre-pass over the rows' files needs besides the rows: the file operations, the
-// worker threads, and the index row's layout reading, which its own row takes rather than
-// opening the file again (indexRow 0 when there is none).
-struct RunFileLookup {
-    FileOperations *files = nullptr;
-    int threads = 1;
-    int indexRow = 0;
-    std::optional<FieldLayoutChange> indexLayoutChange;
 };
 
 // Runs one named operation over the issue rows of a worksheet: a signal column, a filter, a
@@ -154,11 +146,11 @@ private:
     // cleared and, when a column needs one, the index row found and read.
     bool beginSignalColumns(const std::vector<SignalColumn> &columns);
     bool chooseGraphRow(GraphRowChoice choice);
-    bool readIssueRow(int row, Operation operation);
+    // A single-issue graph: the graph row computed alone, its series and bounds kept.
+    int runGraph(Operation operation);
     std::string dataFilePath(int row) const;
     bool findIndexRow();
     bool readIndexRecordCount();
-    void computeRow(int row, Operation operation);
     void runColumns(const std::vector<SignalColumn> &columns);
     // The first step of runColumns: nothing when the run stopped before its rows.
     std::unique_ptr<SignalColumnsRun> prepareColumns(const std::vector<SignalColumn> &columns);
@@ -183,6 +175,12 @@ private:
     // outcome to deliver in row order (nullptr for a row of unknown data type).
     void computeEveryRow(Operation operation,
                          const std::function<void(int, const CellOutcome *)> &deliver);
+    // Computes the rows on the worker threads (a row of a file of unknown data type is not
+    // computed) and gives each row's first cell to deliver in row order, rows counted from 1
+    // (nullptr for a row not computed).
+    void computeRows(const std::vector<IssueRowInput> &rows,
+                     const std::vector<ColumnRequest> &requests, Operation operation,
+                     const std::function<void(int, const CellOutcome *)> &deliver);
     int finish();
     // Whether any issue row has a known data type, so that a run computes rows at all.
     bool anyComputedRow() const;
@@ -191,12 +189,7 @@ private:
     ColumnRequest askSingleRequest(Operation operation, bool computedRows);
     // What the rows' computations read of the sheet: each row's file, type and name.
     std::vector<IssueRowInput> snapshotRunRows() const;
-    // The run's pre-pass over the rows: the data files found through one listing per
-    // directory and the layout files read on the worker threads, the layouts put together in
-    // row order from the layout given. Touches no sheet and no driver, so a run's own thread
-    // may do it. Returns false when keepGoing (asked every few rows) said to stop.
-    static bool locateRunFiles(std::vector<IssueRowInput> &rows, FieldLayout &layout,
-                               const RunFileLookup &lookup, const std::function<bool()> &keepGoing);
+    void snapshotRow(int row, IssueRowInput &input) const;
     RunFileLookup runFileLookup() const;
     std::vector<IssueRowInput> readRunRows(bool anyPass);
 
@@ -213,7 +206,14 @@ private:
     std::vector<SignalColumn> m_lastRunColumns;
     // The parameters of the signal columns this driver made, so a rerun can tell its column.
     ColumnParameters m_columnParameters;
-    // The index of the operation in progress, read once when the operation starts.
+    // The layouts the layout files this driver's runs read leave, for the issues and for the
+    // index: a layout file sets only the quantities it names, so the others keep the
+    // positions an earlier reading left.
+    FieldLayout m_issueLayout;
+    FieldLayout m_indexLayout;
+    // The index row's file of the operation in progress, and its index, read once when the
+    // operation starts.
+    IndexFile m_indexFile;
     std::unique_ptr<LoadedIndex> m_runIndex;
     // What the index's layout file gave when the operation read the index, for its own row.
     std::optional<FieldLayoutChange> m_indexLayoutChange;

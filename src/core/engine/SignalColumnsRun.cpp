@@ -2,10 +2,10 @@
 
 #include "app/DataType.h"
 #include "app/UserInteraction.h"
-#include "engine/ComputeSignal.h"
 #include "engine/EngineState.h"
 #include "engine/EngineTexts.h"
 #include "engine/OperationCatalog.h"
+#include "engine/ParameterCheck.h"
 #include "engine/PriceComputation.h"
 #include "engine/RerunColumns.h"
 #include "engine/RowWorkerPool.h"
@@ -84,7 +84,7 @@ bool SignalColumnsRun::computeRows(int firstRow, int threads,
         FieldLayout layout = run.startLayout;
         RunFileLookup lookup = run.lookup;
         lookup.threads = std::max(threads, 1);
-        if (!RowOperationDriver::locateRunFiles(run.rows, layout, lookup, keepGoing))
+        if (!locateRunFiles(run.rows, layout, lookup, keepGoing))
             return false;
         run.endLayout = layout;
         run.located = true;
@@ -199,7 +199,7 @@ void SignalColumnsRun::beginFinish() {
     EngineState &state = *driver.m_state;
     const std::size_t columnCount = run.columns.size();
     if (run.located)
-        state.issueLayout = run.endLayout;
+        driver.m_issueLayout = run.endLayout;
     if (run.filter) {
         run.index.reset();
         run.finished = true;
@@ -237,7 +237,7 @@ void SignalColumnsRun::beginFinish() {
 void SignalColumnsRun::takeDriverInputs(RowOperationDriver &driver, Data &run) {
     run.driver = &driver;
     run.rows = driver.snapshotRunRows();
-    run.startLayout = driver.m_state->issueLayout;
+    run.startLayout = driver.m_issueLayout;
     run.lookup = driver.runFileLookup();
     run.index = std::move(driver.m_runIndex);
     run.files = &driver.m_fileCache->files();

@@ -2,6 +2,7 @@
 
 #include "engine/IssueRowComputation.h"
 #include "engine/RowOperationDriver.h"
+#include "engine/RunFiles.h"
 
 #include <functional>
 #include <memory>

@@ -42,7 +42,7 @@ TEST(IndexOperations, AlphaAndBetaColumnsAgainstTheIndexRow) {
     // The index against itself is also a row of the column.
     EXPECT_EQ(fixture.column(8, 3), (Strings{"1.0000", "1.0000", "1.00"}));
     EXPECT_EQ(fixture.driver.IndexRow(), 2);
-    EXPECT_EQ(fixture.state.Index.RecordCount, 61);
+    EXPECT_EQ(fixture.state.PointCount, 35); // the last row's steps paired with the index
     EXPECT_EQ(fixture.state.graph.IndexName, "MARKET");
     fixture.state.PeriodsAgo = 3;
     EXPECT_EQ(fixture.driver.RunRowOperation("Alpha"), 1);
