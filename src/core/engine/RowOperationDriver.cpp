@@ -606,4 +606,143 @@ int RowOperationDriver::finish() {
     return 1;
 }
 
+std::unique_ptr<SignalColumnsRun>
+RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
+    EngineState &state = *m_state;
+    const std::size_t columnCount = columns.size();
+    SignalRunInputs run;
+    run.columns = columns;
+    run.requests.resize(columnCount);
+    for (std::size_t k = 0; k < columnCount; ++k) {
+        std::string heading = columns[k].operation;
+        if (state.PeriodsAgo > 0)
+            heading += "P" + std::to_string(state.PeriodsAgo);
+        else if (state.PeriodsAgo < 0)
+            heading += "D" + std::to_string(-static_cast<long long>(state.PeriodsAgo));
+        run.headings.push_back(heading);
+        run.requests[k].operation = operationOf(columns[k].operation);
+        run.requests[k].difference = true;
+    }
+
+    // Which rows are computed at all decides whether any question is asked.
+    const bool computedRows = anyComputedRow();
+
+    // The questions, once per column before any row: each column's parameters as the columns
+    // before it left them, corrected where the user says Yes.
+    EngineParameters running = state;
+    bool anyPass = false;
+    for (std::size_t k = 0; k < columnCount; ++k) {
+        if (columns[k].period)
+            running.Period = *columns[k].period;
+        if (columns[k].dataPoints)
+            running.DataPoints = *columns[k].dataPoints;
+        ColumnRequest &request = run.requests[k];
+        if (computedRows && descriptorOf(request.operation).checksParameters)
+            request.computed = checkParameters(running, *m_user);
+        request.parameters = running;
+        request.firstPass = request.computed && !anyPass;
+        anyPass = anyPass || request.computed;
+    }
+    static_cast<EngineParameters &>(state) = running;
+    m_lastRunColumns = columns;
+    for (std::size_t k = 0; k < columnCount; ++k) {
+        if (m_lastRunColumns[k].period)
+            m_lastRunColumns[k].period = run.requests[k].parameters.Period;
+        if (m_lastRunColumns[k].dataPoints)
+            m_lastRunColumns[k].dataPoints = run.requests[k].parameters.DataPoints;
+    }
+
+    takeRunInputs(run);
+    m_indexLayoutChange.reset();
+    run.anyPass = anyPass && computedRows;
+    for (const ColumnRequest &request : run.requests)
+        run.indexNeeded =
+            run.indexNeeded || (request.computed && descriptorOf(request.operation).needsIndex);
+    m_user->setWaitCursor(true);
+    return std::make_unique<SignalColumnsRun>(static_cast<SignalRunHost &>(*this), std::move(run));
+}
+
+bool RowOperationDriver::isSignalFilter(Operation operation) {
+    return descriptorOf(operation).family == OperationFamily::SignalFilter;
+}
+
+std::unique_ptr<SignalColumnsRun> RowOperationDriver::startSignalFilter(Operation operation) {
+    const Sheet::ChangeBatch changes(*m_sheet);
+    const std::string name(descriptorOf(operation).name);
+    if (!isSignalFilter(operation) || !beginOperation(name) ||
+        !chooseGraphRow(descriptorOf(operation).graphRow))
+        return nullptr;
+    m_state->graph.resetSeries();
+    m_state->PassCount = 0;
+    return prepareSignalFilter(operation, name);
+}
+
+std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareSignalFilter(Operation operation,
+                                                                          const std::string &name) {
+    SignalRunInputs run;
+    run.filter = true;
+    run.filterName = name;
+    run.columns = {SignalColumn{name, std::nullopt, std::nullopt}};
+    run.headings = {name};
+    const bool computedRows = anyComputedRow();
+    const ColumnRequest request = askSingleRequest(operation, computedRows);
+    run.requests = {request};
+    takeRunInputs(run);
+    run.anyPass = request.computed && computedRows;
+    run.indexNeeded = descriptorOf(request.operation).needsIndex;
+    return std::make_unique<SignalColumnsRun>(static_cast<SignalRunHost &>(*this), std::move(run));
+}
+
+std::unique_ptr<SignalColumnsRun>
+RowOperationDriver::startSignalColumns(const std::vector<SignalColumn> &columns) {
+    if (columns.empty() || !beginSignalColumns(columns))
+        return nullptr;
+    return prepareColumns(columns);
+}
+
+void RowOperationDriver::takeRunInputs(SignalRunInputs &run) {
+    run.rows = snapshotRunRows();
+    run.startLayout = m_issueLayout;
+    run.lookup = runFileLookup();
+    // The run holds the index from here on.
+    run.index = std::move(m_runIndex);
+    run.files = &m_fileCache->files();
+    run.firstColumn = m_resultColumn;
+    run.rowCount = m_rowCount;
+}
+
+Sheet &RowOperationDriver::runSheet() {
+    return *m_sheet;
+}
+
+EngineState &RowOperationDriver::runState() {
+    return *m_state;
+}
+
+UserInteraction &RowOperationDriver::runUser() {
+    return *m_user;
+}
+
+int RowOperationDriver::runRowCount() const {
+    return m_rowCount;
+}
+
+ColumnParameters &RowOperationDriver::runColumnParameters() {
+    return m_columnParameters;
+}
+
+void RowOperationDriver::keepRunLayout(const FieldLayout &layout) {
+    m_issueLayout = layout;
+}
+
+std::vector<std::size_t>
+RowOperationDriver::placeRunColumns(int firstColumn, const std::vector<std::string> &headings) {
+    return placeColumns(firstColumn, headings);
+}
+
+int RowOperationDriver::keepRunPassingRows(const std::string &name,
+                                           const std::vector<bool> &passed) {
+    return keepPassingRows(name, passed) ? finish() : 0;
+}
+
 } // namespace winnow

@@ -4,6 +4,7 @@
 #include "engine/OperationCatalog.h"
 #include "engine/RerunColumns.h"
 #include "engine/RunFiles.h"
+#include "engine/SignalRunHost.h"
 #include "marketdata/FieldLayout.h"
 
 #include <cstddef>
@@ -24,6 +25,7 @@ struct IssueRowInput;
 struct LoadedIndex;
 class FileOperations;
 class SignalColumnsRun;
+struct SignalRunInputs;
 class PriceFileCache;
 class Sheet;
 class UserInteraction;
@@ -56,7 +58,7 @@ struct RunProgress {
 // and set them: the signals dialog sets IndexRow before Alpha or Beta, the graph commands
 // set GraphRow to the row their view has selected before a graph operation and read it and
 // RowCount after it. The driver never looks at a view's selection itself.
-class RowOperationDriver {
+class RowOperationDriver final : private SignalRunHost {
 public:
     RowOperationDriver(Sheet &sheet, EngineState &state, PriceFileCache &fileCache,
                        UserInteraction &user);
@@ -135,7 +137,18 @@ public:
     std::filesystem::path relativePathBase;
 
 private:
-    friend class SignalColumnsRun;
+    // What the runs this driver starts in steps take from it.
+    Sheet &runSheet() override;
+    EngineState &runState() override;
+    UserInteraction &runUser() override;
+    int runRowCount() const override;
+    ColumnParameters &runColumnParameters() override;
+    void keepRunLayout(const FieldLayout &layout) override;
+    std::vector<std::size_t> placeRunColumns(int firstColumn,
+                                             const std::vector<std::string> &headings) override;
+    int keepRunPassingRows(const std::string &name, const std::vector<bool> &passed) override;
+    // The plain values a run taken in steps starts from; the run takes the driver's index.
+    void takeRunInputs(SignalRunInputs &run);
     // Clears a stop request, counts the issue rows and takes the column after the last used
     // one for the results. Returns false, after a beep (and for a worksheet without issues the
     // message and the Add Issues dialog), when there is nothing to run over.
