@@ -202,10 +202,10 @@ std::vector<IssueRowInput> RowOperationDriver::readRunRows(bool anyPass) {
 void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
     EngineState &state = *m_state;
     std::unique_ptr<SignalColumnsRun> run = prepareColumns(columns);
-    const auto keepGoing = [&] {
-        m_user->processOneEvent();
-        return !state.StopRequested;
-    };
+    // A run on the calling thread simply runs: it lets no event through (a program that
+    // stays responsive takes the run in steps on a thread of its own). The progress observer
+    // may ask it to stop, between rows.
+    const auto keepGoing = [&] { return !state.StopRequested; };
     if (!run->computeRows(
             1, effectiveThreadCount(), keepGoing,
             [&](SignalRowCells &&cells) {
@@ -213,7 +213,6 @@ void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
                 m_sheet->deliverChanges();
                 if (m_progressObserver)
                     m_progressObserver(RunProgress{run->rowsDelivered(), m_rowCount, {}});
-                m_user->processOneEvent();
                 return !state.StopRequested;
             }) &&
         run->rowsDelivered() == 0 && state.StopRequested) {

@@ -49,10 +49,14 @@ struct RunProgress {
 };
 
 // Runs one named operation over the issue rows of a worksheet: a signal column, a filter, a
-// histogram or a single-issue graph. There is one driver per worksheet view; it works on that
-// view's sheet with the shared engine state, reads files through the program's file cache,
-// and reaches the user only through the given interaction (questions, messages, beeps, the
-// wait cursor, one event between rows).
+// histogram or a single-issue graph. Every operation is a run over computeIssueRow: the rows'
+// cells copied into IssueRowInputs, one ColumnRequest per column with its parameter questions
+// asked before the rows, and the rows' outcomes merged in row order. There is one driver per
+// worksheet view; it works on that view's sheet with the shared engine state, reads files
+// through the program's file cache, and reaches the user only through the given interaction
+// (questions, messages, beeps, the wait cursor). A run on the calling thread lets no event
+// through; startSignalColumns and startSignalFilter give a run to take in steps on a thread
+// of its own.
 //
 // The index row, the graph row and the row count persist between operations. Dialogs read
 // and set them: the signals dialog sets IndexRow before Alpha or Beta, the graph commands

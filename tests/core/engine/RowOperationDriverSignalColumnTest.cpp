@@ -27,7 +27,7 @@ TEST(SignalColumn, WritesEveryRowsResultAndTheHeading) {
     EXPECT_EQ(fixture.driver.RowCount(), 3);
     EXPECT_EQ(fixture.state.PassCount, 0); // reset by every operation
     EXPECT_EQ(fixture.user.beeps, 1);
-    EXPECT_EQ(fixture.user.eventsProcessed, 3); // one waiting event after each row
+    EXPECT_EQ(fixture.user.eventsProcessed, 0); // a run on the calling thread simply runs
     EXPECT_FALSE(fixture.user.waitCursor);
     EXPECT_TRUE(fixture.user.messages.empty());
 
@@ -128,10 +128,11 @@ TEST(SignalColumn, AStopKeepsTheRowsDoneAndStillSetsTheHeading) {
     testing::WorksheetFixture fixture;
     for (int i = 0; i < 4; ++i)
         fixture.addBinaryIssue(risingCloses(5));
-    fixture.user.onEvent = [&fixture] {
-        if (fixture.user.eventsProcessed == 2)
+    // The progress observer, told after each row, asks for the stop.
+    fixture.driver.setProgressObserver([&fixture](const RunProgress &progress) {
+        if (progress.rowsDone == 2)
             fixture.state.StopRequested = true;
-    };
+    });
     EXPECT_EQ(fixture.driver.RunRowOperation("HighPrice"), 0);
     EXPECT_EQ(fixture.column(8, 4), (Strings{"6.0000", "6.0000", "", ""}));
     EXPECT_EQ(fixture.sheet.columnHeading(8), "HighPrice");
@@ -139,7 +140,7 @@ TEST(SignalColumn, AStopKeepsTheRowsDoneAndStillSetsTheHeading) {
     EXPECT_EQ(fixture.user.beeps, 1);
 
     // A stop left over from before is cleared when the next operation starts.
-    fixture.user.onEvent = nullptr;
+    fixture.driver.setProgressObserver(nullptr);
     fixture.state.StopRequested = true;
     EXPECT_EQ(fixture.driver.RunRowOperation("LowPrice"), 1);
 }
