@@ -2,9 +2,7 @@
 
 #include "app/DataType.h"
 #include "app/UserInteraction.h"
-#include "engine/CompareCellValue.h"
 #include "engine/EngineState.h"
-#include "engine/EngineTexts.h"
 #include "engine/IssueRowComputation.h"
 #include "engine/NumberText.h"
 #include "engine/OperationCatalog.h"
@@ -12,23 +10,15 @@
 #include "engine/RowWorkerPool.h"
 #include "engine/SignalColumnsRun.h"
 #include "marketdata/BinaryIssueFiles.h"
-#include "marketdata/BinaryPriceFile.h"
-#include "marketdata/CsvPriceFile.h"
-#include "marketdata/DirectoryListings.h"
 #include "marketdata/FieldLayout.h"
 #include "marketdata/PriceFileCache.h"
-#include "marketdata/TextPriceFile.h"
-#include "marketdata/VendorFileLocator.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 #include "worksheet/formula/FormulaValue.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace winnow {

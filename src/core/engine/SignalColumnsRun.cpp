@@ -5,11 +5,9 @@
 #include "engine/EngineState.h"
 #include "engine/EngineTexts.h"
 #include "engine/OperationCatalog.h"
-#include "engine/ParameterCheck.h"
 #include "engine/PriceComputation.h"
 #include "engine/RerunColumns.h"
 #include "engine/RowWorkerPool.h"
-#include "marketdata/PriceFileCache.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 
