@@ -164,6 +164,28 @@ TEST(IndexOperations, AlphaPlotOfTheSelectedRow) {
     EXPECT_EQ(fixture.state.graph.MaxBeta, 1.0f);
 }
 
+TEST(IndexOperations, AnAlphaPlotLeavesTheParametersForTheNextColumn) {
+    // The plot of a text issue regresses over 8 x Period points; the Alpha column after it
+    // still computes with the data points the user set.
+    IndexWorksheet fixture;
+    fixture.driver.setGraphRow(3);
+    fixture.state.DataPoints = 10;
+    EXPECT_EQ(fixture.driver.RunRowOperation("AlphaPlot"), 1);
+    EXPECT_EQ(fixture.state.graph.IssueName, "third.txt");
+    EXPECT_EQ(fixture.state.DataPoints, 10);
+    EXPECT_EQ(fixture.driver.RunRowOperation("Beta"), 1);
+    EXPECT_EQ(fixture.state.PointCount, 5); // ten data points, paired five periods apart
+}
+
+TEST(IndexOperations, AGraphOfTheIndexRowReadsTheIndexAsItsOwnRow) {
+    IndexWorksheet fixture;
+    fixture.driver.setGraphRow(2);
+    EXPECT_EQ(fixture.driver.RunRowOperation("BetaPlot"), 1);
+    EXPECT_EQ(fixture.state.graph.IssueName, "MARKET");
+    EXPECT_EQ(fixture.state.ResultText, "1.0000");
+    EXPECT_EQ(fixture.state.PointCount, 35);
+}
+
 TEST(IndexOperations, UnknownIssueTypeOfAGraphRowIsReportedInAMessage) {
     IndexWorksheet fixture;
     fixture.sheet.setCellText(3, 1, "Unknown");
