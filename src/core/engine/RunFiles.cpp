@@ -16,11 +16,11 @@ namespace winnow {
 
 namespace {
 
-// Rows of a run's pre-pass between two events let through.
+// Rows of a run's pre-pass between two asks whether it is to go on.
 constexpr int PrePassEventInterval = 64;
 
-// Lets events through after every PrePassEventInterval rows of a pre-pass: false (and
-// stopped set) when keepGoing says the run is to stop.
+// Asks keepGoing after every PrePassEventInterval rows of a pre-pass: false (and stopped
+// set) when it says the run is to stop.
 bool continuePrePass(const std::function<bool()> &keepGoing, int row, bool &stopped) {
     if (keepGoing && (row + 1) % PrePassEventInterval == 0 && !keepGoing()) {
         stopped = true;
