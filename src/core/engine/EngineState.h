@@ -9,7 +9,7 @@
 namespace winnow {
 
 // Where a computation takes its values from: the issue's data file, or, for the cell-value
-// comparisons, the cell text in ResultText (no file is read).
+// comparisons, the text of a cell of its row (no file is read).
 enum class IssueSource { DataFile, CellText };
 
 // One issue's data file, as its worksheet row describes it.
@@ -58,21 +58,14 @@ struct EngineResults {
     GraphData graph;
 };
 
-// The signal engine's working record. What outlives one operation is the files read from
-// the rows: the issue and index files and the field layout the layout files left. The
-// parameters and results parts hold only the operation in progress: the driver sets the
-// parameters from its request when it starts (RowOperationDriver::run) and hands the results
-// back in its result, so no dialog reads or leaves anything here. A computation over one row
-// sees only plain copies of the parameters and fills a result of its own; the driver merges
-// the results in row order. The file cache the readers keep between operations is no part
-// of it: the program (or a command) owns one and hands it to the drivers it makes.
-struct EngineState : EngineParameters, EngineResults {
-    // The issue being computed and the index issue.
-    IssueFile Issue;
-    IndexFile Index;
-    // The field layout of the issue being computed. A layout file sets only the quantities
-    // it names, so the others keep the positions an earlier reading left.
-    FieldLayout issueLayout;
-};
+// The signal engine's working record for the operation in progress, and nothing else: the
+// driver sets the parameters from its request when it starts (RowOperationDriver::run) and
+// hands the results back in its result, so no dialog reads or leaves anything here. The
+// issue being computed, the index file and the layouts a run reads are the run's own, and a
+// computation over one row sees only plain copies of the parameters and fills a result of
+// its own, which the driver merges in row order. The file cache the readers keep between
+// operations is no part of it: the program (or a command) owns one and hands it to the
+// drivers it makes.
+struct EngineState : EngineParameters, EngineResults {};
 
 } // namespace winnow

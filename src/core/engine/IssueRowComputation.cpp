@@ -141,7 +141,7 @@ public:
         m_tried = true;
     }
 
-    void compute(const EngineParameters &given, const FieldLayout &layout,
+    void compute(const EngineParameters &parameters, const FieldLayout &layout,
                  const OperationDescriptor &operation, const LoadedIndex *index,
                  ComputationOutput &output) {
         const int recordLength = m_issue.RecordLength;
@@ -166,7 +166,6 @@ public:
             return; // a header that gives no records yields no result
         const BinaryRecords &records = m_loaded ? *m_loaded : m_records;
         LoadedBinarySeries series(records, m_recordCount, layout, &decodedThrough(records, layout));
-        EngineParameters parameters = given;
         runPriceComputation(
             parameters, output, series, PriceFileKind::Binary, operation,
             [index](std::string &errorText) { return openLoadedIndex(index, errorText); });
@@ -370,6 +369,16 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
         }
     };
 
+    if (row.issue.source == IssueSource::CellText) {
+        each(
+            [&](const ColumnRequest &request, const EngineParameters &, ComputationOutput &output) {
+                const ComparedCell compared =
+                    compareCellValue(row.cellText, request.comparison, request.operation);
+                output.ResultText = compared.margin;
+                output.PassCount = compared.passes ? 1 : 0;
+            });
+        return cells;
+    }
     if (isBinaryDataType(dataType)) {
         if (row.layoutFailed) {
             each([&](const ColumnRequest &, const EngineParameters &, ComputationOutput &output) {
@@ -389,10 +398,9 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
     }
     // Every request computed over a text file's parsed lines.
     const auto computeTextLines = [&](auto &parsed, std::int64_t lineCount) {
-        each([&](const ColumnRequest &request, const EngineParameters &given,
+        each([&](const ColumnRequest &request, const EngineParameters &parameters,
                  ComputationOutput &output) {
             LoadedTextSeries series(parsed, lineCount);
-            EngineParameters parameters = given;
             runPriceComputation(
                 parameters, output, series, PriceFileKind::Text, descriptorOf(request.operation),
                 [index](std::string &text) { return openLoadedIndex(index, text); });
@@ -450,10 +458,9 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
             });
             return cells;
         }
-        each([&](const ColumnRequest &request, const EngineParameters &given,
+        each([&](const ColumnRequest &request, const EngineParameters &parameters,
                  ComputationOutput &output) {
             IndexedCsvSeries series(file);
-            EngineParameters parameters = given;
             runPriceComputation(
                 parameters, output, series, PriceFileKind::Text, descriptorOf(request.operation),
                 [index](std::string &text) { return openLoadedIndex(index, text); });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CompareCellValue.h"
 #include "engine/EngineState.h"
 #include "engine/LoadedBinarySeries.h"
 #include "engine/LoadedTextSeries.h"
@@ -27,6 +28,8 @@ struct ColumnRequest {
     // give before the run; the later ones through the layouts a whole pass leaves (a layout
     // file names only some quantities, and the others keep earlier positions).
     bool firstPass = true;
+    // The thresholds of a cell-value filter.
+    CellComparison comparison;
 };
 
 // Rows a worker of a run computes for each claim on the run's pool: fewer meetings at the
@@ -37,6 +40,9 @@ constexpr int ComputedRowsPerClaim = 4;
 // file gave (an error text, or the layouts of the first and the later passes).
 struct IssueRowInput {
     IssueFile issue;
+    // A row of a cell-value filter (issue.source is CellText): the text compared, which no
+    // file is read for.
+    std::string cellText;
     // The data file (the binary ".dat" file or the text file) as the run's directory
     // listings found it; empty when there is none.
     std::string dataFile;

@@ -29,8 +29,8 @@ std::vector<float> closesOf(const PriceWindow &window) {
 // the result is written.
 class PriceComputation {
 public:
-    PriceComputation(EngineParameters &parameters, ComputationOutput &output, PriceSeries &issue,
-                     PriceFileKind kind, const OperationDescriptor &operation,
+    PriceComputation(const EngineParameters &parameters, ComputationOutput &output,
+                     PriceSeries &issue, PriceFileKind kind, const OperationDescriptor &operation,
                      const IndexOpener &openIndex)
         : m_parameters(parameters)
         , m_state(output)
@@ -65,7 +65,7 @@ private:
     void alphaPlot();
     void priceVolume();
 
-    EngineParameters &m_parameters;
+    const EngineParameters &m_parameters;
     ComputationOutput &m_state;
     PriceSeries &m_issue;
     PriceFileKind m_kind;
@@ -386,9 +386,8 @@ void PriceComputation::alphaPlot() {
         return;
     }
     const int period = m_parameters.Period;
-    if (isText())
-        m_parameters.DataPoints = 8 * period;
-    const int dataPoints = m_parameters.DataPoints;
+    // A text issue's plot regresses over 8 x Period points, whatever DataPoints says.
+    const int dataPoints = isText() ? 8 * period : m_parameters.DataPoints;
     const int graphPoints = m_parameters.GraphPoints;
     const PriceWindow issueWindow = readWindow(m_issue, graphPoints, 0);
     const PriceWindow indexWindow = readWindow(*index, graphPoints, 0);
@@ -456,7 +455,7 @@ void PriceComputation::priceVolume() {
 
 } // namespace
 
-void runPriceComputation(EngineParameters &parameters, ComputationOutput &output,
+void runPriceComputation(const EngineParameters &parameters, ComputationOutput &output,
                          PriceSeries &issue, PriceFileKind kind,
                          const OperationDescriptor &operation, const IndexOpener &openIndex) {
     PriceComputation(parameters, output, issue, kind, operation, openIndex).run();

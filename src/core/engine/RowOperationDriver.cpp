@@ -2,32 +2,23 @@
 
 #include "app/DataType.h"
 #include "app/UserInteraction.h"
-#include "engine/ComputeSignal.h"
 #include "engine/EngineState.h"
-#include "engine/EngineTexts.h"
 #include "engine/IssueRowComputation.h"
 #include "engine/NumberText.h"
 #include "engine/OperationCatalog.h"
+#include "engine/ParameterCheck.h"
 #include "engine/RowWorkerPool.h"
 #include "engine/SignalColumnsRun.h"
 #include "marketdata/BinaryIssueFiles.h"
-#include "marketdata/BinaryPriceFile.h"
-#include "marketdata/CsvPriceFile.h"
-#include "marketdata/DirectoryListings.h"
 #include "marketdata/FieldLayout.h"
 #include "marketdata/PriceFileCache.h"
-#include "marketdata/TextPriceFile.h"
-#include "marketdata/VendorFileLocator.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 #include "worksheet/formula/FormulaValue.h"
 
 #include <algorithm>
-#include <limits>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace winnow {
@@ -50,62 +41,8 @@ constexpr char IndexFileEmpty[] = "Error - Empty Index file or no more issue for
 constexpr char AscendingSentinel[] = "000000";
 constexpr char DescendingSentinel[] = "zzzzzz";
 
-// Rows of a run's pre-pass between two events let through.
-constexpr int PrePassEventInterval = 64;
-
-// Lets events through after every PrePassEventInterval rows of a pre-pass: false (and
-// stopped set) when keepGoing says the run is to stop.
-bool continuePrePass(const std::function<bool()> &keepGoing, int row, bool &stopped) {
-    if (keepGoing && (row + 1) % PrePassEventInterval == 0 && !keepGoing()) {
-        stopped = true;
-        return false;
-    }
-    return true;
-}
-
-// Rows a worker of the pre-pass takes at once: a row there costs about as much as taking the
-// pool's lock while the other workers want it.
-constexpr int PrePassRowsPerClaim = 64;
-
 // The saved index cell text is kept to the length of a result text.
 constexpr std::size_t SavedTextLength = 200;
-
-// Whether a row of this type looks its files up in the run's directory listings.
-bool looksFilesUp(DataType dataType) {
-    return isTextDataType(dataType) || dataType == DataType::Csv || isBinaryDataType(dataType);
-}
-
-// Lists the directories of the rows' files on the worker threads, each once, before the rows
-// look their files up there. Returns false when keepGoing (asked every few directories) said
-// to stop.
-bool listRunDirectories(const std::vector<IssueRowInput> &rows, DirectoryListings &listings,
-                        int threads, const std::function<bool()> &keepGoing) {
-    // One path for each directory, in row order; the rows of one directory mostly come
-    // together.
-    std::vector<const std::string *> paths;
-    std::unordered_set<std::string_view> seen;
-    std::string_view previous;
-    for (const IssueRowInput &row : rows) {
-        if (!looksFilesUp(row.issue.DataType))
-            continue;
-        const std::string &path = row.issue.Path;
-        const std::string_view directory(path.data(), fileNameStart(path));
-        if (!paths.empty() && directory == previous)
-            continue;
-        previous = directory;
-        if (seen.insert(directory).second)
-            paths.push_back(&path);
-    }
-    bool stopped = false;
-    RowWorkerPool::run<char>(
-        static_cast<int>(paths.size()), threads,
-        [&](int i) -> char {
-            listings.listDirectoryOf(*paths[static_cast<std::size_t>(i)]);
-            return 0;
-        },
-        [&](int i, char) { return continuePrePass(keepGoing, i, stopped); });
-    return !stopped;
-}
 
 } // namespace
 
@@ -166,12 +103,8 @@ int RowOperationDriver::runOperation(Operation operation, const std::string &nam
 
     if (descriptor.needsIndex && (!findIndexRow() || !readIndexRecordCount()))
         return 0;
-    if (descriptor.family == OperationFamily::SingleIssueGraph) {
-        if (!readIssueRow(m_graphRow, operation))
-            return 0;
-        computeRow(m_graphRow, operation);
-        return 1;
-    }
+    if (descriptor.family == OperationFamily::SingleIssueGraph)
+        return runGraph(operation);
 
     switch (descriptor.family) {
     case OperationFamily::Histogram:
@@ -220,92 +153,22 @@ int RowOperationDriver::effectiveThreadCount() const {
 std::vector<IssueRowInput> RowOperationDriver::snapshotRunRows() const {
     std::vector<IssueRowInput> rows(static_cast<std::size_t>(m_rowCount));
     // The rows' cells, read on the calling thread.
-    for (int row = 1; row <= m_rowCount; ++row) {
-        IssueFile &issue = rows[static_cast<std::size_t>(row - 1)].issue;
-        const DataType dataType = dataTypeOfName(m_sheet->cellTextView(row, IssueColumn::DataType));
-        issue.DataType = dataType;
-        if (dataType == DataType::Unknown)
-            continue;
-        issue.Path = dataFilePath(row);
-        issue.RecordLength = leadingInteger(m_sheet->cellTextView(row, IssueColumn::RecordLength));
-        issue.FieldCount = leadingInteger(m_sheet->cellTextView(row, IssueColumn::FieldCount));
-        issue.Name = m_sheet->cellText(row, IssueColumn::Name);
-        rows[static_cast<std::size_t>(row - 1)].isIndex = row == m_indexRow && m_runIndex;
-    }
+    for (int row = 1; row <= m_rowCount; ++row)
+        snapshotRow(row, rows[static_cast<std::size_t>(row - 1)]);
     return rows;
 }
 
-bool RowOperationDriver::locateRunFiles(std::vector<IssueRowInput> &rows, FieldLayout &layout,
-                                        const RunFileLookup &lookup,
-                                        const std::function<bool()> &keepGoing) {
-    // The files of the rows, looked up and (for the layout files) read on the worker threads,
-    // each row into its own place; the layouts are then put together in row order below.
-    // Each data directory is listed once for the run; a missing file is found missing from
-    // the listing without trying its spellings and scanning the directory again. A layout
-    // file is read once per run.
-    FileOperations &files = *lookup.files;
-    DirectoryListings listings(files);
-    if (lookup.threads > 1 && !listRunDirectories(rows, listings, lookup.threads, keepGoing))
-        return false;
-    std::vector<FieldLayoutChange> changes(rows.size());
-    std::vector<char> changed(rows.size(), 0);
-    bool stopped = false;
-    RowWorkerPool::runWithState<char>(
-        static_cast<int>(rows.size()), lookup.threads,
-        [&] { return DirectoryListings::Lookup(listings); },
-        [&](DirectoryListings::Lookup &directories, int i) -> char {
-            IssueRowInput &input = rows[static_cast<std::size_t>(i)];
-            IssueFile &issue = input.issue;
-            const DataType dataType = issue.DataType;
-            if (dataType == DataType::Unknown)
-                return 0;
-            if (isTextDataType(dataType) || dataType == DataType::Csv)
-                input.dataFile = directories.locate(issue.Path);
-            if (!isBinaryDataType(dataType))
-                return 0;
-            const BinaryIssueFiles binaryFiles = binaryIssueFilesOf(issue.Path);
-            input.dataFile = directories.locate(binaryFiles.dataFile);
-            FieldLayoutChange &change = changes[static_cast<std::size_t>(i)];
-            if (i + 1 == lookup.indexRow && lookup.indexLayoutChange) {
-                change = *lookup.indexLayoutChange;
-                changed[static_cast<std::size_t>(i)] = 1;
-                return 0;
-            }
-            std::string errorText;
-            const std::string layoutFile = issue.RecordLength == 0 || issue.FieldCount < 1
-                                               ? std::string()
-                                               : directories.locate(binaryFiles.layoutFile);
-            if (!readFoundFieldLayoutChange(dataType, layoutFile, issue.RecordLength,
-                                            issue.FieldCount, change, errorText, files)) {
-                input.layoutFailed = true;
-                input.layoutError = errorText;
-                return 0;
-            }
-            changed[static_cast<std::size_t>(i)] = 1;
-            return 0;
-        },
-        [&](int i, char) {
-            // A run over a whole market reads thousands of layout files here: a Pause or
-            // Close takes effect before the first row.
-            return continuePrePass(keepGoing, i, stopped);
-        },
-        PrePassRowsPerClaim);
-    // A stopped pre-pass leaves the layout as it was: no row is computed.
-    if (stopped)
-        return false;
-    // The first pass starts from the layout the last reading left; every later pass from the
-    // one a whole pass leaves, which a further pass no longer changes.
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (changed[i])
-            changes[i].applyTo(layout);
-        rows[i].firstLayout = layout;
-    }
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (changed[i])
-            changes[i].applyTo(layout);
-        rows[i].laterLayout = layout;
-    }
-    return true;
+void RowOperationDriver::snapshotRow(int row, IssueRowInput &input) const {
+    IssueFile &issue = input.issue;
+    const DataType dataType = dataTypeOfName(m_sheet->cellTextView(row, IssueColumn::DataType));
+    issue.DataType = dataType;
+    if (dataType == DataType::Unknown)
+        return;
+    issue.Path = dataFilePath(row);
+    issue.RecordLength = leadingInteger(m_sheet->cellTextView(row, IssueColumn::RecordLength));
+    issue.FieldCount = leadingInteger(m_sheet->cellTextView(row, IssueColumn::FieldCount));
+    issue.Name = m_sheet->cellText(row, IssueColumn::Name);
+    input.isIndex = row == m_indexRow && m_runIndex;
 }
 
 RunFileLookup RowOperationDriver::runFileLookup() const {
@@ -322,16 +185,16 @@ RunFileLookup RowOperationDriver::runFileLookup() const {
 std::vector<IssueRowInput> RowOperationDriver::readRunRows(bool anyPass) {
     std::vector<IssueRowInput> rows = snapshotRunRows();
     if (anyPass)
-        locateRunFiles(rows, m_state->issueLayout, runFileLookup(), {});
+        locateRunFiles(rows, m_issueLayout, runFileLookup(), {});
     return rows;
 }
 
 void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
     std::unique_ptr<SignalColumnsRun> run = prepareColumns(columns);
-    const auto keepGoing = [&] {
-        m_user->processOneEvent();
-        return !stopRequested();
-    };
+    // A run on the calling thread simply runs: it lets no event through (a program that
+    // stays responsive takes the run in steps on a thread of its own). The stop token, which
+    // the progress observer may ask, stops it between rows.
+    const auto keepGoing = [&] { return !stopRequested(); };
     if (!run->computeRows(
             1, effectiveThreadCount(), keepGoing,
             [&](SignalRowCells &&cells) {
@@ -339,7 +202,6 @@ void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
                 m_sheet->deliverChanges();
                 if (m_progressObserver)
                     m_progressObserver(RunProgress{run->rowsDelivered(), m_rowCount, {}});
-                m_user->processOneEvent();
                 return !stopRequested();
             }) &&
         run->rowsDelivered() == 0 && stopRequested()) {
@@ -396,27 +258,35 @@ bool RowOperationDriver::chooseGraphRow(GraphRowChoice choice) {
     return true;
 }
 
-bool RowOperationDriver::readIssueRow(int row, Operation operation) {
-    const DataType dataType = dataTypeOfName(m_sheet->cellText(row, IssueColumn::DataType));
-    if (dataType == DataType::Unknown) {
-        // A graph operation says so in a message; the others in the row's cell.
-        if (descriptorOf(operation).isGraph()) {
-            m_user->beep();
-            m_user->showMessage(UnknownDataTypeMessage, UserInteraction::Icon::Exclamation);
-        } else {
-            m_sheet->setCellText(row, m_resultColumn, EngineText::UnknownDataTypeCell);
-        }
-        return false;
+int RowOperationDriver::runGraph(Operation operation) {
+    EngineState &state = *m_state;
+    std::vector<IssueRowInput> rows(1);
+    snapshotRow(m_graphRow, rows.front());
+    if (rows.front().issue.DataType == DataType::Unknown) {
+        m_user->beep();
+        m_user->showMessage(UnknownDataTypeMessage, UserInteraction::Icon::Exclamation);
+        return 0;
     }
-    IssueFile &issue = m_state->Issue;
-    issue.DataType = dataType;
-    issue.source = IssueSource::DataFile;
-    issue.Path = dataFilePath(row);
-    issue.RecordLength = leadingInteger(m_sheet->cellText(row, IssueColumn::RecordLength));
-    issue.FieldCount = leadingInteger(m_sheet->cellText(row, IssueColumn::FieldCount));
-    issue.Name = m_sheet->cellText(row, IssueColumn::Name);
-    m_state->graph.IssueName = issue.Name;
-    return true;
+    state.graph.IssueName = rows.front().issue.Name;
+    const ColumnRequest request = askSingleRequest(operation, true);
+    // A row the engine writes nothing for (a CSI or FutureSource row, a question answered
+    // No, a file whose header gives no records) leaves no text, not an earlier operation's.
+    state.ResultText.clear();
+    if (request.computed) {
+        RunFileLookup lookup = runFileLookup();
+        // The graph row is the run's only row: the index's layout reading is its own when it
+        // is the index row.
+        lookup.indexRow = lookup.indexRow == m_graphRow ? 1 : 0;
+        locateRunFiles(rows, m_issueLayout, lookup, {});
+    }
+    computeRows(rows, {request}, operation, [&](int, const CellOutcome *cell) {
+        if (!cell || !cell->ran)
+            return;
+        mergeComputationOutput(cell->output, state);
+    });
+    m_runIndex.reset();
+    m_indexLayoutChange.reset();
+    return 1;
 }
 
 std::string RowOperationDriver::dataFilePath(int row) const {
@@ -440,7 +310,9 @@ bool RowOperationDriver::findIndexRow() {
         m_user->showMessage(UnknownIndexDataType, UserInteraction::Icon::Exclamation);
         return false;
     }
-    IndexFile &index = m_state->Index;
+    IndexFile &index = m_indexFile;
+    index = IndexFile();
+    index.IndexLayout = m_indexLayout;
     index.DataType = dataType;
     index.Path = dataFilePath(m_indexRow);
     index.RecordLength = leadingInteger(m_sheet->cellText(m_indexRow, IssueColumn::RecordLength));
@@ -451,7 +323,7 @@ bool RowOperationDriver::findIndexRow() {
 }
 
 bool RowOperationDriver::readIndexRecordCount() {
-    IndexFile &index = m_state->Index;
+    IndexFile &index = m_indexFile;
     index.RecordCount = 0;
     m_runIndex.reset();
     m_indexLayoutChange.reset();
@@ -465,6 +337,7 @@ bool RowOperationDriver::readIndexRecordCount() {
             return false;
         }
         change.applyTo(index.IndexLayout);
+        m_indexLayout = index.IndexLayout;
         // The index's own row takes this reading rather than opening the file again.
         m_indexLayoutChange = change;
     } else if (!isTextDataType(index.DataType) && index.DataType != DataType::Csv) {
@@ -485,15 +358,6 @@ bool RowOperationDriver::readIndexRecordCount() {
     return true;
 }
 
-void RowOperationDriver::computeRow(int row, Operation operation) {
-    // A row the engine writes nothing for (a CSI or FutureSource row, a question answered
-    // No, a file whose header gives no records) gets an empty cell, not the previous row's
-    // result.
-    EngineState &state = *m_state;
-    state.ResultText.clear();
-    ComputeSignal(state, *m_fileCache, *m_user, row, operation);
-}
-
 int RowOperationDriver::runSignalFilter(Operation operation, const std::string &name) {
     std::unique_ptr<SignalColumnsRun> run = prepareSignalFilter(operation, name);
     run->computeRows(1, effectiveThreadCount(), {}, [&](SignalRowCells &&cells) {
@@ -511,21 +375,22 @@ int RowOperationDriver::runComparisonFilter(const std::string &name, Operation o
     // A formula column is compared by its values (TRUE and FALSE as 1 and 0), all read before
     // the first margin is written: a read after each write would bring the formulas up to
     // date once per row.
-    std::vector<std::string> compared;
+    std::vector<IssueRowInput> rows(static_cast<std::size_t>(m_rowCount));
     for (int row = 1; row <= m_rowCount; ++row) {
+        IssueRowInput &input = rows[static_cast<std::size_t>(row - 1)];
+        input.issue.source = IssueSource::CellText;
         const FormulaValue value = m_sheet->cellValue(row, compareColumn);
-        compared.push_back(value.logical ? FormulaValue::fromNumber(value.number).toText()
-                                         : m_sheet->valueText(row, compareColumn));
+        input.cellText = value.logical ? FormulaValue::fromNumber(value.number).toText()
+                                       : m_sheet->valueText(row, compareColumn);
     }
-    for (int row = 1; row <= m_rowCount; ++row) {
-        const int passesBefore = state.PassCount;
-        state.ResultText = std::move(compared[static_cast<std::size_t>(row - 1)]);
-        state.Issue.source = IssueSource::CellText;
-        if (!ComputeSignal(state, *m_fileCache, *m_user, row, operation))
-            state.ResultText.clear();
+    const ColumnRequest request = askSingleRequest(operation, true);
+    computeRows(rows, {request}, operation, [&](int row, const CellOutcome *cell) {
+        state.ResultText = cell->ran ? cell->output.ResultText : std::string();
+        if (cell->ran)
+            mergeComputationOutput(cell->output, state);
         m_sheet->setCellText(row, filterColumn, state.ResultText);
-        passed[static_cast<std::size_t>(row)] = state.PassCount > passesBefore;
-    }
+        passed[static_cast<std::size_t>(row)] = cell->ran && cell->output.PassCount > 0;
+    });
     return keepPassingRows(name, passed) ? finish() : 0;
 }
 
@@ -668,21 +533,30 @@ void RowOperationDriver::computeEveryRow(
     EngineState &state = *m_state;
     const bool computedRows = anyComputedRow();
     const ColumnRequest request = askSingleRequest(operation, computedRows);
-    const std::vector<ColumnRequest> requests{request};
     const std::vector<IssueRowInput> rows = readRunRows(request.computed && computedRows);
+    computeRows(rows, {request}, operation, [&](int row, const CellOutcome *cell) {
+        if (cell)
+            state.graph.IssueName = rows[static_cast<std::size_t>(row - 1)].issue.Name;
+        deliver(row, cell);
+    });
+}
+
+void RowOperationDriver::computeRows(const std::vector<IssueRowInput> &rows,
+                                     const std::vector<ColumnRequest> &requests,
+                                     Operation operation,
+                                     const std::function<void(int, const CellOutcome *)> &deliver) {
     const LoadedIndex *index = descriptorOf(operation).needsIndex ? m_runIndex.get() : nullptr;
     FileOperations &files = m_fileCache->files();
     RowWorkerPool::runWithState<std::vector<CellOutcome>>(
-        m_rowCount, effectiveThreadCount(), [] { return IssueRowBuffers(); },
+        static_cast<int>(rows.size()), effectiveThreadCount(), [] { return IssueRowBuffers(); },
         [&](IssueRowBuffers &buffers, int i) {
             const IssueRowInput &input = rows[static_cast<std::size_t>(i)];
-            if (input.issue.DataType == DataType::Unknown)
+            if (input.issue.source == IssueSource::DataFile &&
+                input.issue.DataType == DataType::Unknown)
                 return std::vector<CellOutcome>();
             return computeIssueRow(input, requests, index, files, buffers);
         },
         [&](int i, std::vector<CellOutcome> &&cells) {
-            if (!cells.empty())
-                state.graph.IssueName = rows[static_cast<std::size_t>(i)].issue.Name;
             deliver(i + 1, cells.empty() ? nullptr : &cells.front());
             return true;
         },
@@ -704,6 +578,7 @@ ColumnRequest RowOperationDriver::askSingleRequest(Operation operation, bool com
     if (computedRows && descriptorOf(operation).checksParameters)
         request.computed = checkParameters(*m_state, *m_user);
     request.parameters = *m_state;
+    request.comparison = {m_state->GreaterThanValue, m_state->LessThanValue, m_state->EqualToValue};
     return request;
 }
 
@@ -716,6 +591,145 @@ int RowOperationDriver::finish() {
         return 0;
     }
     return 1;
+}
+
+std::unique_ptr<SignalColumnsRun>
+RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
+    EngineState &state = *m_state;
+    const std::size_t columnCount = columns.size();
+    SignalRunInputs run;
+    run.columns = columns;
+    run.requests.resize(columnCount);
+    for (std::size_t k = 0; k < columnCount; ++k) {
+        std::string heading = columns[k].operation;
+        if (state.PeriodsAgo > 0)
+            heading += "P" + std::to_string(state.PeriodsAgo);
+        else if (state.PeriodsAgo < 0)
+            heading += "D" + std::to_string(-static_cast<long long>(state.PeriodsAgo));
+        run.headings.push_back(heading);
+        run.requests[k].operation = operationOf(columns[k].operation);
+        run.requests[k].difference = true;
+    }
+
+    // Which rows are computed at all decides whether any question is asked.
+    const bool computedRows = anyComputedRow();
+
+    // The questions, once per column before any row: each column's parameters as the columns
+    // before it left them, corrected where the user says Yes.
+    EngineParameters running = state;
+    bool anyPass = false;
+    for (std::size_t k = 0; k < columnCount; ++k) {
+        if (columns[k].period)
+            running.Period = *columns[k].period;
+        if (columns[k].dataPoints)
+            running.DataPoints = *columns[k].dataPoints;
+        ColumnRequest &request = run.requests[k];
+        if (computedRows && descriptorOf(request.operation).checksParameters)
+            request.computed = checkParameters(running, *m_user);
+        request.parameters = running;
+        request.firstPass = request.computed && !anyPass;
+        anyPass = anyPass || request.computed;
+    }
+    static_cast<EngineParameters &>(state) = running;
+    m_lastRunColumns = columns;
+    for (std::size_t k = 0; k < columnCount; ++k) {
+        if (m_lastRunColumns[k].period)
+            m_lastRunColumns[k].period = run.requests[k].parameters.Period;
+        if (m_lastRunColumns[k].dataPoints)
+            m_lastRunColumns[k].dataPoints = run.requests[k].parameters.DataPoints;
+    }
+
+    takeRunInputs(run);
+    m_indexLayoutChange.reset();
+    run.anyPass = anyPass && computedRows;
+    for (const ColumnRequest &request : run.requests)
+        run.indexNeeded =
+            run.indexNeeded || (request.computed && descriptorOf(request.operation).needsIndex);
+    m_user->setWaitCursor(true);
+    return std::make_unique<SignalColumnsRun>(static_cast<SignalRunHost &>(*this), std::move(run));
+}
+
+bool RowOperationDriver::isSignalFilter(Operation operation) {
+    return descriptorOf(operation).family == OperationFamily::SignalFilter;
+}
+
+std::unique_ptr<SignalColumnsRun> RowOperationDriver::startSignalFilter(Operation operation) {
+    const Sheet::ChangeBatch changes(*m_sheet);
+    const std::string name(descriptorOf(operation).name);
+    if (!isSignalFilter(operation) || !beginOperation(name) ||
+        !chooseGraphRow(descriptorOf(operation).graphRow))
+        return nullptr;
+    m_state->graph.resetSeries();
+    m_state->PassCount = 0;
+    return prepareSignalFilter(operation, name);
+}
+
+std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareSignalFilter(Operation operation,
+                                                                          const std::string &name) {
+    SignalRunInputs run;
+    run.filter = true;
+    run.filterName = name;
+    run.columns = {SignalColumn{name, std::nullopt, std::nullopt}};
+    run.headings = {name};
+    const bool computedRows = anyComputedRow();
+    const ColumnRequest request = askSingleRequest(operation, computedRows);
+    run.requests = {request};
+    takeRunInputs(run);
+    run.anyPass = request.computed && computedRows;
+    run.indexNeeded = descriptorOf(request.operation).needsIndex;
+    return std::make_unique<SignalColumnsRun>(static_cast<SignalRunHost &>(*this), std::move(run));
+}
+
+std::unique_ptr<SignalColumnsRun>
+RowOperationDriver::startSignalColumns(const std::vector<SignalColumn> &columns) {
+    if (columns.empty() || !beginSignalColumns(columns))
+        return nullptr;
+    return prepareColumns(columns);
+}
+
+void RowOperationDriver::takeRunInputs(SignalRunInputs &run) {
+    run.rows = snapshotRunRows();
+    run.startLayout = m_issueLayout;
+    run.lookup = runFileLookup();
+    // The run holds the index from here on.
+    run.index = std::move(m_runIndex);
+    run.files = &m_fileCache->files();
+    run.firstColumn = m_resultColumn;
+    run.rowCount = m_rowCount;
+}
+
+Sheet &RowOperationDriver::runSheet() {
+    return *m_sheet;
+}
+
+EngineState &RowOperationDriver::runState() {
+    return *m_state;
+}
+
+UserInteraction &RowOperationDriver::runUser() {
+    return *m_user;
+}
+
+int RowOperationDriver::runRowCount() const {
+    return m_rowCount;
+}
+
+ColumnParameters &RowOperationDriver::runColumnParameters() {
+    return m_columnParameters;
+}
+
+void RowOperationDriver::keepRunLayout(const FieldLayout &layout) {
+    m_issueLayout = layout;
+}
+
+std::vector<std::size_t>
+RowOperationDriver::placeRunColumns(int firstColumn, const std::vector<std::string> &headings) {
+    return placeColumns(firstColumn, headings);
+}
+
+int RowOperationDriver::keepRunPassingRows(const std::string &name,
+                                           const std::vector<bool> &passed) {
+    return keepPassingRows(name, passed) ? finish() : 0;
 }
 
 } // namespace winnow

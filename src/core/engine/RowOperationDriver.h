@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/EngineState.h"
 #include "engine/OperationCatalog.h"
 #include "engine/OperationRequest.h"
 #include "engine/RerunColumns.h"
+#include "engine/RunFiles.h"
+#include "engine/SignalRunHost.h"
 #include "marketdata/FieldLayout.h"
 
 #include <cstddef>
@@ -24,31 +27,26 @@ struct IssueRowInput;
 struct LoadedIndex;
 class FileOperations;
 class SignalColumnsRun;
+struct SignalRunInputs;
 class PriceFileCache;
 class Sheet;
 class UserInteraction;
 
-// What a run's pre-pass over the rows' files needs besides the rows: the file operations, the
-// worker threads, and the index row's layout reading, which its own row takes rather than
-// opening the file again (indexRow 0 when there is none).
-struct RunFileLookup {
-    FileOperations *files = nullptr;
-    int threads = 1;
-    int indexRow = 0;
-    std::optional<FieldLayoutChange> indexLayoutChange;
-};
-
 // Runs one named operation over the issue rows of a worksheet: a signal column, a filter, a
-// histogram or a single-issue graph. There is one driver per worksheet view; it works on that
-// view's sheet with the shared engine state, reads files through the program's file cache,
-// and reaches the user only through the given interaction (questions, messages, beeps, the
-// wait cursor, one event between rows).
+// histogram or a single-issue graph. Every operation is a run over computeIssueRow: the rows'
+// cells copied into IssueRowInputs, one ColumnRequest per column with its parameter questions
+// asked before the rows, and the rows' outcomes merged in row order. There is one driver per
+// worksheet view; it works on that view's sheet with the shared engine state, reads files
+// through the program's file cache, and reaches the user only through the given interaction
+// (questions, messages, beeps, the wait cursor). A run on the calling thread lets no event
+// through; startSignalColumns and startSignalFilter give a run to take in steps on a thread
+// of its own.
 //
 // The index row, the graph row and the row count persist between operations. Dialogs read
 // and set them: the signals dialog sets IndexRow before Alpha or Beta, the graph commands
 // set GraphRow to the row their view has selected before a graph operation and read it and
 // RowCount after it. The driver never looks at a view's selection itself.
-class RowOperationDriver {
+class RowOperationDriver final : private SignalRunHost {
 public:
     RowOperationDriver(Sheet &sheet, EngineState &state, PriceFileCache &fileCache,
                        UserInteraction &user);
@@ -145,7 +143,6 @@ public:
     std::filesystem::path relativePathBase;
 
 private:
-    friend class SignalColumnsRun;
     // Where an operation that cannot start sends the user: a typed run reports it in its
     // result, the named entry points open the dialog through the user interaction.
     void navigateTo(Navigation navigation);
@@ -154,6 +151,18 @@ private:
     // gives the driver's own back afterwards.
     void beginRequest(const OperationRequest &request);
     void endRequest(OperationResult &result);
+    // What the runs this driver starts in steps take from it.
+    Sheet &runSheet() override;
+    EngineState &runState() override;
+    UserInteraction &runUser() override;
+    int runRowCount() const override;
+    ColumnParameters &runColumnParameters() override;
+    void keepRunLayout(const FieldLayout &layout) override;
+    std::vector<std::size_t> placeRunColumns(int firstColumn,
+                                             const std::vector<std::string> &headings) override;
+    int keepRunPassingRows(const std::string &name, const std::vector<bool> &passed) override;
+    // The plain values a run taken in steps starts from; the run takes the driver's index.
+    void takeRunInputs(SignalRunInputs &run);
     // Clears a stop request, counts the issue rows and takes the column after the last used
     // one for the results. Returns false, after a beep (and for a worksheet without issues the
     // message and the Add Issues dialog), when there is nothing to run over.
@@ -164,11 +173,11 @@ private:
     // cleared and, when a column needs one, the index row found and read.
     bool beginSignalColumns(const std::vector<SignalColumn> &columns);
     bool chooseGraphRow(GraphRowChoice choice);
-    bool readIssueRow(int row, Operation operation);
+    // A single-issue graph: the graph row computed alone, its series and bounds kept.
+    int runGraph(Operation operation);
     std::string dataFilePath(int row) const;
     bool findIndexRow();
     bool readIndexRecordCount();
-    void computeRow(int row, Operation operation);
     void runColumns(const std::vector<SignalColumn> &columns);
     // The first step of runColumns: nothing when the run stopped before its rows.
     std::unique_ptr<SignalColumnsRun> prepareColumns(const std::vector<SignalColumn> &columns);
@@ -193,6 +202,12 @@ private:
     // outcome to deliver in row order (nullptr for a row of unknown data type).
     void computeEveryRow(Operation operation,
                          const std::function<void(int, const CellOutcome *)> &deliver);
+    // Computes the rows on the worker threads (a row of a file of unknown data type is not
+    // computed) and gives each row's first cell to deliver in row order, rows counted from 1
+    // (nullptr for a row not computed).
+    void computeRows(const std::vector<IssueRowInput> &rows,
+                     const std::vector<ColumnRequest> &requests, Operation operation,
+                     const std::function<void(int, const CellOutcome *)> &deliver);
     int finish();
     // Whether any issue row has a known data type, so that a run computes rows at all.
     bool anyComputedRow() const;
@@ -201,12 +216,7 @@ private:
     ColumnRequest askSingleRequest(Operation operation, bool computedRows);
     // What the rows' computations read of the sheet: each row's file, type and name.
     std::vector<IssueRowInput> snapshotRunRows() const;
-    // The run's pre-pass over the rows: the data files found through one listing per
-    // directory and the layout files read on the worker threads, the layouts put together in
-    // row order from the layout given. Touches no sheet and no driver, so a run's own thread
-    // may do it. Returns false when keepGoing (asked every few rows) said to stop.
-    static bool locateRunFiles(std::vector<IssueRowInput> &rows, FieldLayout &layout,
-                               const RunFileLookup &lookup, const std::function<bool()> &keepGoing);
+    void snapshotRow(int row, IssueRowInput &input) const;
     RunFileLookup runFileLookup() const;
     std::vector<IssueRowInput> readRunRows(bool anyPass);
 
@@ -234,7 +244,14 @@ private:
     std::function<void(const RunProgress &)> m_savedProgressObserver;
     // The parameters of the signal columns this driver made, so a rerun can tell its column.
     ColumnParameters m_columnParameters;
-    // The index of the operation in progress, read once when the operation starts.
+    // The layouts the layout files this driver's runs read leave, for the issues and for the
+    // index: a layout file sets only the quantities it names, so the others keep the
+    // positions an earlier reading left.
+    FieldLayout m_issueLayout;
+    FieldLayout m_indexLayout;
+    // The index row's file of the operation in progress, and its index, read once when the
+    // operation starts.
+    IndexFile m_indexFile;
     std::unique_ptr<LoadedIndex> m_runIndex;
     // What the index's layout file gave when the operation read the index, for its own row.
     std::optional<FieldLayoutChange> m_indexLayoutChange;

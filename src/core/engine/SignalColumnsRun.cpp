@@ -2,14 +2,12 @@
 
 #include "app/DataType.h"
 #include "app/UserInteraction.h"
-#include "engine/ComputeSignal.h"
 #include "engine/EngineState.h"
 #include "engine/EngineTexts.h"
 #include "engine/OperationCatalog.h"
 #include "engine/PriceComputation.h"
 #include "engine/RerunColumns.h"
 #include "engine/RowWorkerPool.h"
-#include "marketdata/PriceFileCache.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 
@@ -28,24 +26,11 @@ SignalRowCells::SignalRowCells(SignalRowCells &&) noexcept = default;
 SignalRowCells &SignalRowCells::operator=(SignalRowCells &&) noexcept = default;
 
 // Everything a run of signal columns carries from its start to its finish.
-struct SignalColumnsRun::Data {
-    RowOperationDriver *driver = nullptr;
-    std::vector<SignalColumn> columns;
-    std::vector<std::string> headings;
-    std::vector<ColumnRequest> requests;
-    std::vector<IssueRowInput> rows;
-    // Whether the rows need the pre-pass over their files, and whether it has been done.
-    bool anyPass = false;
+struct SignalColumnsRun::Data : SignalRunInputs {
+    SignalRunHost *host = nullptr;
+    // Whether the pre-pass has been done, and the layout it leaves for the driver.
     bool located = false;
-    // The layout the pre-pass starts from, and the one it leaves for the engine.
-    FieldLayout startLayout;
     FieldLayout endLayout;
-    std::unique_ptr<LoadedIndex> index;
-    bool indexNeeded = false;
-    RunFileLookup lookup;
-    FileOperations *files = nullptr;
-    int firstColumn = 0;
-    int rowCount = 0;
     int rowsDelivered = 0;
     bool finished = false;
     // The last computation's item count and text, as the column-by-column run leaves them;
@@ -53,18 +38,23 @@ struct SignalColumnsRun::Data {
     std::vector<std::optional<int>> lastPointCount;
     std::vector<std::optional<std::string>> lastText;
     std::optional<std::string> lastIssueName;
-    // A signal filter's run: its one column holds the margins, and the rows that passed are
-    // kept at its finish.
-    bool filter = false;
-    std::string filterName;
+    // A signal filter's run: the rows that passed, kept at its finish.
     std::vector<bool> passed;
     // The finish in steps: the columns still to settle, and what the run returns.
     std::optional<RerunSettling> settling;
     int result = 0;
 };
 
-SignalColumnsRun::SignalColumnsRun(std::unique_ptr<Data> data)
-    : m_data(std::move(data)) {}
+SignalColumnsRun::SignalColumnsRun(SignalRunHost &host, SignalRunInputs inputs)
+    : m_data(std::make_unique<Data>()) {
+    Data &run = *m_data;
+    static_cast<SignalRunInputs &>(run) = std::move(inputs);
+    run.host = &host;
+    run.lastPointCount.resize(run.columns.size());
+    run.lastText.resize(run.columns.size());
+    if (run.filter)
+        run.passed.assign(static_cast<std::size_t>(std::max(run.rowCount, 0)) + 1, false);
+}
 
 SignalColumnsRun::~SignalColumnsRun() = default;
 
@@ -84,7 +74,7 @@ bool SignalColumnsRun::computeRows(int firstRow, int threads,
         FieldLayout layout = run.startLayout;
         RunFileLookup lookup = run.lookup;
         lookup.threads = std::max(threads, 1);
-        if (!RowOperationDriver::locateRunFiles(run.rows, layout, lookup, keepGoing))
+        if (!locateRunFiles(run.rows, layout, lookup, keepGoing))
             return false;
         run.endLayout = layout;
         run.located = true;
@@ -118,7 +108,7 @@ bool SignalColumnsRun::computeRows(int firstRow, int threads,
 
 void SignalColumnsRun::deliver(SignalRowCells &&result) {
     Data &run = *m_data;
-    Sheet &sheet = *run.driver->m_sheet;
+    Sheet &sheet = run.host->runSheet();
     const int row = result.row;
     const std::size_t columnCount = run.columns.size();
     // Room for the row's cells up to the run's last column at once, rather than growing the
@@ -143,15 +133,15 @@ void SignalColumnsRun::deliver(SignalRowCells &&result) {
                 run.lastPointCount[k] = cell.output.PointCount;
         }
         if (result.cells.back().ran)
-            mergeComputationOutput(result.cells.back().output, *run.driver->m_state);
+            mergeComputationOutput(result.cells.back().output, run.host->runState());
     }
     run.rowsDelivered = row;
 }
 
 void SignalColumnsRun::deliverMargin(SignalRowCells &&result) {
     Data &run = *m_data;
-    Sheet &sheet = *run.driver->m_sheet;
-    EngineState &state = *run.driver->m_state;
+    Sheet &sheet = run.host->runSheet();
+    EngineState &state = run.host->runState();
     const int row = result.row;
     run.rowsDelivered = row;
     if (result.cells.empty()) {
@@ -177,17 +167,17 @@ bool SignalColumnsRun::finishStep() {
     Data &run = *m_data;
     if (run.finished)
         return true;
-    RowOperationDriver &driver = *run.driver;
-    const Sheet::ChangeBatch changes(*driver.m_sheet);
+    SignalRunHost &host = *run.host;
+    const Sheet::ChangeBatch changes(host.runSheet());
     if (!run.settling) {
         beginFinish();
         // A filter's run is done once it has kept its passing rows.
         return run.finished;
     }
-    if (settleNextRerunColumn(*driver.m_sheet, *run.settling, driver.m_columnParameters))
+    if (settleNextRerunColumn(host.runSheet(), *run.settling, host.runColumnParameters()))
         return false;
     run.finished = true;
-    driver.m_user->setWaitCursor(false);
+    host.runUser().setWaitCursor(false);
     run.index.reset();
     run.result = complete() ? 1 : 0;
     return true;
@@ -195,11 +185,11 @@ bool SignalColumnsRun::finishStep() {
 
 void SignalColumnsRun::beginFinish() {
     Data &run = *m_data;
-    RowOperationDriver &driver = *run.driver;
-    EngineState &state = *driver.m_state;
+    SignalRunHost &host = *run.host;
+    EngineState &state = host.runState();
     const std::size_t columnCount = run.columns.size();
     if (run.located)
-        state.issueLayout = run.endLayout;
+        host.keepRunLayout(run.endLayout);
     if (run.filter) {
         run.index.reset();
         run.finished = true;
@@ -220,7 +210,7 @@ void SignalColumnsRun::beginFinish() {
     }
     if (run.lastIssueName)
         state.graph.IssueName = *run.lastIssueName;
-    const std::vector<std::size_t> placed = driver.placeColumns(run.firstColumn, run.headings);
+    const std::vector<std::size_t> placed = host.placeRunColumns(run.firstColumn, run.headings);
     // A rerun of a signal replaces its earlier column, or says its other parameters.
     std::vector<std::string> placedHeadings;
     std::vector<std::string> placedParameters;
@@ -230,129 +220,19 @@ void SignalColumnsRun::beginFinish() {
                                                  run.requests[k].parameters.Period,
                                                  run.requests[k].parameters.DataPoints));
     }
-    run.settling = startRerunSettling(*driver.m_sheet, run.firstColumn, driver.m_rowCount,
+    run.settling = startRerunSettling(host.runSheet(), run.firstColumn, host.runRowCount(),
                                       std::move(placedHeadings), std::move(placedParameters));
-}
-
-void SignalColumnsRun::takeDriverInputs(RowOperationDriver &driver, Data &run) {
-    run.driver = &driver;
-    run.rows = driver.snapshotRunRows();
-    run.startLayout = driver.m_state->issueLayout;
-    run.lookup = driver.runFileLookup();
-    run.index = std::move(driver.m_runIndex);
-    run.files = &driver.m_fileCache->files();
-    run.firstColumn = driver.m_resultColumn;
-    run.rowCount = driver.m_rowCount;
 }
 
 int SignalColumnsRun::keepFilteredRows() {
     Data &run = *m_data;
-    RowOperationDriver &driver = *run.driver;
     if (complete())
-        return driver.keepPassingRows(run.filterName, run.passed) ? driver.finish() : 0;
+        return run.host->keepRunPassingRows(run.filterName, run.passed);
     // A run that ended before its last row (its thread failed) does not know which of the
     // rows after the last delivered one pass: every row stays where it is, and the margins
     // written go as an unkept filter column goes.
-    const int filterColumn = driver.m_resultColumn;
-    driver.m_sheet->clearRange(1, filterColumn, Sheet::MaxRows, filterColumn, 1);
+    run.host->runSheet().clearRange(1, run.firstColumn, Sheet::MaxRows, run.firstColumn, 1);
     return 0;
-}
-
-std::unique_ptr<SignalColumnsRun>
-RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
-    EngineState &state = *m_state;
-    const std::size_t columnCount = columns.size();
-    auto run = std::make_unique<SignalColumnsRun::Data>();
-    run->columns = columns;
-    run->requests.resize(columnCount);
-    for (std::size_t k = 0; k < columnCount; ++k) {
-        std::string heading = columns[k].operation;
-        if (state.PeriodsAgo > 0)
-            heading += "P" + std::to_string(state.PeriodsAgo);
-        else if (state.PeriodsAgo < 0)
-            heading += "D" + std::to_string(-static_cast<long long>(state.PeriodsAgo));
-        run->headings.push_back(heading);
-        run->requests[k].operation = operationOf(columns[k].operation);
-        run->requests[k].difference = true;
-    }
-
-    // Which rows are computed at all decides whether any question is asked.
-    const bool computedRows = anyComputedRow();
-
-    // The questions, once per column before any row: each column's parameters as the columns
-    // before it left them, corrected where the user says Yes.
-    EngineParameters running = state;
-    bool anyPass = false;
-    for (std::size_t k = 0; k < columnCount; ++k) {
-        if (columns[k].period)
-            running.Period = *columns[k].period;
-        if (columns[k].dataPoints)
-            running.DataPoints = *columns[k].dataPoints;
-        ColumnRequest &request = run->requests[k];
-        if (computedRows && descriptorOf(request.operation).checksParameters)
-            request.computed = checkParameters(running, *m_user);
-        request.parameters = running;
-        request.firstPass = request.computed && !anyPass;
-        anyPass = anyPass || request.computed;
-    }
-    static_cast<EngineParameters &>(state) = running;
-    m_lastRunColumns = columns;
-    for (std::size_t k = 0; k < columnCount; ++k) {
-        if (m_lastRunColumns[k].period)
-            m_lastRunColumns[k].period = run->requests[k].parameters.Period;
-        if (m_lastRunColumns[k].dataPoints)
-            m_lastRunColumns[k].dataPoints = run->requests[k].parameters.DataPoints;
-    }
-
-    SignalColumnsRun::takeDriverInputs(*this, *run);
-    m_indexLayoutChange.reset();
-    run->anyPass = anyPass && computedRows;
-    for (const ColumnRequest &request : run->requests)
-        run->indexNeeded =
-            run->indexNeeded || (request.computed && descriptorOf(request.operation).needsIndex);
-    run->lastPointCount.resize(columnCount);
-    run->lastText.resize(columnCount);
-    m_user->setWaitCursor(true);
-    return std::unique_ptr<SignalColumnsRun>(new SignalColumnsRun(std::move(run)));
-}
-
-bool RowOperationDriver::isSignalFilter(Operation operation) {
-    return descriptorOf(operation).family == OperationFamily::SignalFilter;
-}
-
-std::unique_ptr<SignalColumnsRun> RowOperationDriver::startSignalFilter(Operation operation) {
-    const Sheet::ChangeBatch changes(*m_sheet);
-    const std::string name(descriptorOf(operation).name);
-    if (!isSignalFilter(operation) || !beginOperation(name) ||
-        !chooseGraphRow(descriptorOf(operation).graphRow))
-        return nullptr;
-    m_state->graph.resetSeries();
-    m_state->PassCount = 0;
-    return prepareSignalFilter(operation, name);
-}
-
-std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareSignalFilter(Operation operation,
-                                                                          const std::string &name) {
-    auto run = std::make_unique<SignalColumnsRun::Data>();
-    run->filter = true;
-    run->filterName = name;
-    run->columns = {SignalColumn{name, std::nullopt, std::nullopt}};
-    run->headings = {name};
-    const bool computedRows = anyComputedRow();
-    const ColumnRequest request = askSingleRequest(operation, computedRows);
-    run->requests = {request};
-    SignalColumnsRun::takeDriverInputs(*this, *run);
-    run->anyPass = request.computed && computedRows;
-    run->indexNeeded = descriptorOf(request.operation).needsIndex;
-    run->passed.assign(static_cast<std::size_t>(m_rowCount) + 1, false);
-    return std::unique_ptr<SignalColumnsRun>(new SignalColumnsRun(std::move(run)));
-}
-
-std::unique_ptr<SignalColumnsRun>
-RowOperationDriver::startSignalColumns(const std::vector<SignalColumn> &columns) {
-    if (columns.empty() || !beginSignalColumns(columns))
-        return nullptr;
-    return prepareColumns(columns);
 }
 
 } // namespace winnow

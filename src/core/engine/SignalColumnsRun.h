@@ -2,6 +2,8 @@
 
 #include "engine/IssueRowComputation.h"
 #include "engine/RowOperationDriver.h"
+#include "engine/RunFiles.h"
+#include "engine/SignalRunHost.h"
 
 #include <functional>
 #include <memory>
@@ -19,6 +21,28 @@ struct SignalRowCells {
     ~SignalRowCells();
     SignalRowCells(SignalRowCells &&) noexcept;
     SignalRowCells &operator=(SignalRowCells &&) noexcept;
+};
+
+// What a run of signal columns starts with, as its driver gives it once the parameter
+// questions are asked: the columns, their headings and requests, the rows as the sheet holds
+// them, the layout the pre-pass starts from, the index, the files and the first column of
+// the cells. A signal filter's run has one column, of margins.
+struct SignalRunInputs {
+    std::vector<SignalColumn> columns;
+    std::vector<std::string> headings;
+    std::vector<ColumnRequest> requests;
+    std::vector<IssueRowInput> rows;
+    // Whether the rows need the pre-pass over their files.
+    bool anyPass = false;
+    FieldLayout startLayout;
+    std::unique_ptr<LoadedIndex> index;
+    bool indexNeeded = false;
+    RunFileLookup lookup;
+    FileOperations *files = nullptr;
+    int firstColumn = 0;
+    int rowCount = 0;
+    bool filter = false;
+    std::string filterName;
 };
 
 // A run of signal columns taken in steps, so that its rows can be computed on another thread
@@ -39,6 +63,8 @@ struct SignalRowCells {
 // outlive its driver.
 class SignalColumnsRun {
 public:
+    // The run writes through host, which must outlive it.
+    SignalColumnsRun(SignalRunHost &host, SignalRunInputs inputs);
     ~SignalColumnsRun();
     SignalColumnsRun(const SignalColumnsRun &) = delete;
     SignalColumnsRun &operator=(const SignalColumnsRun &) = delete;
@@ -68,13 +94,7 @@ public:
     bool finishStep();
 
 private:
-    friend class RowOperationDriver;
     struct Data;
-    explicit SignalColumnsRun(std::unique_ptr<Data> data);
-    // What a run takes from its driver once the parameter questions are asked: the rows as
-    // the sheet holds them, the layout the pre-pass starts from, the index, the files and the
-    // first column of the cells. The driver gives up its run index.
-    static void takeDriverInputs(RowOperationDriver &driver, Data &run);
     void deliverMargin(SignalRowCells &&cells);
     void beginFinish();
     // A filter's end: the passing rows kept when every row was delivered; 1 when any issue

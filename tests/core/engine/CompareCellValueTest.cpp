@@ -1,7 +1,5 @@
 #include "engine/CompareCellValue.h"
 
-#include "engine/EngineState.h"
-
 #include <gtest/gtest.h>
 
 namespace winnow {
@@ -37,13 +35,11 @@ TEST(CompareCellValue, MarginsAndPasses) {
         {"Anything", " 4.56789", 0.0f, "4.5679", false},
     };
     for (const ComparisonCase &c : cases) {
-        EngineState state;
-        state.PassCount = 0;
-        state.GreaterThanValue = state.LessThanValue = state.EqualToValue = c.threshold;
-        state.ResultText = c.cell;
-        CompareCellValue(state, operationOf(c.operation));
-        EXPECT_EQ(state.ResultText, c.expected) << c.operation << " " << c.cell;
-        EXPECT_EQ(state.PassCount, c.passes ? 1 : 0) << c.operation << " " << c.cell;
+        const CellComparison thresholds{c.threshold, c.threshold, c.threshold};
+        const ComparedCell compared =
+            compareCellValue(c.cell, thresholds, operationOf(c.operation));
+        EXPECT_EQ(compared.margin, c.expected) << c.operation << " " << c.cell;
+        EXPECT_EQ(compared.passes, c.passes) << c.operation << " " << c.cell;
     }
 }
 

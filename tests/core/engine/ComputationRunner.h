@@ -8,7 +8,7 @@
 
 namespace winnow::testing {
 
-// Runs one computation on an in-memory issue (and index) the way ComputeSignal does after
+// Runs one computation on an in-memory issue (and index) the way a run computes a row after
 // its checks, and returns ResultText.
 inline std::string runComputation(EngineState &state, PriceSeries &issue, PriceFileKind kind,
                                   const std::string &operation, PriceSeries *index = nullptr) {

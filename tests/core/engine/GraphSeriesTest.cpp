@@ -103,20 +103,33 @@ TEST(GraphSeries, AlphaPlotPointsAndRollingRegression) {
     }
 }
 
-TEST(GraphSeries, AlphaPlotOnATextIssueSetsDataPointsFromThePeriod) {
-    MemoryPriceSeries issue = textSeries(wanderingCloses(60));
-    MemoryPriceSeries index = binarySeries(wanderingCloses(60));
-    EngineState state;
-    state.GraphPoints = 150;
-    state.Period = 3;
-    state.DataPoints = 10;
-    runComputation(state, issue, Text, "AlphaPlot", &index);
-    EXPECT_EQ(state.DataPoints, 24);
-    // A binary issue keeps DataPoints.
-    MemoryPriceSeries binaryIssue = binarySeries(wanderingCloses(60));
-    state.DataPoints = 10;
-    runComputation(state, binaryIssue, Binary, "AlphaPlot", &index);
-    EXPECT_EQ(state.DataPoints, 10);
+TEST(GraphSeries, AlphaPlotOnATextIssueRegressesOverEightPeriods) {
+    // Period 3 and DataPoints 10: a text issue's regressions take 8 x 3 = 24 data points and
+    // start at point 25, a binary issue's take 10 and start at point 11. Neither changes the
+    // parameters it was given.
+    const struct {
+        PriceFileKind kind;
+        std::size_t firstRegressedPoint;
+    } cases[] = {{Text, 25}, {Binary, 11}};
+    for (const auto &c : cases) {
+        MemoryPriceSeries issue =
+            c.kind == Text ? textSeries(wanderingCloses(60)) : binarySeries(wanderingCloses(60));
+        MemoryPriceSeries index = binarySeries(wanderingCloses(60));
+        EngineState state;
+        state.GraphPoints = 150;
+        state.Period = 3;
+        state.DataPoints = 10;
+        runComputation(state, issue, c.kind, "AlphaPlot", &index);
+        EXPECT_EQ(state.DataPoints, 10);
+        const std::vector<std::string> tokens = tokensOf(state.graph.GraphSeries());
+        ASSERT_EQ(tokens.size() % 6, 0u);
+        std::size_t firstRegressed = 0;
+        for (std::size_t point = 1; point <= tokens.size() / 6 && !firstRegressed; ++point) {
+            if (tokens[(point - 1) * 6 + 5] != "0.0000")
+                firstRegressed = point;
+        }
+        EXPECT_EQ(firstRegressed, c.firstRegressedPoint) << (c.kind == Text ? "text" : "binary");
+    }
 }
 
 TEST(GraphSeries, AlphaPlotWithTooFewSteps) {

@@ -1,10 +1,11 @@
 #include "marketdata/PriceFileCache.h"
 
 #include "IssueFiles.h"
+#include "RowComputation.h"
 #include "demodata/VendorFileWriter.h"
-#include "engine/ComputeSignal.h"
 #include "engine/EngineState.h"
-#include "support/ScriptedUserInteraction.h"
+#include "engine/NumberText.h"
+#include "marketdata/TextPriceFile.h"
 
 #include <fcntl.h>
 #include <filesystem>
@@ -22,16 +23,31 @@ using testing::TemporaryDirectory;
 using testing::textIssue;
 
 // An engine and the file cache it computes through, as the program holds them.
-struct CachedEngine : EngineState {
+struct CachedEngine : EngineParameters {
     PriceFileCache fileCache;
+    FieldLayout issueLayout;
 };
 
+// A run of one issue through the cache's file operations.
 std::string compute(CachedEngine &state, const IssueFile &issue, const std::string &operation) {
-    testing::ScriptedUserInteraction user;
-    state.Issue = issue;
-    state.ResultText.clear();
-    ComputeSignal(state, state.fileCache, user, 1, operationOf(operation));
-    return state.ResultText;
+    return testing::computeOneIssue(state, issue, operation, state.fileCache.files(),
+                                    state.issueLayout)
+        .output.ResultText;
+}
+
+// The last close of a text issue read through the cache, as a close column shows it.
+std::string readThroughCache(CachedEngine &state, const IssueFile &issue) {
+    TextPriceFile file;
+    std::string errorText;
+    if (!file.open(issue.Path, errorText, state.fileCache))
+        return errorText;
+    std::string close;
+    file.forEachLine(file.lineCount() - 1, 1, [&close](std::int64_t, std::string_view text) {
+        PriceRecord record;
+        if (ParseDataLine(text, record) == 5)
+            close = formatFixed(record.Close, 4);
+    });
+    return close;
 }
 
 // Sets a file's (or a directory's) modification time, so that a rewrite inside one tick of
@@ -176,17 +192,17 @@ TEST(CachedPriceFile, TheCapDropsTheLeastRecentlyUsedFiles) {
     // drops the second.
     CachedEngine state;
     state.fileCache = PriceFileCache(2);
-    EXPECT_EQ(compute(state, issues[0], "ClosePrice"), expected[0]);
-    EXPECT_EQ(compute(state, issues[1], "ClosePrice"), expected[1]);
-    EXPECT_EQ(compute(state, issues[0], "ClosePrice"), expected[0]);
-    EXPECT_EQ(compute(state, issues[2], "ClosePrice"), expected[2]);
+    EXPECT_EQ(readThroughCache(state, issues[0]), expected[0]);
+    EXPECT_EQ(readThroughCache(state, issues[1]), expected[1]);
+    EXPECT_EQ(readThroughCache(state, issues[0]), expected[0]);
+    EXPECT_EQ(readThroughCache(state, issues[2]), expected[2]);
     EXPECT_EQ(state.fileCache.lineIndexCount(), 2u);
     EXPECT_LE(state.fileCache.nameCount(), 2u);
     EXPECT_TRUE(state.fileCache.holdsLineIndex(issues[0].Path));
     EXPECT_FALSE(state.fileCache.holdsLineIndex(issues[1].Path));
     EXPECT_TRUE(state.fileCache.holdsLineIndex(issues[2].Path));
     // A dropped file is read afresh with the same result.
-    EXPECT_EQ(compute(state, issues[1], "ClosePrice"), expected[1]);
+    EXPECT_EQ(readThroughCache(state, issues[1]), expected[1]);
 
     // Room for the bytes of one line index only (five lines: six offsets, and its name):
     // each new file drops the one before.
@@ -194,7 +210,7 @@ TEST(CachedPriceFile, TheCapDropsTheLeastRecentlyUsedFiles) {
     CachedEngine small;
     small.fileCache = PriceFileCache(100, oneIndex + 4);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(compute(small, issues[static_cast<std::size_t>(i)], "ClosePrice"), expected[i]);
+        EXPECT_EQ(readThroughCache(small, issues[static_cast<std::size_t>(i)]), expected[i]);
     EXPECT_EQ(small.fileCache.lineIndexCount(), 1u);
     EXPECT_LE(small.fileCache.lineIndexBytes(), oneIndex + 4);
     EXPECT_TRUE(small.fileCache.holdsLineIndex(issues[2].Path));

@@ -1,8 +1,7 @@
 #include "IssueFiles.h"
-#include "engine/ComputeSignal.h"
+#include "RowComputation.h"
+#include "app/FileOperations.h"
 #include "engine/EngineState.h"
-#include "marketdata/PriceFileCache.h"
-#include "support/ScriptedUserInteraction.h"
 
 #include <gtest/gtest.h>
 
@@ -21,12 +20,19 @@ std::vector<float> risingCloses(int count) {
     return closes;
 }
 
-std::string compute(EngineState &state, const IssueFile &issue, const std::string &operation) {
-    testing::ScriptedUserInteraction user;
-    state.Issue = issue;
-    PriceFileCache cache;
-    ComputeSignal(state, cache, user, 1, operationOf(operation));
-    return state.ResultText;
+// The parameters of a run of one issue, and what it leaves: the items the computation used
+// and the layout the layout files read leave.
+struct IssueRun : EngineParameters {
+    int PointCount = 0;
+    FieldLayout issueLayout;
+    const LoadedIndex *index = nullptr;
+};
+
+std::string compute(IssueRun &state, const IssueFile &issue, const std::string &operation) {
+    const CellOutcome cell = testing::computeOneIssue(
+        state, issue, operation, systemFileOperations(), state.issueLayout, state.index);
+    state.PointCount = cell.output.PointCount;
+    return cell.output.ResultText;
 }
 
 TEST(BinaryIssueComputation, RecordsCountBackFromTheHeadersRecordCount) {
@@ -34,7 +40,7 @@ TEST(BinaryIssueComputation, RecordsCountBackFromTheHeadersRecordCount) {
     // 100 data records: the header says 101 and the last data record is record 100.
     const IssueFile issue =
         binaryIssue(testing::writeBinaryIssue(directory, 1, recordsWithCloses(risingCloses(100))));
-    EngineState state;
+    IssueRun state;
     EXPECT_EQ(compute(state, issue, "ClosePrice"), "100.0000");
     state.PeriodsAgo = 5;
     EXPECT_EQ(compute(state, issue, "ClosePrice"), "95.0000");
@@ -54,7 +60,7 @@ TEST(BinaryIssueComputation, WindowsPastTheEndReadWhatExists) {
     // 9 data records (RecordCount 10) and a window of 40 ending 0 back: records 1 to 9.
     const IssueFile issue = binaryIssue(testing::writeBinaryIssue(
         directory, 2, recordsWithCloses({10, 11, 12, 13, 14, 10, 11, 12, 13})));
-    EngineState state;
+    IssueRun state;
     state.Period = 40;
     compute(state, issue, "Volatility");
     EXPECT_EQ(state.PointCount, 9);
@@ -99,7 +105,7 @@ TEST(BinaryIssueComputation, FileErrors) {
          "Error-Cannot read the first record"},
     };
     for (const Case &c : cases) {
-        EngineState state;
+        IssueRun state;
         EXPECT_EQ(compute(state, c.issue, "ClosePrice"), c.expected) << c.source;
     }
 }
@@ -109,9 +115,8 @@ TEST(BinaryIssueComputation, HeaderWithoutRecordsGivesNoText) {
     for (std::int32_t headerCount : {0, -5}) {
         const IssueFile issue = binaryIssue(
             testing::writeBinaryIssue(directory, 1, recordsWithCloses({1, 2, 3}), headerCount));
-        EngineState state;
-        state.ResultText = "unchanged";
-        EXPECT_EQ(compute(state, issue, "ClosePrice"), "unchanged") << headerCount;
+        IssueRun state;
+        EXPECT_EQ(compute(state, issue, "ClosePrice"), "") << headerCount;
     }
 }
 
@@ -132,7 +137,7 @@ TEST(BinaryIssueComputation, LayoutPositionsComeFromTheLayoutFile) {
     IssueFile issue = binaryIssue(base);
     issue.RecordLength = 20;
     issue.FieldCount = 5;
-    EngineState state;
+    IssueRun state;
     EXPECT_EQ(compute(state, issue, "ClosePrice"), "10.2500");
     EXPECT_EQ(compute(state, issue, "Range"), "1.5000");
     EXPECT_EQ(compute(state, issue, "Volume"), "2500");
@@ -144,7 +149,7 @@ TEST(TextIssueComputation, LinesCountBackFromTheEnd) {
     TemporaryDirectory directory;
     const IssueFile issue = textIssue(
         testing::writeTextIssue(directory, "rising.txt", recordsWithCloses(risingCloses(30))));
-    EngineState state;
+    IssueRun state;
     EXPECT_EQ(compute(state, issue, "ClosePrice"), "30.0000");
     EXPECT_EQ(compute(state, issue, "StartDate"), "     1");
     EXPECT_EQ(compute(state, issue, "EndDate"), "    30");
@@ -164,7 +169,7 @@ TEST(TextIssueComputation, BlankSeparatedLinesReadTheSame) {
     TemporaryDirectory::writeFile(path, "19940101 10.5 10 10.25 1500\n"
                                         "19940102 10.5 10 10.25 1500\n"
                                         "19940103\t10.5\t10\t10.25\t1500\n");
-    EngineState state;
+    IssueRun state;
     EXPECT_EQ(compute(state, textIssue(path), "ClosePrice"), "10.2500");
     state.PeriodsAgo = 2;
     EXPECT_EQ(compute(state, textIssue(path), "HighPrice"), "10.5000");
@@ -188,7 +193,7 @@ TEST(TextIssueComputation, FileErrors) {
         {"a first line of 250 characters and no tab", noTab, "Error - wrong data file setup."},
     };
     for (const Case &c : cases) {
-        EngineState state;
+        IssueRun state;
         EXPECT_EQ(compute(state, textIssue(c.path), "ClosePrice"), c.expected) << c.source;
     }
 }
@@ -197,18 +202,23 @@ TEST(IndexComputation, BinaryIssueAgainstATextIndex) {
     TemporaryDirectory directory;
     const IssueFile issue = binaryIssue(testing::writeBinaryIssue(
         directory, 1, recordsWithCloses(testing::wanderingCloses(60, 2.0f))));
-    EngineState state;
-    state.Index.DataType = DataType::Ascii;
-    state.Index.Path = testing::writeTextIssue(directory, "index.txt",
-                                               recordsWithCloses(testing::wanderingCloses(60)));
-    state.Index.RecordCount = 60;
+    IssueRun state;
+    IndexFile indexFile;
+    indexFile.DataType = DataType::Ascii;
+    indexFile.Path = testing::writeTextIssue(directory, "index.txt",
+                                             recordsWithCloses(testing::wanderingCloses(60)));
+    const LoadedIndex index = loadIndex(indexFile, systemFileOperations());
+    EXPECT_EQ(indexFile.RecordCount, 60);
+    state.index = &index;
     state.Period = 5;
     state.DataPoints = 40;
     EXPECT_EQ(compute(state, issue, "Beta"), "1.0000");
     EXPECT_EQ(state.PointCount, 35);
 
-    // The index file gone between rows: every step lacks its index item.
-    state.Index.Path = (directory / "gone.txt").string();
+    // An index file that cannot be read: every row says so.
+    indexFile.Path = (directory / "gone.txt").string();
+    const LoadedIndex gone = loadIndex(indexFile, systemFileOperations());
+    state.index = &gone;
     EXPECT_EQ(compute(state, issue, "Beta"), "Error - cannot find data file.");
 }
 

@@ -102,6 +102,24 @@ TEST(Filter, NobodyPassing) {
     }
 }
 
+TEST(Filter, AComparisonAsksAboutItsParametersOnceBeforeItsRows) {
+    // A period out of range is asked about once for the whole filter: Yes compares every
+    // row, No leaves every margin empty and nobody passes.
+    for (const bool yes : {true, false}) {
+        ValueWorksheet fixture({"1", "12", "30"});
+        fixture.state.GreaterThanValue = 10.0f;
+        fixture.state.Period = -2;
+        fixture.user.answers = {yes, yes, yes};
+        EXPECT_EQ(fixture.runFilter("FilterGreaterThan"), yes ? 1 : 0) << yes;
+        EXPECT_EQ(fixture.user.questions.size(), 1u) << yes;
+        EXPECT_EQ(fixture.state.Period, yes ? 5 : -2) << yes;
+        const Strings expected = yes ? Strings{"20.0000", "2.0000"} : Strings{"", ""};
+        EXPECT_EQ(fixture.column(9, 2), expected) << yes;
+        const Strings names = yes ? Strings{"R3", "R2", ""} : Strings{"R1", "R2", "R3"};
+        EXPECT_EQ(fixture.names(3), names) << yes;
+    }
+}
+
 TEST(Filter, WithoutDeletingOrKeepingTheColumn) {
     ValueWorksheet fixture({"1", "12", "3", "30"});
     fixture.state.GreaterThanValue = 10.0f;

@@ -42,7 +42,7 @@ TEST(IndexOperations, AlphaAndBetaColumnsAgainstTheIndexRow) {
     // The index against itself is also a row of the column.
     EXPECT_EQ(fixture.column(8, 3), (Strings{"1.0000", "1.0000", "1.00"}));
     EXPECT_EQ(fixture.driver.IndexRow(), 2);
-    EXPECT_EQ(fixture.state.Index.RecordCount, 61);
+    EXPECT_EQ(fixture.state.PointCount, 35); // the last row's steps paired with the index
     EXPECT_EQ(fixture.state.graph.IndexName, "MARKET");
     fixture.state.PeriodsAgo = 3;
     EXPECT_EQ(fixture.driver.RunRowOperation("Alpha"), 1);
@@ -162,6 +162,28 @@ TEST(IndexOperations, AlphaPlotOfTheSelectedRow) {
     EXPECT_EQ(fixture.state.graph.IssueName, "PLOTTED");
     EXPECT_EQ(fixture.state.graph.IndexName, "MARKET");
     EXPECT_EQ(fixture.state.graph.MaxBeta, 1.0f);
+}
+
+TEST(IndexOperations, AnAlphaPlotLeavesTheParametersForTheNextColumn) {
+    // The plot of a text issue regresses over 8 x Period points; the Alpha column after it
+    // still computes with the data points the user set.
+    IndexWorksheet fixture;
+    fixture.driver.setGraphRow(3);
+    fixture.state.DataPoints = 10;
+    EXPECT_EQ(fixture.driver.RunRowOperation("AlphaPlot"), 1);
+    EXPECT_EQ(fixture.state.graph.IssueName, "third.txt");
+    EXPECT_EQ(fixture.state.DataPoints, 10);
+    EXPECT_EQ(fixture.driver.RunRowOperation("Beta"), 1);
+    EXPECT_EQ(fixture.state.PointCount, 5); // ten data points, paired five periods apart
+}
+
+TEST(IndexOperations, AGraphOfTheIndexRowReadsTheIndexAsItsOwnRow) {
+    IndexWorksheet fixture;
+    fixture.driver.setGraphRow(2);
+    EXPECT_EQ(fixture.driver.RunRowOperation("BetaPlot"), 1);
+    EXPECT_EQ(fixture.state.graph.IssueName, "MARKET");
+    EXPECT_EQ(fixture.state.ResultText, "1.0000");
+    EXPECT_EQ(fixture.state.PointCount, 35);
 }
 
 TEST(IndexOperations, UnknownIssueTypeOfAGraphRowIsReportedInAMessage) {

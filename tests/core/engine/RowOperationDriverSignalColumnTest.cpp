@@ -28,7 +28,7 @@ TEST(SignalColumn, WritesEveryRowsResultAndTheHeading) {
     EXPECT_EQ(fixture.driver.RowCount(), 3);
     EXPECT_EQ(fixture.state.PassCount, 0); // reset by every operation
     EXPECT_EQ(fixture.user.beeps, 1);
-    EXPECT_EQ(fixture.user.eventsProcessed, 3); // one waiting event after each row
+    EXPECT_EQ(fixture.user.eventsProcessed, 0); // a run on the calling thread simply runs
     EXPECT_FALSE(fixture.user.waitCursor);
     EXPECT_TRUE(fixture.user.messages.empty());
 
@@ -129,14 +129,15 @@ TEST(SignalColumn, AStopKeepsTheRowsDoneAndStillSetsTheHeading) {
     testing::WorksheetFixture fixture;
     for (int i = 0; i < 4; ++i)
         fixture.addBinaryIssue(risingCloses(5));
+    // The progress observer, told after each row, asks for the stop.
     std::stop_source stop;
-    fixture.user.onEvent = [&fixture, &stop] {
-        if (fixture.user.eventsProcessed == 2)
-            stop.request_stop();
-    };
     OperationRequest request;
     request.name = "HighPrice";
     request.stop = stop.get_token();
+    request.progress = [&stop](const RunProgress &progress) {
+        if (progress.rowsDone == 2)
+            stop.request_stop();
+    };
     const OperationResult result = fixture.driver.run(request);
     EXPECT_EQ(result.status, 0);
     EXPECT_FALSE(result.stoppedEarly); // the stop was taken between rows
@@ -145,7 +146,7 @@ TEST(SignalColumn, AStopKeepsTheRowsDoneAndStillSetsTheHeading) {
     EXPECT_EQ(fixture.user.beeps, 1);
 
     // The stop belonged to that request: the next operation runs to its end.
-    fixture.user.onEvent = nullptr;
+    request.progress = nullptr;
     EXPECT_EQ(fixture.driver.RunRowOperation("LowPrice"), 1);
     request.name = "Volume";
     request.stop = std::stop_token();

@@ -142,13 +142,11 @@ TEST(ValueOutOfRange, ComparisonsBeyondTheRangePassNothing) {
         {"FilterLessThan", "-3e38", 3e38f},   {"FilterEqualTo", "3e38", -3e38f},
     };
     for (const Case &c : cases) {
-        EngineState state;
-        state.PassCount = 0;
-        state.GreaterThanValue = state.LessThanValue = state.EqualToValue = c.threshold;
-        state.ResultText = c.cell;
-        CompareCellValue(state, operationOf(c.operation));
-        EXPECT_EQ(state.ResultText, OutOfRange) << c.operation << " " << c.cell;
-        EXPECT_EQ(state.PassCount, 0) << c.operation << " " << c.cell;
+        const CellComparison thresholds{c.threshold, c.threshold, c.threshold};
+        const ComparedCell compared =
+            compareCellValue(c.cell, thresholds, operationOf(c.operation));
+        EXPECT_EQ(compared.margin, OutOfRange) << c.operation << " " << c.cell;
+        EXPECT_FALSE(compared.passes) << c.operation << " " << c.cell;
     }
 }
 

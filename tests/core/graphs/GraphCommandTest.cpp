@@ -61,8 +61,8 @@ TEST_F(GraphCommandFixture, EachCommandSetsEveryParameterItsComputationReads) {
     // PeriodsAgo 3), a command sets all four: the Alpha period 7 and data points 30 of the
     // user, the Beta ones 9 and 50 for the beta histogram, the current values and 150 records.
     // The point count is the engine's point counter (-1 below), or the issue rows of the
-    // worksheet for the histograms; the alpha-beta plot of a text issue makes DataPoints
-    // 8 x Period.
+    // worksheet for the histograms. The alpha-beta plot of a text issue regresses over
+    // 8 x Period points without changing DataPoints.
     struct Case {
         GraphCommandKind kind;
         const char *operation;
@@ -72,7 +72,7 @@ TEST_F(GraphCommandFixture, EachCommandSetsEveryParameterItsComputationReads) {
     };
     const Case cases[] = {
         {GraphCommandKind::PriceVolume, "PriceVolume", 7, 30, -1},
-        {GraphCommandKind::AlphaBetaPlot, "AlphaPlot", 7, 56, -1},
+        {GraphCommandKind::AlphaBetaPlot, "AlphaPlot", 7, 30, -1},
         {GraphCommandKind::ScatterGraph, "ScatterGraph", 7, 30, -1},
         {GraphCommandKind::AlphaHistogram, "AlphaHistogram", 7, 30, 3},
         {GraphCommandKind::BetaHistogram, "BetaHistogram", 9, 50, 3},

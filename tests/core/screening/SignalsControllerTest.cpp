@@ -383,10 +383,11 @@ TEST_F(SignalsControllerTest, PauseStopsAtARowWithEveryColumnOfTheRowsDoneFilled
     m_dialog.open(&active);
     select({Signal::Alpha, Signal::Beta, Signal::Rating, Signal::Volume});
     int rowsDone = 0;
-    user.onEvent = [&] {
+    // Told after each row: what a user does while the run goes on.
+    m_dialog.setProgressListener([&](const RunProgress &) {
         if (++rowsDone == 2)
             m_dialog.pause();
-    };
+    });
     m_dialog.current(&active);
 
     EXPECT_EQ(headings(8, 12), (Texts{"Alpha", "Beta", "Rating", "Volume", ""}));
@@ -403,7 +404,7 @@ TEST_F(SignalsControllerTest, PauseStopsAtARowWithEveryColumnOfTheRowsDoneFilled
 
     // Pressing Current again computes the signals that are still outstanding, into the
     // columns they had.
-    user.onEvent = nullptr;
+    m_dialog.setProgressListener(nullptr);
     m_dialog.current(&active);
     EXPECT_EQ(headings(8, 12), (Texts{"Alpha", "Beta", "Rating", "Volume", ""}));
     EXPECT_FALSE(sheet.cellText(5, 11).empty());
@@ -415,7 +416,8 @@ TEST_F(SignalsControllerTest, ButtonsActDuringARunForTheNextRun) {
     select({Signal::ClosePrice, Signal::HighPrice, Signal::LowPrice});
     int beepsOfSecondStart = -1;
     bool done = false;
-    user.onEvent = [&] {
+    // Told after each row: what a user does while the run goes on.
+    m_dialog.setProgressListener([&](const RunProgress &) {
         if (done)
             return;
         done = true;
@@ -425,7 +427,7 @@ TEST_F(SignalsControllerTest, ButtonsActDuringARunForTheNextRun) {
         beepsOfSecondStart = user.beeps - before;
         m_dialog.toggleSignal(Signal::PriceRange); // selected for the next run
         m_dialog.setDefaults();
-    };
+    });
     m_dialog.current(&active);
     EXPECT_EQ(beepsOfSecondStart, 1);
     // The run's columns were fixed when it started.
@@ -439,10 +441,11 @@ TEST_F(SignalsControllerTest, CloseDuringARunStopsItAndShowsNothingMore) {
     m_dialog.open(&active);
     select({Signal::Volume, Signal::HighPrice});
     recordStatuses();
-    user.onEvent = [&] {
+    // Told after each row: what a user does while the run goes on.
+    m_dialog.setProgressListener([&](const RunProgress &) {
         if (!m_dialog.isClosed())
             m_dialog.close();
-    };
+    });
     m_dialog.current(&active);
     EXPECT_TRUE(m_dialog.isClosed());
     EXPECT_EQ(m_statuses, (Texts{"Please wait - Retrieving Volume for all rows.",
