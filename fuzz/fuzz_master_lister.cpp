@@ -1,5 +1,5 @@
-// Hostile MASTER files. After a first byte of RepeatRecord the first record after the header
-// stands 254 times, so that a short input lists the largest MASTER there is.
+// Hostile MASTER files. Some inputs repeat their first record after the header, up to 255
+// times, so that short inputs list MASTER files of every size up to the largest.
 #include "MarketDataFuzzSupport.h"
 #include "MemoryFileOperations.h"
 #include "marketdata/DirectoryIssueLister.h"
@@ -7,12 +7,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t inputSize) {
     using namespace winnow;
-    std::string expanded;
-    const std::string_view master = fuzzing::expandedFile(data, inputSize, 53, 53, 254, expanded);
-    const std::size_t size = master.size();
+    const fuzzing::ExpandedFile file(data, inputSize, 53, 53, 255, 2);
+    const std::size_t size = file.bytes().size();
     // The file is served from memory: no disk write per input.
     fuzzing::MemoryFileOperations files("/fuzz");
-    files.setFile("MASTER", master);
+    files.setFile("MASTER", file.bytes());
     Sheet list;
     fuzzing::SilentNoUserInteraction user;
     const IssueListing listing =

@@ -1,5 +1,6 @@
-// Hostile QMASTER files. After a first byte of RepeatRecord the first record stands 65,535
-// times, so that a short input reaches the last row of the issue list and passes it.
+// Hostile QMASTER files. Some inputs repeat their first record, up to 65,536 times, so that
+// short inputs list QMASTER files of every size up to the last row of the issue list and past
+// it.
 #include "MarketDataFuzzSupport.h"
 #include "MemoryFileOperations.h"
 #include "marketdata/DirectoryIssueLister.h"
@@ -7,13 +8,11 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t inputSize) {
     using namespace winnow;
-    std::string expanded;
-    const std::string_view qmaster =
-        fuzzing::expandedFile(data, inputSize, 0, 64, Sheet::MaxRows - 1, expanded);
-    const std::size_t size = qmaster.size();
+    const fuzzing::ExpandedFile file(data, inputSize, 0, 64, Sheet::MaxRows, 4);
+    const std::size_t size = file.bytes().size();
     // The file is served from memory: no disk write per input.
     fuzzing::MemoryFileOperations files("/fuzz");
-    files.setFile("QMASTER", qmaster);
+    files.setFile("QMASTER", file.bytes());
     Sheet list;
     fuzzing::SilentNoUserInteraction user;
     const IssueListing listing = ListDirectoryIssues(DataType::Csi, "/fuzz", list, user, files);

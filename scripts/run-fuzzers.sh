@@ -18,10 +18,10 @@ run_args=(-entropic_scale_per_exec_time=1)
 # The longest input each fuzzer is given: long enough for the files its reader must survive
 # at their largest, short enough to keep the executions per second up. The MASTER and QMASTER
 # listers reach their largest files (255 records after the header, rows past the 65,536 of
-# the issue list) through a short input that repeats a record.
+# the issue list) through the few short inputs they expand by repeating a record.
 max_len_of() {
   case $1 in
-    fuzz_qmaster_lister) echo $((64 * 256 + 1)) ;;
+    fuzz_master_lister | fuzz_qmaster_lister) echo 1024 ;;
     fuzz_text_price_file | fuzz_cached_text_price_file) echo 16384 ;;
     fuzz_worksheet_file) echo 65536 ;;
     fuzz_binary_price_file) echo 8192 ;;
