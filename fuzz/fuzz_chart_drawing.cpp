@@ -147,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     view.paint(canvas, width, height);
 
     for (int i = 0; i < eventCount; ++i) {
-        const uint8_t kind = static_cast<uint8_t>(events[static_cast<size_t>(5 * i)]);
+        const uint8_t kind = static_cast<uint8_t>(events[static_cast<size_t>(i) * 5]);
         const int x = static_cast<int16_t>((static_cast<uint8_t>(events[5 * i + 1]) |
                                             (static_cast<uint8_t>(events[5 * i + 2]) << 8)));
         const int y = static_cast<int16_t>((static_cast<uint8_t>(events[5 * i + 3]) |
