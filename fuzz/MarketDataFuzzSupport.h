@@ -3,58 +3,64 @@
 #include "app/SilentUserInteraction.h"
 #include "app/UserInteraction.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <unistd.h>
+#include <string_view>
 
 namespace winnow::fuzzing {
-
-// A scratch directory of this fuzzing process, made on first use.
-inline const std::filesystem::path &scratchDirectory() {
-    static const std::filesystem::path Directory = [] {
-        std::filesystem::path path =
-            std::filesystem::temp_directory_path() / ("winnow-fuzz-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    return Directory;
-}
-
-// Writes the fuzzer's bytes into a file of the scratch directory; removed with the object.
-class ScratchFile {
-public:
-    ScratchFile(const std::string &name, const std::uint8_t *data, std::size_t size)
-        : m_path(scratchDirectory() / name) {
-        std::FILE *file = std::fopen(m_path.c_str(), "wb");
-        if (!file)
-            std::abort();
-        if (size > 0 && std::fwrite(data, 1, size, file) != size)
-            std::abort();
-        std::fclose(file);
-    }
-    ~ScratchFile() {
-        std::error_code ignored;
-        std::filesystem::remove(m_path, ignored);
-    }
-    ScratchFile(const ScratchFile &) = delete;
-    ScratchFile &operator=(const ScratchFile &) = delete;
-
-    std::string path() const { return m_path.string(); }
-    std::string directory() const { return m_path.parent_path().string(); }
-
-private:
-    std::filesystem::path m_path;
-};
 
 // A user who sees nothing and answers no.
 class SilentNoUserInteraction : public SilentUserInteraction {
 public:
     SilentNoUserInteraction()
         : SilentUserInteraction(false) {}
+};
+
+// The file a fuzzer input stands for, so that short inputs reach a reader's largest files:
+// mostly the input as it is, but in some inputs the record after the header stands there
+// 2, 4, 8 and so on up to `maximumCount` times, each size in half as many inputs as the one
+// below it (the first in 2 x 2^rarity inputs). Which inputs expand, and how far, follows a
+// hash of their bytes that the fuzzer cannot steer towards, so every size of file takes about
+// the same small share of the run however the corpus grows.
+class ExpandedFile {
+public:
+    ExpandedFile(const std::uint8_t *data, std::size_t size, std::size_t headerSize,
+                 std::size_t recordSize, std::size_t maximumCount, int rarity)
+        : m_bytes(reinterpret_cast<const char *>(data), size) {
+        if (size < headerSize + recordSize)
+            return;
+        const int level = std::countr_zero(hashOf(m_bytes)) - rarity;
+        if (level < 1)
+            return;
+        const std::size_t count =
+            level >= 31 ? maximumCount : std::min(std::size_t{1} << level, maximumCount);
+        m_expanded.reserve(size + recordSize * (count - 1));
+        m_expanded.append(m_bytes.substr(0, headerSize));
+        const std::string_view record = m_bytes.substr(headerSize, recordSize);
+        for (std::size_t i = 0; i < count; ++i)
+            m_expanded.append(record);
+        m_expanded.append(m_bytes.substr(headerSize + recordSize));
+        m_bytes = m_expanded;
+    }
+    ExpandedFile(const ExpandedFile &) = delete;
+    ExpandedFile &operator=(const ExpandedFile &) = delete;
+
+    std::string_view bytes() const { return m_bytes; }
+
+    // The 32-bit FNV-1a hash.
+    static std::uint32_t hashOf(std::string_view bytes) {
+        std::uint32_t hash = 2166136261u;
+        for (const char c : bytes)
+            hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
+        return hash;
+    }
+
+private:
+    std::string_view m_bytes;
+    std::string m_expanded;
 };
 
 // Stops the run when an expectation about the reader's results fails.

@@ -1,10 +1,15 @@
 // Hostile binary price files: the first byte chooses the record length, the next five the
-// Date, High, Low, Close and Vol positions; the rest is the file.
+// Date, High, Low, Close and Vol positions; the rest is the file. The file is served from
+// memory under an upper-case extension, so that its opening finds it by another spelling.
 #include "MarketDataFuzzSupport.h"
+#include "MemoryFileOperations.h"
 #include "marketdata/BinaryPriceFile.h"
+#include "marketdata/PriceFileCache.h"
 #include "marketdata/RecordWindow.h"
 
 #include <climits>
+#include <string>
+#include <string_view>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     using namespace winnow;
@@ -17,11 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     layout.Low = static_cast<signed char>(data[3]) % 20;
     layout.Close = static_cast<signed char>(data[4]) % 20;
     layout.Vol = static_cast<signed char>(data[5]) % 20;
-    const fuzzing::ScratchFile file("F1.DAT", data + 6, size - 6);
+    // No disk write per input.
+    fuzzing::MemoryFileOperations files("/fuzz");
+    files.setFile("F1.DAT", std::string_view(reinterpret_cast<const char *>(data) + 6, size - 6));
+    PriceFileCache cache(files);
 
     BinaryPriceFile prices;
     std::string error;
-    if (!prices.open(file.directory() + "/F1.dat", recordLength, layout, error))
+    if (!prices.open(files.pathOf("F1.dat"), recordLength, layout, error, cache))
         return 0;
     fuzzing::require(recordLength >= 1 && recordLength <= BinaryPriceFile::MaxRecordLength);
     std::int32_t count = 0;

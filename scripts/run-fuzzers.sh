@@ -9,16 +9,19 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 status=0
 # FUZZ_SEED, when set, fixes the fuzzers' random seed, so that a short run sees the same
 # inputs on every machine (the continuous integration's smoke run); longer runs leave it unset.
-seed_args=()
-[ -n "${FUZZ_SEED:-}" ] && seed_args=(-seed="$FUZZ_SEED")
+# Without it, the power schedule also weighs each input's execution time, so that the few
+# inputs that expand to a reader's largest files are mutated less often than the quick ones
+# (that weighing follows the clock, so a seeded run goes without it).
+run_args=(-entropic_scale_per_exec_time=1)
+[ -n "${FUZZ_SEED:-}" ] && run_args=(-seed="$FUZZ_SEED")
 
 # The longest input each fuzzer is given: long enough for the files its reader must survive
-# at their largest (a MASTER of 255 records after its header, a QMASTER past the 65,536 rows
-# of the issue list), short enough to keep the executions per second up elsewhere.
+# at their largest, short enough to keep the executions per second up. The MASTER and QMASTER
+# listers reach their largest files (255 records after the header, rows past the 65,536 of
+# the issue list) through the few short inputs they expand by repeating a record.
 max_len_of() {
   case $1 in
-    fuzz_master_lister) echo $((53 * 256 + 64)) ;;
-    fuzz_qmaster_lister) echo $((64 * 65538)) ;;
+    fuzz_master_lister | fuzz_qmaster_lister) echo 1024 ;;
     fuzz_text_price_file | fuzz_cached_text_price_file) echo 16384 ;;
     fuzz_worksheet_file) echo 65536 ;;
     fuzz_binary_price_file) echo 8192 ;;
@@ -38,9 +41,14 @@ for fuzzer in "$dir"/fuzz_*; do
   [ -d "$seeds" ] && inputs+=("$seeds")
   log="$artifacts/last-run.log"
   max_len=$(max_len_of "$name")
+  # A temporary directory of the fuzzer's own, which it must leave empty: a target or reader
+  # that leaves a file or folder behind per run (or per input) would fill the disk.
+  scratch="$dir/tmp/$name"
+  rm -rf "$scratch"
+  mkdir -p "$scratch"
   echo "== $name: ${seconds}s, inputs up to $max_len bytes"
-  if ! "$fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
-       -print_final_stats=1 "${seed_args[@]}" \
+  if ! TMPDIR="$scratch" "$fuzzer" -max_total_time="$seconds" -max_len="$max_len" -timeout=10 \
+       -rss_limit_mb=2048 -print_final_stats=1 "${run_args[@]}" \
        -artifact_prefix="$artifacts/" "${inputs[@]}" > "$log" 2>&1; then
     tail -n 60 "$log"
     echo "FAILED: $name (artifacts in $artifacts)"
@@ -48,6 +56,11 @@ for fuzzer in "$dir"/fuzz_*; do
   else
     grep -h "stat::number_of_executed_units\|stat::average_exec_per_sec" "$log" | tr '\n' ' '
     echo
+  fi
+  if [ -n "$(ls -A "$scratch")" ]; then
+    ls -A "$scratch" | head -n 5
+    echo "FAILED: $name left these in its temporary directory $scratch"
+    status=1
   fi
 done
 exit $status

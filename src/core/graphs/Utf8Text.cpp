@@ -43,11 +43,18 @@ std::size_t sequenceLength(std::string_view text) {
 } // namespace
 
 std::size_t utf8CharacterCount(std::string_view text) {
+    // Every text a chart measures passes here, most of them plain ASCII: those bytes are
+    // counted without working out a sequence.
     std::size_t count = 0;
-    while (!text.empty()) {
-        std::size_t length = sequenceLength(text);
-        text.remove_prefix(length == 0 ? 1 : length);
+    std::size_t i = 0;
+    while (i < text.size()) {
         ++count;
+        if (static_cast<unsigned char>(text[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t length = sequenceLength(text.substr(i));
+        i += length == 0 ? 1 : length;
     }
     return count;
 }
