@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace winnow {
@@ -34,12 +35,25 @@ constexpr char UnknownIndexDataType[] =
     "Error - Unknown data type for index file.  Please check index file data type entry.";
 constexpr char IndexDopFileMissing[] = "Error - Cannot find or open the Index dop file.";
 constexpr char IndexFileMissing[] = "Error - Cannot find or open the Index file.";
+constexpr char IndexFileNotRegular[] =
+    "Error - The Index file is not a regular file (a folder, a device or a FIFO).";
 constexpr char IndexFileEmpty[] = "Error - Empty Index file or no more issue for processing.";
 
 // The texts the index row's filter cell holds during the sort, so that it sorts with the
 // passing rows: the sheet sorts texts after numbers ascending and before them descending.
 constexpr char AscendingSentinel[] = "000000";
 constexpr char DescendingSentinel[] = "zzzzzz";
+
+// What the user is told of an index whose file could not be read: a path that holds
+// something other than a regular file says so, rather than that nothing is there.
+const char *unreadableIndexMessage(const IndexFile &index, FileOperations &files) {
+    const std::string path =
+        isBinaryDataType(index.DataType) ? binaryIssueFilesOf(index.Path).dataFile : index.Path;
+    struct stat status {};
+    if (files.stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode))
+        return IndexFileNotRegular;
+    return IndexFileMissing;
+}
 
 // The saved index cell text is kept to the length of a result text.
 constexpr std::size_t SavedTextLength = 200;
@@ -348,7 +362,8 @@ bool RowOperationDriver::readIndexRecordCount() {
     m_runIndex = std::make_unique<LoadedIndex>(
         loadIndex(index, m_fileCache->files(), m_state->useAdjustedClose));
     if (!m_runIndex->found) {
-        m_user->showMessage(IndexFileMissing, UserInteraction::Icon::Exclamation);
+        m_user->showMessage(unreadableIndexMessage(index, m_fileCache->files()),
+                            UserInteraction::Icon::Exclamation);
         return false;
     }
     if (index.RecordCount < 3) {

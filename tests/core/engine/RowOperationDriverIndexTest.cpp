@@ -1,7 +1,9 @@
 #include "WorksheetFixture.h"
 
 #include <cmath>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace winnow {
 namespace {
@@ -86,6 +88,10 @@ TEST(IndexOperations, IndexRowFailures) {
          "Error - Empty Index file or no more issue for processing.", 0, 0},
         {"text index its own row reports as of a wrong set-up", "ASCII", "setup.txt", "", "index",
          "Error - Cannot find or open the Index file.", 0, 0},
+        {"text index that is a FIFO", "ASCII", "fifo.txt", "", "index",
+         "Error - The Index file is not a regular file (a folder, a device or a FIFO).", 0, 0},
+        {"text index that is a folder", "ASCII", "folder.txt", "", "index",
+         "Error - The Index file is not a regular file (a folder, a device or a FIFO).", 0, 0},
         {"CSI index", "CSI", "", "", "index", nullptr, 0, 0},
     };
     for (const Case &c : cases) {
@@ -96,6 +102,8 @@ TEST(IndexOperations, IndexRowFailures) {
         testing::TemporaryDirectory::writeFile(fixture.directory / "setup.txt",
                                                "1 2 1 2 100" + std::string(200, ' ') +
                                                    "\n2 3 2 3 100\n3 4 3 4 100\n");
+        ASSERT_EQ(::mkfifo((fixture.directory / "fifo.txt").c_str(), 0600), 0);
+        std::filesystem::create_directory(fixture.directory / "folder.txt");
         fixture.sheet.setCellText(2, 1, c.type);
         if (!c.path.empty())
             fixture.sheet.setCellText(2, 2, (fixture.directory / c.path).string());
