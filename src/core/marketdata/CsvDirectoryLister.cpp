@@ -228,6 +228,7 @@ CsvSummary summarise(std::string_view text) {
     for (std::string_view line : head) {
         if (readCsvLine(line, header, false, firstRecord, fields)) {
             haveFirst = true;
+            splitCsvLine(line, header.separator, fields);
             const auto field = [&fields](int column) {
                 return column >= 0 && static_cast<std::size_t>(column) < fields.size()
                            ? std::string(fields[static_cast<std::size_t>(column)])
