@@ -181,7 +181,6 @@ bool readNumber(std::string_view field, char separator, float &value) {
         static constexpr float PowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                                 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
         constexpr std::uint32_t ExactLimit = 1u << 24;
-        const char decimalPoint = separator == ',' ? '.' : '\0';
         const char *c = field.data();
         const char *const end = c + field.size();
         const bool negative = *c == '-';
@@ -198,7 +197,7 @@ bool readNumber(std::string_view field, char separator, float &value) {
                     ++decimals;
                 if (digits > ExactLimit || decimals > 10)
                     break;
-            } else if ((*c == '.' || *c == decimalPoint) && decimals < 0) {
+            } else if (*c == '.' && decimals < 0) {
                 decimals = 0;
             } else {
                 break;
@@ -224,8 +223,13 @@ bool readNumber(std::string_view field, char separator, float &value) {
     }
     const char *begin = field.data();
     const char *end = begin + field.size();
-    if (*begin == '+')
+    // One sign at most: the reader below takes a minus, so a plus is passed over only when
+    // no sign follows it ("+-5" is no number).
+    if (*begin == '+') {
         ++begin;
+        if (begin != end && (*begin == '-' || *begin == '+'))
+            return false;
+    }
     fast_float::parse_options options(fast_float::chars_format::general);
     if (separator != ',' && field.find(',') != std::string_view::npos)
         options.decimal_point = ',';

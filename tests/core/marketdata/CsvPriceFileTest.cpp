@@ -187,6 +187,13 @@ TEST(CsvPriceFileTest, ReadsGroupedNumbersAndDoubledQuotes) {
         {"Date,Close\n2024-01-02,\"1000,000\"\n", false, 0},
         {"Date,Close\n2024-01-02,\",100\"\n", false, 0},
         {"Date,Close\n2024-01-02,\"1,000.5.5\"\n", false, 0},
+        // One sign at most: a plus before a minus is no number.
+        {"Date,Close\n2024-01-02,+5\n", true, 5},
+        {"Date,Close\n2024-01-02,+-5\n", false, 0},
+        {"Date,Close\n2024-01-02,\"+-5\"\n", false, 0},
+        {"Date;Close\n2024-01-02;+-5,5\n", false, 0},
+        {"Date,Close\n2024-01-02,\"+-1,000\"\n", false, 0},
+        {"Date,Close\n2024-01-02,++5\n", false, 0},
     };
     for (const auto &c : cases) {
         CsvPriceFile file;
@@ -195,6 +202,17 @@ TEST(CsvPriceFileTest, ReadsGroupedNumbersAndDoubledQuotes) {
         if (c.usable) {
             EXPECT_EQ(file.records()[0].Close, c.close) << c.text;
         }
+    }
+    // A NUL byte is no decimal point, whatever the separator.
+    for (const char *header : {"Date,Close\n", "Date;Close\n"}) {
+        CsvPriceFile file;
+        const char separator = header[4];
+        ASSERT_TRUE(file.parse(std::string(header) + "2024-01-02" + separator +
+                                   std::string("1\0"
+                                               "5\n",
+                                               4),
+                               false));
+        EXPECT_TRUE(file.records().empty()) << header;
     }
     CsvPriceFile file;
     ASSERT_TRUE(file.parse("Ticker,Date,Close,Volume\n"
