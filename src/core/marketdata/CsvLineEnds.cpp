@@ -104,7 +104,8 @@ findEndsAvx2(const char *bytes, std::size_t count, std::uint16_t *ends) {
 }
 
 bool processorHasAvx2() {
-    static const bool Has = __builtin_cpu_supports("avx2");
+    static const bool Has = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("bmi") &&
+                            __builtin_cpu_supports("popcnt");
     return Has;
 }
 #endif
