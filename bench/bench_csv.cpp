@@ -3,6 +3,7 @@
 //     text files and as CSV files in the download form (goal: CSV within 1.3 x ASCII), on one
 //     thread and on every core;
 //   - reading one file of each kind whole, and a CSV file indexed for its newest record;
+//   - the 1,000 CSV files of the run opened in turn, each read for its 120 newest records;
 //   - a CSV file of 200,000 lines indexed for a window of its newest records, in date order
 //     and out of order;
 //   - listing a tree of 10,000 CSV files in nested folders with its subfolders (goal: under a
@@ -218,6 +219,28 @@ void indexOneFile(benchmark::State &state) {
     }
 }
 
+// What the rows of a run cost in their reading alone: each of the 1,000 CSV files opened,
+// indexed and read for its 120 newest records, one after another (the files come from the
+// page cache, not from the processor's caches, as in a run).
+void openEachFile(benchmark::State &state) {
+    const Sheet &rows = runUniverse().csv;
+    std::vector<std::string> paths;
+    for (int row = 2; row <= RunIssues + 1; ++row)
+        paths.push_back(rows.cellText(row, 2));
+    for (auto _ : state) {
+        for (const std::string &path : paths) {
+            IndexedCsvFile file;
+            std::string error;
+            if (!file.open(path, false, error) || !file.recordBack(119)) {
+                state.SkipWithError("a file did not read");
+                return;
+            }
+            benchmark::DoNotOptimize(file.recordBack(0));
+        }
+    }
+    state.counters["files"] = RunIssues;
+}
+
 // A CSV file of 200,000 daily lines (about 10 MB), in date order or with two lines swapped.
 const std::string &largeFile(bool outOfOrder) {
     static const std::vector<std::string> Paths = [] {
@@ -310,6 +333,9 @@ void registerAll() {
             ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("Csv/IndexOneFile", indexOneFile)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Csv/1000/OpenEachFile", openEachFile)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
     benchmark::RegisterBenchmark("Csv/IndexLargeFile/InOrder", indexLargeFile, false)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("Csv/IndexLargeFile/OutOfOrder", indexLargeFile, true)

@@ -304,10 +304,8 @@ LoadedIndex loadIndex(IndexFile &index, FileOperations &files, bool adjustedClos
     } else if (index.DataType == DataType::Csv) {
         auto file = std::make_unique<CsvPriceFile>();
         std::string text;
-        if (!readCsvText(index.Path, files, text)) {
-            loaded.errorText = ErrorText::TextCannotFindDataFile;
+        if (!readCsvText(index.Path, files, text, loaded.errorText))
             return loaded;
-        }
         if (!file->openText(text, adjustedClose, loaded.errorText) && file->records().empty())
             return loaded;
         loaded.csvText = std::move(text);

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <set>
 #include <sys/stat.h>
 #include <utility>
@@ -20,6 +21,9 @@ namespace {
 
 // Lines looked at from either end for the first and the last usable one.
 constexpr std::size_t EndLinesTried = 16;
+
+// Bytes read from the start of a file too large to list, for its header.
+constexpr std::size_t HeaderBytesRead = 65536;
 
 // How many unreadable folders the notice names; the rest are counted.
 constexpr std::size_t FoldersNamed = 3;
@@ -227,6 +231,7 @@ CsvSummary summarise(std::string_view text) {
     for (std::string_view line : head) {
         if (readCsvLine(line, header, false, firstRecord, fields)) {
             haveFirst = true;
+            splitCsvLine(line, header.separator, fields);
             const auto field = [&fields](int column) {
                 return column >= 0 && static_cast<std::size_t>(column) < fields.size()
                            ? std::string(fields[static_cast<std::size_t>(column)])
@@ -321,6 +326,49 @@ std::string dateOrderNotice(const std::vector<std::pair<std::string, CsvDateOrde
     return notice;
 }
 
+// How a file read for the listing.
+enum class Reading { Read, Unreadable, TooLarge };
+
+// Reads a file whole into bytes, UTF-16 as its text, when it holds at most
+// MaximumCsvFileBytes. Of a larger one (or one there is no memory for) only the start is read,
+// for its header: no listing holds more of a file than a reader would.
+Reading readListedFile(FileOperations &files, const std::string &path, std::string &bytes) {
+    ReadOnlyFile file(files);
+    bytes.clear();
+    if (!file.open(path))
+        return Reading::Unreadable;
+    bool tooLarge = file.size() > MaximumCsvFileBytes;
+    try {
+        if (!tooLarge && !file.readAll(bytes, static_cast<std::size_t>(MaximumCsvFileBytes))) {
+            // Grown past the most since it was opened, or not readable.
+            if (file.failed())
+                return Reading::Unreadable;
+            tooLarge = true;
+        }
+    } catch (const std::bad_alloc &) {
+        tooLarge = true;
+    }
+    if (tooLarge) {
+        bytes = std::string();
+        bytes.resize(HeaderBytesRead);
+        bytes.resize(file.readAt(0, bytes.data(), bytes.size()));
+    }
+    if (std::string text; decodeUtf16Csv(bytes, text))
+        bytes = std::move(text);
+    return tooLarge ? Reading::TooLarge : Reading::Read;
+}
+
+// Whether text starts with a CSV price header line.
+bool startsWithCsvHeader(std::string_view text) {
+    bool header = false;
+    forEachCsvLine(text, [&](std::string_view line) {
+        CsvHeader read;
+        header = readCsvHeader(line, read);
+        return false;
+    });
+    return header;
+}
+
 } // namespace
 
 IssueListing listCsvIssues(const std::string &directory, const CsvListingWalk &options,
@@ -335,13 +383,13 @@ IssueListing listCsvIssues(const std::string &directory, const CsvListingWalk &o
     int leftOut = 0;
     std::vector<std::pair<std::string, CsvDateOrder>> reordered;
     for (const std::string &path : walk.paths) {
-        ReadOnlyFile file(files);
         // Listed with the reason it cannot be used rather than left out without a word.
-        const bool readable = file.open(joinPath(directory, path)) && file.readAll(bytes);
-        if (std::string text; readable && decodeUtf16Csv(bytes, text))
-            bytes = std::move(text);
+        const Reading reading = readListedFile(files, joinPath(directory, path), bytes);
+        const bool readable = reading == Reading::Read;
         CsvSummary summary = readable ? summarise(bytes) : CsvSummary{};
-        if (readable && !summary.priceFile && !hasCsvExtension(path))
+        const bool priceHeader =
+            reading == Reading::TooLarge ? startsWithCsvHeader(bytes) : summary.priceFile;
+        if (reading != Reading::Unreadable && !priceHeader && !hasCsvExtension(path))
             continue;
         if (summary.priceFile) {
             const CsvListedOrder order = readCsvListedOrder(bytes);
@@ -358,7 +406,9 @@ IssueListing listCsvIssues(const std::string &directory, const CsvListingWalk &o
         ListedIssue &issue = listing.issues.emplace_back();
         issue.fileName = path;
         if (!summary.priceFile) {
-            issue.error = readable ? CsvNoHeaderText : CsvUnreadableFileText;
+            issue.error = reading == Reading::TooLarge ? CsvTooLargeFileText
+                          : readable                   ? CsvNoHeaderText
+                                                       : CsvUnreadableFileText;
             continue;
         }
         describe(issue, summary);

@@ -22,6 +22,10 @@ struct CsvListingWalk {
 // ".csv" file whose first line is no price header, the text the engine gives it.
 inline constexpr const char *CsvUnreadableFileText = ErrorText::TextCannotFindDataFile;
 inline constexpr const char *CsvNoHeaderText = ErrorText::TextWrongSetup;
+// The error of a file larger than a CSV price file may hold (MaximumCsvFileBytes): only
+// its start is read, and it is listed so when it starts with a price header or is a ".csv"
+// file, as the engine refuses it.
+inline constexpr const char *CsvTooLargeFileText = ErrorText::TextFileTooLarge;
 
 // Lists the CSV price files of a directory, and with includeSubfolders those of every folder
 // below it, one entry a file, in sorted path order (folder by folder, ignoring case):
@@ -33,12 +37,13 @@ inline constexpr const char *CsvNoHeaderText = ErrorText::TextWrongSetup;
 //   periodicity: the word of the Per column ("Daily" when the file has none).
 // A file whose first line is no CSV price header is left out (a readme, a picture, notes),
 // unless its name ends in ".csv": that one lists CsvNoHeaderText as its error. A file that
-// cannot be read lists CsvUnreadableFileText there; a file with a header and no usable line
-// lists "xxxxxx" for its dates. No more than MaxListedIssues files are listed; the notice
-// counts the rest. Folders that cannot be read are named in the listing's notice (the listed
-// directory as given, a folder below it by its path from there), and the walk goes on. Files
-// whose dates are out of order or repeated are named in the notice with the lines reordered
-// and merged, and list the dates of their records in order.
+// cannot be read lists CsvUnreadableFileText there, one too large CsvTooLargeFileText (read
+// no further than its start); a file with a header and no usable line lists "xxxxxx" for its
+// dates. No more than MaxListedIssues files are listed; the notice counts the rest. Folders
+// that cannot be read are named in the listing's notice (the listed directory as given, a
+// folder below it by its path from there), and the walk goes on. Files whose dates are out of
+// order or repeated are named in the notice with the lines reordered and merged, and list the
+// dates of their records in order.
 //
 // Links to folders are not followed unless the walk says so. Followed, a link is walked
 // after the tree itself (so a folder is listed under its own path where it has one), only

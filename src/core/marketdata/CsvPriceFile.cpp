@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fast_float/fast_float.h>
 #include <new>
+#include <optional>
 
 namespace winnow {
 
@@ -180,26 +181,29 @@ bool readNumber(std::string_view field, char separator, float &value) {
         static constexpr float PowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                                 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
         constexpr std::uint32_t ExactLimit = 1u << 24;
-        const char decimalPoint = separator == ',' ? '.' : '\0';
-        std::size_t i = field.front() == '-' ? 1 : 0;
-        const bool negative = i == 1;
+        const char *c = field.data();
+        const char *const end = c + field.size();
+        const bool negative = *c == '-';
+        if (negative)
+            ++c;
+        const char *const digitsBegin = c;
         std::uint32_t digits = 0;
         int decimals = -1;
-        bool exact = i < field.size();
-        for (; exact && i < field.size(); ++i) {
-            const char c = field[i];
-            if (isDigit(c)) {
-                digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+        for (; c != end; ++c) {
+            const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(*c)) - '0';
+            if (digit <= 9) {
+                digits = digits * 10 + digit;
                 if (decimals >= 0)
                     ++decimals;
-                exact = digits <= ExactLimit && decimals <= 10;
-            } else if ((c == '.' || c == decimalPoint) && decimals < 0) {
+                if (digits > ExactLimit || decimals > 10)
+                    break;
+            } else if (*c == '.' && decimals < 0) {
                 decimals = 0;
             } else {
-                exact = false;
+                break;
             }
         }
-        if (exact && (decimals != 0)) {
+        if (c == end && digitsBegin != end && decimals != 0) {
             const float magnitude =
                 static_cast<float>(digits) / PowersOfTen[decimals < 0 ? 0 : decimals];
             value = negative ? -magnitude : magnitude;
@@ -219,8 +223,13 @@ bool readNumber(std::string_view field, char separator, float &value) {
     }
     const char *begin = field.data();
     const char *end = begin + field.size();
-    if (*begin == '+')
+    // One sign at most: the reader below takes a minus, so a plus is passed over only when
+    // no sign follows it ("+-5" is no number).
+    if (*begin == '+') {
         ++begin;
+        if (begin != end && (*begin == '-' || *begin == '+'))
+            return false;
+    }
     fast_float::parse_options options(fast_float::chars_format::general);
     if (separator != ',' && field.find(',') != std::string_view::npos)
         options.decimal_point = ',';
@@ -278,6 +287,19 @@ bool readCsvHeader(std::string_view line, CsvHeader &header) {
 
 bool readCsvDate(std::string_view field, float &dateNumber) {
     field = trimmed(field);
+    if (field.size() == 10 && field[4] == '-' && field[7] == '-') {
+        // The common form YYYY-MM-DD, read directly.
+        const auto digit = [&field](std::size_t i) {
+            return static_cast<int>(static_cast<unsigned char>(field[i])) - '0';
+        };
+        static constexpr std::size_t DigitPositions[] = {0, 1, 2, 3, 5, 6, 8, 9};
+        bool digits = true;
+        for (std::size_t i : DigitPositions)
+            digits = digits && digit(i) >= 0 && digit(i) <= 9;
+        if (digits)
+            return makeDateNumber(digit(0) * 1000 + digit(1) * 100 + digit(2) * 10 + digit(3),
+                                  digit(5) * 10 + digit(6), digit(8) * 10 + digit(9), dateNumber);
+    }
     int first = 0;
     int second = 0;
     int third = 0;
@@ -321,11 +343,17 @@ bool readCsvTime(std::string_view field, float &time) {
 
 void splitCsvLine(std::string_view line, char separator, std::vector<std::string_view> &fields) {
     fields.clear();
+    const char *const data = line.data();
+    const std::size_t size = line.size();
     std::size_t start = 0;
     for (;;) {
-        std::size_t end = line.find(separator, start);
-        std::string_view field = trimmed(line.substr(
-            start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        // Fields are short: looked through a byte at a time, not with a library call each.
+        std::size_t end = start;
+        while (end < size && data[end] != separator)
+            ++end;
+        std::string_view field = trimmed(std::string_view(data + start, end - start));
+        if (end == size)
+            end = std::string_view::npos;
         if (!field.empty() && field.front() == '"') {
             // A quoted field runs to its closing quote, separators and all; a doubled quote
             // inside is no closing quote.
@@ -348,8 +376,213 @@ void splitCsvLine(std::string_view line, char separator, std::vector<std::string
     }
 }
 
+namespace {
+
+// What readCsvLine does after the values are read: Open, High and Low follow the adjusted
+// close by the ratio of the two closes (unadjustedClose, when the close is the adjusted one),
+// and take the close where their columns are missing.
+bool finishCsvRecord(const CsvColumns &columns, bool adjusted, float unadjustedClose,
+                     PriceRecord &record) {
+    if (adjusted && columns.Close >= 0 && unadjustedClose != 0) {
+        const float ratio = record.Close / unadjustedClose;
+        record.Open *= ratio;
+        record.High *= ratio;
+        record.Low *= ratio;
+        // A ratio of extreme closes can leave the single range.
+        if (!std::isfinite(record.Open) || !std::isfinite(record.High) ||
+            !std::isfinite(record.Low))
+            return false;
+    }
+    if (columns.Open < 0)
+        record.Open = record.Close;
+    if (columns.High < 0)
+        record.High = record.Close;
+    if (columns.Low < 0)
+        record.Low = record.Close;
+    return true;
+}
+
+// What a field of a line is read as.
+enum class FieldRole : std::uint8_t {
+    Ignored,
+    Date,
+    Time,
+    Open,
+    High,
+    Low,
+    Close,
+    Volume,
+    OpenInterest,
+    UnadjustedClose
+};
+
+// The fields a plain line may have up to the last one read.
+constexpr int PlainFields = 32;
+
+// Reads the plain decimal at c: an optional minus, digits with at most one point and some
+// digit after it when it is there, nine digits at most in all and at most 2^24 in them.
+// Stops at the first byte that is neither a digit nor the point (or at end), leaving c there.
+// Returns false when there is no such decimal. Its value is the quotient of two exact singles,
+// correctly rounded as readNumber's is, so that both read every such decimal alike.
+bool readPlainDecimal(const char *&c, const char *end, float &value) {
+    static constexpr float PowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f,
+                                            1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+    constexpr std::uint32_t ExactLimit = 1u << 24;
+    constexpr std::ptrdiff_t MostDigits = 9; // no overflow of 32 bits on the way
+    const auto digitAt = [](const char *p) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(*p)) - '0';
+    };
+    const char *p = c;
+    const bool negative = p != end && *p == '-';
+    if (negative)
+        ++p;
+    const char *const digitsBegin = p;
+    std::uint32_t digits = 0;
+    for (; p != end && digitAt(p) <= 9; ++p)
+        digits = digits * 10 + digitAt(p);
+    std::ptrdiff_t count = p - digitsBegin;
+    std::ptrdiff_t decimals = 0;
+    if (p != end && *p == '.') {
+        const char *const fraction = ++p;
+        for (; p != end && digitAt(p) <= 9; ++p)
+            digits = digits * 10 + digitAt(p);
+        decimals = p - fraction;
+        if (decimals == 0)
+            return false;
+        count += decimals;
+    }
+    if (count == 0 || count > MostDigits || digits > ExactLimit)
+        return false;
+    const float magnitude = static_cast<float>(digits) / PowersOfTen[decimals];
+    value = negative ? -magnitude : magnitude;
+    c = p;
+    return true;
+}
+
+// Reads the date at c, of the form YYYY-MM-DD followed by the separator or the end, as
+// readCsvDate reads it. Leaves c after it. Returns false for any other field start.
+bool readPlainDate(const char *&c, const char *end, char separator, float &dateNumber) {
+    if (end - c < 10 || (end - c > 10 && c[10] != separator) || c[4] != '-' || c[7] != '-')
+        return false;
+    const auto digitAt = [c](int i) {
+        return static_cast<int>(static_cast<unsigned char>(c[i])) - '0';
+    };
+    int values[3] = {};
+    static constexpr int Starts[3] = {0, 5, 8};
+    static constexpr int Lengths[3] = {4, 2, 2};
+    for (int part = 0; part < 3; ++part) {
+        for (int i = Starts[part]; i < Starts[part] + Lengths[part]; ++i) {
+            const int digit = digitAt(i);
+            if (digit < 0 || digit > 9)
+                return false;
+            values[part] = values[part] * 10 + digit;
+        }
+    }
+    if (!makeDateNumber(values[0], values[1], values[2], dateNumber))
+        return false;
+    c += 10;
+    return true;
+}
+
+// Reads a line the common way, in one pass over its fields up to the last one read: without
+// quotes and with plain decimals in its number fields (and no blanks around them). Returns
+// false for any other line, and for a line that is not usable: readCsvLine then reads it the
+// general way, which gives the same record for every line this reads.
+bool readPlainCsvLine(std::string_view line, const CsvHeader &header, bool adjustedClose,
+                      PriceRecord &record) {
+    const CsvColumns &columns = header.columns;
+    const bool adjusted = adjustedClose && columns.adjClose >= 0;
+    const int closeColumn = adjusted || columns.Close < 0 ? columns.adjClose : columns.Close;
+    FieldRole roles[PlainFields] = {};
+    int lastField = -1;
+    bool clash = false;
+    const auto assign = [&](int column, FieldRole role) {
+        if (column < 0)
+            return;
+        if (column >= PlainFields || roles[column] != FieldRole::Ignored) {
+            clash = true;
+            return;
+        }
+        roles[column] = role;
+        lastField = std::max(lastField, column);
+    };
+    assign(columns.Date, FieldRole::Date);
+    assign(columns.Time, FieldRole::Time);
+    assign(columns.Open, FieldRole::Open);
+    assign(columns.High, FieldRole::High);
+    assign(columns.Low, FieldRole::Low);
+    assign(closeColumn, FieldRole::Close);
+    assign(columns.Volume, FieldRole::Volume);
+    assign(columns.openInterest, FieldRole::OpenInterest);
+    if (adjusted)
+        assign(columns.Close, FieldRole::UnadjustedClose);
+    if (clash || columns.Date < 0 || closeColumn < 0)
+        return false;
+
+    record = PriceRecord();
+    float unadjustedClose = 0;
+    const char separator = header.separator;
+    const char *c = line.data();
+    const char *const end = c + line.size();
+    const auto numberOf = [&](FieldRole role) -> float * {
+        switch (role) {
+        case FieldRole::Open:
+            return &record.Open;
+        case FieldRole::High:
+            return &record.High;
+        case FieldRole::Low:
+            return &record.Low;
+        case FieldRole::Close:
+            return &record.Close;
+        case FieldRole::Volume:
+            return &record.Vol;
+        case FieldRole::OpenInterest:
+            return &record.Oi;
+        case FieldRole::UnadjustedClose:
+            return &unadjustedClose;
+        case FieldRole::Ignored:
+        case FieldRole::Date:
+        case FieldRole::Time:
+            break;
+        }
+        return nullptr;
+    };
+    // Reads the field at c as its role asks, leaving c at its end.
+    const auto readField = [&](FieldRole role) {
+        if (float *number = numberOf(role))
+            return readPlainDecimal(c, end, *number) && (c == end || *c == separator);
+        if (role == FieldRole::Date && readPlainDate(c, end, separator, record.Date))
+            return true;
+        // A field read as text, or not read: up to the separator, with no quote, which could
+        // make a separator part of it.
+        const char *const begin = c;
+        for (; c != end && *c != separator; ++c) {
+            if (*c == '"')
+                return false;
+        }
+        const std::string_view text(begin, static_cast<std::size_t>(c - begin));
+        return (role != FieldRole::Date || readCsvDate(text, record.Date)) &&
+               (role != FieldRole::Time || readCsvTime(text, record.Time));
+    };
+    for (int field = 0;; ++field) {
+        if (!readField(roles[field]))
+            return false;
+        if (field == lastField)
+            break;
+        // A line that ends before the last field read is left to the general way.
+        if (c == end)
+            return false;
+        ++c;
+    }
+    return finishCsvRecord(columns, adjusted, unadjustedClose, record);
+}
+
+} // namespace
+
 bool readCsvLine(std::string_view line, const CsvHeader &header, bool adjustedClose,
                  PriceRecord &record, std::vector<std::string_view> &fields) {
+    if (readPlainCsvLine(line, header, adjustedClose, record))
+        return true;
     record = PriceRecord();
     splitCsvLine(line, header.separator, fields);
     const CsvColumns &columns = header.columns;
@@ -372,29 +605,10 @@ bool readCsvLine(std::string_view line, const CsvHeader &header, bool adjustedCl
         !number(columns.Low, record.Low) || !number(closeColumn, record.Close) ||
         !number(columns.Volume, record.Vol) || !number(columns.openInterest, record.Oi))
         return false;
-    if (adjusted && columns.Close >= 0) {
-        // Open, High and Low follow the adjusted close by the ratio of the two closes.
-        float close = 0;
-        if (!number(columns.Close, close))
-            return false;
-        if (close != 0) {
-            const float ratio = record.Close / close;
-            record.Open *= ratio;
-            record.High *= ratio;
-            record.Low *= ratio;
-            // A ratio of extreme closes can leave the single range.
-            if (!std::isfinite(record.Open) || !std::isfinite(record.High) ||
-                !std::isfinite(record.Low))
-                return false;
-        }
-    }
-    if (columns.Open < 0)
-        record.Open = record.Close;
-    if (columns.High < 0)
-        record.High = record.Close;
-    if (columns.Low < 0)
-        record.Low = record.Close;
-    return true;
+    float unadjustedClose = 0;
+    if (adjusted && columns.Close >= 0 && !number(columns.Close, unadjustedClose))
+        return false;
+    return finishCsvRecord(columns, adjusted, unadjustedClose, record);
 }
 
 std::string csvFieldText(std::string_view field) {
@@ -611,19 +825,21 @@ CsvListedOrder readCsvListedOrder(std::string_view text) {
     CsvListedOrder listed;
     CsvHeader header;
     bool haveHeader = false;
-    CsvOrderCheck check;
+    std::optional<CsvOrderCheck> check;
     std::vector<std::string_view> fields;
     forEachCsvLine(text, [&](std::string_view line) {
         if (!haveHeader) {
             haveHeader = true;
-            return readCsvHeader(line, header);
+            if (!readCsvHeader(line, header))
+                return false;
+            check.emplace(header);
+            return true;
         }
-        double moment = 0;
-        if (line.size() <= MaximumCsvLineBytes && readCsvMoment(line, header, moment, fields))
-            check.add(moment);
-        return check.oneWay();
+        if (line.size() <= MaximumCsvLineBytes)
+            check->addLine(line, fields);
+        return check->oneWay();
     });
-    if (check.oneWay())
+    if (!check || check->oneWay())
         return listed;
     CsvPriceFile file;
     file.parse(text, false);
@@ -746,7 +962,9 @@ bool CsvPriceFile::parse(std::string_view text, bool adjustedClose) {
                        ? fields[static_cast<std::size_t>(column)]
                        : std::string_view();
         };
-        if (m_records.empty()) {
+        if (m_records.empty() && (columns.ticker >= 0 || columns.per >= 0)) {
+            // The fields as the general reading splits them (a plain line is read unsplit).
+            splitCsvLine(line, m_header.separator, fields);
             if (columns.ticker >= 0)
                 m_ticker = csvFieldText(field(columns.ticker));
             if (columns.per >= 0)

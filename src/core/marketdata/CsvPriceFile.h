@@ -1,10 +1,13 @@
 #pragma once
 
 #include "app/FileOperations.h"
+#include "marketdata/CsvLineEnds.h"
 #include "marketdata/PriceRecord.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,8 +66,9 @@ bool decodeUtf16Csv(std::string_view bytes, std::string &utf8);
 std::string csvFieldText(std::string_view field);
 
 // Reads one data line through a header into record (all of it: the quantities the header
-// has no column for are set as CsvPriceFile says). fields is scratch space. Returns false
-// when the line is not usable (see CsvPriceFile).
+// has no column for are set as CsvPriceFile says). fields is scratch space, left holding no
+// particular fields (splitCsvLine gives them). Returns false when the line is not usable (see
+// CsvPriceFile).
 bool readCsvLine(std::string_view line, const CsvHeader &header, bool adjustedClose,
                  PriceRecord &record, std::vector<std::string_view> &fields);
 
@@ -94,9 +98,35 @@ bool readCsvMoment(std::string_view line, const CsvHeader &header, double &momen
 
 // Whether the moments of a file's lines, given in file order, run strictly one way: a file
 // whose lines all do needs no sorting (lines without a moment are left out).
+//
+// Lines are taken whole (addLine) or as moments read before (add). A line that starts with a
+// date of the form YYYY-MM-DD as its first field, in a file without a Time column, is not
+// read for its moment: such dates sort as their text does, so their eight digits, taken as
+// one number (a key), are compared instead; and where the year and month are those of the
+// line before, byte for byte, only the day is looked at. Other lines are read with
+// readCsvMoment.
 class CsvOrderCheck {
 public:
+    // The check of the lines under header, which must outlive it.
+    explicit CsvOrderCheck(const CsvHeader &header)
+        : m_header(&header)
+        , m_leadingDate(header.columns.Date == 0 && header.columns.Time < 0) {}
+
+    // Takes the moment of a data line of at most MaximumCsvLineBytes, if it has one. fields
+    // is scratch space.
+    void addLine(std::string_view line, std::vector<std::string_view> &fields) {
+        if (m_leadingDate && addLeadingDate(line))
+            return;
+        double moment = 0;
+        if (readCsvMoment(line, *m_header, moment, fields))
+            add(moment);
+    }
+
     void add(double moment) {
+        if (m_previousIsKey) {
+            m_previous = keyMoment(m_previousKey);
+            m_previousIsKey = false;
+        }
         if (m_havePrevious) {
             m_rising = m_rising && moment > m_previous;
             m_falling = m_falling && moment < m_previous;
@@ -107,11 +137,93 @@ public:
     bool oneWay() const { return m_rising || m_falling; }
     bool falling() const { return m_falling && !m_rising; }
 
+    // The key of "YYYY-MM-DD" given as its first eight bytes and its last two, each read as
+    // one number with the first byte highest: its digits in order, one byte each, so that
+    // keys compare as the dates do. Returns false unless the dashes are in place, the rest are
+    // digits and the year is from 1800 to 2999 (whose date numbers, see readCsvDate, are
+    // exact in a single).
+    static bool dateKey(std::uint64_t head, std::uint16_t day, std::uint64_t &key) {
+        // YYYY-MM-: the dashes at bytes 4 and 7 (counted from the first).
+        if ((head & 0x00000000FF0000FFu) != 0x000000002D00002Du)
+            return false;
+        key = (head & 0xFFFFFFFF00000000u) | (head & 0x0000000000FFFF00u) << 8 | day;
+        // Every byte a digit: its high half 3, and still 3 after adding 6 to its low half.
+        constexpr std::uint64_t High = 0xF0F0F0F0F0F0F0F0u;
+        constexpr std::uint64_t Threes = 0x3030303030303030u;
+        if (((key & High) ^ Threes) | (((key + 0x0606060606060606u) & High) ^ Threes))
+            return false;
+        return key - 0x3138303000000000u < 0x3330303000000000u - 0x3138303000000000u;
+    }
+
 private:
+    // Takes the lines of the same month as the line before itself, by the same keys.
+    friend class CsvLineScan;
+
+    static constexpr std::size_t DateBytes = 10;
+
+    // Takes a line that starts with a date "YYYY-MM-DD" followed by the separator or nothing
+    // by its key. Returns false for any other line.
+    bool addLeadingDate(std::string_view line) {
+        if (line.size() < DateBytes ||
+            (line.size() > DateBytes && line[DateBytes] != m_header->separator))
+            return false;
+        std::uint64_t head = 0;
+        std::uint16_t day = 0;
+        std::memcpy(&head, line.data(), sizeof head);
+        std::memcpy(&day, line.data() + 8, sizeof day);
+        if constexpr (std::endian::native == std::endian::little) {
+            head = __builtin_bswap64(head);
+            day = __builtin_bswap16(day);
+        }
+        if (m_previousIsKey && head == m_previousHead) {
+            // The year and month of the line before, checked with it: only the day is new.
+            constexpr std::uint16_t High = 0xF0F0;
+            constexpr std::uint16_t Threes = 0x3030;
+            if ((day & High) != Threes || ((day + 0x0606) & High) != Threes)
+                return false;
+            addKey((m_previousKey & ~std::uint64_t(0xFFFF)) | day, head);
+            return true;
+        }
+        std::uint64_t key = 0;
+        if (!dateKey(head, day, key))
+            return false;
+        addKey(key, head);
+        return true;
+    }
+
+    void addKey(std::uint64_t key, std::uint64_t head) {
+        if (!m_previousIsKey) {
+            add(keyMoment(key));
+        } else {
+            m_rising = m_rising && key > m_previousKey;
+            m_falling = m_falling && key < m_previousKey;
+        }
+        m_previousKey = key;
+        m_previousHead = head;
+        m_previousIsKey = true;
+    }
+
+    // The moment readCsvMoment gives the date of a key.
+    static double keyMoment(std::uint64_t key) {
+        int digits = 0;
+        for (int shift = 56; shift >= 0; shift -= 8)
+            digits = digits * 10 + static_cast<int>((key >> shift) & 0xFF) - '0';
+        const int year = digits / 10000;
+        return static_cast<double>(static_cast<float>((year - 1900) * 10000 + digits % 10000)) *
+               1e6;
+    }
+
+    const CsvHeader *m_header; // outlives the check
+    bool m_leadingDate = false;
     bool m_rising = true;
     bool m_falling = true;
     bool m_havePrevious = false;
     double m_previous = 0;
+    // The key of the line before and its first eight bytes, when it had one (m_previous is
+    // then not yet its moment).
+    bool m_previousIsKey = false;
+    std::uint64_t m_previousKey = 0;
+    std::uint64_t m_previousHead = 0;
 };
 
 // The date order of a CSV price file's text for a listing: the date fields alone are read,
@@ -212,29 +324,19 @@ void splitCsvLine(std::string_view line, char separator, std::vector<std::string
 
 template <typename OnLine> void forEachCsvLine(std::string_view text, OnLine &&onLine) {
     std::size_t start = 0;
-    const std::size_t size = text.size();
-    if (text.find('\r') == std::string_view::npos) {
-        // The common case: line feeds alone, found at memchr speed.
-        while (start < size) {
-            std::size_t end = text.find('\n', start);
-            if (end == std::string_view::npos)
-                end = size;
-            if (!onLine(text.substr(start, end - start)))
-                return;
-            start = end + 1;
-        }
-        return;
-    }
-    while (start < size) {
-        std::size_t end = start;
-        while (end < size && text[end] != '\n' && text[end] != '\r')
-            ++end;
+    const bool completed = forEachCsvLineEnd(text, [&](std::size_t end) {
+        // The line feed after a carriage return, passed over.
+        if (end < start)
+            return true;
         if (!onLine(text.substr(start, end - start)))
-            return;
-        if (end < size && text[end] == '\r' && end + 1 < size && text[end + 1] == '\n')
-            ++end;
+            return false;
         start = end + 1;
-    }
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
+            ++start;
+        return true;
+    });
+    if (completed && start < text.size())
+        onLine(text.substr(start));
 }
 
 } // namespace winnow

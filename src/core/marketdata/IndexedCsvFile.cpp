@@ -1,5 +1,7 @@
 #include "marketdata/IndexedCsvFile.h"
 
+#include "marketdata/CsvLineEnds.h"
+#include "marketdata/CsvLineScan.h"
 #include "marketdata/ErrorTexts.h"
 
 #include <algorithm>
@@ -10,14 +12,6 @@
 namespace winnow {
 
 namespace {
-
-bool isBlankLine(std::string_view line) {
-    for (char c : line) {
-        if (c != ' ' && c != '\t')
-            return false;
-    }
-    return true;
-}
 
 // The position of the last line feed or carriage return of text, or npos: the last line
 // feed at memrchr speed, then a carriage return only after it.
@@ -44,7 +38,7 @@ void IndexedCsvFile::reset() {
     m_fromText = false;
     m_text.clear();
     m_size = 0;
-    m_block.clear();
+    m_blockSize = 0;
     m_blockStart = 0;
     m_readFailed = false;
     m_header = CsvHeader();
@@ -149,38 +143,44 @@ std::string_view IndexedCsvFile::bytes(std::int64_t begin, std::int64_t end, boo
     if (m_fromText)
         return std::string_view(m_text).substr(static_cast<std::size_t>(begin),
                                                static_cast<std::size_t>(end - begin));
-    const auto held = static_cast<std::int64_t>(m_block.size());
-    if (begin < m_blockStart || end > m_blockStart + held) {
+    if (begin < m_blockStart || end > blockEnd()) {
         // The block a walk goes on into: before `end` walking back, from `begin` forwards.
         constexpr auto Block = static_cast<std::int64_t>(BlockBytes);
         const std::int64_t start =
             backwards ? std::max<std::int64_t>(0, std::min(m_size, end) - Block) : begin;
-        const std::int64_t length = std::min(m_size, start + Block) - start;
-        m_block.resize(static_cast<std::size_t>(length));
-        const std::size_t got = m_file.readAt(start, m_block.data(), m_block.size());
-        if (got < m_block.size()) {
+        const auto length = static_cast<std::size_t>(std::min(m_size, start + Block) - start);
+        if (length > m_blockCapacity) {
+            // Left unset: the read fills it.
+            m_blockBytes = std::make_unique_for_overwrite<char[]>(length);
+            m_blockCapacity = length;
+        }
+        const std::size_t got = m_file.readAt(start, m_blockBytes.get(), length);
+        if (got < length) {
             // Cut short by an error or by a file cut since it was opened: what is missing
             // reads as no line.
             m_readFailed = true;
-            std::fill(m_block.begin() + static_cast<std::ptrdiff_t>(got), m_block.end(), '\0');
+            std::fill(m_blockBytes.get() + got, m_blockBytes.get() + length, '\0');
         }
         m_blockStart = start;
+        m_blockSize = length;
     }
-    return std::string_view(m_block).substr(static_cast<std::size_t>(begin - m_blockStart),
-                                            static_cast<std::size_t>(end - begin));
+    return std::string_view(m_blockBytes.get() + (begin - m_blockStart),
+                            static_cast<std::size_t>(end - begin));
+}
+
+std::string_view IndexedCsvFile::chunkFrom(std::int64_t offset) {
+    if (m_fromText)
+        return bytes(offset, m_size, false);
+    const bool held = offset >= m_blockStart && offset < blockEnd();
+    return bytes(offset,
+                 held ? blockEnd()
+                      : std::min(m_size, offset + static_cast<std::int64_t>(BlockBytes)),
+                 false);
 }
 
 std::int64_t IndexedCsvFile::lineEndFrom(std::int64_t offset) {
-    constexpr auto Block = static_cast<std::int64_t>(BlockBytes);
     while (offset < m_size) {
-        // The rest of the block at hand, or a block from offset on.
-        const bool held = !m_fromText && offset >= m_blockStart &&
-                          offset < m_blockStart + static_cast<std::int64_t>(m_block.size());
-        const std::int64_t end =
-            m_fromText ? m_size
-                       : (held ? m_blockStart + static_cast<std::int64_t>(m_block.size())
-                               : std::min(m_size, offset + Block));
-        const std::string_view chunk = bytes(offset, end, false);
+        const std::string_view chunk = chunkFrom(offset);
         // Line feeds at memchr speed; a carriage return only before the first of them.
         const void *feed = std::memchr(chunk.data(), '\n', chunk.size());
         const std::size_t feedAt =
@@ -230,8 +230,7 @@ IndexedCsvFile::Span IndexedCsvFile::lineBefore(std::int64_t next) {
     std::int64_t start = end;
     while (start > m_dataBegin) {
         // The block at hand up to start, or a block that ends at start.
-        const bool held = !m_fromText && start > m_blockStart &&
-                          start <= m_blockStart + static_cast<std::int64_t>(m_block.size());
+        const bool held = !m_fromText && start > m_blockStart && start <= blockEnd();
         const std::int64_t begin =
             m_fromText ? m_dataBegin : std::max(m_dataBegin, held ? m_blockStart : start - Block);
         const std::string_view chunk = bytes(begin, start, true);
@@ -260,56 +259,64 @@ bool IndexedCsvFile::readLine(std::string_view text, PriceRecord &record) {
 // reading the blocks in turn: a line that runs on into the next block is carried over, one
 // longer than a data line may be is given as tooLong, without its text.
 template <typename OnLine> void IndexedCsvFile::forEachLineForwards(OnLine &&onLine) {
-    constexpr auto Block = static_cast<std::int64_t>(BlockBytes);
     std::string carried; // the start of a line that runs on into the next block
     bool carriedTooLong = false;
     bool afterReturn = false; // the block before ended on a carriage return
     for (std::int64_t offset = m_dataBegin; offset < m_size;) {
-        const std::int64_t end = m_fromText ? m_size : std::min(m_size, offset + Block);
-        const std::string_view chunk = bytes(offset, end, false);
-        offset = end;
+        // The rest of the block the header was read from, then a block at a time.
+        const std::string_view chunk = chunkFrom(offset);
+        offset += static_cast<std::int64_t>(chunk.size());
         const char *const base = chunk.data();
         const std::size_t size = chunk.size();
         std::size_t start = afterReturn && size > 0 && base[0] == '\n' ? 1 : 0;
         afterReturn = false;
-        // Most files end their lines with line feeds alone: a block without a carriage
-        // return needs no look for one in each line.
-        const bool returns = std::memchr(base, '\r', size) != nullptr;
-        while (start < size) {
-            // Line feeds at memchr speed; a carriage return only before the first of them.
-            const void *feed = std::memchr(base + start, '\n', size - start);
-            std::size_t stop =
-                feed ? static_cast<std::size_t>(static_cast<const char *>(feed) - base) : size;
-            if (const void *cr = returns ? std::memchr(base + start, '\r', stop - start) : nullptr)
-                stop = static_cast<std::size_t>(static_cast<const char *>(cr) - base);
-            const std::string_view piece = chunk.substr(start, stop - start);
-            if (stop == size) {
-                // No line end in this block: the line runs on.
-                carriedTooLong =
-                    carriedTooLong || carried.size() + piece.size() > MaximumCsvLineBytes;
-                if (carriedTooLong)
-                    carried.clear();
-                else
-                    carried.append(piece);
-                break;
-            }
-            std::string_view text = piece;
-            bool tooLong = carriedTooLong || piece.size() > MaximumCsvLineBytes;
-            if (!carried.empty() && !tooLong) {
-                tooLong = carried.size() + piece.size() > MaximumCsvLineBytes;
-                carried.append(piece);
-                text = carried;
-            }
-            onLine(tooLong ? std::string_view() : text, tooLong);
-            carried.clear();
-            carriedTooLong = false;
-            start = stop + 1;
+        // Where a line ends in this block, and where the line after it starts.
+        const auto lineAfter = [&](std::size_t stop) {
+            std::size_t next = stop + 1;
             if (base[stop] == '\r') {
-                if (start < size && base[start] == '\n')
-                    ++start;
-                else if (start == size)
+                if (next < size && base[next] == '\n')
+                    ++next;
+                else if (next == size)
                     afterReturn = true;
             }
+            return next;
+        };
+        if (!carried.empty() || carriedTooLong) {
+            // The end of the line the block before left unended, if it is in this block.
+            const std::string_view rest = chunk.substr(start);
+            const std::size_t found = rest.find_first_of("\r\n");
+            const std::size_t stop = found == std::string_view::npos ? size : start + found;
+            const std::string_view piece = chunk.substr(start, stop - start);
+            carriedTooLong = carriedTooLong || carried.size() + piece.size() > MaximumCsvLineBytes;
+            if (carriedTooLong)
+                carried.clear();
+            else
+                carried.append(piece);
+            if (stop == size)
+                continue;
+            onLine(carriedTooLong ? std::string_view() : std::string_view(carried), carriedTooLong);
+            carried.clear();
+            carriedTooLong = false;
+            start = lineAfter(stop);
+        }
+        // The lines wholly in this block.
+        forEachCsvLineEnd(chunk, [&](std::size_t stop) {
+            // Before start: the line feed after a carriage return, or the end of the line
+            // carried into this block.
+            if (stop < start)
+                return true;
+            const std::string_view piece(base + start, stop - start);
+            const bool tooLong = piece.size() > MaximumCsvLineBytes;
+            onLine(tooLong ? std::string_view() : piece, tooLong);
+            start = lineAfter(stop);
+            return true;
+        });
+        if (start < size) {
+            // No line end after start in this block: the line runs on.
+            const std::string_view piece(base + start, size - start);
+            carriedTooLong = piece.size() > MaximumCsvLineBytes;
+            if (!carriedTooLong)
+                carried.assign(piece);
         }
     }
     // A last line without a line end.
@@ -325,25 +332,22 @@ bool IndexedCsvFile::index() {
         !readCsvHeader(bytes(0, header.end, false), m_header))
         return false;
     m_dataBegin = header.next;
-    CsvOrderCheck check;
-    std::int64_t lineNumber = 1;
-    forEachLineForwards([&](std::string_view text, bool tooLong) {
-        ++lineNumber;
-        if (!tooLong && isBlankLine(text))
-            return;
-        if (m_lineCount++ == 0)
-            m_firstDataLine = lineNumber;
-        // Only the date and the time are read.
-        double moment = 0;
-        if (!tooLong && check.oneWay() && readCsvMoment(text, m_header, moment, m_fields))
-            check.add(moment);
-    });
+    CsvLineScan scan(m_header);
+    for (std::int64_t offset = m_dataBegin; offset < m_size;) {
+        // The rest of the block the header was read from, then a block at a time.
+        const std::string_view chunk = chunkFrom(offset);
+        offset += static_cast<std::int64_t>(chunk.size());
+        scan.addBlock(chunk);
+    }
+    scan.finish();
+    m_lineCount = scan.dataLines();
+    m_firstDataLine = scan.firstDataLine();
     m_startCursor = m_dataBegin;
     m_endCursor = m_size;
-    if (!check.oneWay())
+    if (!scan.oneWay())
         readAllInOrder();
     else
-        m_newestFirst = check.falling();
+        m_newestFirst = scan.falling();
     return true;
 }
 

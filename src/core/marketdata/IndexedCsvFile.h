@@ -6,6 +6,7 @@
 #include "marketdata/ReadOnlyFile.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,10 @@ private:
     // The bytes [begin, end) (at most BlockBytes), from the text or the block read around
     // them; a block read for a walk back from the end ends at `end`.
     std::string_view bytes(std::int64_t begin, std::int64_t end, bool backwards);
+    // The bytes from offset on to the end of the block at hand when it holds offset, else to
+    // the end of a block read from offset (the rest of the text when it is held).
+    std::string_view chunkFrom(std::int64_t offset);
+    std::int64_t blockEnd() const { return m_blockStart + static_cast<std::int64_t>(m_blockSize); }
     char byteAt(std::int64_t offset, bool backwards) {
         return bytes(offset, offset + 1, backwards)[0];
     }
@@ -99,7 +104,11 @@ private:
     bool m_fromText = false;
     std::string m_text;
     std::int64_t m_size = 0;
-    std::string m_block;
+    // The block read last: m_blockSize bytes from m_blockStart, in storage kept from block to
+    // block.
+    std::unique_ptr<char[]> m_blockBytes;
+    std::size_t m_blockCapacity = 0;
+    std::size_t m_blockSize = 0;
     std::int64_t m_blockStart = 0;
     bool m_readFailed = false;
 

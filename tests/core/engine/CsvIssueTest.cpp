@@ -1,6 +1,10 @@
 #include "WorksheetFixture.h"
+#include "engine/IssueRowComputation.h"
+#include "marketdata/CsvPriceFile.h"
+#include "marketdata/ErrorTexts.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 // CSV issues compute as text issues do on the same prices: every signal, filter and graph,
@@ -145,6 +149,31 @@ TEST_F(CsvIssueTest, OutOfOrderAndUtf16FilesMatchTheTextIssue) {
         EXPECT_FALSE(cells[0].empty()) << operation;
         for (std::size_t row = 1; row < cells.size(); ++row)
             EXPECT_EQ(cells[row], cells[0]) << operation << " row " << row + 1;
+    }
+}
+
+// A CSV index that cannot be read gives every computation against it the reason: one larger
+// than a price file may hold is refused unread with the text that says so (the file is
+// sparse: it takes no room on the disk), one missing with the text of a missing file.
+TEST_F(CsvIssueTest, ACsvIndexThatCannotBeReadGivesTheReason) {
+    const std::filesystem::path large = m_fixture.directory / "large.csv";
+    testing::TemporaryDirectory::writeFile(
+        large.string(), "Date,Close\n2024-01-02,1\n2024-01-03,2\n2024-01-04,3\n");
+    std::filesystem::resize_file(large, MaximumCsvFileBytes + 1);
+    const struct {
+        std::string path;
+        const char *errorText;
+    } cases[] = {
+        {large.string(), ErrorText::TextFileTooLarge},
+        {(m_fixture.directory / "missing.csv").string(), ErrorText::TextCannotFindDataFile},
+    };
+    for (const auto &c : cases) {
+        IndexFile index;
+        index.DataType = DataType::Csv;
+        index.Path = c.path;
+        const LoadedIndex loaded = loadIndex(index, systemFileOperations());
+        EXPECT_FALSE(loaded.found) << c.path;
+        EXPECT_EQ(loaded.errorText, c.errorText) << c.path;
     }
 }
 

@@ -2,9 +2,11 @@
 
 #include "ListedRows.h"
 #include "MarketDataFixture.h"
+#include "marketdata/CsvPriceFile.h"
 #include "support/CountingFileOperations.h"
 #include "support/ScriptedUserInteraction.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <vector>
 
@@ -148,6 +150,42 @@ TEST_F(CsvDirectoryListerTest, FilesThatCannotBeListedShowWhy) {
     EXPECT_EQ(row(2), (Row{"broken.csv", CsvNoHeaderText, "", "", "", ""}));
     EXPECT_EQ(row(3), (Row{"EMPTY.CSV", CsvNoHeaderText, "", "", "", ""}));
     EXPECT_EQ(row(5), (Row{"MSFT.csv", "1240102", "1240104", "3", "MSFT", "Daily"}));
+}
+
+// The file operations of the system, noting the most bytes one read asked for.
+class LargestReadFileOperations : public FileOperations {
+public:
+    ssize_t read(int descriptor, void *buffer, std::size_t count) override {
+        largest = std::max(largest, count);
+        return FileOperations::read(descriptor, buffer, count);
+    }
+    ssize_t pread(int descriptor, void *buffer, std::size_t count, off_t offset) override {
+        largest = std::max(largest, count);
+        return FileOperations::pread(descriptor, buffer, count, offset);
+    }
+    std::size_t largest = 0;
+};
+
+// Files above the most a price file may hold are listed as too large from their start alone,
+// when they start with a price header or are ".csv" files; others are left out. (The files
+// are sparse: they take no room on the disk.)
+TEST_F(CsvDirectoryListerTest, FilesTooLargeAreListedSoUnread) {
+    for (const char *name : {"large.csv", "large.us.txt", "large-notes.txt", "zeros.csv"}) {
+        const std::string text = std::string(name) == "large-notes.txt" ? "not prices\n"
+                                 : std::string(name) == "zeros.csv"     ? ""
+                                                                        : Download;
+        std::filesystem::resize_file(writeFile(name, text), MaximumCsvFileBytes + 1);
+    }
+    LargestReadFileOperations files;
+    const IssueListing listing = listCsvIssues(directory(), false, m_sheet, m_user, files);
+    EXPECT_TRUE(listing.completed);
+    EXPECT_EQ(names(), (std::vector<std::string>{"aapl.csv", "header-only.csv", "large.csv",
+                                                 "large.us.txt", "MSFT.csv", "zeros.csv"}));
+    EXPECT_EQ(row(3), (Row{"large.csv", CsvTooLargeFileText, "", "", "", ""}));
+    EXPECT_EQ(row(4), (Row{"large.us.txt", CsvTooLargeFileText, "", "", "", ""}));
+    EXPECT_EQ(row(6), (Row{"zeros.csv", CsvTooLargeFileText, "", "", "", ""}));
+    EXPECT_EQ(std::string(CsvTooLargeFileText), "Error - data file too large.");
+    EXPECT_LE(files.largest, std::size_t(1) << 20);
 }
 
 // Links to folders: not followed unless asked; followed, only inside the listed folder's real

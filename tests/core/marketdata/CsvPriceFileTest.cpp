@@ -3,6 +3,9 @@
 #include "MarketDataFixture.h"
 #include "marketdata/ErrorTexts.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -184,6 +187,13 @@ TEST(CsvPriceFileTest, ReadsGroupedNumbersAndDoubledQuotes) {
         {"Date,Close\n2024-01-02,\"1000,000\"\n", false, 0},
         {"Date,Close\n2024-01-02,\",100\"\n", false, 0},
         {"Date,Close\n2024-01-02,\"1,000.5.5\"\n", false, 0},
+        // One sign at most: a plus before a minus is no number.
+        {"Date,Close\n2024-01-02,+5\n", true, 5},
+        {"Date,Close\n2024-01-02,+-5\n", false, 0},
+        {"Date,Close\n2024-01-02,\"+-5\"\n", false, 0},
+        {"Date;Close\n2024-01-02;+-5,5\n", false, 0},
+        {"Date,Close\n2024-01-02,\"+-1,000\"\n", false, 0},
+        {"Date,Close\n2024-01-02,++5\n", false, 0},
     };
     for (const auto &c : cases) {
         CsvPriceFile file;
@@ -193,6 +203,17 @@ TEST(CsvPriceFileTest, ReadsGroupedNumbersAndDoubledQuotes) {
             EXPECT_EQ(file.records()[0].Close, c.close) << c.text;
         }
     }
+    // A NUL byte is no decimal point, whatever the separator.
+    for (const char *header : {"Date,Close\n", "Date;Close\n"}) {
+        CsvPriceFile file;
+        const char separator = header[4];
+        ASSERT_TRUE(file.parse(std::string(header) + "2024-01-02" + separator +
+                                   std::string("1\0"
+                                               "5\n",
+                                               4),
+                               false));
+        EXPECT_TRUE(file.records().empty()) << header;
+    }
     CsvPriceFile file;
     ASSERT_TRUE(file.parse("Ticker,Date,Close,Volume\n"
                            "\"a \"\"b\"\", c\",2024-01-02,\"2,500\",\"1,000,000\"\n",
@@ -201,6 +222,46 @@ TEST(CsvPriceFileTest, ReadsGroupedNumbersAndDoubledQuotes) {
     EXPECT_EQ(file.ticker(), "a \"b\", c");
     EXPECT_EQ(file.records()[0].Close, 2500.0f);
     EXPECT_EQ(file.records()[0].Vol, 1000000.0f);
+}
+
+// Most lines are read in one pass over their fields; a quoted field (among others) sends a
+// line the general way, splitting it into fields first. Both ways read every line alike: the
+// same values to the bit, and the same lines left unusable.
+TEST(CsvPriceFileTest, ReadsPlainAndQuotedFieldsAlike) {
+    const char *const numbers[] = {
+        "1.5",      "-0.25",       ".5",           "-.5",          "12.",         ".",
+        "-",        "007",         "-0",           "0000000001.5", "123456789",   "16777216",
+        "16777217", "1234567.891", "0.0000000001", "3.14159265",   "0.123456",    "-12.34567",
+        "1e3",      "+5",          "1.5.5",        "--1",          "99999999999", "5x",
+        "",         "null",
+    };
+    const char *const dates[] = {"2024-01-02", "2024-02-30", "2024-13-01",      "1799-12-31",
+                                 "2024-1-02",  "20240102",   "2024-01-02T10:00"};
+    const auto parsed = [](const std::string &text, bool adjusted) {
+        CsvPriceFile file;
+        EXPECT_TRUE(file.parse(text, adjusted)) << text;
+        std::vector<std::array<std::uint32_t, 8>> bits;
+        for (const PriceRecord &r : file.records())
+            bits.push_back(
+                {std::bit_cast<std::uint32_t>(r.Date), std::bit_cast<std::uint32_t>(r.Time),
+                 std::bit_cast<std::uint32_t>(r.Open), std::bit_cast<std::uint32_t>(r.High),
+                 std::bit_cast<std::uint32_t>(r.Low), std::bit_cast<std::uint32_t>(r.Close),
+                 std::bit_cast<std::uint32_t>(r.Vol), std::bit_cast<std::uint32_t>(r.Oi)});
+        return bits;
+    };
+    const std::string header = "Ticker,Date,Open,High,Low,Close,Adj Close,Volume\n";
+    for (const char *number : numbers) {
+        for (const char *date : dates) {
+            const std::string n = number;
+            const std::string plain =
+                "X," + std::string(date) + ",2," + n + ",1," + n + ",4," + n + "\n";
+            const std::string quoted = "X,\"" + std::string(date) + "\",\"2\",\"" + n + "\",1,\"" +
+                                       n + "\",\"4\",\"" + n + "\"\n";
+            for (bool adjusted : {false, true})
+                EXPECT_EQ(parsed(header + plain, adjusted), parsed(header + quoted, adjusted))
+                    << plain << adjusted;
+        }
+    }
 }
 
 // Lines with a missing value are skipped; so are lines no number or date can be read from.

@@ -52,6 +52,34 @@ const struct {
                            "2\0000\0002\0004\0-\0000\0001\0-\0000\0003\0,\0002\0\n\0"
                            "2\0000\0002\0004\0-\0000\0001\0-\0000\0004\0,\0003\0",
                            100)},
+    // The dates' order is checked from their text where they are YYYY-MM-DD and read
+    // otherwise: both ways together find every stray.
+    {"a month that goes back", std::string(Header) +
+                                   "2024-02-01,1,2,1,1.5,10\n2024-02-02,1,2,1,2.5,10\n"
+                                   "2024-01-31,1,2,1,3.5,10\n2024-02-03,1,2,1,4.5,10\n"},
+    {"a day that goes back in its month, then one repeated",
+     std::string(Header) + "2024-01-05,1,2,1,1.5,10\n2024-01-06,1,2,1,2.5,10\n"
+                           "2024-01-04,1,2,1,3.5,10\n2024-01-07,1,2,1,4.5,10\n"
+                           "2024-01-07,1,2,1,5.5,10\n"},
+    {"other date forms among them, one out of order",
+     std::string(Header) + "2024-01-02,1,2,1,1.5,10\n03.01.2024,1,2,1,2.5,10\n"
+                           "2024-01-04,1,2,1,3.5,10\n01/01/2024,1,2,1,4.5,10\n"
+                           "2024-01-05,1,2,1,5.5,10\n"},
+    {"a blank before a date out of order",
+     std::string(Header) + "2024-01-02,1,2,1,1.5,10\n2024-01-03,1,2,1,2.5,10\n"
+                           " 2024-01-01,1,2,1,3.5,10\n2024-01-04,1,2,1,4.5,10\n"},
+    {"a quoted date out of order", std::string(Header) +
+                                       "2024-01-02,1,2,1,1.5,10\n2024-01-03,1,2,1,2.5,10\n"
+                                       "\"2024-01-01\",1,2,1,3.5,10\n2024-01-04,1,2,1,4.5,10\n"},
+    {"a day that is no number between days of its month",
+     std::string(Header) + "2024-01-02,1,2,1,1.5,10\n2024-01-03,1,2,1,2.5,10\n"
+                           "2024-01-0x,1,2,1,3.5,10\n2024-01-01,1,2,1,4.5,10\n"},
+    {"years past 2999 and before 1800", std::string(Header) +
+                                            "2024-01-02,1,2,1,1.5,10\n3000-01-01,1,2,1,2.5,10\n"
+                                            "2024-01-03,1,2,1,3.5,10\n1799-01-01,1,2,1,4.5,10\n"
+                                            "2024-01-04,1,2,1,5.5,10\n"},
+    {"dates with a time, newest first",
+     "Date,Time,Close\n2024-01-03,10:00,3\n2024-01-03,09:00,2\n2024-01-02,16:00,1\n"},
     {"a line too long",
      "Date,Close\n2024-01-02,1\n" + std::string(20000, ' ') + "1\n2024-01-03,2\n"},
     {"one usable line among others",
@@ -192,9 +220,9 @@ TEST_F(IndexedCsvFileOpenTest, ReadsFilesOfManyBlocksAsTheWholeReaderDoes) {
             text += line + c.lineEnd;
         if (c.splitLineEnd) {
             // Blanks before the first date move a carriage return to the last byte of the
-            // first block read after the header, its line feed to the next block.
+            // first block (which holds the header), its line feed to the next block.
             const std::size_t dataBegin = text.find('\n') + 1;
-            const std::size_t target = dataBegin + IndexedCsvFile::BlockBytes - 1;
+            const std::size_t target = IndexedCsvFile::BlockBytes - 1;
             const std::size_t found = text.rfind('\r', target);
             text.insert(dataBegin, target - found, ' ');
             ASSERT_EQ(text[target], '\r');
