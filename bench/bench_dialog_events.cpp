@@ -8,7 +8,7 @@
 #include "app/Settings.h"
 #include "app/UserInteraction.h"
 #include "demodata/DemoDataGenerator.h"
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "marketdata/PriceFileCache.h"
 #include "screening/ScreeningState.h"
@@ -121,7 +121,6 @@ void runTwelveSignals(benchmark::State &state, bool ascii) {
     Sheet worksheet;
     fillWorksheet(worksheet, ascii);
     TimingUser user;
-    EngineState engine;
     ScreeningState screening;
     Settings settings;
     Clock::duration longest{};
@@ -132,7 +131,7 @@ void runTwelveSignals(benchmark::State &state, bool ascii) {
         Sheet sheet;
         sheet.copyAllFrom(worksheet);
         PriceFileCache fileCache;
-        RowOperationDriver driver(sheet, engine, fileCache, user);
+        RowOperationDriver driver(sheet, fileCache, user);
         SignalsController controller(screening, settings, user);
         SheetSelection selection;
         const ActiveWorksheet active{sheet, driver, selection};

@@ -6,7 +6,7 @@
 #include "SharedOptions.h"
 #include "app/AtomicFileWriter.h"
 #include "app/Settings.h"
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "graphs/GraphCommand.h"
 #include "graphs/GraphSession.h"
@@ -96,10 +96,9 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     if (cut.any())
         return 1;
 
-    EngineState state;
     PipelineInteraction user(err, true, shared.quiet, "graph");
     PriceFileCache fileCache;
-    RowOperationDriver driver(sheet, state, fileCache, user);
+    RowOperationDriver driver(sheet, fileCache, user);
     driver.setThreadCount(shared.threads);
     // As a worksheet view that has looked up its index row before.
     const int indexRow = findIndexRow(sheet);

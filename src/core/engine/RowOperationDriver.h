@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/EngineState.h"
 #include "engine/OperationCatalog.h"
 #include "engine/OperationRequest.h"
+#include "engine/OperationState.h"
 #include "engine/RerunColumns.h"
 #include "engine/RunFiles.h"
 #include "engine/SignalRunHost.h"
@@ -21,7 +21,7 @@ namespace winnow {
 
 struct CellOutcome;
 struct ColumnRequest;
-struct EngineState;
+struct OperationState;
 struct FieldLayout;
 struct IssueRowInput;
 struct LoadedIndex;
@@ -36,7 +36,7 @@ class UserInteraction;
 // histogram or a single-issue graph. Every operation is a run over computeIssueRow: the rows'
 // cells copied into IssueRowInputs, one ColumnRequest per column with its parameter questions
 // asked before the rows, and the rows' outcomes merged in row order. There is one driver per
-// worksheet view; it works on that view's sheet with the shared engine state, reads files
+// worksheet view; it works on that view's sheet with a working record of its own, reads files
 // through the program's file cache, and reaches the user only through the given interaction
 // (questions, messages, beeps, the wait cursor). A run on the calling thread lets no event
 // through; startSignalColumns and startSignalFilter give a run to take in steps on a thread
@@ -48,8 +48,7 @@ class UserInteraction;
 // RowCount after it. The driver never looks at a view's selection itself.
 class RowOperationDriver final : private SignalRunHost {
 public:
-    RowOperationDriver(Sheet &sheet, EngineState &state, PriceFileCache &fileCache,
-                       UserInteraction &user);
+    RowOperationDriver(Sheet &sheet, PriceFileCache &fileCache, UserInteraction &user);
     ~RowOperationDriver();
     RowOperationDriver(RowOperationDriver &&) noexcept;
     RowOperationDriver &operator=(RowOperationDriver &&) noexcept;
@@ -123,7 +122,9 @@ public:
     int CountIssueRows();
 
     Sheet &sheet() const { return *m_sheet; }
-    EngineState &state() const { return *m_state; }
+    // The driver's record of the operation in progress, or of the last one: the parameters its
+    // request gave (as the user's answers corrected them) and the results it built.
+    const OperationState &state() const { return m_operation; }
     PriceFileCache &fileCache() const { return *m_fileCache; }
     UserInteraction &user() const { return *m_user; }
 
@@ -153,7 +154,7 @@ private:
     void endRequest(OperationResult &result);
     // What the runs this driver starts in steps take from it.
     Sheet &runSheet() override;
-    EngineState &runState() override;
+    OperationState &runState() override;
     UserInteraction &runUser() override;
     int runRowCount() const override;
     ColumnParameters &runColumnParameters() override;
@@ -221,7 +222,6 @@ private:
     std::vector<IssueRowInput> readRunRows(bool anyPass);
 
     Sheet *m_sheet;
-    EngineState *m_state;
     PriceFileCache *m_fileCache;
     UserInteraction *m_user;
     int m_indexRow = -1;
@@ -242,6 +242,9 @@ private:
     // The driver's own thread count and observer, kept while a request's are in use.
     int m_savedThreadCount = 0;
     std::function<void(const RunProgress &)> m_savedProgressObserver;
+    // The working record of the operation in progress: set from each request, the driver's
+    // own.
+    OperationState m_operation;
     // The parameters of the signal columns this driver made, so a rerun can tell its column.
     ColumnParameters m_columnParameters;
     // The layouts the layout files this driver's runs read leave, for the issues and for the

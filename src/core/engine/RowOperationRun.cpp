@@ -1,5 +1,5 @@
 #include "app/UserInteraction.h"
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "engine/SignalColumnsRun.h"
 
@@ -38,8 +38,8 @@ void RowOperationDriver::beginRequest(const OperationRequest &request) {
     m_stop = request.stop;
     m_stopReported = false;
     // The operation computes with the request's parameters alone and leaves its own results.
-    static_cast<EngineParameters &>(*m_state) = request.parameters;
-    static_cast<EngineResults &>(*m_state) = EngineResults();
+    static_cast<EngineParameters &>(m_operation) = request.parameters;
+    static_cast<EngineResults &>(m_operation) = EngineResults();
     m_filterOptions = request.filter;
     if (request.indexRow)
         m_indexRow = *request.indexRow;
@@ -52,7 +52,7 @@ void RowOperationDriver::beginRequest(const OperationRequest &request) {
 }
 
 void RowOperationDriver::endRequest(OperationResult &result) {
-    static_cast<EngineResults &>(result) = static_cast<const EngineResults &>(*m_state);
+    static_cast<EngineResults &>(result) = static_cast<const EngineResults &>(m_operation);
     result.navigation = m_navigation;
     result.stoppedEarly = stopRequested() && !m_stopReported;
     result.resultColumn = m_resultColumn;

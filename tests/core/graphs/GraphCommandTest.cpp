@@ -2,8 +2,8 @@
 
 #include "app/Settings.h"
 #include "demodata/VendorFileWriter.h"
-#include "engine/EngineState.h"
 #include "engine/NumberText.h"
+#include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "marketdata/PriceFileCache.h"
 #include "support/ScriptedUserInteraction.h"
@@ -21,7 +21,7 @@ namespace {
 // A worksheet of an index row and two ASCII issues of 200 daily records each.
 struct GraphCommandFixture : ::testing::Test {
     GraphCommandFixture()
-        : driver(sheet, state, fileCache, user) {
+        : driver(sheet, fileCache, user) {
         addIssue(1, "MARKET", 0.0f);
         sheet.setRowHeading(1, "index");
         addIssue(2, "ACME", 1.0f);
@@ -48,7 +48,6 @@ struct GraphCommandFixture : ::testing::Test {
 
     testing::TemporaryDirectory directory;
     Sheet sheet;
-    EngineState state;
     PriceFileCache fileCache;
     testing::ScriptedUserInteraction user;
     RowOperationDriver driver;
@@ -57,7 +56,7 @@ struct GraphCommandFixture : ::testing::Test {
 };
 
 TEST_F(GraphCommandFixture, EachCommandSetsEveryParameterItsComputationReads) {
-    // Whatever an earlier operation left (Period 17, DataPoints 33, GraphPoints 99,
+    // Whatever an earlier operation ran with (Period 17, DataPoints 33, GraphPoints 99,
     // PeriodsAgo 3), a command sets all four: the Alpha period 7 and data points 30 of the
     // user, the Beta ones 9 and 50 for the beta histogram, the current values and 150 records.
     // The point count is the engine's point counter (-1 below), or the issue rows of the
@@ -78,15 +77,17 @@ TEST_F(GraphCommandFixture, EachCommandSetsEveryParameterItsComputationReads) {
         {GraphCommandKind::BetaHistogram, "BetaHistogram", 9, 50, 3},
     };
     const GraphParameters parameters{{7, 30}, {9, 50}};
+    EngineParameters earlier;
+    earlier.Period = 17;
+    earlier.DataPoints = 33;
+    earlier.GraphPoints = 99;
+    earlier.PeriodsAgo = 3;
     for (const Case &test : cases) {
-        state.Period = 17;
-        state.DataPoints = 33;
-        state.GraphPoints = 99;
-        state.PeriodsAgo = 3;
-        state.PointCount = -5;
+        ASSERT_EQ(driver.run(OperationRequest::of(Operation::PriceVolume, earlier)).status, 1);
         std::optional<ChartData> chart =
             runGraphCommand(test.kind, driver, parameters, selectedRow);
         ASSERT_TRUE(chart) << test.operation;
+        const OperationState &state = driver.state();
         EXPECT_EQ(state.Period, test.period) << test.operation;
         EXPECT_EQ(state.DataPoints, test.dataPoints) << test.operation;
         EXPECT_EQ(state.GraphPoints, 150) << test.operation;
@@ -122,10 +123,12 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
         std::function<void()> run;
     };
     auto runOperation = [this](const char *operation, int period, int dataPoints, int periodsAgo) {
-        state.Period = period;
-        state.DataPoints = dataPoints;
-        state.PeriodsAgo = periodsAgo;
-        ASSERT_EQ(driver.RunRowOperation(operation), 1) << operation;
+        OperationRequest request;
+        request.name = operation;
+        request.parameters.Period = period;
+        request.parameters.DataPoints = dataPoints;
+        request.parameters.PeriodsAgo = periodsAgo;
+        ASSERT_EQ(driver.run(request).status, 1) << operation;
     };
     const Earlier earlier[] = {
         // The filter dialog's volatility condition: PeriodsAgo and DataPoints both 1.
@@ -144,9 +147,8 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
         for (const GraphCommandInfo &command : graphCommands()) {
             std::optional<ChartData> chart =
                 runGraphCommand(command.kind, driver, parameters, selectedRow);
-            EngineState freshState;
             PriceFileCache freshCache;
-            RowOperationDriver fresh(sheet, freshState, freshCache, user);
+            RowOperationDriver fresh(sheet, freshCache, user);
             std::optional<ChartData> expected =
                 runGraphCommand(command.kind, fresh, parameters, selectedRow);
             ASSERT_TRUE(chart && expected)
@@ -182,7 +184,7 @@ TEST_F(GraphCommandFixture, TheChartKeepsItsCopyWhenLaterOperationsRun) {
     EXPECT_EQ(chart->graph.IssueName, "ACME");
     const std::string series = chart->graph.GraphSeries();
     ASSERT_TRUE(runGraphCommand(GraphCommandKind::AlphaHistogram, driver, {}, selectedRow));
-    EXPECT_NE(state.graph.GraphSeries(), series);
+    EXPECT_NE(driver.state().graph.GraphSeries(), series);
     EXPECT_EQ(chart->graph.GraphSeries(), series);
 }
 
@@ -194,7 +196,7 @@ TEST_F(GraphCommandFixture, AFailedOperationOpensNoChart) {
     EXPECT_FALSE(user.waitCursor);
 
     Sheet empty;
-    RowOperationDriver emptyDriver(empty, state, fileCache, user);
+    RowOperationDriver emptyDriver(empty, fileCache, user);
     EXPECT_FALSE(runGraphCommand(GraphCommandKind::PriceVolume, emptyDriver, {}, selectedRow));
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_TRUE(user.messages[0].starts_with("Error - No entry in the active document for the "

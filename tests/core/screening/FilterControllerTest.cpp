@@ -283,7 +283,7 @@ protected:
     std::set<std::string> passing(Condition condition) {
         Sheet alone;
         fill(alone);
-        RowOperationDriver aloneDriver(alone, engine, fileCache, user);
+        RowOperationDriver aloneDriver(alone, fileCache, user);
         SheetSelection aloneSelection;
         ActiveWorksheet aloneActive{alone, aloneDriver, aloneSelection};
         FilterController other(screening, m_settings, user);
