@@ -41,8 +41,6 @@ public:
     void processOneEvent() override { mark(); }
     void setWaitCursor(bool) override {}
     void showStatus(const std::string &) override {}
-    void openAddIssues() override {}
-    void openSelectIndexRow() override {}
     NewWorksheet createWorksheet() override { return {}; }
 
     void begin() {

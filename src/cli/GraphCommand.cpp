@@ -108,7 +108,9 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     // periods and data points, as its signals command does.
     GraphParameters parameters = GraphParameters::of(Settings::defaults(std::filesystem::path()));
     parameters.useAdjustedClose = shared.adjusted;
-    std::optional<ChartData> chart = winnow::runGraphCommand(*kind, driver, parameters, row);
+    GraphCommandResult result = graphCommandResult(*kind, driver, parameters, row);
+    user.followNavigation(result.navigation);
+    std::optional<ChartData> chart = std::move(result.chart);
     // A graph of one issue whose data cannot be read has drawn nothing, and has said so.
     if (!chart)
         return user.exitStatus(false);

@@ -214,8 +214,7 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
 
     OperationResult result = driver.run(request);
     // The batch tool has no Select Row dialog: it says what the dialog would ask.
-    if (result.navigation == Navigation::NeedsIndexRow)
-        user.openSelectIndexRow();
+    user.followNavigation(result.navigation);
     if (graph)
         result.graph.GraphName = operation;
 

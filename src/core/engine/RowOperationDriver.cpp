@@ -77,11 +77,7 @@ bool RowOperationDriver::beginOperation(const std::string &name) {
     return false;
 }
 
-int RowOperationDriver::RunRowOperation(const std::string &name) {
-    return runOperation(operationOf(name), name);
-}
-
-int RowOperationDriver::RunRowOperation(Operation operation) {
+int RowOperationDriver::runOperation(Operation operation) {
     return runOperation(operation, std::string(descriptorOf(operation).name));
 }
 
@@ -125,7 +121,7 @@ int RowOperationDriver::runSignalColumns(const std::vector<SignalColumn> &column
     if (columns.empty())
         return 0;
     if (columns.size() == 1 && !columns.front().period && !columns.front().dataPoints)
-        return RunRowOperation(columns.front().operation);
+        return runOperation(operationOf(columns.front().operation), columns.front().operation);
     const Sheet::ChangeBatch changes(*m_sheet);
     if (!beginSignalColumns(columns))
         return 0;

@@ -1,4 +1,3 @@
-#include "app/UserInteraction.h"
 #include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "engine/SignalColumnsRun.h"
@@ -22,18 +21,7 @@ OperationRequest OperationRequest::ofColumns(std::vector<SignalColumn> columns,
     return request;
 }
 
-void RowOperationDriver::navigateTo(Navigation navigation) {
-    m_navigation = navigation;
-    if (m_typedRun)
-        return;
-    if (navigation == Navigation::NoIssues)
-        m_user->openAddIssues();
-    else if (navigation == Navigation::NeedsIndexRow)
-        m_user->openSelectIndexRow();
-}
-
 void RowOperationDriver::beginRequest(const OperationRequest &request) {
-    m_typedRun = true;
     m_navigation = Navigation::None;
     m_stop = request.stop;
     m_stopReported = false;
@@ -48,7 +36,7 @@ void RowOperationDriver::beginRequest(const OperationRequest &request) {
     m_savedThreadCount = m_threadCount;
     if (request.threads)
         m_threadCount = *request.threads;
-    m_savedProgressObserver = std::exchange(m_progressObserver, request.progress);
+    m_progressObserver = request.progress;
 }
 
 void RowOperationDriver::endRequest(OperationResult &result) {
@@ -61,10 +49,8 @@ void RowOperationDriver::endRequest(OperationResult &result) {
     result.graphRow = m_graphRow;
     result.rowCount = m_rowCount;
     m_threadCount = m_savedThreadCount;
-    m_progressObserver = std::move(m_savedProgressObserver);
-    m_savedProgressObserver = nullptr;
+    m_progressObserver = nullptr;
     m_stop = std::stop_token();
-    m_typedRun = false;
 }
 
 OperationResult RowOperationDriver::run(const OperationRequest &request) {
@@ -76,7 +62,7 @@ OperationResult RowOperationDriver::run(const OperationRequest &request) {
     else if (!request.name.empty())
         result.status = runOperation(operationOf(request.name), request.name);
     else
-        result.status = RunRowOperation(request.operation);
+        result.status = runOperation(request.operation);
     endRequest(result);
     return result;
 }

@@ -350,10 +350,8 @@ void FilterController::runConditions() {
 }
 
 void FilterController::followNavigation(Navigation navigation) {
-    if (navigation == Navigation::NoIssues)
-        m_user->openAddIssues();
-    else if (navigation == Navigation::NeedsIndexRow)
-        m_user->openSelectIndexRow();
+    if (navigation != Navigation::None && m_navigationListener)
+        m_navigationListener(navigation);
 }
 
 void FilterController::conditionEnded(int result) {

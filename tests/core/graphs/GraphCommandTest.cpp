@@ -18,6 +18,12 @@
 namespace winnow {
 namespace {
 
+// The chart a graph command opens, or nothing.
+std::optional<ChartData> chartOf(GraphCommandKind kind, RowOperationDriver &driver,
+                                 const GraphParameters &parameters, int selectedRow) {
+    return graphCommandResult(kind, driver, parameters, selectedRow).chart;
+}
+
 // A worksheet of an index row and two ASCII issues of 200 daily records each.
 struct GraphCommandFixture : ::testing::Test {
     GraphCommandFixture()
@@ -84,8 +90,7 @@ TEST_F(GraphCommandFixture, EachCommandSetsEveryParameterItsComputationReads) {
     earlier.PeriodsAgo = 3;
     for (const Case &test : cases) {
         ASSERT_EQ(driver.run(OperationRequest::of(Operation::PriceVolume, earlier)).status, 1);
-        std::optional<ChartData> chart =
-            runGraphCommand(test.kind, driver, parameters, selectedRow);
+        std::optional<ChartData> chart = chartOf(test.kind, driver, parameters, selectedRow);
         ASSERT_TRUE(chart) << test.operation;
         const OperationState &state = driver.state();
         EXPECT_EQ(state.Period, test.period) << test.operation;
@@ -145,12 +150,11 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
     for (const Earlier &operation : earlier) {
         operation.run();
         for (const GraphCommandInfo &command : graphCommands()) {
-            std::optional<ChartData> chart =
-                runGraphCommand(command.kind, driver, parameters, selectedRow);
+            std::optional<ChartData> chart = chartOf(command.kind, driver, parameters, selectedRow);
             PriceFileCache freshCache;
             RowOperationDriver fresh(sheet, freshCache, user);
             std::optional<ChartData> expected =
-                runGraphCommand(command.kind, fresh, parameters, selectedRow);
+                chartOf(command.kind, fresh, parameters, selectedRow);
             ASSERT_TRUE(chart && expected)
                 << operation.what << ", " << descriptorOf(command.operation).name;
             EXPECT_EQ(chart->graph.GraphSeries(), expected->graph.GraphSeries())
@@ -169,7 +173,7 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
     runOperation("Alpha", 5, 40, 0);
     runOperation("Beta", 5, 40, 0);
     std::optional<ChartData> scatter =
-        runGraphCommand(GraphCommandKind::ScatterGraph, driver, parameters, selectedRow);
+        chartOf(GraphCommandKind::ScatterGraph, driver, parameters, selectedRow);
     ASSERT_TRUE(scatter);
     const int row = 2;
     EXPECT_EQ(sheet.cellText(row, alphaColumn), formatFixed(scatter->graph.AlphaValue, 2));
@@ -179,25 +183,29 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
 
 TEST_F(GraphCommandFixture, TheChartKeepsItsCopyWhenLaterOperationsRun) {
     std::optional<ChartData> chart =
-        runGraphCommand(GraphCommandKind::PriceVolume, driver, {}, selectedRow);
+        chartOf(GraphCommandKind::PriceVolume, driver, {}, selectedRow);
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->graph.IssueName, "ACME");
     const std::string series = chart->graph.GraphSeries();
-    ASSERT_TRUE(runGraphCommand(GraphCommandKind::AlphaHistogram, driver, {}, selectedRow));
+    ASSERT_TRUE(chartOf(GraphCommandKind::AlphaHistogram, driver, {}, selectedRow));
     EXPECT_NE(driver.state().graph.GraphSeries(), series);
     EXPECT_EQ(chart->graph.GraphSeries(), series);
 }
 
 TEST_F(GraphCommandFixture, AFailedOperationOpensNoChart) {
     sheet.setRowHeading(1, "");
-    EXPECT_FALSE(
-        runGraphCommand(GraphCommandKind::ScatterGraph, driver, {}, selectedRow)); // no index row
-    EXPECT_EQ(user.selectIndexRowOpened, 1);
+    const GraphCommandResult noIndex =
+        graphCommandResult(GraphCommandKind::ScatterGraph, driver, {}, selectedRow);
+    EXPECT_FALSE(noIndex.chart);
+    EXPECT_EQ(noIndex.navigation, Navigation::NeedsIndexRow);
     EXPECT_FALSE(user.waitCursor);
 
     Sheet empty;
     RowOperationDriver emptyDriver(empty, fileCache, user);
-    EXPECT_FALSE(runGraphCommand(GraphCommandKind::PriceVolume, emptyDriver, {}, selectedRow));
+    const GraphCommandResult noIssues =
+        graphCommandResult(GraphCommandKind::PriceVolume, emptyDriver, {}, selectedRow);
+    EXPECT_FALSE(noIssues.chart);
+    EXPECT_EQ(noIssues.navigation, Navigation::NoIssues);
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_TRUE(user.messages[0].starts_with("Error - No entry in the active document for the "
                                              "PriceVolume operation."));
@@ -209,14 +217,14 @@ TEST_F(GraphCommandFixture, AGraphOfARowWhoseDataCannotBeReadOpensNoChart) {
                                   GraphCommandKind::ScatterGraph}) {
         SCOPED_TRACE(std::string(descriptorOf(graphCommand(kind).operation).name));
         user.messages.clear();
-        EXPECT_FALSE(runGraphCommand(kind, driver, {}, selectedRow));
+        EXPECT_FALSE(chartOf(kind, driver, {}, selectedRow));
         ASSERT_EQ(user.messages.size(), 1u);
         EXPECT_EQ(user.messages[0], "row 2: Error - cannot find data file.");
         EXPECT_FALSE(user.waitCursor);
     }
     // A histogram of the worksheet leaves the row out and draws the others.
     user.messages.clear();
-    EXPECT_TRUE(runGraphCommand(GraphCommandKind::AlphaHistogram, driver, {}, selectedRow));
+    EXPECT_TRUE(chartOf(GraphCommandKind::AlphaHistogram, driver, {}, selectedRow));
 }
 
 TEST(GraphCommandTableTest, MenuOrderIdentifiersAndPrompts) {

@@ -134,6 +134,20 @@ TEST_F(SignalsControllerTest, NoSignalSelectedAddsNoColumn) {
     EXPECT_EQ(sheet.lastUsedColumn(), 7);
 }
 
+// A worksheet whose rows hold no issue sends the user to add some: the controller tells its
+// navigation listener, which the program acts on.
+TEST_F(SignalsControllerTest, AWorksheetWithoutIssuesSendsTheUserToAddSome) {
+    sheet.copyAllFrom(Sheet());
+    sheet.setCellText(1, 7, "no issue");
+    m_dialog.open(&active);
+    select({Signal::ClosePrice});
+    std::vector<Navigation> told;
+    m_dialog.setNavigationListener([&told](Navigation navigation) { told.push_back(navigation); });
+    m_dialog.current(&active);
+    EXPECT_EQ(told, (std::vector<Navigation>{Navigation::NoIssues}));
+    EXPECT_EQ(sheet.lastUsedColumn(), 7);
+}
+
 TEST_F(SignalsControllerTest, PriceSignalsRunWithoutTheIndexRow) {
     addIssues("");
     m_dialog.open(&active);
