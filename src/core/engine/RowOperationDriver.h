@@ -62,9 +62,9 @@ public:
     // Begins the request's signal columns, or its signal filter, as a run taken in steps: the
     // checks, messages and parameter questions happen here, on the calling thread, and a
     // filter's finish keeps the passing rows; nothing is returned when there is nothing to
-    // run over. result tells what the start found: its
-    // navigation and the columns with the parameters they will run with. The run keeps the
-    // request's parameters and filter options; a stop goes through the run's own thread.
+    // run over. result tells what the start found: its navigation and the columns with the
+    // parameters they will run with. The run keeps the request's parameters and filter
+    // options; a stop goes through the run's own thread.
     std::unique_ptr<SignalColumnsRun> start(const OperationRequest &request,
                                             OperationResult &result);
 
