@@ -14,7 +14,7 @@
 
 #include "app/SilentUserInteraction.h"
 #include "demodata/VendorFileWriter.h"
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "engine/RowWorkerPool.h"
 #include "marketdata/CsvDirectoryLister.h"
@@ -170,14 +170,13 @@ void runOf(benchmark::State &state, bool csv, int threads) {
         state.PauseTiming();
         Sheet sheet;
         sheet.copyAllFrom(rows);
-        EngineState engine;
         SilentUserInteraction user;
         PriceFileCache fileCache;
-        RowOperationDriver driver(sheet, engine, fileCache, user);
+        RowOperationDriver driver(sheet, fileCache, user);
         driver.setThreadCount(threads);
         state.ResumeTiming();
-        if (driver.runSignalColumns(twelveSignals()) != 1 || sheet.lastUsedColumn() != 19 ||
-            sheet.cellText(2, 15).empty()) {
+        if (driver.run(OperationRequest::ofColumns(twelveSignals())).status != 1 ||
+            sheet.lastUsedColumn() != 19 || sheet.cellText(2, 15).empty()) {
             state.SkipWithError("the run did not complete");
             return;
         }

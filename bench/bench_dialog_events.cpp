@@ -8,7 +8,7 @@
 #include "app/Settings.h"
 #include "app/UserInteraction.h"
 #include "demodata/DemoDataGenerator.h"
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "marketdata/PriceFileCache.h"
 #include "screening/ScreeningState.h"
@@ -41,8 +41,6 @@ public:
     void processOneEvent() override { mark(); }
     void setWaitCursor(bool) override {}
     void showStatus(const std::string &) override {}
-    void openAddIssues() override {}
-    void openSelectIndexRow() override {}
     NewWorksheet createWorksheet() override { return {}; }
 
     void begin() {
@@ -121,7 +119,6 @@ void runTwelveSignals(benchmark::State &state, bool ascii) {
     Sheet worksheet;
     fillWorksheet(worksheet, ascii);
     TimingUser user;
-    EngineState engine;
     ScreeningState screening;
     Settings settings;
     Clock::duration longest{};
@@ -132,7 +129,7 @@ void runTwelveSignals(benchmark::State &state, bool ascii) {
         Sheet sheet;
         sheet.copyAllFrom(worksheet);
         PriceFileCache fileCache;
-        RowOperationDriver driver(sheet, engine, fileCache, user);
+        RowOperationDriver driver(sheet, fileCache, user);
         SignalsController controller(screening, settings, user);
         SheetSelection selection;
         const ActiveWorksheet active{sheet, driver, selection};

@@ -16,7 +16,7 @@
 
 #include "app/SilentUserInteraction.h"
 #include "demodata/VendorFileWriter.h"
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "engine/RowWorkerPool.h"
 #include "marketdata/PriceFileCache.h"
@@ -210,7 +210,7 @@ void floorWithLinesOf(benchmark::State &state, Kind kind, int issues) {
     state.counters["issues"] = issues;
 }
 
-// A Current run of the twelve signals on a fresh copy of the worksheet and a fresh engine.
+// A Current run of the twelve signals on a fresh copy of the worksheet and a fresh driver.
 void runOf(benchmark::State &state, Kind kind, int issues, int threads) {
     const Universe &data = universe(kind, issues);
     const int expectedColumn = 8 + 11;
@@ -218,13 +218,12 @@ void runOf(benchmark::State &state, Kind kind, int issues, int threads) {
         state.PauseTiming();
         Sheet sheet;
         sheet.copyAllFrom(data.sheet);
-        EngineState engine;
         PriceFileCache fileCache;
         SilentUserInteraction user;
-        RowOperationDriver driver(sheet, engine, fileCache, user);
+        RowOperationDriver driver(sheet, fileCache, user);
         driver.setThreadCount(threads);
         state.ResumeTiming();
-        if (driver.runSignalColumns(twelveSignals()) != 1 ||
+        if (driver.run(OperationRequest::ofColumns(twelveSignals())).status != 1 ||
             sheet.lastUsedColumn() != expectedColumn) {
             state.SkipWithError("the run did not complete");
             return;

@@ -6,7 +6,7 @@
 
 #include "app/SilentUserInteraction.h"
 #include "demodata/VendorFileWriter.h"
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "marketdata/PriceFileCache.h"
 #include "worksheet/Sheet.h"
@@ -98,17 +98,20 @@ void writeFile(const std::string &path, const std::string &bytes) {
 }
 
 void runSignals(Sheet &sheet) {
-    EngineState state;
     SilentUserInteraction user;
     PriceFileCache fileCache;
-    RowOperationDriver driver(sheet, state, fileCache, user);
+    RowOperationDriver driver(sheet, fileCache, user);
+    // Each signal keeps the period and data points of the one before unless it names its own.
+    EngineParameters parameters;
     for (const SignalRun &signal : Signals) {
-        state.PeriodsAgo = 0;
+        parameters.PeriodsAgo = 0;
         if (signal.period >= 0) {
-            state.Period = signal.period;
-            state.DataPoints = signal.dataPoints;
+            parameters.Period = signal.period;
+            parameters.DataPoints = signal.dataPoints;
         }
-        driver.RunRowOperation(signal.operation);
+        OperationRequest request = OperationRequest::of(Operation::NotImplemented, parameters);
+        request.name = signal.operation;
+        driver.run(request);
     }
 }
 
@@ -288,10 +291,9 @@ void BM_FilterAFormulaColumn(benchmark::State &state) {
         Sheet &sheet = *kept;
         sheet.copyAllFrom(dataSet().screened);
         benchmark::DoNotOptimize(sheet.valueText(2, 20));
-        EngineState engineState;
         SilentUserInteraction user;
         PriceFileCache fileCache;
-        RowOperationDriver driver(sheet, engineState, fileCache, user);
+        RowOperationDriver driver(sheet, fileCache, user);
         OperationRequest request = OperationRequest::of(Operation::FilterGreaterThan);
         request.parameters.GreaterThanValue = 1.0f;
         request.filter.compareColumn = 20;

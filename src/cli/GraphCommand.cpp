@@ -6,7 +6,7 @@
 #include "SharedOptions.h"
 #include "app/AtomicFileWriter.h"
 #include "app/Settings.h"
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "graphs/GraphCommand.h"
 #include "graphs/GraphSession.h"
@@ -96,10 +96,9 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     if (cut.any())
         return 1;
 
-    EngineState state;
     PipelineInteraction user(err, true, shared.quiet, "graph");
     PriceFileCache fileCache;
-    RowOperationDriver driver(sheet, state, fileCache, user);
+    RowOperationDriver driver(sheet, fileCache, user);
     driver.setThreadCount(shared.threads);
     // As a worksheet view that has looked up its index row before.
     const int indexRow = findIndexRow(sheet);
@@ -109,7 +108,9 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     // periods and data points, as its signals command does.
     GraphParameters parameters = GraphParameters::of(Settings::defaults(std::filesystem::path()));
     parameters.useAdjustedClose = shared.adjusted;
-    std::optional<ChartData> chart = winnow::runGraphCommand(*kind, driver, parameters, row);
+    GraphCommandResult result = graphCommandResult(*kind, driver, parameters, row);
+    user.followNavigation(result.navigation);
+    std::optional<ChartData> chart = std::move(result.chart);
     // A graph of one issue whose data cannot be read has drawn nothing, and has said so.
     if (!chart)
         return user.exitStatus(false);

@@ -5,8 +5,8 @@
 #include "PipelineSupport.h"
 #include "SharedOptions.h"
 #include "app/AtomicFileWriter.h"
-#include "engine/EngineState.h"
 #include "engine/OperationCatalog.h"
+#include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "marketdata/PriceFileCache.h"
 #include "worksheet/IssueRows.h"
@@ -199,9 +199,8 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
     }
 
     PipelineInteraction user(err, shared.answerYes, shared.quiet, "op");
-    EngineState engine;
     PriceFileCache fileCache;
-    RowOperationDriver driver(sheet, engine, fileCache, user);
+    RowOperationDriver driver(sheet, fileCache, user);
     request.threads = shared.threads;
     // A single issue's graph is of the row asked for, as of the row a click selected.
     request.graphRow = row ? *row : 1;
@@ -215,8 +214,7 @@ int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, st
 
     OperationResult result = driver.run(request);
     // The batch tool has no Select Row dialog: it says what the dialog would ask.
-    if (result.navigation == Navigation::NeedsIndexRow)
-        user.openSelectIndexRow();
+    user.followNavigation(result.navigation);
     if (graph)
         result.graph.GraphName = operation;
 

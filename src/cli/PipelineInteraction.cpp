@@ -50,9 +50,10 @@ int PipelineInteraction::exitStatus(bool succeeded) {
     return succeeded ? 0 : 1;
 }
 
-void PipelineInteraction::openSelectIndexRow() {
+void PipelineInteraction::followNavigation(Navigation navigation) {
     // What the Select Row dialog would ask; the batch tool has no dialog to open.
-    m_err << IndexRowPrompt << '\n';
+    if (navigation == Navigation::NeedsIndexRow)
+        m_err << IndexRowPrompt << '\n';
 }
 
 NewWorksheet PipelineInteraction::createWorksheet() {

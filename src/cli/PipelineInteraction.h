@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/UserInteraction.h"
+#include "engine/OperationRequest.h"
 
 #include <iosfwd>
 #include <memory>
@@ -30,11 +31,12 @@ public:
     void processOneEvent() override {}
     void setWaitCursor(bool) override {}
     void showStatus(const std::string &text) override;
-    void openAddIssues() override {}
-    // The operation needed an index row and found none: says what the Select Row dialog
-    // would ask.
-    void openSelectIndexRow() override;
     NewWorksheet createWorksheet() override;
+
+    // Acts on where an operation's result sends the user: for an operation that needed an
+    // index row and found none, says what the Select Row dialog would ask. The batch tool has
+    // no Add Issues dialog; a worksheet without issues has said so already.
+    void followNavigation(Navigation navigation);
 
     // Prints one status text unless quiet or it repeats the one printed last.
     void printStatus(const std::string &text);

@@ -3,7 +3,7 @@
 #include "PipelineInteraction.h"
 #include "SharedOptions.h"
 #include "app/Settings.h"
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "marketdata/PriceFileCache.h"
 #include "screening/ActiveWorksheet.h"
@@ -17,7 +17,7 @@ namespace winnow::cli {
 
 // What a screening command's service works on, as the desktop program gives it to a dialog's
 // run: the default settings for the working directory (with the command line's threads and
-// choice of close), a fresh engine record, the batch user (answering and printing as the
+// choice of close), the batch user (answering and printing as the
 // command line's options say) and the loaded worksheet with its driver. command names the
 // messages of the run.
 struct PipelineSession {
@@ -25,7 +25,7 @@ struct PipelineSession {
                     const std::string &command = {})
         : settings(Settings::defaults(currentDirectory()))
         , user(err, options.answerYes, options.quiet, command)
-        , driver(sheet, engine, fileCache, user)
+        , driver(sheet, fileCache, user)
         , active{sheet, driver, selection} {
         settings.useAdjustedClose = options.adjusted;
         settings.workerThreads = options.threads;
@@ -35,7 +35,6 @@ struct PipelineSession {
     PipelineSession &operator=(const PipelineSession &) = delete;
 
     Settings settings;
-    EngineState engine;
     PriceFileCache fileCache;
     PipelineInteraction user;
     RowOperationDriver driver;

@@ -131,8 +131,7 @@ bool runRequestedSignals(PipelineSession &session, const std::vector<SignalReque
     request.threads = session.settings.workerThreads;
     request.useAdjustedClose = session.settings.useAdjustedClose;
     const SignalsResult result = runSignals(request, session.driver);
-    if (result.navigation == Navigation::NeedsIndexRow)
-        session.user.openSelectIndexRow();
+    session.user.followNavigation(result.navigation);
     const int runCount = result.succeeded() ? static_cast<int>(request.columns.size()) : -1;
     setStatus(signalsEndStatus(result.stoppedEarly, runCount, indexRow));
     return result.succeeded();

@@ -3,7 +3,6 @@
 #include "QtUserInteraction.h"
 #include "app/ApplicationState.h"
 #include "app/Settings.h"
-#include "engine/EngineState.h"
 #include "import/ImportState.h"
 #include "marketdata/PriceFileCache.h"
 #include "screening/ScreeningState.h"
@@ -17,7 +16,7 @@ namespace winnow::gui {
 
 class WorksheetView;
 
-// Everything the windows of one run share: the application state, the engine's record, the
+// Everything the windows of one run share: the application state, the file cache, the
 // dialogs' remembered settings and the person at the screen. The program owns one instance
 // and hands it to every window; nothing of it is global.
 class ProgramContext {
@@ -28,9 +27,6 @@ public:
 
     ApplicationState &application() { return m_application; }
     Settings &settings() { return m_settings; }
-    // The engine's working record for every worksheet's driver: the files read from the rows
-    // (the dialogs and the chart commands give each operation its parameters in a request).
-    EngineState &engine() { return m_engine; }
     // What the file readers keep between operations, for every worksheet's driver.
     PriceFileCache &fileCache() { return m_fileCache; }
     ScreeningState &screening() { return m_screening; }
@@ -75,7 +71,6 @@ public:
 private:
     ApplicationState m_application;
     Settings m_settings;
-    EngineState m_engine;
     PriceFileCache m_fileCache;
     ScreeningState m_screening;
     ImportState m_import;

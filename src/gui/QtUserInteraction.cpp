@@ -87,6 +87,13 @@ void QtUserInteraction::openSelectIndexRow() {
         selectIndexRowHandler();
 }
 
+void QtUserInteraction::followNavigation(Navigation navigation) {
+    if (navigation == Navigation::NoIssues)
+        openAddIssues();
+    else if (navigation == Navigation::NeedsIndexRow)
+        openSelectIndexRow();
+}
+
 NewWorksheet QtUserInteraction::createWorksheet() {
     return worksheetCreator ? worksheetCreator() : NewWorksheet{};
 }

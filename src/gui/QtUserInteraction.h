@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/UserInteraction.h"
+#include "engine/OperationRequest.h"
 
 #include <QPointer>
 #include <QStringList>
@@ -28,9 +29,13 @@ public:
     void processOneEvent() override;
     void setWaitCursor(bool on) override;
     void showStatus(const std::string &text) override;
-    void openAddIssues() override;
-    void openSelectIndexRow() override;
     NewWorksheet createWorksheet() override;
+
+    // Where an operation's result sends the user: the Add Issues dialog on the active
+    // worksheet, or the Select Row dialog in its index-row mode.
+    virtual void openAddIssues();
+    virtual void openSelectIndexRow();
+    void followNavigation(Navigation navigation);
 
     // The save question of a modified worksheet being closed: Yes, No or Cancel.
     virtual Answer askSaveChanges(const std::string &title);
@@ -47,7 +52,8 @@ public:
     // Whether the wait cursor is shown now.
     bool waitCursorShown() const { return m_waitCursor; }
 
-    // Where the core's requests go: the main window sets them when it is built.
+    // Where the core's requests and the results' navigation go: the main window sets them
+    // when it is built.
     std::function<void(const std::string &)> statusHandler;
     std::function<void()> addIssuesHandler;
     std::function<void()> selectIndexRowHandler;

@@ -86,8 +86,7 @@ WorksheetView::WorksheetView(ProgramContext &context, WorksheetDocumentHost &doc
     m_model = new SheetTableModel(*m_sheet, this);
     m_grid = new SheetGridView(*m_model, m_selection, this);
     m_grid->setObjectName(QStringLiteral("sheetGrid"));
-    m_driver = std::make_unique<RowOperationDriver>(*m_sheet, context.engine(), context.fileCache(),
-                                                    context.user());
+    m_driver = std::make_unique<RowOperationDriver>(*m_sheet, context.fileCache(), context.user());
     m_driver->relativePathBase = context.application().programDirectory;
 
     auto *layout = new QVBoxLayout(this);

@@ -3,7 +3,8 @@
 #include "WorksheetView.h"
 #include "app/Settings.h"
 #include "demodata/DemoDataGenerator.h"
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
+#include "engine/RowOperationDriver.h"
 #include "graphs/ChartCommands.h"
 #include "graphs/ChartWindow.h"
 #include "graphs/GraphView.h"
@@ -179,13 +180,16 @@ void ChartWindowCommandsTest::aFailedOperationOpensNoChart() {
 
 void ChartWindowCommandsTest::graphsAfterAFilterUseTheRememberedAlphaAndBeta() {
     ProgramRun run;
-    QVERIFY(demoWorksheet(run));
+    WorksheetView *view = demoWorksheet(run);
+    QVERIFY(view);
     ChartCommands *commands = &run.window().chartCommands();
-    // What a volatility filter leaves in the engine, and the Signals dialog's Alpha values.
-    EngineState &engine = run.context().engine();
-    engine.Period = 1;
-    engine.DataPoints = 1;
-    engine.PeriodsAgo = 1;
+    // A volatility filter as the Filter dialog runs it, and the Signals dialog's Alpha values.
+    OperationRequest filter = OperationRequest::of(Operation::FilterVolatility);
+    filter.parameters.Period = 1;
+    filter.parameters.DataPoints = 1;
+    filter.parameters.PeriodsAgo = 1;
+    view->driver().run(filter);
+    QCOMPARE(view->driver().state().PeriodsAgo, 1);
     run.context().settings().periods[Settings::Alpha] = 5;
     run.context().settings().dataPoints[Settings::Alpha] = 30;
 

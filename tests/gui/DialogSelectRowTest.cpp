@@ -50,7 +50,8 @@ void DialogSelectRowTest::opensModelessWhenAnOperationFindsNoIndex() {
     TestProgram program;
     WorksheetView *view = twelveRows(program);
     // An operation that needs the index row and finds no label asks for it.
-    view->driver().RunRowOperation("AlphaHistogram");
+    QVERIFY(view);
+    program.window->commandAction(CommandId::AlphaHistogram)->trigger();
     SelectRowDialog *dialog = program.dialogs().lastSelectRowDialog();
     QVERIFY(dialog);
     QVERIFY(dialog->isVisible());

@@ -28,6 +28,7 @@ public:
         questions.push_back(text);
         return answerYes;
     }
+    // The dialogs a result's navigation opens, counted.
     void openAddIssues() override { ++addIssuesOpened; }
     void openSelectIndexRow() override { ++selectIndexRowOpened; }
     Answer askSaveChanges(const std::string &title) override {

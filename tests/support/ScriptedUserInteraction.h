@@ -31,8 +31,6 @@ public:
     }
     void setWaitCursor(bool on) override { waitCursor = on; }
     void showStatus(const std::string &text) override { statuses.push_back(text); }
-    void openAddIssues() override { ++addIssuesOpened; }
-    void openSelectIndexRow() override { ++selectIndexRowOpened; }
     NewWorksheet createWorksheet() override {
         Sheet *sheet = createSheet ? createSheet() : nullptr;
         if (!sheet)
@@ -50,8 +48,6 @@ public:
     std::vector<std::string> statuses;
     int eventsProcessed = 0;
     bool waitCursor = false;
-    int addIssuesOpened = 0;
-    int selectIndexRowOpened = 0;
     std::function<void()> onEvent;        // runs as the "one waiting event"
     std::function<Sheet *()> createSheet; // makes the new worksheet for ranking and filtering
     // What each new worksheet's view has selected.

@@ -18,8 +18,6 @@ public:
     void processOneEvent() override {}
     void setWaitCursor(bool) override {}
     void showStatus(const std::string &) override {}
-    void openAddIssues() override {}
-    void openSelectIndexRow() override {}
     NewWorksheet createWorksheet() override { return {}; }
 
 private:

@@ -47,12 +47,6 @@ public:
     // dialog's, say). Views that have none ignore it.
     virtual void showStatus(const std::string &text) = 0;
 
-    // Opens the Add Issues dialog on the active worksheet.
-    virtual void openAddIssues() = 0;
-
-    // Opens the Select Row dialog in its index-row mode.
-    virtual void openSelectIndexRow() = 0;
-
     // Creates a new empty worksheet and returns its sheet and selection, or nothing when none
     // could be made. Ranking and filtering put their output there.
     virtual NewWorksheet createWorksheet() = 0;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "engine/CompareCellValue.h"
-#include "engine/EngineState.h"
 #include "engine/LoadedBinarySeries.h"
 #include "engine/LoadedTextSeries.h"
 #include "engine/OperationCatalog.h"
+#include "engine/OperationState.h"
 #include "engine/PriceComputation.h"
 #include "marketdata/CsvPriceFile.h"
 #include "marketdata/FieldLayout.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/EngineState.h"
 #include "engine/OperationCatalog.h"
+#include "engine/OperationState.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "engine/ParameterCheck.h"
 
 #include "app/UserInteraction.h"
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
 
 namespace winnow {
 

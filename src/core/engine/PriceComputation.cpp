@@ -1,8 +1,8 @@
 #include "engine/PriceComputation.h"
 
-#include "engine/EngineState.h"
 #include "engine/EngineTexts.h"
 #include "engine/NumberText.h"
+#include "engine/OperationState.h"
 #include "engine/PriceSeries.h"
 #include "engine/SignalMath.h"
 

@@ -2,10 +2,10 @@
 
 #include "app/DataType.h"
 #include "app/UserInteraction.h"
-#include "engine/EngineState.h"
 #include "engine/IssueRowComputation.h"
 #include "engine/NumberText.h"
 #include "engine/OperationCatalog.h"
+#include "engine/OperationState.h"
 #include "engine/ParameterCheck.h"
 #include "engine/RowWorkerPool.h"
 #include "engine/SignalColumnsRun.h"
@@ -60,10 +60,9 @@ constexpr std::size_t SavedTextLength = 200;
 
 } // namespace
 
-RowOperationDriver::RowOperationDriver(Sheet &sheet, EngineState &state, PriceFileCache &fileCache,
+RowOperationDriver::RowOperationDriver(Sheet &sheet, PriceFileCache &fileCache,
                                        UserInteraction &user)
     : m_sheet(&sheet)
-    , m_state(&state)
     , m_fileCache(&fileCache)
     , m_user(&user) {}
 
@@ -92,11 +91,7 @@ bool RowOperationDriver::beginOperation(const std::string &name) {
     return false;
 }
 
-int RowOperationDriver::RunRowOperation(const std::string &name) {
-    return runOperation(operationOf(name), name);
-}
-
-int RowOperationDriver::RunRowOperation(Operation operation) {
+int RowOperationDriver::runOperation(Operation operation) {
     return runOperation(operation, std::string(descriptorOf(operation).name));
 }
 
@@ -104,7 +99,7 @@ int RowOperationDriver::runOperation(Operation operation, const std::string &nam
     // The sheet's observers hear of the run's changes together: after each row of a signal
     // column, and once at the end of the rest.
     const Sheet::ChangeBatch changes(*m_sheet);
-    EngineState &state = *m_state;
+    OperationState &state = m_operation;
     const OperationDescriptor &descriptor = descriptorOf(operation);
     if (!beginOperation(name))
         return 0;
@@ -140,7 +135,7 @@ int RowOperationDriver::runSignalColumns(const std::vector<SignalColumn> &column
     if (columns.empty())
         return 0;
     if (columns.size() == 1 && !columns.front().period && !columns.front().dataPoints)
-        return RunRowOperation(columns.front().operation);
+        return runOperation(operationOf(columns.front().operation), columns.front().operation);
     const Sheet::ChangeBatch changes(*m_sheet);
     if (!beginSignalColumns(columns))
         return 0;
@@ -149,7 +144,7 @@ int RowOperationDriver::runSignalColumns(const std::vector<SignalColumn> &column
 }
 
 bool RowOperationDriver::beginSignalColumns(const std::vector<SignalColumn> &columns) {
-    EngineState &state = *m_state;
+    OperationState &state = m_operation;
     if (!beginOperation(columns.front().operation))
         return false;
     state.graph.resetSeries();
@@ -273,7 +268,7 @@ bool RowOperationDriver::chooseGraphRow(GraphRowChoice choice) {
 }
 
 int RowOperationDriver::runGraph(Operation operation) {
-    EngineState &state = *m_state;
+    OperationState &state = m_operation;
     std::vector<IssueRowInput> rows(1);
     snapshotRow(m_graphRow, rows.front());
     if (rows.front().issue.DataType == DataType::Unknown) {
@@ -332,7 +327,7 @@ bool RowOperationDriver::findIndexRow() {
     index.RecordLength = leadingInteger(m_sheet->cellText(m_indexRow, IssueColumn::RecordLength));
     index.FieldCount = leadingInteger(m_sheet->cellText(m_indexRow, IssueColumn::FieldCount));
     index.Name = m_sheet->cellText(m_indexRow, IssueColumn::Name);
-    m_state->graph.IndexName = index.Name;
+    m_operation.graph.IndexName = index.Name;
     return true;
 }
 
@@ -360,7 +355,7 @@ bool RowOperationDriver::readIndexRecordCount() {
     // The index is read once for the whole operation: its count here, its windows by every
     // row's computation.
     m_runIndex = std::make_unique<LoadedIndex>(
-        loadIndex(index, m_fileCache->files(), m_state->useAdjustedClose));
+        loadIndex(index, m_fileCache->files(), m_operation.useAdjustedClose));
     if (!m_runIndex->found) {
         m_user->showMessage(unreadableIndexMessage(index, m_fileCache->files()),
                             UserInteraction::Icon::Exclamation);
@@ -383,7 +378,7 @@ int RowOperationDriver::runSignalFilter(Operation operation, const std::string &
 }
 
 int RowOperationDriver::runComparisonFilter(const std::string &name, Operation operation) {
-    EngineState &state = *m_state;
+    OperationState &state = m_operation;
     const int compareColumn = m_filterOptions.compareColumn;
     const int filterColumn = m_resultColumn;
     std::vector<bool> passed(static_cast<std::size_t>(m_rowCount) + 1, false);
@@ -410,7 +405,7 @@ int RowOperationDriver::runComparisonFilter(const std::string &name, Operation o
 }
 
 int RowOperationDriver::keepPassingRows(const std::string &name, const std::vector<bool> &passed) {
-    EngineState &state = *m_state;
+    OperationState &state = m_operation;
     const FilterOptions &options = m_filterOptions;
     const int filterColumn = m_resultColumn;
     const bool hasIndexRow = m_indexRow >= 1 && m_indexRow <= m_rowCount;
@@ -461,7 +456,7 @@ void RowOperationDriver::sortKeepingPassingRowsFirst(const std::vector<bool> &pa
                                                      int sortKey) {
     Sheet &sheet = *m_sheet;
     const int rows = m_rowCount;
-    const int kept = m_state->PassCount;
+    const int kept = m_operation.PassCount;
 
     // A failing row's margin can equal a passing row's (an unchanged and a falling close both
     // show 0.0000) and an error text sorts before the numbers in a descending sort, so the
@@ -530,7 +525,7 @@ void RowOperationDriver::moveRowToTop(int row) {
 }
 
 void RowOperationDriver::runHistogram(Operation operation) {
-    EngineState &state = *m_state;
+    OperationState &state = m_operation;
     computeEveryRow(operation, [&](int, const CellOutcome *cell) {
         if (!cell) {
             m_user->beep();
@@ -545,7 +540,7 @@ void RowOperationDriver::runHistogram(Operation operation) {
 
 void RowOperationDriver::computeEveryRow(
     Operation operation, const std::function<void(int, const CellOutcome *)> &deliver) {
-    EngineState &state = *m_state;
+    OperationState &state = m_operation;
     const bool computedRows = anyComputedRow();
     const ColumnRequest request = askSingleRequest(operation, computedRows);
     const std::vector<IssueRowInput> rows = readRunRows(request.computed && computedRows);
@@ -591,9 +586,10 @@ ColumnRequest RowOperationDriver::askSingleRequest(Operation operation, bool com
     request.operation = operation;
     // The questions once, before the rows.
     if (computedRows && descriptorOf(operation).checksParameters)
-        request.computed = checkParameters(*m_state, *m_user);
-    request.parameters = *m_state;
-    request.comparison = {m_state->GreaterThanValue, m_state->LessThanValue, m_state->EqualToValue};
+        request.computed = checkParameters(m_operation, *m_user);
+    request.parameters = m_operation;
+    request.comparison = {m_operation.GreaterThanValue, m_operation.LessThanValue,
+                          m_operation.EqualToValue};
     return request;
 }
 
@@ -610,7 +606,7 @@ int RowOperationDriver::finish() {
 
 std::unique_ptr<SignalColumnsRun>
 RowOperationDriver::prepareColumns(const std::vector<SignalColumn> &columns) {
-    EngineState &state = *m_state;
+    OperationState &state = m_operation;
     const std::size_t columnCount = columns.size();
     SignalRunInputs run;
     run.columns = columns;
@@ -674,8 +670,8 @@ std::unique_ptr<SignalColumnsRun> RowOperationDriver::startSignalFilter(Operatio
     if (!isSignalFilter(operation) || !beginOperation(name) ||
         !chooseGraphRow(descriptorOf(operation).graphRow))
         return nullptr;
-    m_state->graph.resetSeries();
-    m_state->PassCount = 0;
+    m_operation.graph.resetSeries();
+    m_operation.PassCount = 0;
     return prepareSignalFilter(operation, name);
 }
 
@@ -717,8 +713,8 @@ Sheet &RowOperationDriver::runSheet() {
     return *m_sheet;
 }
 
-EngineState &RowOperationDriver::runState() {
-    return *m_state;
+OperationState &RowOperationDriver::runState() {
+    return m_operation;
 }
 
 UserInteraction &RowOperationDriver::runUser() {

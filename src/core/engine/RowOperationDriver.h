@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/EngineState.h"
 #include "engine/OperationCatalog.h"
 #include "engine/OperationRequest.h"
+#include "engine/OperationState.h"
 #include "engine/RerunColumns.h"
 #include "engine/RunFiles.h"
 #include "engine/SignalRunHost.h"
@@ -21,7 +21,7 @@ namespace winnow {
 
 struct CellOutcome;
 struct ColumnRequest;
-struct EngineState;
+struct OperationState;
 struct FieldLayout;
 struct IssueRowInput;
 struct LoadedIndex;
@@ -32,15 +32,15 @@ class PriceFileCache;
 class Sheet;
 class UserInteraction;
 
-// Runs one named operation over the issue rows of a worksheet: a signal column, a filter, a
-// histogram or a single-issue graph. Every operation is a run over computeIssueRow: the rows'
+// Runs one requested operation over the issue rows of a worksheet: signal columns, a filter,
+// a histogram or a single-issue graph. Every operation is a run over computeIssueRow: the rows'
 // cells copied into IssueRowInputs, one ColumnRequest per column with its parameter questions
 // asked before the rows, and the rows' outcomes merged in row order. There is one driver per
-// worksheet view; it works on that view's sheet with the shared engine state, reads files
+// worksheet view; it works on that view's sheet with a working record of its own, reads files
 // through the program's file cache, and reaches the user only through the given interaction
-// (questions, messages, beeps, the wait cursor). A run on the calling thread lets no event
-// through; startSignalColumns and startSignalFilter give a run to take in steps on a thread
-// of its own.
+// (questions, messages, beeps, the wait cursor); where an operation that cannot start sends
+// the user is its result's navigation, for the caller to act on. A run on the calling thread
+// lets no event through; start gives a run to take in steps on a thread of its own.
 //
 // The index row, the graph row and the row count persist between operations. Dialogs read
 // and set them: the signals dialog sets IndexRow before Alpha or Beta, the graph commands
@@ -48,8 +48,7 @@ class UserInteraction;
 // RowCount after it. The driver never looks at a view's selection itself.
 class RowOperationDriver final : private SignalRunHost {
 public:
-    RowOperationDriver(Sheet &sheet, EngineState &state, PriceFileCache &fileCache,
-                       UserInteraction &user);
+    RowOperationDriver(Sheet &sheet, PriceFileCache &fileCache, UserInteraction &user);
     ~RowOperationDriver();
     RowOperationDriver(RowOperationDriver &&) noexcept;
     RowOperationDriver &operator=(RowOperationDriver &&) noexcept;
@@ -60,46 +59,16 @@ public:
     // no dialog: an operation that finds no issues or no index row says so in the result's
     // navigation, after its beep and message.
     OperationResult run(const OperationRequest &request);
-    // Begins the request's signal columns, or its signal filter, as a run taken in steps (see
-    // startSignalColumns and startSignalFilter). result tells what the start found: its
-    // navigation and the columns with the parameters they will run with. The run keeps the
-    // request's parameters and filter options; a stop goes through the run's own thread.
+    // Begins the request's signal columns, or its signal filter, as a run taken in steps: the
+    // checks, messages and parameter questions happen here, on the calling thread, and a
+    // filter's finish keeps the passing rows; nothing is returned when there is nothing to
+    // run over. result tells what the start found: its navigation and the columns with the
+    // parameters they will run with. The run keeps the request's parameters and filter
+    // options; a stop goes through the run's own thread.
     std::unique_ptr<SignalColumnsRun> start(const OperationRequest &request,
                                             OperationResult &result);
 
-    // Runs the operation named (matched by its leading characters, ignoring case) and returns
-    // 1 when it ran to its end, 0 when it was stopped, failed or found nothing to do (a filter
-    // nobody passes returns 0).
-    int RunRowOperation(const std::string &name);
-    // The same for an operation the program names itself, under the catalog's name (the base
-    // of the column heading and the name in the messages).
-    int RunRowOperation(Operation operation);
-
-    // Runs several signal columns in one pass over the rows: each issue's files are opened
-    // once and every column is computed from what was read, the index once per run. The
-    // cells are those that one signal-column operation per column, in the given order, would
-    // write. Parameter questions are asked once per column before the rows. A stop request
-    // is honoured between rows: the rows done keep every column, each column gets its
-    // heading, and 0 is returned. Returns 1 when every row was done.
-    int runSignalColumns(const std::vector<SignalColumn> &columns);
-    // The columns of the last runSignalColumns with the period and number of data points each
-    // ran with: a value the user let the engine correct (a period above 280 taken as 280)
-    // is the corrected one, so the dialog can show it.
-    const std::vector<SignalColumn> &lastRunColumns() const { return m_lastRunColumns; }
-
-    // Begins runSignalColumns as a run taken in steps (see SignalColumnsRun): the checks, the
-    // messages and the parameter questions happen here, on the calling thread. Returns
-    // nothing, after whatever runSignalColumns would have said, when there is nothing to run;
-    // lastRunColumns() is then set when the questions were asked.
-    std::unique_ptr<SignalColumnsRun> startSignalColumns(const std::vector<SignalColumn> &columns);
-
-    // Begins the signal filter (FilterVolatility, FilterClosePriceChange, FilterBuyVolume,
-    // FilterSellVolume) as a run taken in steps: its rows' margins are computed as one column
-    // and written by deliver; its finish keeps the passing rows and returns what
-    // RunRowOperation would. The question about the parameters is asked here. Returns nothing,
-    // after what RunRowOperation would have said, when there is nothing to run over.
-    std::unique_ptr<SignalColumnsRun> startSignalFilter(Operation operation);
-    // Whether the operation is one that startSignalFilter takes.
+    // Whether the operation is a signal filter, which start takes as a run in steps.
     static bool isSignalFilter(Operation operation);
 
     // The worker threads that compute rows: 0 (the default) for every core.
@@ -108,22 +77,14 @@ public:
     // The threads a run computes its rows on: the count set, or every core for 0.
     int effectiveThreadCount() const;
 
-    // What the filter operations of RunRowOperation do with the rows (run() takes the
-    // request's).
-    void setFilterOptions(const FilterOptions &options) { m_filterOptions = options; }
-    const FilterOptions &filterOptions() const { return m_filterOptions; }
-
-    // Told after each row a run writes, on the calling thread.
-    void setProgressObserver(std::function<void(const RunProgress &)> observer) {
-        m_progressObserver = std::move(observer);
-    }
-
     // The number of issue rows: the sheet's last used row, less one when column 1 of that row
     // is empty. Keeps it as RowCount and returns it.
     int CountIssueRows();
 
     Sheet &sheet() const { return *m_sheet; }
-    EngineState &state() const { return *m_state; }
+    // The driver's record of the operation in progress, or of the last one: the parameters its
+    // request gave (as the user's answers corrected them) and the results it built.
+    const OperationState &state() const { return m_operation; }
     PriceFileCache &fileCache() const { return *m_fileCache; }
     UserInteraction &user() const { return *m_user; }
 
@@ -143,9 +104,27 @@ public:
     std::filesystem::path relativePathBase;
 
 private:
-    // Where an operation that cannot start sends the user: a typed run reports it in its
-    // result, the named entry points open the dialog through the user interaction.
-    void navigateTo(Navigation navigation);
+    // Where an operation that cannot start sends the user, for its result.
+    void navigateTo(Navigation navigation) { m_navigation = navigation; }
+    // Runs the operation under the catalog's name.
+    int runOperation(Operation operation);
+    // Runs several signal columns in one pass over the rows: each issue's files are opened
+    // once and every column is computed from what was read, the index once per run. The
+    // cells are those that one signal-column operation per column, in the given order, would
+    // write. Parameter questions are asked once per column before the rows. A stop request
+    // is honoured between rows: the rows done keep every column, each column gets its
+    // heading, and 0 is returned. Returns 1 when every row was done.
+    int runSignalColumns(const std::vector<SignalColumn> &columns);
+    // Begins runSignalColumns as a run taken in steps (see SignalColumnsRun): the checks, the
+    // messages and the parameter questions happen here, on the calling thread. Returns
+    // nothing, after whatever runSignalColumns would have said, when there is nothing to run.
+    std::unique_ptr<SignalColumnsRun> startSignalColumns(const std::vector<SignalColumn> &columns);
+    // Begins the signal filter (FilterVolatility, FilterClosePriceChange, FilterBuyVolume,
+    // FilterSellVolume) as a run taken in steps: its rows' margins are computed as one column
+    // and written by deliver; its finish keeps the passing rows and returns the operation's
+    // status. The question about the parameters is asked here. Returns nothing, after what the
+    // operation would have said, when there is nothing to run over.
+    std::unique_ptr<SignalColumnsRun> startSignalFilter(Operation operation);
     bool stopRequested() const { return m_stop.stop_requested(); }
     // Takes the request's parameters, options, threads and observer for one operation, and
     // gives the driver's own back afterwards.
@@ -153,7 +132,7 @@ private:
     void endRequest(OperationResult &result);
     // What the runs this driver starts in steps take from it.
     Sheet &runSheet() override;
-    EngineState &runState() override;
+    OperationState &runState() override;
     UserInteraction &runUser() override;
     int runRowCount() const override;
     ColumnParameters &runColumnParameters() override;
@@ -221,7 +200,6 @@ private:
     std::vector<IssueRowInput> readRunRows(bool anyPass);
 
     Sheet *m_sheet;
-    EngineState *m_state;
     PriceFileCache *m_fileCache;
     UserInteraction *m_user;
     int m_indexRow = -1;
@@ -229,6 +207,8 @@ private:
     int m_rowCount = 10;
     int m_resultColumn = 0;
     int m_threadCount = 0;
+    // The request's progress observer, filter options and the columns its signal run made
+    // (with the parameters each ran with), while it is in progress.
     std::function<void(const RunProgress &)> m_progressObserver;
     std::vector<SignalColumn> m_lastRunColumns;
     FilterOptions m_filterOptions;
@@ -236,12 +216,12 @@ private:
     // the operation's end has taken its stop into account.
     std::stop_token m_stop;
     bool m_stopReported = false;
-    // Set while a typed run is in progress: navigation goes to its result.
-    bool m_typedRun = false;
     Navigation m_navigation = Navigation::None;
-    // The driver's own thread count and observer, kept while a request's are in use.
+    // The driver's own thread count, kept while a request's is in use.
     int m_savedThreadCount = 0;
-    std::function<void(const RunProgress &)> m_savedProgressObserver;
+    // The working record of the operation in progress: set from each request, the driver's
+    // own.
+    OperationState m_operation;
     // The parameters of the signal columns this driver made, so a rerun can tell its column.
     ColumnParameters m_columnParameters;
     // The layouts the layout files this driver's runs read leave, for the issues and for the

@@ -1,5 +1,4 @@
-#include "app/UserInteraction.h"
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "engine/SignalColumnsRun.h"
 
@@ -22,24 +21,13 @@ OperationRequest OperationRequest::ofColumns(std::vector<SignalColumn> columns,
     return request;
 }
 
-void RowOperationDriver::navigateTo(Navigation navigation) {
-    m_navigation = navigation;
-    if (m_typedRun)
-        return;
-    if (navigation == Navigation::NoIssues)
-        m_user->openAddIssues();
-    else if (navigation == Navigation::NeedsIndexRow)
-        m_user->openSelectIndexRow();
-}
-
 void RowOperationDriver::beginRequest(const OperationRequest &request) {
-    m_typedRun = true;
     m_navigation = Navigation::None;
     m_stop = request.stop;
     m_stopReported = false;
     // The operation computes with the request's parameters alone and leaves its own results.
-    static_cast<EngineParameters &>(*m_state) = request.parameters;
-    static_cast<EngineResults &>(*m_state) = EngineResults();
+    static_cast<EngineParameters &>(m_operation) = request.parameters;
+    static_cast<EngineResults &>(m_operation) = EngineResults();
     m_filterOptions = request.filter;
     if (request.indexRow)
         m_indexRow = *request.indexRow;
@@ -48,11 +36,11 @@ void RowOperationDriver::beginRequest(const OperationRequest &request) {
     m_savedThreadCount = m_threadCount;
     if (request.threads)
         m_threadCount = *request.threads;
-    m_savedProgressObserver = std::exchange(m_progressObserver, request.progress);
+    m_progressObserver = request.progress;
 }
 
 void RowOperationDriver::endRequest(OperationResult &result) {
-    static_cast<EngineResults &>(result) = static_cast<const EngineResults &>(*m_state);
+    static_cast<EngineResults &>(result) = static_cast<const EngineResults &>(m_operation);
     result.navigation = m_navigation;
     result.stoppedEarly = stopRequested() && !m_stopReported;
     result.resultColumn = m_resultColumn;
@@ -61,10 +49,8 @@ void RowOperationDriver::endRequest(OperationResult &result) {
     result.graphRow = m_graphRow;
     result.rowCount = m_rowCount;
     m_threadCount = m_savedThreadCount;
-    m_progressObserver = std::move(m_savedProgressObserver);
-    m_savedProgressObserver = nullptr;
+    m_progressObserver = nullptr;
     m_stop = std::stop_token();
-    m_typedRun = false;
 }
 
 OperationResult RowOperationDriver::run(const OperationRequest &request) {
@@ -76,7 +62,7 @@ OperationResult RowOperationDriver::run(const OperationRequest &request) {
     else if (!request.name.empty())
         result.status = runOperation(operationOf(request.name), request.name);
     else
-        result.status = RunRowOperation(request.operation);
+        result.status = runOperation(request.operation);
     endRequest(result);
     return result;
 }

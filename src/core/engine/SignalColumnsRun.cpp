@@ -2,9 +2,9 @@
 
 #include "app/DataType.h"
 #include "app/UserInteraction.h"
-#include "engine/EngineState.h"
 #include "engine/EngineTexts.h"
 #include "engine/OperationCatalog.h"
+#include "engine/OperationState.h"
 #include "engine/PriceComputation.h"
 #include "engine/RerunColumns.h"
 #include "engine/RowWorkerPool.h"
@@ -141,7 +141,7 @@ void SignalColumnsRun::deliver(SignalRowCells &&result) {
 void SignalColumnsRun::deliverMargin(SignalRowCells &&result) {
     Data &run = *m_data;
     Sheet &sheet = run.host->runSheet();
-    EngineState &state = run.host->runState();
+    OperationState &state = run.host->runState();
     const int row = result.row;
     run.rowsDelivered = row;
     if (result.cells.empty()) {
@@ -186,7 +186,7 @@ bool SignalColumnsRun::finishStep() {
 void SignalColumnsRun::beginFinish() {
     Data &run = *m_data;
     SignalRunHost &host = *run.host;
-    EngineState &state = host.runState();
+    OperationState &state = host.runState();
     const std::size_t columnCount = run.columns.size();
     if (run.located)
         host.keepRunLayout(run.endLayout);

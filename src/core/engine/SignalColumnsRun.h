@@ -47,15 +47,15 @@ struct SignalRunInputs {
 
 // A run of signal columns taken in steps, so that its rows can be computed on another thread
 // while the thread that owns the worksheet writes them (the desktop program's GUI thread):
-//  - RowOperationDriver::startSignalColumns, on the owning thread, asks the parameter
+//  - RowOperationDriver::start, on the owning thread, asks the parameter
 //    questions, reads the index and copies what the rows' computations read from the sheet;
 //  - computeRows, on any one thread at a time, reads the layout files (once per run) and
 //    computes rows from a given row on, on the pool, handing each row's cells in row order
 //    to a sink, which can stop it at a row boundary;
 //  - deliver, on the owning thread, writes one row's cells into the worksheet, in row order;
 //  - finish, on the owning thread, places the columns and their headings and settles the
-//    engine's state as a column-by-column run leaves it.
-// A signal filter runs the same way (RowOperationDriver::startSignalFilter): its one column
+//    driver's working record as a column-by-column run leaves it.
+// A signal filter runs the same way (RowOperationDriver::start with a filter): its one column
 // holds the rows' margins, and its finish keeps the passing rows.
 // A run stopped between rows goes on from the next undelivered row with another computeRows;
 // its cells then equal an uninterrupted run's. computeRows touches neither the sheet nor the
@@ -83,8 +83,8 @@ public:
                      const std::function<bool(SignalRowCells &&)> &sink);
     // Writes the next row's cells (rows come in order, without gaps) into the worksheet.
     void deliver(SignalRowCells &&cells);
-    // Ends the run: the columns and headings, as runSignalColumns leaves them, or the steps
-    // still outstanding of an end begun with finishStep. Returns 1 when every row was
+    // Ends the run: the columns and headings, as a run on the calling thread leaves them, or the
+    // steps still outstanding of an end begun with finishStep. Returns 1 when every row was
     // delivered, 0 otherwise, also when called again. The run takes no more steps.
     int finish();
     // The same end taken a step at a time, for an owner that lets events through between

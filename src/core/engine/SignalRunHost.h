@@ -8,18 +8,18 @@
 
 namespace winnow {
 
-struct EngineState;
+struct OperationState;
 struct FieldLayout;
 class Sheet;
 class UserInteraction;
 
 // What a run taken in steps needs of the driver that started it, besides the plain values it
-// was started with: the worksheet and engine record it writes on the owning thread, and the
-// driver's own parts of a run's end. The driver outlives its runs.
+// was started with: the worksheet and the driver's working record it writes on the owning thread,
+// and the driver's own parts of a run's end. The driver outlives its runs.
 class SignalRunHost {
 public:
     virtual Sheet &runSheet() = 0;
-    virtual EngineState &runState() = 0;
+    virtual OperationState &runState() = 0;
     virtual UserInteraction &runUser() = 0;
     // The issue rows the driver counts now.
     virtual int runRowCount() const = 0;

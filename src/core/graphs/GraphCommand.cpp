@@ -92,14 +92,4 @@ GraphCommandResult graphCommandResult(GraphCommandKind kind, RowOperationDriver 
     return outcome;
 }
 
-std::optional<ChartData> runGraphCommand(GraphCommandKind kind, RowOperationDriver &driver,
-                                         const GraphParameters &parameters, int selectedRow) {
-    GraphCommandResult outcome = graphCommandResult(kind, driver, parameters, selectedRow);
-    if (outcome.navigation == Navigation::NeedsIndexRow)
-        driver.user().openSelectIndexRow();
-    else if (outcome.navigation == Navigation::NoIssues)
-        driver.user().openAddIssues();
-    return std::move(outcome.chart);
-}
-
 } // namespace winnow

@@ -30,7 +30,8 @@ struct TextLineIndex {
 
 // What a run over many issues would otherwise work out again for every computation: the
 // names vendor files were found under, the field layouts read from layout files, and the
-// line indices of text price files. Held by the engine state and handed to the readers.
+// line indices of text price files. Held by the program (or a command) and handed to its drivers
+// and readers.
 //
 // Nothing is trusted blindly. A name found under another spelling holds while the stamp of
 // its directory (which changes whenever an entry is created, removed or renamed there) is

@@ -2,7 +2,7 @@
 
 #include "app/Settings.h"
 #include "app/UserInteraction.h"
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "engine/RowWorkerPool.h"
 #include "engine/SignalColumnsRun.h"
@@ -287,8 +287,8 @@ void FilterController::filter(const ActiveWorksheet *active) {
             return;
         }
         target.sheet->copyAllFrom(*sheet);
-        copyDriver = std::make_unique<RowOperationDriver>(*target.sheet, driver->state(),
-                                                          driver->fileCache(), driver->user());
+        copyDriver = std::make_unique<RowOperationDriver>(*target.sheet, driver->fileCache(),
+                                                          driver->user());
         copyDriver->setRowCount(rowCount);
         copyDriver->setThreadCount(driver->threadCount());
         sheet = target.sheet;
@@ -350,10 +350,8 @@ void FilterController::runConditions() {
 }
 
 void FilterController::followNavigation(Navigation navigation) {
-    if (navigation == Navigation::NoIssues)
-        m_user->openAddIssues();
-    else if (navigation == Navigation::NeedsIndexRow)
-        m_user->openSelectIndexRow();
+    if (navigation != Navigation::None && m_navigationListener)
+        m_navigationListener(navigation);
 }
 
 void FilterController::conditionEnded(int result) {

@@ -66,6 +66,11 @@ public:
     }
     // How many computed rows may wait to be written before the run's thread waits.
     void setDeliveryWindow(std::size_t rows) { m_deliveryWindow = rows; }
+    // Told where a run that could not start sends the user (NoIssues: to add issues,
+    // NeedsIndexRow: to choose the index row), for the program to open that dialog.
+    void setNavigationListener(std::function<void(Navigation)> listener) {
+        m_navigationListener = std::move(listener);
+    }
     // A run is in progress.
     bool isBusy() const;
 
@@ -140,8 +145,9 @@ private:
     void runConditions();
     void startThread();
     void writeComputedRows();
-    // Opens the dialog a condition that could not start sends the user to.
+    // Tells the navigation listener where a condition that could not start sends the user.
     void followNavigation(Navigation navigation);
+    std::function<void(Navigation)> m_navigationListener;
     void conditionEnded(int result);
     void endRun();
     void post(void (FilterController::*step)());

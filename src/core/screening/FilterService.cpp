@@ -115,8 +115,8 @@ FilterResult filterRows(const FilterRequest &request, const ActiveWorksheet &act
             return result;
         }
         target.sheet->copyAllFrom(*sheet);
-        copyDriver = std::make_unique<RowOperationDriver>(*target.sheet, driver->state(),
-                                                          driver->fileCache(), driver->user());
+        copyDriver = std::make_unique<RowOperationDriver>(*target.sheet, driver->fileCache(),
+                                                          driver->user());
         copyDriver->setRowCount(rowCount);
         sheet = target.sheet;
         selection = target.selection;

@@ -483,10 +483,8 @@ SignalsRequest SignalsController::signalsRequest(const std::vector<SignalColumn>
 }
 
 void SignalsController::followNavigation(Navigation navigation) {
-    if (navigation == Navigation::NoIssues)
-        m_user->openAddIssues();
-    else if (navigation == Navigation::NeedsIndexRow)
-        m_user->openSelectIndexRow();
+    if (navigation != Navigation::None && m_navigationListener)
+        m_navigationListener(navigation);
 }
 
 int SignalsController::workerThreads() const {

@@ -71,6 +71,11 @@ public:
     void setRunListener(std::function<void()> listener) { m_runListener = std::move(listener); }
     // How many computed rows may wait to be written before the run's thread waits.
     void setDeliveryWindow(std::size_t rows) { m_deliveryWindow = rows; }
+    // Told where a run that could not start sends the user (NoIssues: to add issues,
+    // NeedsIndexRow: to choose the index row), for the program to open that dialog.
+    void setNavigationListener(std::function<void(Navigation)> listener) {
+        m_navigationListener = std::move(listener);
+    }
 
     // Opening: every signal selected, the fields filled from the settings, and the index row
     // looked up in the active worksheet.
@@ -148,8 +153,9 @@ private:
     int chooseIndexRow(const ActiveWorksheet &active);
     SignalsFields fields() const;
     SignalsRequest signalsRequest(const std::vector<SignalColumn> &columns, int indexRow) const;
-    // Opens the dialog a run that could not start sends the user to.
+    // Tells the navigation listener where a run that could not start sends the user.
     void followNavigation(Navigation navigation);
+    std::function<void(Navigation)> m_navigationListener;
     int &periodSetting(Signal signal);
     int &dataPointsSetting(Signal signal);
     void setStatus(const std::string &text);

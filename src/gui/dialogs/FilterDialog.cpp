@@ -133,6 +133,10 @@ FilterDialog::FilterDialog(DialogEnvironment environment, QWidget *parent)
     m_controller.setRunListener([this] { endRun(); });
     m_controller.setProgressListener(
         [this](const RunProgress &progress) { showProgress(progress); });
+    // A condition that could not start sends the user to add issues or to choose the index row.
+    m_controller.setNavigationListener([context = m_environment.context](Navigation navigation) {
+        context->user().followNavigation(navigation);
+    });
 
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
     m_controller.open(active ? &*active : nullptr);

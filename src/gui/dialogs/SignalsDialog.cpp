@@ -55,6 +55,10 @@ SignalsDialog::SignalsDialog(DialogEnvironment environment, QWidget *parent)
         QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
     });
     m_controller.setRunListener([this] { runPausedOrEnded(); });
+    // A run that could not start sends the user to add issues or to choose the index row.
+    m_controller.setNavigationListener([context = m_environment.context](Navigation navigation) {
+        context->user().followNavigation(navigation);
+    });
 
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
     m_controller.open(active ? &*active : nullptr);

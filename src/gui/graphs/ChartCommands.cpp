@@ -56,12 +56,12 @@ ChartWindow *ChartCommands::runGraph(GraphCommandKind kind) {
         graphCommandResult(kind, view->driver(), GraphParameters::of(m_context.settings()),
                            view->selection().range().firstRow);
     if (result.navigation == Navigation::NoIssues) {
-        m_user.openAddIssues();
+        m_context.user().openAddIssues();
         return nullptr;
     }
     if (result.navigation == Navigation::NeedsIndexRow) {
         // The graph goes on once the user has chosen the index row in the dialog opened here.
-        m_user.openSelectIndexRow();
+        m_context.user().openSelectIndexRow();
         if (SelectRowDialog *asked = m_window.dialogs().lastSelectRowDialog())
             continueAfterIndexRow(kind, *view, *asked);
         return nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
 #include "engine/PriceComputation.h"
 #include "engine/PriceSeries.h"
 
@@ -10,7 +10,7 @@ namespace winnow::testing {
 
 // Runs one computation on an in-memory issue (and index) the way a run computes a row after
 // its checks, and returns ResultText.
-inline std::string runComputation(EngineState &state, PriceSeries &issue, PriceFileKind kind,
+inline std::string runComputation(OperationState &state, PriceSeries &issue, PriceFileKind kind,
                                   const std::string &operation, PriceSeries *index = nullptr) {
     state.PointCount = 0;
     const IndexOpener openIndex = [index](std::string &errorText) {

@@ -63,10 +63,10 @@ TEST_F(CsvIssueTest, EverySignalInEveryModeMatchesTheTextIssue) {
     int column = 8;
     for (int periodsAgo : {0, 7, -7}) {
         for (const char *operation : operations) {
-            m_fixture.state.Period = 10;
-            m_fixture.state.DataPoints = 40;
-            m_fixture.state.PeriodsAgo = periodsAgo;
-            ASSERT_EQ(m_fixture.driver.RunRowOperation(operation), 1) << operation;
+            m_fixture.parameters.Period = 10;
+            m_fixture.parameters.DataPoints = 40;
+            m_fixture.parameters.PeriodsAgo = periodsAgo;
+            ASSERT_EQ(m_fixture.run(operation), 1) << operation;
             const Strings cells = m_fixture.column(column++, 3);
             EXPECT_FALSE(cells[0].empty()) << operation;
             EXPECT_EQ(cells[1], cells[0]) << operation << " " << periodsAgo;
@@ -77,9 +77,9 @@ TEST_F(CsvIssueTest, EverySignalInEveryModeMatchesTheTextIssue) {
 
 TEST_F(CsvIssueTest, GraphsAndACsvIndexMatchTheTextIssue) {
     addRows("CSV");
-    m_fixture.state.Period = 5;
-    m_fixture.state.DataPoints = 40;
-    ASSERT_EQ(m_fixture.driver.RunRowOperation("Alpha"), 1);
+    m_fixture.parameters.Period = 5;
+    m_fixture.parameters.DataPoints = 40;
+    ASSERT_EQ(m_fixture.run("Alpha"), 1);
     const Strings alphas = m_fixture.column(8, 3);
     EXPECT_NE(alphas[0].find('.'), std::string::npos) << alphas[0];
     EXPECT_EQ(alphas[1], alphas[0]);
@@ -88,8 +88,8 @@ TEST_F(CsvIssueTest, GraphsAndACsvIndexMatchTheTextIssue) {
     std::vector<std::string> series;
     for (int row = 1; row <= 3; ++row) {
         m_fixture.driver.setGraphRow(row);
-        ASSERT_EQ(m_fixture.driver.RunRowOperation("PriceVolume"), 1) << row;
-        series.push_back(m_fixture.state.graph.GraphSeries());
+        ASSERT_EQ(m_fixture.run("PriceVolume"), 1) << row;
+        series.push_back(m_fixture.state().graph.GraphSeries());
     }
     EXPECT_FALSE(series[0].empty());
     EXPECT_EQ(series[1], series[0]);
@@ -142,9 +142,9 @@ TEST_F(CsvIssueTest, OutOfOrderAndUtf16FilesMatchTheTextIssue) {
     m_fixture.addRow("CSV", write("be.csv", utf16(ordered, false)), "", "", "be.csv");
     int column = 8;
     for (const char *operation : {"EndDate", "ClosePrice", "Std", "StartDate", "HighPrice"}) {
-        m_fixture.state.Period = 10;
-        m_fixture.state.DataPoints = 40;
-        ASSERT_EQ(m_fixture.driver.RunRowOperation(operation), 1) << operation;
+        m_fixture.parameters.Period = 10;
+        m_fixture.parameters.DataPoints = 40;
+        ASSERT_EQ(m_fixture.run(operation), 1) << operation;
         const Strings cells = m_fixture.column(column++, 4);
         EXPECT_FALSE(cells[0].empty()) << operation;
         for (std::size_t row = 1; row < cells.size(); ++row)

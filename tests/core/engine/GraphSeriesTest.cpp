@@ -35,7 +35,7 @@ TEST(GraphSeries, PriceVolumeGroupsOfTheLastGraphPointsRecords) {
     // 100 data records and GraphPoints 150: the window starts at record 1.
     std::vector<float> closes(100, 10.0f);
     MemoryPriceSeries series = binarySeries(closes);
-    EngineState state;
+    OperationState state;
     state.GraphPoints = 150;
     state.ResultText = "before";
     EXPECT_EQ(runComputation(state, series, Binary, "PriceVolume"), "before");
@@ -51,7 +51,7 @@ TEST(GraphSeries, PriceVolumeGroupsOfTheLastGraphPointsRecords) {
 
 TEST(GraphSeries, PriceVolumeBoundsAndTooFewRecords) {
     MemoryPriceSeries series = textSeries({10, 12, 11});
-    EngineState state;
+    OperationState state;
     state.GraphPoints = 150;
     runComputation(state, series, Text, "PriceVolume");
     // The first value sets both bounds.
@@ -74,7 +74,7 @@ TEST(GraphSeries, AlphaPlotPointsAndRollingRegression) {
         MemoryPriceSeries issue = kind == Binary ? binarySeries(wanderingCloses(150, 2.0f))
                                                  : textSeries(wanderingCloses(150, 2.0f));
         MemoryPriceSeries index = binarySeries(wanderingCloses(150));
-        EngineState state;
+        OperationState state;
         state.GraphPoints = 150;
         state.Period = 5;
         state.DataPoints = 40;
@@ -115,7 +115,7 @@ TEST(GraphSeries, AlphaPlotOnATextIssueRegressesOverEightPeriods) {
         MemoryPriceSeries issue =
             c.kind == Text ? textSeries(wanderingCloses(60)) : binarySeries(wanderingCloses(60));
         MemoryPriceSeries index = binarySeries(wanderingCloses(60));
-        EngineState state;
+        OperationState state;
         state.GraphPoints = 150;
         state.Period = 3;
         state.DataPoints = 10;
@@ -135,7 +135,7 @@ TEST(GraphSeries, AlphaPlotOnATextIssueRegressesOverEightPeriods) {
 TEST(GraphSeries, AlphaPlotWithTooFewSteps) {
     MemoryPriceSeries issue = binarySeries({1, 2, 3, 4, 5, 6});
     MemoryPriceSeries index = binarySeries({1, 2, 3, 4, 5, 6});
-    EngineState state;
+    OperationState state;
     state.GraphPoints = 150;
     state.Period = 5;
     EXPECT_EQ(runComputation(state, issue, Binary, "AlphaPlot", &index), "Error-Insufficient data");
@@ -146,7 +146,7 @@ TEST(GraphSeries, AlphaPlotWithoutAPeriodComputesNoRegression) {
     // A zero period gives every step a return of 0 and no spacing for the rolling regression.
     MemoryPriceSeries issue = binarySeries(wanderingCloses(30));
     MemoryPriceSeries index = binarySeries(wanderingCloses(30));
-    EngineState state;
+    OperationState state;
     state.GraphPoints = 30;
     state.Period = 0;
     state.DataPoints = 5;

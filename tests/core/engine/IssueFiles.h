@@ -1,7 +1,7 @@
 #pragma once
 
 #include "demodata/VendorFileWriter.h"
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
 #include "marketdata/PriceRecord.h"
 #include "support/TemporaryDirectory.h"
 

@@ -2,7 +2,7 @@
 
 #include "RowComputation.h"
 #include "WorksheetFixture.h"
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
 #include "support/ScriptedUserInteraction.h"
 
 #include <gtest/gtest.h>
@@ -71,11 +71,11 @@ TEST(ParameterChecks, ARunAsksOnceBeforeItsRowsAndNoLeavesTheCellsEmpty) {
         fixture.addRow("CSI", (fixture.directory / "csi").string(), "", "", "CSI");
         fixture.addTextIssue({1, 2, 3, 4, 5, 6});
         fixture.addTextIssue({1, 2, 3, 4, 5, 7});
-        fixture.state.Period = -3;
+        fixture.parameters.Period = -3;
         fixture.user.answers = {yes};
-        fixture.driver.RunRowOperation("Volatility");
+        fixture.run("Volatility");
         EXPECT_EQ(fixture.user.questions, (std::vector<std::string>{NegativePeriod})) << yes;
-        EXPECT_EQ(fixture.state.Period, yes ? 5 : -3) << yes;
+        EXPECT_EQ(fixture.state().Period, yes ? 5 : -3) << yes;
         EXPECT_EQ(fixture.sheet.cellText(1, 8), "") << yes;
         EXPECT_EQ(fixture.sheet.cellText(2, 8).empty(), !yes) << yes;
         EXPECT_EQ(fixture.sheet.cellText(3, 8).empty(), !yes) << yes;
@@ -86,17 +86,17 @@ TEST(ParameterChecks, DateOperationsAreNeverQuestioned) {
     for (const char *operation : {"StartDate", "EndDate", "EndDateColumn"}) {
         testing::WorksheetFixture fixture;
         fixture.addRow("FutureSource", (fixture.directory / "future").string(), "", "", "F");
-        fixture.state.Period = -4;
-        fixture.state.DataPoints = 1000;
-        fixture.driver.RunRowOperation(operation);
+        fixture.parameters.Period = -4;
+        fixture.parameters.DataPoints = 1000;
+        fixture.run(operation);
         EXPECT_TRUE(fixture.user.questions.empty()) << operation;
-        EXPECT_EQ(fixture.state.Period, -4);
+        EXPECT_EQ(fixture.state().Period, -4);
     }
     // The exemption compares with case: a lower-case name is questioned.
     testing::WorksheetFixture fixture;
     fixture.addRow("CSI", (fixture.directory / "csi").string(), "", "", "CSI");
-    fixture.state.Period = -4;
-    fixture.driver.RunRowOperation("enddate");
+    fixture.parameters.Period = -4;
+    fixture.run("enddate");
     EXPECT_EQ(fixture.user.questions.size(), 1u);
 }
 

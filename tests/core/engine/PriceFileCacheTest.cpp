@@ -3,8 +3,8 @@
 #include "IssueFiles.h"
 #include "RowComputation.h"
 #include "demodata/VendorFileWriter.h"
-#include "engine/EngineState.h"
 #include "engine/NumberText.h"
+#include "engine/OperationState.h"
 #include "marketdata/TextPriceFile.h"
 
 #include <fcntl.h>

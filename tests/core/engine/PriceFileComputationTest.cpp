@@ -1,7 +1,7 @@
 #include "IssueFiles.h"
 #include "RowComputation.h"
 #include "app/FileOperations.h"
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
 
 #include <gtest/gtest.h>
 

@@ -49,7 +49,7 @@ TEST(PriceSignals, SingleRecordValuesCountBackFromTheEnd) {
     for (const Case &c : cases) {
         MemoryPriceSeries series =
             c.kind == Binary ? binarySeries(risingCloses(100)) : textSeries(risingCloses(100));
-        EngineState state;
+        OperationState state;
         state.PeriodsAgo = c.periodsAgo;
         EXPECT_EQ(runComputation(state, series, c.kind, c.operation), c.expected) << c.source;
     }
@@ -59,7 +59,7 @@ TEST(PriceSignals, SingleRecordThatCannotBeRead) {
     // A header that claims 101 records over a file of 10: the record 0 back lies past the end.
     std::vector<std::optional<PriceRecord>> items(11, testing::recordWithClose(5.0f));
     MemoryPriceSeries series(101, 1, items);
-    EngineState state;
+    OperationState state;
     EXPECT_EQ(runComputation(state, series, Binary, "ClosePrice"),
               "Error-Cannot read the requested record");
     EXPECT_EQ(runComputation(state, series, Binary, "EndDate"),
@@ -69,7 +69,7 @@ TEST(PriceSignals, SingleRecordThatCannotBeRead) {
 
 TEST(PriceSignals, PriceFormatsKeepFourDecimals) {
     MemoryPriceSeries series(2, 1, {std::nullopt, testing::recordWithClose(10.25f)});
-    EngineState state;
+    OperationState state;
     EXPECT_EQ(runComputation(state, series, Binary, "ClosePrice"), "10.2500");
 
     // A price file's -0 is shown as 0, as is a price that rounds to it.
@@ -119,7 +119,7 @@ TEST(PriceSignals, VolumeSignals) {
             items.emplace_back(c.later);
             MemoryPriceSeries series(static_cast<std::int64_t>(items.size()),
                                      kind == Binary ? 1 : 0, items);
-            EngineState state;
+            OperationState state;
             state.PassCount = 0;
             EXPECT_EQ(runComputation(state, series, kind, c.operation), c.expected) << c.operation;
             EXPECT_EQ(state.PassCount, c.expected[0] == '1' ? 1 : 0) << c.operation;
@@ -131,7 +131,7 @@ TEST(PriceSignals, VolumeSignalPairMovesBackWithPeriodsAgo) {
     // PA 1: P is the record 2 back, R the record 1 back; the last record plays no part.
     MemoryPriceSeries series(
         4, 1, {std::nullopt, record(10, 9, 100), record(11, 10, 200), record(1, 1, 1)});
-    EngineState state;
+    OperationState state;
     state.PeriodsAgo = 1;
     EXPECT_EQ(runComputation(state, series, Binary, "BuyVol"), "1");
     // A PA past the data starts at record 1: P record 1, R record 2.
@@ -145,7 +145,7 @@ TEST(PriceSignals, VolumeSignalRecordsThatCannotBeRead) {
     std::vector<std::optional<PriceRecord>> items = {std::nullopt, record(1, 1, 1),
                                                      record(2, 2, 2)};
     MemoryPriceSeries shortByOne(4, 1, items);
-    EngineState state;
+    OperationState state;
     EXPECT_EQ(runComputation(state, shortByOne, Binary, "BuyVol"),
               "Error5-Cannot read the requested record");
     MemoryPriceSeries shortByTwo(5, 1, items);
@@ -181,7 +181,7 @@ TEST(PriceSignals, ClosePriceChange) {
     };
     for (const Case &c : cases) {
         MemoryPriceSeries series = c.kind == Binary ? binarySeries(c.closes) : textSeries(c.closes);
-        EngineState state;
+        OperationState state;
         state.PassCount = 0;
         state.PeriodsAgo = c.periodsAgo;
         EXPECT_EQ(runComputation(state, series, c.kind, "FilterClosePriceChange"), c.expected)
@@ -192,7 +192,7 @@ TEST(PriceSignals, ClosePriceChange) {
 
 TEST(PriceSignals, ClosePriceChangeFirstRecordMissing) {
     MemoryPriceSeries series(10, 1, {std::nullopt, testing::recordWithClose(3)});
-    EngineState state;
+    OperationState state;
     state.PeriodsAgo = 2;
     EXPECT_EQ(runComputation(state, series, Binary, "FilterClos"),
               "Error-Cannot read the first requested record");
@@ -203,7 +203,7 @@ TEST(PriceSignals, TextLinesWithoutFiveNumbersGiveTheReadFailureTexts) {
     std::vector<std::optional<PriceRecord>> items = {testing::recordWithClose(1),
                                                      testing::recordWithClose(2), std::nullopt};
     MemoryPriceSeries series(3, 0, items);
-    EngineState state;
+    OperationState state;
     EXPECT_EQ(runComputation(state, series, Text, "ClosePrice"),
               "Error-Cannot read the requested record");
     EXPECT_EQ(runComputation(state, series, Text, "BuyVol"),

@@ -32,8 +32,8 @@ std::vector<std::string> tokensOf(const std::string &series) {
     return tokens;
 }
 
-EngineState regressionState(int dataPoints = 40, int period = 5) {
-    EngineState state;
+OperationState regressionState(int dataPoints = 40, int period = 5) {
+    OperationState state;
     state.DataPoints = dataPoints;
     state.Period = period;
     return state;
@@ -44,7 +44,7 @@ TEST(Regression, IssueTwiceItsIndexHasBetaOneAndAlphaZero) {
         MemoryPriceSeries issue = kind == Binary ? binarySeries(wanderingCloses(60, 2.0f))
                                                  : textSeries(wanderingCloses(60, 2.0f));
         MemoryPriceSeries index = binarySeries(wanderingCloses(60));
-        EngineState state = regressionState();
+        OperationState state = regressionState();
         EXPECT_EQ(runComputation(state, issue, kind, "Beta", &index),
                   kind == Binary ? "1.0000" : "1.00");
         EXPECT_EQ(state.graph.BetaValue, 1.0f);
@@ -67,7 +67,7 @@ TEST(Regression, AlphaSetsBothValuesAndBetaOnlyBeta) {
         otherCloses[i] += static_cast<float>(i % 4);
     MemoryPriceSeries index = binarySeries(otherCloses);
 
-    EngineState state = regressionState();
+    OperationState state = regressionState();
     const std::string beta = runComputation(state, issue, Binary, "Beta", &index);
     EXPECT_EQ(state.graph.AlphaValue, 0.0f);
     EXPECT_NE(state.graph.BetaValue, 0.0f);
@@ -81,7 +81,7 @@ TEST(Regression, AlphaSetsBothValuesAndBetaOnlyBeta) {
 TEST(Regression, FlatIndexMakesTheRegressionUndefined) {
     MemoryPriceSeries issue = binarySeries(wanderingCloses(60));
     MemoryPriceSeries index = binarySeries(std::vector<float>(60, 50.0f));
-    EngineState state = regressionState();
+    OperationState state = regressionState();
     EXPECT_EQ(runComputation(state, issue, Binary, "Alpha", &index),
               "Error-Index file may contain error");
     EXPECT_EQ(state.graph.AlphaValue, 1e8f);
@@ -117,7 +117,7 @@ TEST(Regression, PairsAndSkippedSteps) {
             indexCloses[static_cast<std::size_t>(c.zeroIndexStep + c.indexRecords - c.dataPoints)] =
                 0.0f;
         MemoryPriceSeries index = binarySeries(indexCloses);
-        EngineState state = regressionState(c.dataPoints, c.period);
+        OperationState state = regressionState(c.dataPoints, c.period);
         const std::string result = runComputation(state, issue, Binary, "Beta", &index);
         EXPECT_EQ(state.PointCount, c.expectedPairs) << c.source;
         if (c.expectedText && *c.expectedText)
@@ -138,7 +138,7 @@ TEST(Regression, TheIndexStepsStayPairedWhenIssueLinesHoldNoData) {
     issueItems[2] = std::nullopt;
     MemoryPriceSeries issue(5, 0, issueItems);
     MemoryPriceSeries index = binarySeries({100, 110, 121, 1000});
-    EngineState state = regressionState(5, 1);
+    OperationState state = regressionState(5, 1);
     runComputation(state, issue, Text, "ScatterGraph", &index);
     // Pairs: (10, 100), (20, 110), (40, 121), (80, 1000). Returns over one step, in single
     // precision: (1000 / 121 - 1) x 100 is 726.44628 in double but 726.44623 in float.
@@ -150,14 +150,14 @@ TEST(Regression, TheIndexStepsStayPairedWhenIssueLinesHoldNoData) {
 
 TEST(Regression, ErrorsOpeningTheIndexBecomeTheResult) {
     MemoryPriceSeries issue = binarySeries(wanderingCloses(60));
-    EngineState state = regressionState();
+    OperationState state = regressionState();
     EXPECT_EQ(runComputation(state, issue, Binary, "Alpha", nullptr), "no index");
 }
 
 TEST(Regression, ScatterGraphAppendsEveryPairAndBounds) {
     MemoryPriceSeries issue = binarySeries(wanderingCloses(60));
     MemoryPriceSeries index = binarySeries(wanderingCloses(60));
-    EngineState state = regressionState();
+    OperationState state = regressionState();
     state.ResultText = "untouched";
     EXPECT_EQ(runComputation(state, issue, Binary, "ScatterGraph", &index), "untouched");
     const std::vector<std::string> tokens = tokensOf(state.graph.GraphSeries());
@@ -178,7 +178,7 @@ TEST(Regression, HistogramsAppendOneTokenPerRowAndKeepUndefinedValuesOutOfTheBou
     MemoryPriceSeries flatIndex = binarySeries(std::vector<float>(60, 7.0f));
     MemoryPriceSeries tooShort = binarySeries({1, 2, 3});
     for (const char *operation : {"AlphaHistogram", "BetaHistogram"}) {
-        EngineState state = regressionState();
+        OperationState state = regressionState();
         state.graph.resetSeries();
         runComputation(state, twice, Binary, operation, &index);
         runComputation(state, twice, Binary, operation, &flatIndex);
@@ -201,7 +201,7 @@ TEST(Regression, HistogramsAppendOneTokenPerRowAndKeepUndefinedValuesOutOfTheBou
 TEST(Regression, HistogramOverRowsThatAllFailLeavesTheSeriesEmpty) {
     MemoryPriceSeries tooShort = binarySeries({1, 2, 3});
     MemoryPriceSeries index = binarySeries(wanderingCloses(60));
-    EngineState state = regressionState();
+    OperationState state = regressionState();
     runComputation(state, tooShort, Binary, "AlphaHistogram", &index);
     runComputation(state, tooShort, Binary, "AlphaHistogram", &index);
     EXPECT_EQ(state.graph.GraphSeries(), "");
@@ -212,7 +212,7 @@ TEST(Regression, HistogramOverRowsThatAllFailLeavesTheSeriesEmpty) {
 TEST(Regression, SignalColumnsUpdateTheScatterBounds) {
     MemoryPriceSeries issue = binarySeries(wanderingCloses(60, 2.0f));
     MemoryPriceSeries index = binarySeries(wanderingCloses(60));
-    EngineState state = regressionState();
+    OperationState state = regressionState();
     runComputation(state, issue, Binary, "Alpha", &index);
     EXPECT_GT(state.graph.MaxA, 0.0f);
     EXPECT_EQ(state.graph.MaxA, state.graph.MaxB); // the returns are equal

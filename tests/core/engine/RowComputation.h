@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/FileOperations.h"
-#include "engine/EngineState.h"
 #include "engine/IssueRowComputation.h"
+#include "engine/OperationState.h"
 #include "engine/RunFiles.h"
 
 #include <string>

@@ -28,7 +28,7 @@ TEST(RowOperationDriverFaults, EveryFailingFileCallOfARunIsReported) {
             for (int row = 1; row <= 4; ++row)
                 fixture.sheet.setCellText(row, 8, "");
             fixture.sheet.setColumnHeading(8, "");
-            return fixture.driver.RunRowOperation(operation);
+            return fixture.run(operation);
         };
         testing::CountingFileOperations counting;
         ASSERT_EQ(run(counting), 1) << operation;

@@ -35,11 +35,11 @@ TEST(Filter, DescendingWithTheIndexRowInTheMiddle) {
     ValueWorksheet fixture({"1", "12", "3", "4", "30", "6", "7", "8", "11", "2"});
     fixture.sheet.setRowHeading(7, "index");
     fixture.driver.setIndexRow(7);
-    fixture.state.GreaterThanValue = 10.0f;
+    fixture.parameters.GreaterThanValue = 10.0f;
     fixture.filter.sortAscending = false;
 
     EXPECT_EQ(fixture.runFilter("FilterGreaterThan"), 1);
-    EXPECT_EQ(fixture.state.PassCount, 4); // three issues and the index row
+    EXPECT_EQ(fixture.state().PassCount, 4); // three issues and the index row
     EXPECT_EQ(fixture.names(10), (Strings{"R7", "R5", "R2", "R9", "", "", "", "", "", ""}));
     // The margins, highest first; the index row keeps its own margin in the kept column.
     EXPECT_EQ(fixture.column(9, 4), (Strings{"0.0000", "20.0000", "2.0000", "1.0000"}));
@@ -57,7 +57,7 @@ TEST(Filter, AscendingTiesDoNotKeepTheIndexRowFromTheTop) {
     ValueWorksheet fixture({"1", "5", "3", "5", "30", "6", "7", "8", "5", "2"});
     fixture.sheet.setRowHeading(7, "index");
     fixture.driver.setIndexRow(7);
-    fixture.state.EqualToValue = 5.0f;
+    fixture.parameters.EqualToValue = 5.0f;
     fixture.filter.sortAscending = true;
     EXPECT_EQ(fixture.runFilter("FilterEqualTo"), 1);
     EXPECT_EQ(fixture.names(5), (Strings{"R7", "R2", "R4", "R9", ""}));
@@ -71,9 +71,9 @@ TEST(Filter, AnIndexRowThatPassesIsCountedOnce) {
     ValueWorksheet fixture({"11", "1", "50", "12", "2", "13", "3"});
     fixture.sheet.setRowHeading(3, "index");
     fixture.driver.setIndexRow(3);
-    fixture.state.GreaterThanValue = 10.0f;
+    fixture.parameters.GreaterThanValue = 10.0f;
     EXPECT_EQ(fixture.runFilter("FilterGreaterThan"), 1);
-    EXPECT_EQ(fixture.state.PassCount, 4);
+    EXPECT_EQ(fixture.state().PassCount, 4);
     EXPECT_EQ(fixture.names(7), (Strings{"R3", "R6", "R4", "R1", "", "", ""}));
 }
 
@@ -81,7 +81,7 @@ TEST(Filter, OnlyTheIndexRowPassingIsNobodyPassing) {
     ValueWorksheet fixture({"1", "50", "2"});
     fixture.sheet.setRowHeading(2, "index");
     fixture.driver.setIndexRow(2);
-    fixture.state.GreaterThanValue = 10.0f;
+    fixture.parameters.GreaterThanValue = 10.0f;
     fixture.filter.keepFilterColumn = false;
     EXPECT_EQ(fixture.runFilter("FilterGreaterThan"), 0);
     EXPECT_EQ(fixture.names(3), (Strings{"R1", "R2", "R3"}));
@@ -91,7 +91,7 @@ TEST(Filter, OnlyTheIndexRowPassingIsNobodyPassing) {
 TEST(Filter, NobodyPassing) {
     for (const bool keepColumn : {false, true}) {
         ValueWorksheet fixture({"1", "2", "3"});
-        fixture.state.GreaterThanValue = 10.0f;
+        fixture.parameters.GreaterThanValue = 10.0f;
         fixture.filter.keepFilterColumn = keepColumn;
         EXPECT_EQ(fixture.runFilter("FilterGreaterThan"), 0);
         EXPECT_EQ(fixture.names(3), (Strings{"R1", "R2", "R3"}));
@@ -107,12 +107,12 @@ TEST(Filter, AComparisonAsksAboutItsParametersOnceBeforeItsRows) {
     // row, No leaves every margin empty and nobody passes.
     for (const bool yes : {true, false}) {
         ValueWorksheet fixture({"1", "12", "30"});
-        fixture.state.GreaterThanValue = 10.0f;
-        fixture.state.Period = -2;
+        fixture.parameters.GreaterThanValue = 10.0f;
+        fixture.parameters.Period = -2;
         fixture.user.answers = {yes, yes, yes};
         EXPECT_EQ(fixture.runFilter("FilterGreaterThan"), yes ? 1 : 0) << yes;
         EXPECT_EQ(fixture.user.questions.size(), 1u) << yes;
-        EXPECT_EQ(fixture.state.Period, yes ? 5 : -2) << yes;
+        EXPECT_EQ(fixture.state().Period, yes ? 5 : -2) << yes;
         const Strings expected = yes ? Strings{"20.0000", "2.0000"} : Strings{"", ""};
         EXPECT_EQ(fixture.column(9, 2), expected) << yes;
         const Strings names = yes ? Strings{"R3", "R2", ""} : Strings{"R1", "R2", "R3"};
@@ -122,7 +122,7 @@ TEST(Filter, AComparisonAsksAboutItsParametersOnceBeforeItsRows) {
 
 TEST(Filter, WithoutDeletingOrKeepingTheColumn) {
     ValueWorksheet fixture({"1", "12", "3", "30"});
-    fixture.state.GreaterThanValue = 10.0f;
+    fixture.parameters.GreaterThanValue = 10.0f;
     fixture.filter.deleteFailingRows = false;
     fixture.filter.keepFilterColumn = false;
     fixture.driver.setIndexRow(-1);
@@ -131,19 +131,19 @@ TEST(Filter, WithoutDeletingOrKeepingTheColumn) {
     EXPECT_EQ(fixture.names(4), (Strings{"R4", "R2", "R1", "R3"}));
     EXPECT_EQ(fixture.column(8, 4), (Strings{"30", "12", "1", "3"}));
     EXPECT_EQ(fixture.sheet.lastUsedColumn(), 8);
-    EXPECT_EQ(fixture.state.PassCount, 2);
+    EXPECT_EQ(fixture.state().PassCount, 2);
 }
 
 TEST(Filter, AFormulaColumnIsComparedByItsValuesWithTrueAsOne) {
     ValueWorksheet fixture({"=1>0", "=2>5", "=3*4", "=1/0"});
-    fixture.state.GreaterThanValue = 0.5f;
+    fixture.parameters.GreaterThanValue = 0.5f;
     fixture.filter.deleteFailingRows = false;
     fixture.filter.keepFilterColumn = false;
     fixture.driver.setIndexRow(-1);
     EXPECT_EQ(fixture.runFilter("FilterGreaterThan"), 1);
     EXPECT_EQ(fixture.names(4), (Strings{"R3", "R1", "R2", "R4"}));
     EXPECT_EQ(fixture.sheet.valueText(2, 8), "TRUE");
-    EXPECT_EQ(fixture.state.PassCount, 2);
+    EXPECT_EQ(fixture.state().PassCount, 2);
 }
 
 TEST(Filter, ErrorTextsAndZeroMarginsOfFailingRowsStayBelowThePassingRows) {
@@ -156,14 +156,14 @@ TEST(Filter, ErrorTextsAndZeroMarginsOfFailingRowsStayBelowThePassingRows) {
     fixture.addTextIssue({5, 7, 7}, "unchanged");
     fixture.addTextIssue({5, 6, 8}, "rising");
     fixture.addTextIssue({5, 9, 8}, "falling too");
-    fixture.state.PeriodsAgo = 1;
-    fixture.state.DataPoints = 1;
+    fixture.parameters.PeriodsAgo = 1;
+    fixture.parameters.DataPoints = 1;
     fixture.filter.deleteFailingRows = true;
     fixture.filter.keepFilterColumn = true;
     fixture.filter.sortAscending = false;
     fixture.driver.setIndexRow(-1);
     EXPECT_EQ(fixture.runFilter("FilterClosePriceChange"), 1);
-    EXPECT_EQ(fixture.state.PassCount, 2);
+    EXPECT_EQ(fixture.state().PassCount, 2);
     EXPECT_EQ(fixture.column(7, 5), (Strings{"rising", "unchanged", "", "", ""}));
     EXPECT_EQ(fixture.column(8, 2), (Strings{"2.0000", "0.0000"}));
 
@@ -172,7 +172,7 @@ TEST(Filter, ErrorTextsAndZeroMarginsOfFailingRowsStayBelowThePassingRows) {
     kept.addTextIssue({5, 9, 7}, "falling");
     kept.addRow("ASCII", (kept.directory / "missing.txt").string(), "", "", "missing");
     kept.addTextIssue({5, 7, 7}, "unchanged");
-    kept.state.PeriodsAgo = 1;
+    kept.parameters.PeriodsAgo = 1;
     kept.filter.deleteFailingRows = false;
     kept.filter.keepFilterColumn = true;
     kept.driver.setIndexRow(-1);
@@ -200,7 +200,7 @@ TEST(Filter, SignalFilterKeepsTheIndexRowWhateverItsSignal) {
     fixture.filter.keepFilterColumn = false;
     EXPECT_EQ(fixture.runFilter("FilterBuyVolume"), 1);
     EXPECT_EQ(fixture.column(7, 4), (Strings{"the index", "up", "up too", ""}));
-    EXPECT_EQ(fixture.state.PassCount, 3);
+    EXPECT_EQ(fixture.state().PassCount, 3);
     EXPECT_EQ(fixture.sheet.lastUsedColumn(), 7);
 }
 

@@ -33,21 +33,21 @@ struct IndexWorksheet : testing::WorksheetFixture {
         addBinaryIssue(wholeCloses(60), "MARKET");
         addTextIssue(wholeCloses(60, 2.0f), "third.txt");
         sheet.setRowHeading(2, "index");
-        state.Period = 5;
-        state.DataPoints = 40;
+        parameters.Period = 5;
+        parameters.DataPoints = 40;
     }
 };
 
 TEST(IndexOperations, AlphaAndBetaColumnsAgainstTheIndexRow) {
     IndexWorksheet fixture;
-    EXPECT_EQ(fixture.driver.RunRowOperation("Beta"), 1);
+    EXPECT_EQ(fixture.run("Beta"), 1);
     // The index against itself is also a row of the column.
     EXPECT_EQ(fixture.column(8, 3), (Strings{"1.0000", "1.0000", "1.00"}));
     EXPECT_EQ(fixture.driver.IndexRow(), 2);
-    EXPECT_EQ(fixture.state.PointCount, 35); // the last row's steps paired with the index
-    EXPECT_EQ(fixture.state.graph.IndexName, "MARKET");
-    fixture.state.PeriodsAgo = 3;
-    EXPECT_EQ(fixture.driver.RunRowOperation("Alpha"), 1);
+    EXPECT_EQ(fixture.state().PointCount, 35); // the last row's steps paired with the index
+    EXPECT_EQ(fixture.state().graph.IndexName, "MARKET");
+    fixture.parameters.PeriodsAgo = 3;
+    EXPECT_EQ(fixture.run("Alpha"), 1);
     EXPECT_EQ(fixture.sheet.columnHeading(9), "AlphaP3");
     EXPECT_EQ(fixture.column(9, 3), (Strings{"0.0000", "0.0000", "0.00"}));
 }
@@ -55,9 +55,9 @@ TEST(IndexOperations, AlphaAndBetaColumnsAgainstTheIndexRow) {
 TEST(IndexOperations, TheUpperOfTwoIndexLabelsIsTheIndexRow) {
     IndexWorksheet fixture;
     fixture.sheet.setRowHeading(1, "Index");
-    EXPECT_EQ(fixture.driver.RunRowOperation("Beta"), 1);
+    EXPECT_EQ(fixture.run("Beta"), 1);
     EXPECT_EQ(fixture.driver.IndexRow(), 1);
-    EXPECT_EQ(fixture.state.graph.IndexName, "FIRST");
+    EXPECT_EQ(fixture.state().graph.IndexName, "FIRST");
 }
 
 TEST(IndexOperations, IndexRowFailures) {
@@ -68,31 +68,32 @@ TEST(IndexOperations, IndexRowFailures) {
         std::string field;
         std::string heading; // of row 2
         const char *message; // nullptr: none
-        int selectRowOpened;
+        // Whether the operation sends the user to choose the index row.
+        bool needsIndexRow;
         int beeps;
     };
     const Case cases[] = {
-        {"no index label", "MetaStock", "", "7", "2", nullptr, 1, 0},
+        {"no index label", "MetaStock", "", "7", "2", nullptr, true, 0},
         {"label in lower case only counts as index with 'index' or 'Index'", "MetaStock", "", "7",
-         "INDEX", nullptr, 1, 0},
+         "INDEX", nullptr, true, 0},
         {"unknown index type", "metastock", "", "7", "index",
-         "Error - Unknown data type for index file.  Please check index file data type entry.", 0,
-         1},
+         "Error - Unknown data type for index file.  Please check index file data type entry.",
+         false, 1},
         {"layout file missing, no standard layout", "MetaStock", "F99", "9", "index",
-         "Error - Cannot find or open the Index dop file.", 0, 0},
+         "Error - Cannot find or open the Index dop file.", false, 0},
         {"binary data file missing", "MetaStock", "F98", "7", "index",
-         "Error - Empty Index file or no more issue for processing.", 0, 0},
+         "Error - Empty Index file or no more issue for processing.", false, 0},
         {"text index missing", "ASCII", "missing.txt", "", "index",
-         "Error - Cannot find or open the Index file.", 0, 0},
+         "Error - Cannot find or open the Index file.", false, 0},
         {"text index of two lines", "ASCII", "two.txt", "", "index",
-         "Error - Empty Index file or no more issue for processing.", 0, 0},
+         "Error - Empty Index file or no more issue for processing.", false, 0},
         {"text index its own row reports as of a wrong set-up", "ASCII", "setup.txt", "", "index",
-         "Error - Cannot find or open the Index file.", 0, 0},
+         "Error - Cannot find or open the Index file.", false, 0},
         {"text index that is a FIFO", "ASCII", "fifo.txt", "", "index",
-         "Error - The Index file is not a regular file (a folder, a device or a FIFO).", 0, 0},
+         "Error - The Index file is not a regular file (a folder, a device or a FIFO).", false, 0},
         {"text index that is a folder", "ASCII", "folder.txt", "", "index",
-         "Error - The Index file is not a regular file (a folder, a device or a FIFO).", 0, 0},
-        {"CSI index", "CSI", "", "", "index", nullptr, 0, 0},
+         "Error - The Index file is not a regular file (a folder, a device or a FIFO).", false, 0},
+        {"CSI index", "CSI", "", "", "index", nullptr, false, 0},
     };
     for (const Case &c : cases) {
         IndexWorksheet fixture;
@@ -109,9 +110,10 @@ TEST(IndexOperations, IndexRowFailures) {
             fixture.sheet.setCellText(2, 2, (fixture.directory / c.path).string());
         fixture.sheet.setCellText(2, 4, c.field);
         fixture.sheet.setRowHeading(2, c.heading);
-        EXPECT_EQ(fixture.driver.RunRowOperation("Alpha"), 0) << c.source;
+        EXPECT_EQ(fixture.run("Alpha"), 0) << c.source;
         EXPECT_EQ(fixture.user.messages, c.message ? Strings{c.message} : Strings{}) << c.source;
-        EXPECT_EQ(fixture.user.selectIndexRowOpened, c.selectRowOpened) << c.source;
+        EXPECT_EQ(fixture.result.navigation == Navigation::NeedsIndexRow, c.needsIndexRow)
+            << c.source;
         EXPECT_EQ(fixture.user.beeps, c.beeps) << c.source;
         EXPECT_EQ(fixture.sheet.lastUsedColumn(), 7) << c.source; // nothing written
     }
@@ -136,10 +138,10 @@ TEST(IndexOperations, ScatterGraphRowSelection) {
         fixture.sheet.setRowHeading(c.indexRow, "index");
         fixture.driver.setIndexRow(c.indexRow);
         fixture.driver.setGraphRow(c.selectedRow);
-        EXPECT_EQ(fixture.driver.RunRowOperation("ScatterGraph"), 1) << c.source;
+        EXPECT_EQ(fixture.run("ScatterGraph"), 1) << c.source;
         EXPECT_EQ(fixture.driver.GraphRow(), c.expectedGraphRow) << c.source;
-        EXPECT_EQ(fixture.state.PointCount, 35) << c.source;
-        EXPECT_EQ(tokenCount(fixture.state.graph.GraphSeries()), 70u) << c.source;
+        EXPECT_EQ(fixture.state().PointCount, 35) << c.source;
+        EXPECT_EQ(tokenCount(fixture.state().graph.GraphSeries()), 70u) << c.source;
         EXPECT_EQ(fixture.user.beeps, 0) << c.source; // graph operations end without a beep
     }
 }
@@ -149,7 +151,7 @@ TEST(IndexOperations, ScatterGraphWithOnlyTheIndexRow) {
     fixture.addBinaryIssue(wanderingCloses(60));
     fixture.sheet.setRowHeading(1, "index");
     fixture.driver.setIndexRow(1);
-    EXPECT_EQ(fixture.driver.RunRowOperation("ScatterGraph"), 0);
+    EXPECT_EQ(fixture.run("ScatterGraph"), 0);
     EXPECT_EQ(fixture.user.messages, Strings{"Click to select a valid row and try again."});
 }
 
@@ -160,16 +162,16 @@ TEST(IndexOperations, AlphaPlotOfTheSelectedRow) {
     fixture.sheet.setRowHeading(1, "index");
     fixture.driver.setIndexRow(1);
     fixture.driver.setGraphRow(2);
-    fixture.state.GraphPoints = 150;
-    fixture.state.Period = 5;
-    fixture.state.DataPoints = 40;
-    EXPECT_EQ(fixture.driver.RunRowOperation("AlphaPlot"), 1);
+    fixture.parameters.GraphPoints = 150;
+    fixture.parameters.Period = 5;
+    fixture.parameters.DataPoints = 40;
+    EXPECT_EQ(fixture.run("AlphaPlot"), 1);
     EXPECT_EQ(fixture.driver.GraphRow(), 2);
-    EXPECT_EQ(fixture.state.PointCount, 145);
-    EXPECT_EQ(tokenCount(fixture.state.graph.GraphSeries()), 145u * 6u);
-    EXPECT_EQ(fixture.state.graph.IssueName, "PLOTTED");
-    EXPECT_EQ(fixture.state.graph.IndexName, "MARKET");
-    EXPECT_EQ(fixture.state.graph.MaxBeta, 1.0f);
+    EXPECT_EQ(fixture.state().PointCount, 145);
+    EXPECT_EQ(tokenCount(fixture.state().graph.GraphSeries()), 145u * 6u);
+    EXPECT_EQ(fixture.state().graph.IssueName, "PLOTTED");
+    EXPECT_EQ(fixture.state().graph.IndexName, "MARKET");
+    EXPECT_EQ(fixture.state().graph.MaxBeta, 1.0f);
 }
 
 TEST(IndexOperations, AnAlphaPlotLeavesTheParametersForTheNextColumn) {
@@ -177,28 +179,28 @@ TEST(IndexOperations, AnAlphaPlotLeavesTheParametersForTheNextColumn) {
     // still computes with the data points the user set.
     IndexWorksheet fixture;
     fixture.driver.setGraphRow(3);
-    fixture.state.DataPoints = 10;
-    EXPECT_EQ(fixture.driver.RunRowOperation("AlphaPlot"), 1);
-    EXPECT_EQ(fixture.state.graph.IssueName, "third.txt");
-    EXPECT_EQ(fixture.state.DataPoints, 10);
-    EXPECT_EQ(fixture.driver.RunRowOperation("Beta"), 1);
-    EXPECT_EQ(fixture.state.PointCount, 5); // ten data points, paired five periods apart
+    fixture.parameters.DataPoints = 10;
+    EXPECT_EQ(fixture.run("AlphaPlot"), 1);
+    EXPECT_EQ(fixture.state().graph.IssueName, "third.txt");
+    EXPECT_EQ(fixture.state().DataPoints, 10);
+    EXPECT_EQ(fixture.run("Beta"), 1);
+    EXPECT_EQ(fixture.state().PointCount, 5); // ten data points, paired five periods apart
 }
 
 TEST(IndexOperations, AGraphOfTheIndexRowReadsTheIndexAsItsOwnRow) {
     IndexWorksheet fixture;
     fixture.driver.setGraphRow(2);
-    EXPECT_EQ(fixture.driver.RunRowOperation("BetaPlot"), 1);
-    EXPECT_EQ(fixture.state.graph.IssueName, "MARKET");
-    EXPECT_EQ(fixture.state.ResultText, "1.0000");
-    EXPECT_EQ(fixture.state.PointCount, 35);
+    EXPECT_EQ(fixture.run("BetaPlot"), 1);
+    EXPECT_EQ(fixture.state().graph.IssueName, "MARKET");
+    EXPECT_EQ(fixture.state().ResultText, "1.0000");
+    EXPECT_EQ(fixture.state().PointCount, 35);
 }
 
 TEST(IndexOperations, UnknownIssueTypeOfAGraphRowIsReportedInAMessage) {
     IndexWorksheet fixture;
     fixture.sheet.setCellText(3, 1, "Unknown");
     fixture.driver.setGraphRow(3);
-    EXPECT_EQ(fixture.driver.RunRowOperation("ScatterGraph"), 0);
+    EXPECT_EQ(fixture.run("ScatterGraph"), 0);
     EXPECT_EQ(fixture.user.messages,
               Strings{"Error - Unknown data type.  Please check file entry."});
     EXPECT_EQ(fixture.user.beeps, 1);
@@ -209,10 +211,10 @@ TEST(Histograms, EveryRowAgainstTheIndexWithoutWritingCells) {
     fixture.addBinaryIssue({1, 2, 3}, "TOO SHORT"); // fewer than 2 pairs: no token
     fixture.addRow("Computrac", (fixture.directory / "F55").string(), "28", "7", "MISSING");
     fixture.addRow("Bogus", "x", "", "", "UNKNOWN"); // a message, no token
-    EXPECT_EQ(fixture.driver.RunRowOperation("BetaHistogram"), 1);
-    EXPECT_EQ(fixture.state.graph.GraphSeries(), "1.0000\t1.0000\t1.00\t");
-    EXPECT_EQ(fixture.state.graph.MaxHistogram, 1.0f);
-    EXPECT_EQ(fixture.state.graph.MinHistogram, 1.0f);
+    EXPECT_EQ(fixture.run("BetaHistogram"), 1);
+    EXPECT_EQ(fixture.state().graph.GraphSeries(), "1.0000\t1.0000\t1.00\t");
+    EXPECT_EQ(fixture.state().graph.MaxHistogram, 1.0f);
+    EXPECT_EQ(fixture.state().graph.MinHistogram, 1.0f);
     EXPECT_EQ(fixture.sheet.lastUsedColumn(), 7);
     EXPECT_EQ(fixture.user.eventsProcessed, 0);
     EXPECT_EQ(fixture.user.messages,
@@ -220,28 +222,28 @@ TEST(Histograms, EveryRowAgainstTheIndexWithoutWritingCells) {
     EXPECT_EQ(fixture.user.beeps, 2); // the unknown type, then the end of the operation
 
     // The next operation starts from empty graph data.
-    EXPECT_EQ(fixture.driver.RunRowOperation("AlphaHistogram"), 1);
-    EXPECT_EQ(fixture.state.graph.GraphSeries(), "0.0000\t0.0000\t0.00\t");
+    EXPECT_EQ(fixture.run("AlphaHistogram"), 1);
+    EXPECT_EQ(fixture.state().graph.GraphSeries(), "0.0000\t0.0000\t0.00\t");
 }
 
 TEST(PriceVolumeChart, UsesTheSelectedRowOrRowOne) {
     testing::WorksheetFixture fixture;
     fixture.addBinaryIssue({10, 12, 11}, "FIRST");
     fixture.addTextIssue({5, 6, 7, 8}, "second.txt");
-    fixture.state.GraphPoints = 150;
+    fixture.parameters.GraphPoints = 150;
     fixture.driver.setGraphRow(2);
-    EXPECT_EQ(fixture.driver.RunRowOperation("PriceVolume"), 1);
+    EXPECT_EQ(fixture.run("PriceVolume"), 1);
     EXPECT_EQ(fixture.driver.GraphRow(), 2);
-    EXPECT_EQ(fixture.state.PointCount, 4);
-    EXPECT_EQ(fixture.state.graph.IssueName, "second.txt");
+    EXPECT_EQ(fixture.state().PointCount, 4);
+    EXPECT_EQ(fixture.state().graph.IssueName, "second.txt");
 
     fixture.driver.setGraphRow(9);
-    EXPECT_EQ(fixture.driver.RunRowOperation("PriceVolume"), 1);
+    EXPECT_EQ(fixture.run("PriceVolume"), 1);
     EXPECT_EQ(fixture.driver.GraphRow(), 1);
-    EXPECT_EQ(fixture.state.graph.MaxA, 12.0f);
-    EXPECT_EQ(fixture.state.graph.MinA, 10.0f);
-    EXPECT_EQ(tokenCount(fixture.state.graph.GraphSeries()), 9u);
-    EXPECT_EQ(fixture.user.selectIndexRowOpened, 0); // no index needed
+    EXPECT_EQ(fixture.state().graph.MaxA, 12.0f);
+    EXPECT_EQ(fixture.state().graph.MinA, 10.0f);
+    EXPECT_EQ(tokenCount(fixture.state().graph.GraphSeries()), 9u);
+    EXPECT_EQ(fixture.result.navigation, Navigation::None); // no index needed
 }
 
 } // namespace

@@ -20,20 +20,19 @@ TEST(SignalColumn, WritesEveryRowsResultAndTheHeading) {
     fixture.addBinaryIssue(risingCloses(10));      // closes 1..10
     fixture.addTextIssue(risingCloses(20, 5.0f));  // closes 5..24
     fixture.addBinaryIssue(risingCloses(3, 7.0f)); // closes 7..9
-    fixture.state.PassCount = 9;
 
-    EXPECT_EQ(fixture.driver.RunRowOperation("ClosePrice"), 1);
+    EXPECT_EQ(fixture.run("ClosePrice"), 1);
     EXPECT_EQ(fixture.column(8, 3), (Strings{"10.0000", "24.0000", "9.0000"}));
     EXPECT_EQ(fixture.sheet.columnHeading(8), "ClosePrice");
     EXPECT_EQ(fixture.driver.RowCount(), 3);
-    EXPECT_EQ(fixture.state.PassCount, 0); // reset by every operation
+    EXPECT_EQ(fixture.state().PassCount, 0); // reset by every operation
     EXPECT_EQ(fixture.user.beeps, 1);
     EXPECT_EQ(fixture.user.eventsProcessed, 0); // a run on the calling thread simply runs
     EXPECT_FALSE(fixture.user.waitCursor);
     EXPECT_TRUE(fixture.user.messages.empty());
 
     // The next operation writes into the next column.
-    EXPECT_EQ(fixture.driver.RunRowOperation("Volume"), 1);
+    EXPECT_EQ(fixture.run("Volume"), 1);
     EXPECT_EQ(fixture.column(9, 3), (Strings{"100", "100", "100"}));
 }
 
@@ -42,7 +41,7 @@ TEST(SignalColumn, AnEmptyLastTypeCellIsNotAnIssueRow) {
     for (int i = 0; i < 9; ++i)
         fixture.addBinaryIssue(risingCloses(5));
     fixture.sheet.setCellText(10, 7, "notes");
-    EXPECT_EQ(fixture.driver.RunRowOperation("ClosePrice"), 1);
+    EXPECT_EQ(fixture.run("ClosePrice"), 1);
     EXPECT_EQ(fixture.driver.RowCount(), 9);
     EXPECT_EQ(fixture.sheet.cellText(9, 8), "5.0000");
     EXPECT_EQ(fixture.sheet.cellText(10, 8), "");
@@ -55,7 +54,7 @@ TEST(SignalColumn, RowsWithoutAResultGetAnEmptyCell) {
     fixture.addRow("FutureSource", "x", "", "", "A FUTURE");
     fixture.addRow("Metastock", "F9", "28", "7", "WRONG CASE");
     fixture.addBinaryIssue(risingCloses(8));
-    EXPECT_EQ(fixture.driver.RunRowOperation("ClosePrice"), 1);
+    EXPECT_EQ(fixture.run("ClosePrice"), 1);
     // CSI and FutureSource rows are not computed and do not inherit the row above's text; a
     // type name in the wrong case is unknown.
     EXPECT_EQ(fixture.column(8, 5),
@@ -66,22 +65,22 @@ TEST(SignalColumn, AQuestionAnsweredNoLeavesTheRowsEmpty) {
     testing::WorksheetFixture fixture;
     fixture.addBinaryIssue(risingCloses(50));
     fixture.addBinaryIssue(risingCloses(50));
-    fixture.state.Period = 5;
-    fixture.state.DataPoints = 401;
+    fixture.parameters.Period = 5;
+    fixture.parameters.DataPoints = 401;
     fixture.user.answerYes = false;
-    EXPECT_EQ(fixture.driver.RunRowOperation("Rating"), 1);
+    EXPECT_EQ(fixture.run("Rating"), 1);
     EXPECT_EQ(fixture.column(8, 2), (Strings{"", ""}));
     EXPECT_EQ(fixture.user.questions.size(), 1u); // asked once, before the rows
-    EXPECT_EQ(fixture.state.DataPoints, 401);
+    EXPECT_EQ(fixture.state().DataPoints, 401);
 
     // Yes keeps the corrected value for the rows that follow and afterwards.
     fixture.user.answerYes = true;
     fixture.user.questions.clear();
-    fixture.state.Period = -3;
-    fixture.state.DataPoints = 40;
-    EXPECT_EQ(fixture.driver.RunRowOperation("Std"), 1);
+    fixture.parameters.Period = -3;
+    fixture.parameters.DataPoints = 40;
+    EXPECT_EQ(fixture.run("Std"), 1);
     EXPECT_EQ(fixture.user.questions.size(), 1u);
-    EXPECT_EQ(fixture.state.Period, 5);
+    EXPECT_EQ(fixture.state().Period, 5);
     // The empty column of the first run is not in use, so the results go there.
     EXPECT_EQ(fixture.column(8, 2), (Strings{"1.4142", "1.4142"}));
 }
@@ -103,11 +102,11 @@ TEST(SignalColumn, PeriodsAgoModesAndTheirHeadings) {
         testing::WorksheetFixture fixture;
         fixture.addBinaryIssue(risingCloses(100));
         fixture.addTextIssue(risingCloses(30));
-        fixture.state.PeriodsAgo = c.periodsAgo;
-        EXPECT_EQ(fixture.driver.RunRowOperation("ClosePrice"), 1);
+        fixture.parameters.PeriodsAgo = c.periodsAgo;
+        EXPECT_EQ(fixture.run("ClosePrice"), 1);
         EXPECT_EQ(fixture.sheet.columnHeading(8), c.heading);
         EXPECT_EQ(fixture.column(8, 2), c.results) << c.heading;
-        EXPECT_EQ(fixture.state.PeriodsAgo, c.periodsAgo); // restored after every row
+        EXPECT_EQ(fixture.state().PeriodsAgo, c.periodsAgo); // restored after every row
     }
 }
 
@@ -117,9 +116,9 @@ TEST(SignalColumn, DifferenceModeWithAnErrorWritesTheErrorText) {
     fixture.addRow("MetaStock", (fixture.directory / "F77").string(), "28", "7", "MISSING");
     // One record only: Std over it is too few items at either distance.
     fixture.addBinaryIssue({5.0f});
-    fixture.state.PeriodsAgo = -2;
-    fixture.state.Period = 3;
-    EXPECT_EQ(fixture.driver.RunRowOperation("Std"), 1);
+    fixture.parameters.PeriodsAgo = -2;
+    fixture.parameters.Period = 3;
+    EXPECT_EQ(fixture.run("Std"), 1);
     EXPECT_EQ(fixture.column(8, 3), (Strings{"0.00", "Error- Cannot find data file",
                                              "Error-Number of data items less than 2"}));
     EXPECT_EQ(fixture.sheet.columnHeading(8), "StdD2");
@@ -147,7 +146,7 @@ TEST(SignalColumn, AStopKeepsTheRowsDoneAndStillSetsTheHeading) {
 
     // The stop belonged to that request: the next operation runs to its end.
     request.progress = nullptr;
-    EXPECT_EQ(fixture.driver.RunRowOperation("LowPrice"), 1);
+    EXPECT_EQ(fixture.run("LowPrice"), 1);
     request.name = "Volume";
     request.stop = std::stop_token();
     EXPECT_EQ(fixture.driver.run(request).status, 1);
@@ -155,23 +154,23 @@ TEST(SignalColumn, AStopKeepsTheRowsDoneAndStillSetsTheHeading) {
 
 TEST(SignalColumn, AnEmptyWorksheetSendsTheUserToAddIssues) {
     testing::WorksheetFixture fixture;
-    EXPECT_EQ(fixture.driver.RunRowOperation("Volatility"), 0);
+    EXPECT_EQ(fixture.run("Volatility"), 0);
     EXPECT_EQ(fixture.user.beeps, 1);
     ASSERT_EQ(fixture.user.messages.size(), 1u);
     EXPECT_EQ(fixture.user.messages[0],
               "Error - No entry in the active document for the Volatility operation. \n\nUse "
               "'Input/Add Issues...' command to add issues to the document.");
-    EXPECT_EQ(fixture.user.addIssuesOpened, 1);
+    EXPECT_EQ(fixture.result.navigation, Navigation::NoIssues);
 }
 
 TEST(SignalColumn, DateColumnsAreNeverQuestioned) {
     testing::WorksheetFixture fixture;
     fixture.addBinaryIssue(risingCloses(5));
     fixture.addTextIssue(risingCloses(7));
-    fixture.state.Period = -1;
-    fixture.state.DataPoints = 1000;
-    EXPECT_EQ(fixture.driver.RunRowOperation("StartDate"), 1);
-    EXPECT_EQ(fixture.driver.RunRowOperation("EndDate"), 1);
+    fixture.parameters.Period = -1;
+    fixture.parameters.DataPoints = 1000;
+    EXPECT_EQ(fixture.run("StartDate"), 1);
+    EXPECT_EQ(fixture.run("EndDate"), 1);
     EXPECT_TRUE(fixture.user.questions.empty());
     EXPECT_EQ(fixture.column(8, 2), (Strings{"     1", "     1"}));
     EXPECT_EQ(fixture.column(9, 2), (Strings{"     5", "     7"}));
@@ -185,7 +184,7 @@ TEST(SignalColumn, ARelativeDataFileIsTakenInTheBaseDirectory) {
     const std::filesystem::path absolute = fixture.sheet.cellText(row, 2);
     fixture.sheet.setCellText(row, 2, absolute.filename().string());
     fixture.driver.relativePathBase = absolute.parent_path();
-    EXPECT_EQ(fixture.driver.RunRowOperation("ClosePrice"), 1);
+    EXPECT_EQ(fixture.run("ClosePrice"), 1);
     EXPECT_EQ(fixture.sheet.cellText(row, 8), "4.0000");
     // The row keeps the name it was given.
     EXPECT_EQ(fixture.sheet.cellText(row, 2), absolute.filename().string());
@@ -200,7 +199,7 @@ TEST(SignalColumn, TheSheetsObserversHearOfEachRowBeforeTheScreenMayUpdate) {
         void sheetChanged(const SheetChange &change) override { changes.push_back(change); }
     } observer;
     fixture.sheet.addObserver(&observer);
-    EXPECT_EQ(fixture.driver.RunRowOperation("ClosePrice"), 1);
+    EXPECT_EQ(fixture.run("ClosePrice"), 1);
     // One report per row, made before the waiting event is let through, then the heading.
     ASSERT_EQ(observer.changes.size(), 3u);
     EXPECT_EQ(observer.changes[0].parts, SheetChange::Cells);

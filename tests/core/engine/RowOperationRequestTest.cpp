@@ -22,8 +22,8 @@ OperationRequest named(const std::string &name, const EngineParameters &paramete
     return request;
 }
 
-// An operation that cannot start says where it sends the user; a typed run leaves the dialog
-// to its caller, the named entry point opens it as before.
+// An operation that cannot start says where it sends the user, and leaves the dialog to its
+// caller.
 TEST(OperationRequest, NavigationIsAResultNotADialog) {
     struct Case {
         const char *name;
@@ -48,13 +48,9 @@ TEST(OperationRequest, NavigationIsAResultNotADialog) {
         const OperationResult result = fixture.driver.run(named(c.operation));
         EXPECT_EQ(result.navigation, c.navigation);
         EXPECT_EQ(result.succeeded(), c.navigation == Navigation::None);
-        EXPECT_EQ(fixture.user.addIssuesOpened, 0);
-        EXPECT_EQ(fixture.user.selectIndexRowOpened, 0);
-
-        fixture.driver.RunRowOperation(c.operation);
-        EXPECT_EQ(fixture.user.addIssuesOpened, c.navigation == Navigation::NoIssues ? 1 : 0);
-        EXPECT_EQ(fixture.user.selectIndexRowOpened,
-                  c.navigation == Navigation::NeedsIndexRow ? 1 : 0);
+        // The next request starts afresh.
+        EXPECT_EQ(fixture.driver.run(named("ClosePrice")).navigation,
+                  c.withIssues ? Navigation::None : Navigation::NoIssues);
     }
 }
 
@@ -88,13 +84,11 @@ TEST(OperationRequest, NothingOfOneRequestReachesTheNext) {
 }
 
 // The request's threads and progress observer hold for its operation only.
-TEST(OperationRequest, TheDriversOwnThreadsAndObserverComeBack) {
+TEST(OperationRequest, TheDriversOwnThreadsComeBackAndTheObserverGoes) {
     testing::WorksheetFixture fixture;
     for (int i = 0; i < 3; ++i)
         fixture.addTextIssue(closesFrom(5.0f + static_cast<float>(i), 10));
-    int ownReports = 0;
     fixture.driver.setThreadCount(3);
-    fixture.driver.setProgressObserver([&ownReports](const RunProgress &) { ++ownReports; });
 
     std::vector<int> told;
     OperationRequest request = named("ClosePrice");
@@ -102,11 +96,10 @@ TEST(OperationRequest, TheDriversOwnThreadsAndObserverComeBack) {
     request.progress = [&told](const RunProgress &progress) { told.push_back(progress.rowsDone); };
     EXPECT_TRUE(fixture.driver.run(request).succeeded());
     EXPECT_EQ(told, (std::vector<int>{1, 2, 3}));
-    EXPECT_EQ(ownReports, 0);
     EXPECT_EQ(fixture.driver.threadCount(), 3);
 
-    EXPECT_EQ(fixture.driver.RunRowOperation("Volume"), 1);
-    EXPECT_EQ(ownReports, 3);
+    EXPECT_TRUE(fixture.driver.run(named("Volume")).succeeded());
+    EXPECT_EQ(told, (std::vector<int>{1, 2, 3}));
 }
 
 } // namespace

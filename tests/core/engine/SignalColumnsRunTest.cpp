@@ -59,9 +59,9 @@ struct Uninterrupted {
 Uninterrupted uninterruptedRun(int periodsAgo) {
     testing::WorksheetFixture fixture;
     addMixedIssues(fixture);
-    fixture.state.PeriodsAgo = periodsAgo;
-    EXPECT_EQ(fixture.driver.runSignalColumns(someSignalColumns()), 1);
-    return {everyCell(fixture.sheet), fixture.state.ResultText, fixture.state.PointCount};
+    fixture.parameters.PeriodsAgo = periodsAgo;
+    EXPECT_EQ(fixture.runColumns(someSignalColumns()), 1);
+    return {everyCell(fixture.sheet), fixture.state().ResultText, fixture.state().PointCount};
 }
 
 struct StopCase {
@@ -78,10 +78,10 @@ TEST_P(SignalColumnsRunStops, ContinuingAfterEveryStopGivesTheUninterruptedCells
 
     testing::WorksheetFixture fixture;
     addMixedIssues(fixture);
-    fixture.state.PeriodsAgo = stopCase.periodsAgo;
+    fixture.parameters.PeriodsAgo = stopCase.periodsAgo;
     const int firstColumn = fixture.sheet.lastUsedColumn() + 1;
     const std::size_t columns = someSignalColumns().size();
-    std::unique_ptr<SignalColumnsRun> run = fixture.driver.startSignalColumns(someSignalColumns());
+    std::unique_ptr<SignalColumnsRun> run = fixture.startColumns(someSignalColumns());
     ASSERT_TRUE(run);
     const int rows = run->rowCount();
     for (int stopAfter : stopCase.stopsAfter) {
@@ -110,8 +110,8 @@ TEST_P(SignalColumnsRunStops, ContinuingAfterEveryStopGivesTheUninterruptedCells
     ASSERT_TRUE(run->complete());
     EXPECT_EQ(run->finish(), 1);
     EXPECT_EQ(everyCell(fixture.sheet), expected.cells);
-    EXPECT_EQ(fixture.state.ResultText, expected.resultText);
-    EXPECT_EQ(fixture.state.PointCount, expected.pointCount);
+    EXPECT_EQ(fixture.state().ResultText, expected.resultText);
+    EXPECT_EQ(fixture.state().PointCount, expected.pointCount);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stops, SignalColumnsRunStops,
@@ -129,10 +129,10 @@ TEST(SignalColumnsRun, AStopInThePrePassBeginsItAgainAtTheNextStep) {
         testing::WorksheetFixture whole;
         for (int i = 0; i < 40; ++i)
             addMixedIssues(whole);
-        ASSERT_EQ(whole.driver.runSignalColumns(someSignalColumns()), 1);
+        ASSERT_EQ(whole.runColumns(someSignalColumns()), 1);
         many.cells = everyCell(whole.sheet);
     }
-    std::unique_ptr<SignalColumnsRun> run = fixture.driver.startSignalColumns(someSignalColumns());
+    std::unique_ptr<SignalColumnsRun> run = fixture.startColumns(someSignalColumns());
     ASSERT_TRUE(run);
     int delivered = 0;
     const auto deliver = [&](SignalRowCells &&cells) {
@@ -153,7 +153,7 @@ TEST(SignalColumnsRun, RowsComputedOnAnotherThreadAreWrittenByTheOwningThread) {
     const Uninterrupted expected = uninterruptedRun(0);
     testing::WorksheetFixture fixture;
     addMixedIssues(fixture);
-    std::unique_ptr<SignalColumnsRun> run = fixture.driver.startSignalColumns(someSignalColumns());
+    std::unique_ptr<SignalColumnsRun> run = fixture.startColumns(someSignalColumns());
     ASSERT_TRUE(run);
     // The worker hands its rows over; this thread writes them, stopping once half-way.
     std::vector<SignalRowCells> handed;
@@ -179,7 +179,7 @@ TEST(SignalColumnsRun, AFinishBeforeTheLastRowPlacesTheColumnsOfTheRowsDone) {
     testing::WorksheetFixture fixture;
     addMixedIssues(fixture);
     const int firstColumn = fixture.sheet.lastUsedColumn() + 1;
-    std::unique_ptr<SignalColumnsRun> run = fixture.driver.startSignalColumns(someSignalColumns());
+    std::unique_ptr<SignalColumnsRun> run = fixture.startColumns(someSignalColumns());
     ASSERT_TRUE(run);
     run->computeRows(1, 2, {}, [&](SignalRowCells &&cells) {
         run->deliver(std::move(cells));

@@ -114,7 +114,7 @@ TEST(SinglePrecisionProperty, SignalsAgreeWithADoublePrecisionReference) {
 
         MemoryPriceSeries issue = binarySeries(issueCloses);
         MemoryPriceSeries index = binarySeries(indexCloses);
-        EngineState state;
+        OperationState state;
         state.Period = period;
         state.DataPoints = dataPoints;
         state.PeriodsAgo = periodsAgo;

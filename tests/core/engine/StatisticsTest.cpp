@@ -38,7 +38,7 @@ TEST(Statistics, StandardDeviationAndVolatility) {
         for (const char *operation : {"Std", "Volatility"}) {
             for (const Case &c : cases) {
                 MemoryPriceSeries series = seriesOf(kind, c.closes);
-                EngineState state;
+                OperationState state;
                 state.Period = c.period;
                 state.PeriodsAgo = c.periodsAgo;
                 EXPECT_EQ(runComputation(state, series, kind, operation), c.expected) << c.source;
@@ -77,7 +77,7 @@ TEST(Statistics, FilterVolatility) {
     };
     for (const Case &c : cases) {
         MemoryPriceSeries series = seriesOf(c.kind, c.closes);
-        EngineState state;
+        OperationState state;
         state.PassCount = 0;
         state.Period = c.period;
         state.PeriodsAgo = c.periodsAgo;
@@ -107,7 +107,7 @@ TEST(Statistics, Rating) {
     };
     for (const Case &c : cases) {
         MemoryPriceSeries series = seriesOf(c.kind, c.closes);
-        EngineState state;
+        OperationState state;
         state.DataPoints = c.dataPoints;
         state.Period = c.period;
         EXPECT_EQ(runComputation(state, series, c.kind, "Rating"), c.expected) << c.source;
@@ -121,7 +121,7 @@ TEST(Statistics, TextLinesWithoutNumbersAreLeftOutOfWindows) {
         testing::recordWithClose(10), testing::recordWithClose(11), std::nullopt,
         testing::recordWithClose(13), testing::recordWithClose(14)};
     MemoryPriceSeries series(5, 0, items);
-    EngineState state;
+    OperationState state;
     state.Period = 5;
     EXPECT_EQ(runComputation(state, series, Text, "Std"), "1.5811"); // sqrt(10 / 4)
     EXPECT_EQ(state.PointCount, 4);

@@ -80,7 +80,7 @@ TEST(ValueOutOfRange, ComputationsThatOverflowGiveTheErrorText) {
         for (const Case &c : cases) {
             SCOPED_TRACE(c.why);
             MemoryPriceSeries series = seriesOf(kind, c.closes);
-            EngineState state;
+            OperationState state;
             state.PassCount = 0;
             state.Period = c.period;
             state.PeriodsAgo = c.periodsAgo;
@@ -89,7 +89,7 @@ TEST(ValueOutOfRange, ComputationsThatOverflowGiveTheErrorText) {
             EXPECT_EQ(state.PassCount, 0);
         }
         MemoryPriceSeries wide = wideRecord(kind);
-        EngineState state;
+        OperationState state;
         EXPECT_EQ(runComputation(state, wide, kind, "Range"), OutOfRange);
         // The prices themselves are finite and shown as they are.
         EXPECT_EQ(runComputation(state, wide, kind, "HighPrice"),
@@ -111,7 +111,7 @@ TEST(ValueOutOfRange, RegressionsOverReturnsBeyondTheRange) {
         SCOPED_TRACE(operation);
         MemoryPriceSeries issue = binarySeries(issueCloses);
         MemoryPriceSeries index = binarySeries(indexCloses);
-        EngineState state;
+        OperationState state;
         state.DataPoints = 10;
         state.Period = 1;
         EXPECT_EQ(runComputation(state, issue, Binary, operation, &index), OutOfRange);
@@ -160,8 +160,8 @@ TEST(ValueOutOfRange, DifferenceColumnsBeyondTheRange) {
                                                  "3\t1\t1\t3e38\t100\n");
     fixture.addRow("ASCII", path, "", "", "HUGE.TXT");
     fixture.addTextIssue({1.0f, 2.0f, 4.0f});
-    fixture.state.PeriodsAgo = -2;
-    EXPECT_EQ(fixture.driver.RunRowOperation("ClosePrice"), 1);
+    fixture.parameters.PeriodsAgo = -2;
+    EXPECT_EQ(fixture.run("ClosePrice"), 1);
     EXPECT_EQ(fixture.column(8, 2), (std::vector<std::string>{OutOfRange, "3.00"}));
 }
 

@@ -1,23 +1,25 @@
 #pragma once
 
 #include "IssueFiles.h"
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
+#include "engine/SignalColumnsRun.h"
 #include "marketdata/PriceFileCache.h"
 #include "support/ScriptedUserInteraction.h"
 #include "worksheet/Sheet.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace winnow::testing {
 
-// A worksheet whose issue rows point at price files in a temporary directory, with the
-// engine state, a scripted user and the driver that works on them.
+// A worksheet whose issue rows point at price files in a temporary directory, with a scripted
+// user, the driver that works on them and the parameters its requests give.
 class WorksheetFixture {
 public:
     WorksheetFixture()
-        : driver(sheet, state, fileCache, user) {}
+        : driver(sheet, fileCache, user) {}
 
     // Adds an issue row of any data type name; returns its row.
     int addRow(const std::string &type, const std::string &path, const std::string &byte,
@@ -58,20 +60,41 @@ public:
         return texts;
     }
 
-    // Runs a filter operation with the fixture's filter options.
-    int runFilter(const std::string &name) {
-        driver.setFilterOptions(filter);
-        return driver.RunRowOperation(name);
+    // Runs the operation named with the fixture's parameters and filter options, as a dialog's
+    // request gives them; returns its status and keeps its result.
+    int run(const std::string &name) {
+        OperationRequest request = OperationRequest::of(Operation::NotImplemented, parameters);
+        request.name = name;
+        request.filter = filter;
+        result = driver.run(request);
+        return result.status;
     }
+    int runFilter(const std::string &name) { return run(name); }
+    // Runs signal columns in one pass with the fixture's parameters.
+    int runColumns(const std::vector<SignalColumn> &columns) {
+        result = driver.run(OperationRequest::ofColumns(columns, parameters));
+        return result.status;
+    }
+    // Begins signal columns as a run taken in steps, with the fixture's parameters.
+    std::unique_ptr<SignalColumnsRun> startColumns(const std::vector<SignalColumn> &columns) {
+        return driver.start(OperationRequest::ofColumns(columns, parameters), result);
+    }
+
+    // The driver's record of the last operation: its parameters as the questions left them,
+    // and its results.
+    const OperationState &state() const { return driver.state(); }
 
     TemporaryDirectory directory;
     Sheet sheet;
-    EngineState state;
     PriceFileCache fileCache;
     ScriptedUserInteraction user;
     RowOperationDriver driver;
+    // The parameters every operation's request gives.
+    EngineParameters parameters;
     // What a filter does with the rows: by default it keeps the failing rows and its column.
     FilterOptions filter;
+    // What the last operation gave back.
+    OperationResult result;
 
 private:
     int m_files = 0;

@@ -2,8 +2,8 @@
 
 #include "app/Settings.h"
 #include "demodata/VendorFileWriter.h"
-#include "engine/EngineState.h"
 #include "engine/NumberText.h"
+#include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "marketdata/PriceFileCache.h"
 #include "support/ScriptedUserInteraction.h"
@@ -18,10 +18,16 @@
 namespace winnow {
 namespace {
 
+// The chart a graph command opens, or nothing.
+std::optional<ChartData> chartOf(GraphCommandKind kind, RowOperationDriver &driver,
+                                 const GraphParameters &parameters, int selectedRow) {
+    return graphCommandResult(kind, driver, parameters, selectedRow).chart;
+}
+
 // A worksheet of an index row and two ASCII issues of 200 daily records each.
 struct GraphCommandFixture : ::testing::Test {
     GraphCommandFixture()
-        : driver(sheet, state, fileCache, user) {
+        : driver(sheet, fileCache, user) {
         addIssue(1, "MARKET", 0.0f);
         sheet.setRowHeading(1, "index");
         addIssue(2, "ACME", 1.0f);
@@ -48,7 +54,6 @@ struct GraphCommandFixture : ::testing::Test {
 
     testing::TemporaryDirectory directory;
     Sheet sheet;
-    EngineState state;
     PriceFileCache fileCache;
     testing::ScriptedUserInteraction user;
     RowOperationDriver driver;
@@ -57,7 +62,7 @@ struct GraphCommandFixture : ::testing::Test {
 };
 
 TEST_F(GraphCommandFixture, EachCommandSetsEveryParameterItsComputationReads) {
-    // Whatever an earlier operation left (Period 17, DataPoints 33, GraphPoints 99,
+    // Whatever an earlier operation ran with (Period 17, DataPoints 33, GraphPoints 99,
     // PeriodsAgo 3), a command sets all four: the Alpha period 7 and data points 30 of the
     // user, the Beta ones 9 and 50 for the beta histogram, the current values and 150 records.
     // The point count is the engine's point counter (-1 below), or the issue rows of the
@@ -78,15 +83,16 @@ TEST_F(GraphCommandFixture, EachCommandSetsEveryParameterItsComputationReads) {
         {GraphCommandKind::BetaHistogram, "BetaHistogram", 9, 50, 3},
     };
     const GraphParameters parameters{{7, 30}, {9, 50}};
+    EngineParameters earlier;
+    earlier.Period = 17;
+    earlier.DataPoints = 33;
+    earlier.GraphPoints = 99;
+    earlier.PeriodsAgo = 3;
     for (const Case &test : cases) {
-        state.Period = 17;
-        state.DataPoints = 33;
-        state.GraphPoints = 99;
-        state.PeriodsAgo = 3;
-        state.PointCount = -5;
-        std::optional<ChartData> chart =
-            runGraphCommand(test.kind, driver, parameters, selectedRow);
+        ASSERT_EQ(driver.run(OperationRequest::of(Operation::PriceVolume, earlier)).status, 1);
+        std::optional<ChartData> chart = chartOf(test.kind, driver, parameters, selectedRow);
         ASSERT_TRUE(chart) << test.operation;
+        const OperationState &state = driver.state();
         EXPECT_EQ(state.Period, test.period) << test.operation;
         EXPECT_EQ(state.DataPoints, test.dataPoints) << test.operation;
         EXPECT_EQ(state.GraphPoints, 150) << test.operation;
@@ -122,10 +128,12 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
         std::function<void()> run;
     };
     auto runOperation = [this](const char *operation, int period, int dataPoints, int periodsAgo) {
-        state.Period = period;
-        state.DataPoints = dataPoints;
-        state.PeriodsAgo = periodsAgo;
-        ASSERT_EQ(driver.RunRowOperation(operation), 1) << operation;
+        OperationRequest request;
+        request.name = operation;
+        request.parameters.Period = period;
+        request.parameters.DataPoints = dataPoints;
+        request.parameters.PeriodsAgo = periodsAgo;
+        ASSERT_EQ(driver.run(request).status, 1) << operation;
     };
     const Earlier earlier[] = {
         // The filter dialog's volatility condition: PeriodsAgo and DataPoints both 1.
@@ -142,13 +150,11 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
     for (const Earlier &operation : earlier) {
         operation.run();
         for (const GraphCommandInfo &command : graphCommands()) {
-            std::optional<ChartData> chart =
-                runGraphCommand(command.kind, driver, parameters, selectedRow);
-            EngineState freshState;
+            std::optional<ChartData> chart = chartOf(command.kind, driver, parameters, selectedRow);
             PriceFileCache freshCache;
-            RowOperationDriver fresh(sheet, freshState, freshCache, user);
+            RowOperationDriver fresh(sheet, freshCache, user);
             std::optional<ChartData> expected =
-                runGraphCommand(command.kind, fresh, parameters, selectedRow);
+                chartOf(command.kind, fresh, parameters, selectedRow);
             ASSERT_TRUE(chart && expected)
                 << operation.what << ", " << descriptorOf(command.operation).name;
             EXPECT_EQ(chart->graph.GraphSeries(), expected->graph.GraphSeries())
@@ -167,7 +173,7 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
     runOperation("Alpha", 5, 40, 0);
     runOperation("Beta", 5, 40, 0);
     std::optional<ChartData> scatter =
-        runGraphCommand(GraphCommandKind::ScatterGraph, driver, parameters, selectedRow);
+        chartOf(GraphCommandKind::ScatterGraph, driver, parameters, selectedRow);
     ASSERT_TRUE(scatter);
     const int row = 2;
     EXPECT_EQ(sheet.cellText(row, alphaColumn), formatFixed(scatter->graph.AlphaValue, 2));
@@ -177,25 +183,29 @@ TEST_F(GraphCommandFixture, GraphsAfterOtherOperationsShowTheWorksheetNumbers) {
 
 TEST_F(GraphCommandFixture, TheChartKeepsItsCopyWhenLaterOperationsRun) {
     std::optional<ChartData> chart =
-        runGraphCommand(GraphCommandKind::PriceVolume, driver, {}, selectedRow);
+        chartOf(GraphCommandKind::PriceVolume, driver, {}, selectedRow);
     ASSERT_TRUE(chart);
     EXPECT_EQ(chart->graph.IssueName, "ACME");
     const std::string series = chart->graph.GraphSeries();
-    ASSERT_TRUE(runGraphCommand(GraphCommandKind::AlphaHistogram, driver, {}, selectedRow));
-    EXPECT_NE(state.graph.GraphSeries(), series);
+    ASSERT_TRUE(chartOf(GraphCommandKind::AlphaHistogram, driver, {}, selectedRow));
+    EXPECT_NE(driver.state().graph.GraphSeries(), series);
     EXPECT_EQ(chart->graph.GraphSeries(), series);
 }
 
 TEST_F(GraphCommandFixture, AFailedOperationOpensNoChart) {
     sheet.setRowHeading(1, "");
-    EXPECT_FALSE(
-        runGraphCommand(GraphCommandKind::ScatterGraph, driver, {}, selectedRow)); // no index row
-    EXPECT_EQ(user.selectIndexRowOpened, 1);
+    const GraphCommandResult noIndex =
+        graphCommandResult(GraphCommandKind::ScatterGraph, driver, {}, selectedRow);
+    EXPECT_FALSE(noIndex.chart);
+    EXPECT_EQ(noIndex.navigation, Navigation::NeedsIndexRow);
     EXPECT_FALSE(user.waitCursor);
 
     Sheet empty;
-    RowOperationDriver emptyDriver(empty, state, fileCache, user);
-    EXPECT_FALSE(runGraphCommand(GraphCommandKind::PriceVolume, emptyDriver, {}, selectedRow));
+    RowOperationDriver emptyDriver(empty, fileCache, user);
+    const GraphCommandResult noIssues =
+        graphCommandResult(GraphCommandKind::PriceVolume, emptyDriver, {}, selectedRow);
+    EXPECT_FALSE(noIssues.chart);
+    EXPECT_EQ(noIssues.navigation, Navigation::NoIssues);
     ASSERT_EQ(user.messages.size(), 1u);
     EXPECT_TRUE(user.messages[0].starts_with("Error - No entry in the active document for the "
                                              "PriceVolume operation."));
@@ -207,14 +217,14 @@ TEST_F(GraphCommandFixture, AGraphOfARowWhoseDataCannotBeReadOpensNoChart) {
                                   GraphCommandKind::ScatterGraph}) {
         SCOPED_TRACE(std::string(descriptorOf(graphCommand(kind).operation).name));
         user.messages.clear();
-        EXPECT_FALSE(runGraphCommand(kind, driver, {}, selectedRow));
+        EXPECT_FALSE(chartOf(kind, driver, {}, selectedRow));
         ASSERT_EQ(user.messages.size(), 1u);
         EXPECT_EQ(user.messages[0], "row 2: Error - cannot find data file.");
         EXPECT_FALSE(user.waitCursor);
     }
     // A histogram of the worksheet leaves the row out and draws the others.
     user.messages.clear();
-    EXPECT_TRUE(runGraphCommand(GraphCommandKind::AlphaHistogram, driver, {}, selectedRow));
+    EXPECT_TRUE(chartOf(GraphCommandKind::AlphaHistogram, driver, {}, selectedRow));
 }
 
 TEST(GraphCommandTableTest, MenuOrderIdentifiersAndPrompts) {

@@ -177,7 +177,7 @@ TEST_F(CsvDirectoryListerTest, FilesTooLargeAreListedSoUnread) {
         std::filesystem::resize_file(writeFile(name, text), MaximumCsvFileBytes + 1);
     }
     LargestReadFileOperations files;
-    const IssueListing listing = listCsvIssues(directory(), false, m_sheet, m_user, files);
+    const IssueListing listing = list(directory(), false, files);
     EXPECT_TRUE(listing.completed);
     EXPECT_EQ(names(), (std::vector<std::string>{"aapl.csv", "header-only.csv", "large.csv",
                                                  "large.us.txt", "MSFT.csv", "zeros.csv"}));

@@ -51,8 +51,10 @@ TEST_F(FilterControllerTest, AWorksheetWithoutIssuesSendsTheUserToAddSome) {
     useValues({"5"});
     sheet.setCellText(1, 1, "");
     openWith({Condition::GreaterThan, Condition::LessThan});
+    std::vector<Navigation> told;
+    m_dialog.setNavigationListener([&told](Navigation navigation) { told.push_back(navigation); });
     m_dialog.filter(&active);
-    EXPECT_EQ(user.addIssuesOpened, 2);
+    EXPECT_EQ(told, (std::vector<Navigation>{Navigation::NoIssues, Navigation::NoIssues}));
     EXPECT_EQ(m_dialog.status(), NoneText);
     EXPECT_EQ(sheet.cellText(1, 8), "5");
 }
@@ -283,7 +285,7 @@ protected:
     std::set<std::string> passing(Condition condition) {
         Sheet alone;
         fill(alone);
-        RowOperationDriver aloneDriver(alone, engine, fileCache, user);
+        RowOperationDriver aloneDriver(alone, fileCache, user);
         SheetSelection aloneSelection;
         ActiveWorksheet aloneActive{alone, aloneDriver, aloneSelection};
         FilterController other(screening, m_settings, user);

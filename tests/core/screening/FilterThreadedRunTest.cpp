@@ -138,8 +138,8 @@ TEST_P(FilterThreadedRunTest, EndsAsARunOnTheCallingThread) {
             << entry.caption;
     EXPECT_EQ(m_program.user.beeps, m_expected.user.beeps);
     EXPECT_EQ(m_program.user.waitCursor, m_expected.user.waitCursor);
-    EXPECT_EQ(m_program.engine.ResultText, m_expected.engine.ResultText);
-    EXPECT_EQ(m_program.engine.PassCount, m_expected.engine.PassCount);
+    EXPECT_EQ(m_program.engine().ResultText, m_expected.engine().ResultText);
+    EXPECT_EQ(m_program.engine().PassCount, m_expected.engine().PassCount);
     EXPECT_EQ(m_program.driver.IndexRow(), m_expected.driver.IndexRow());
     const CellRange selection = m_program.filteredSelection().range();
     const CellRange expectedSelection = m_expected.filteredSelection().range();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/FileOperations.h"
-#include "engine/EngineState.h"
+#include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "marketdata/PriceFileCache.h"
 #include "screening/ActiveWorksheet.h"
@@ -16,7 +16,7 @@
 
 namespace winnow::testing {
 
-// One open worksheet with its driver, the shared engine and screening state, and a scripted
+// One open worksheet with its driver, the screening state the dialogs share, and a scripted
 // user whose new worksheets are kept here.
 struct ScreeningFixture {
     // The issues' files are read through the given file operations.
@@ -49,12 +49,14 @@ struct ScreeningFixture {
         return texts;
     }
 
+    // The driver's record of the operation it ran last.
+    const OperationState &engine() const { return driver.state(); }
+
     Sheet sheet;
-    EngineState engine;
     PriceFileCache fileCache;
     ScreeningState screening;
     ScriptedUserInteraction user;
-    RowOperationDriver driver{sheet, engine, fileCache, user};
+    RowOperationDriver driver{sheet, fileCache, user};
     SheetSelection selection;
     ActiveWorksheet active{sheet, driver, selection};
     std::vector<std::unique_ptr<Sheet>> createdSheets;

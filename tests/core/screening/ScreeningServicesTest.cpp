@@ -218,7 +218,6 @@ TEST_F(ScreeningServicesTest, ASignalsRunWithoutAnIndexRowAsksForOne) {
     const SignalsResult result = runSignals(request, driver);
     EXPECT_FALSE(result.succeeded());
     EXPECT_EQ(result.navigation, Navigation::NeedsIndexRow);
-    EXPECT_EQ(user.selectIndexRowOpened, 0);
     EXPECT_EQ(signalsEndStatus(result.stoppedEarly, -1, 0),
               "Click to select the signals, or select all.");
 }

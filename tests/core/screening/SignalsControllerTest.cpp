@@ -134,6 +134,20 @@ TEST_F(SignalsControllerTest, NoSignalSelectedAddsNoColumn) {
     EXPECT_EQ(sheet.lastUsedColumn(), 7);
 }
 
+// A worksheet whose rows hold no issue sends the user to add some: the controller tells its
+// navigation listener, which the program acts on.
+TEST_F(SignalsControllerTest, AWorksheetWithoutIssuesSendsTheUserToAddSome) {
+    sheet.copyAllFrom(Sheet());
+    sheet.setCellText(1, 7, "no issue");
+    m_dialog.open(&active);
+    select({Signal::ClosePrice});
+    std::vector<Navigation> told;
+    m_dialog.setNavigationListener([&told](Navigation navigation) { told.push_back(navigation); });
+    m_dialog.current(&active);
+    EXPECT_EQ(told, (std::vector<Navigation>{Navigation::NoIssues}));
+    EXPECT_EQ(sheet.lastUsedColumn(), 7);
+}
+
 TEST_F(SignalsControllerTest, PriceSignalsRunWithoutTheIndexRow) {
     addIssues("");
     m_dialog.open(&active);
@@ -238,7 +252,7 @@ TEST_F(SignalsControllerTest, OutputModesNameTheColumn) {
         else
             m_dialog.difference(&active);
         EXPECT_EQ(sheet.columnHeading(8), c.heading) << c.button;
-        EXPECT_EQ(engine.PeriodsAgo, c.periodsAgo) << c.button;
+        EXPECT_EQ(engine().PeriodsAgo, c.periodsAgo) << c.button;
         EXPECT_EQ(screening.PeriodsAgoCount, c.periodsAgoCount) << c.button;
         EXPECT_FALSE(sheet.cellText(2, 8).empty()) << c.button;
         screening.PeriodsAgoCount = 1;
@@ -277,8 +291,8 @@ TEST_F(SignalsControllerTest, PeriodFieldsAreReadAtTheRun) {
         m_dialog.setPeriodText(Signal::Volatility, c.periodText);
         m_dialog.setDataPointsText(Signal::Volatility, c.dataPointsText);
         m_dialog.current(&active);
-        EXPECT_EQ(engine.Period, c.period) << c.periodText;
-        EXPECT_EQ(engine.DataPoints, c.dataPoints) << c.dataPointsText;
+        EXPECT_EQ(engine().Period, c.period) << c.periodText;
+        EXPECT_EQ(engine().DataPoints, c.dataPoints) << c.dataPointsText;
         EXPECT_EQ(m_settings.periods[6], c.period) << c.periodText;
         EXPECT_EQ(m_settings.dataPoints[6], c.dataPoints) << c.dataPointsText;
     }
@@ -361,7 +375,7 @@ TEST_F(SignalsControllerTest, ProgressIsToldAfterEachRowOfTheRun) {
     EXPECT_EQ(told, (std::vector<std::pair<int, int>>{{1, 5}, {2, 5}, {3, 5}, {4, 5}, {5, 5}}));
     // Only the run is followed: the driver is left without a listener.
     told.clear();
-    active.driver.RunRowOperation("ClosePrice");
+    active.driver.run(OperationRequest::of(Operation::ClosePrice));
     EXPECT_TRUE(told.empty());
 }
 

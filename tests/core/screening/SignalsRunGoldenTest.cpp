@@ -228,13 +228,16 @@ public:
     }
 
     void runDriver(const std::string &operation) {
-        const int result = driver.RunRowOperation(operation);
-        m_log << operation << ": " << result << " points " << engine.PointCount << '\n';
+        // With the parameters the dialog's last run left, as the next operation of a user.
+        OperationRequest request = OperationRequest::of(Operation::NotImplemented, engine());
+        request.name = operation;
+        const int result = driver.run(request).status;
+        m_log << operation << ": " << result << " points " << engine().PointCount << '\n';
     }
 
     void logHistogram(const std::string &operation) {
         runDriver(operation);
-        const GraphData &graph = engine.graph;
+        const GraphData &graph = engine().graph;
         m_log << "series: " << graph.GraphSeries() << '\n'
               << "bounds: " << graph.MaxHistogram << ' ' << graph.MinHistogram << '\n';
     }
@@ -275,7 +278,7 @@ std::string runUniverse(const Universe &universe, int threads) {
     std::ostringstream out;
     out << "== " << universe.name << '\n';
 
-    // The three modes in turn on one worksheet and one engine state, as a user would.
+    // The three modes in turn on one worksheet and one driver, as a user would.
     {
         UniverseRun run(universe, threads);
         run.runSignals(0, allSignals());
@@ -293,7 +296,7 @@ std::string runUniverse(const Universe &universe, int threads) {
         run.logHistogram("BetaHistogram");
         out << run.cells();
     }
-    // A run whose first signal reads the volume, on a fresh engine state.
+    // A run whose first signal reads the volume, on a fresh driver.
     {
         UniverseRun run(universe, threads);
         run.runSignals(2, {Signal::BuyVolume, Signal::Volume, Signal::SellVolume});

@@ -115,7 +115,7 @@ TEST_F(SignalsThreadedRunTest, WritesTheCellsOfARunOnTheCallingThread) {
     EXPECT_EQ(m_program.controller.status(), "Done. The current index row is 1");
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(m_program.user.beeps, m_expected.user.beeps);
-    EXPECT_EQ(m_program.engine.ResultText, m_expected.engine.ResultText);
+    EXPECT_EQ(m_program.engine().ResultText, m_expected.engine().ResultText);
     for (const auto &entry : SignalsController::signalTable())
         EXPECT_FALSE(m_program.controller.isSelected(entry.signal));
     // Progress is told from the start, every few rows even on a worksheet this small, with
@@ -194,8 +194,8 @@ TEST_P(SignalsThreadedRunPauses, ContinueGoesOnFromTheRowsDoneToTheUninterrupted
     ASSERT_TRUE(m_tasks.runUntil([&] { return !m_program.controller.isBusy(); }));
     EXPECT_EQ(m_program.cells(), m_expected.cells());
     EXPECT_EQ(m_program.controller.status(), "Done. The current index row is 1");
-    EXPECT_EQ(m_program.engine.ResultText, m_expected.engine.ResultText);
-    EXPECT_EQ(m_program.engine.PointCount, m_expected.engine.PointCount);
+    EXPECT_EQ(m_program.engine().ResultText, m_expected.engine().ResultText);
+    EXPECT_EQ(m_program.engine().PointCount, m_expected.engine().PointCount);
     // A Continue without a paused run only beeps.
     const int beeps = m_program.user.beeps;
     m_program.controller.resume();

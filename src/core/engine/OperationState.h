@@ -58,14 +58,16 @@ struct EngineResults {
     GraphData graph;
 };
 
-// The signal engine's working record for the operation in progress, and nothing else: the
-// driver sets the parameters from its request when it starts (RowOperationDriver::run) and
-// hands the results back in its result, so no dialog reads or leaves anything here. The
-// issue being computed, the index file and the layouts a run reads are the run's own, and a
-// computation over one row sees only plain copies of the parameters and fills a result of
-// its own, which the driver merges in row order. The file cache the readers keep between
-// operations is no part of it: the program (or a command) owns one and hands it to the
-// drivers it makes.
-struct EngineState : EngineParameters, EngineResults {};
+// A row operation driver's own working record of the operation in progress, and nothing
+// else: the parameters its request gave (as the parameter questions corrected them) and the
+// results it builds. Each driver holds one; every request resets it, so nothing of one
+// operation reaches the next and no other object reads or writes it; the driver hands the
+// results back in the operation's result. The issue being computed, the index file and the
+// layouts a run reads are the run's own, and a computation over one row sees only plain
+// copies of the parameters and fills a result of its own, which the driver merges in row
+// order. Facts that outlive an operation are no part of it: the file cache (the program, or
+// a command, owns one and hands it to the drivers it makes) and the layouts read, which the
+// driver keeps beside it.
+struct OperationState : EngineParameters, EngineResults {};
 
 } // namespace winnow
