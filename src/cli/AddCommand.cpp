@@ -4,11 +4,7 @@
 #include "PipelineInteraction.h"
 #include "PipelineSupport.h"
 #include "SharedOptions.h"
-#include "app/ApplicationState.h"
-#include "app/Settings.h"
-#include "import/AddIssuesController.h"
-#include "import/AddIssuesFileController.h"
-#include "import/ImportState.h"
+#include "import/AddIssuesService.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 
@@ -101,44 +97,29 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
         putStandardHeadings(worksheet);
     }
 
-    // The file dialog lists the directory given, whatever its type remembers. Added rows
-    // carry absolute paths, so the worksheet works from any directory.
+    // The directory given is listed, whatever its type remembers. Added rows carry absolute
+    // paths, so the worksheet works from any directory.
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(directory, error);
     std::string dataDirectory = error ? directory : absolute.lexically_normal().string();
     while (dataDirectory.size() > 1 && dataDirectory.back() == '/')
         dataDirectory.pop_back();
 
-    ApplicationState application(std::filesystem::current_path(error));
-    Settings settings = Settings::defaults(application.programDirectory);
-    ImportState import;
-    import.includeSubfolders = recursive;
-    import.followLinks = followLinks;
     PipelineInteraction user(err, true, shared.quiet, "add");
+    AddIssuesRequest request;
+    request.dataType = *dataType;
+    request.directory = dataDirectory;
+    request.includeSubfolders = recursive;
+    request.followLinks = followLinks;
+    request.listRow = issue;
+    request.asIndex = asIndex;
+    request.includeStartDate = startDate;
+    request.includeEndDate = endDate;
+    request.status = [&user](const std::string &text) { user.printStatus(text); };
+    const AddIssuesResult result = addIssues(request, worksheet, nullptr, user);
 
-    AddIssuesController chooser(application, settings, import);
-    chooser.chooseDataType(*dataType, dataDirectory);
-
-    AddIssuesFileController dialog(application, settings, import, user);
-    dialog.setStatusListener([&user](const std::string &text) { user.printStatus(text); });
-    if (startDate != dialog.includeStartDate())
-        dialog.toggleIncludeStartDate();
-    if (endDate != dialog.includeEndDate())
-        dialog.toggleIncludeEndDate();
-    dialog.open();
-
-    const int rowsBefore = countIssueRows(worksheet);
-    if (issue) {
-        dialog.selectIssue(*issue);
-        if (asIndex)
-            dialog.addSelectedIssueAsIndex(&worksheet, nullptr);
-        else
-            dialog.addSelectedIssueOnly(&worksheet, nullptr);
-    } else {
-        dialog.addAll(&worksheet, nullptr);
-    }
-    const int added = countIssueRows(worksheet) - rowsBefore;
-    const int withoutRoom = dialog.issuesWithoutRoom();
+    const int added = result.added;
+    const int withoutRoom = result.withoutRoom;
     if (withoutRoom > 0)
         err << "winnow2-cli add: " << withoutRoomText(withoutRoom) << '\n';
     else if (issue && added < 1)
@@ -150,7 +131,7 @@ int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, s
     if (!writeWorksheet(worksheet, shared.output, shared.csv, out, "add", err))
         return 2;
     // The issues left out have been counted; the others are in OUT.
-    return withoutRoom > 0 || dialog.refusedNames() > 0 ? 1 : 0;
+    return withoutRoom > 0 || result.refusedNames > 0 ? 1 : 0;
 }
 
 } // namespace winnow::cli

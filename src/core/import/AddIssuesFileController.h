@@ -1,5 +1,6 @@
 #pragma once
 
+#include "import/AddIssuesService.h"
 #include "import/DirectorySelectionController.h"
 #include "marketdata/ListedIssue.h"
 #include "worksheet/Sheet.h"
@@ -19,7 +20,8 @@ class UserInteraction;
 // The Add Issues file dialog: lists the issues of the current data directory and copies
 // chosen ones into the active worksheet, one issue row each: all of them, the selected one,
 // or the selected one as the index row, with their first and last dates on request. Change
-// Directory lists another directory, chosen in a Directory Selection dialog.
+// Directory lists another directory, chosen in a Directory Selection dialog. The listing and
+// the adds are the add-issues service's, from a request built of the dialog's fields.
 class AddIssuesFileController {
 public:
     AddIssuesFileController(ApplicationState &application, Settings &settings, ImportState &import,
@@ -52,7 +54,6 @@ public:
     // Adds every listed issue the worksheet does not have yet (same data file), and says how
     // many it skipped.
     void addAll(Sheet *worksheet, SheetSelection *selection);
-    static std::string skippedIssuesText(int count);
     void addSelectedIssueOnly(Sheet *worksheet, SheetSelection *selection);
     void addSelectedIssueAsIndex(Sheet *worksheet, SheetSelection *selection);
 
@@ -87,16 +88,12 @@ public:
     bool isClosed() const { return m_closed; }
 
 private:
-    struct DateColumns {
-        int start = 0; // 0 when the start date is not included
-        int end = 0;
-    };
-
     void listDirectory(const std::string &directory);
     void formatList();
-    bool copyIssue(int listRow, Sheet &worksheet, int row, const DateColumns &dates,
-                   bool &refused) const;
-    static DateColumns prepareDateColumns(Sheet &worksheet, bool start, bool end);
+    // A request of the dialog's fields for directory: every issue, the date columns checked.
+    AddIssuesRequest request(const std::string &directory);
+    // Without a worksheet an add beeps and says so.
+    bool refuseWithoutWorksheet(const Sheet *worksheet);
     void setStatus(const std::string &text);
 
     ApplicationState *m_application;
