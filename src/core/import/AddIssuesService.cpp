@@ -60,8 +60,6 @@ public:
     void processOneEvent() override { m_user->processOneEvent(); }
     void setWaitCursor(bool on) override { m_user->setWaitCursor(on); }
     void showStatus(const std::string &text) override { m_status.give(text); }
-    void openAddIssues() override { m_user->openAddIssues(); }
-    void openSelectIndexRow() override { m_user->openSelectIndexRow(); }
     NewWorksheet createWorksheet() override { return m_user->createWorksheet(); }
 
 private:
