@@ -107,7 +107,8 @@ bool createNamedFile(FileOperations &files, TemporaryFile &temporary,
     return false;
 }
 
-// Writes contents into a complete temporary file beside target, named and closed. With
+// Writes contents into a complete temporary file beside target, named and still open (the
+// caller closes it once it is renamed, so nothing stands between naming and renaming). With
 // unnamed set, an unnamed file is tried; when the file system has none, or it cannot be
 // named, unnamed is cleared and false returned, so the caller can try a named file. A
 // replaced file's permissions (keptMode, when given) go to the new one.
@@ -148,14 +149,6 @@ bool writeTemporary(FileOperations &files, const std::filesystem::path &target,
         temporary = {};
         unnamed = false;
         return false;
-    }
-    const int descriptor = temporary.descriptor;
-    temporary.descriptor = -1;
-    if (files.close(descriptor) != 0) {
-        const int error = errno;
-        files.unlink(temporary.name.c_str());
-        temporary = {};
-        return fail(errorText, "Cannot close the new " + target.string(), error);
     }
     return true;
 }
@@ -268,11 +261,16 @@ bool replaceFile(FileOperations &files, const std::filesystem::path &target,
         if (!writeTemporary(files, target, contents, keptMode, unnamed, temporary, errorText))
             return false;
     }
+    // The rename follows the naming at once: a process killed between the two leaves the
+    // named temporary behind, so nothing else, not even the close, is done in between.
     if (files.rename(temporary.name.c_str(), target.c_str()) != 0) {
         const int error = errno;
+        files.close(temporary.descriptor);
         files.unlink(temporary.name.c_str());
         return fail(errorText, "Cannot replace " + target.string(), error);
     }
+    // The file's contents are synced and in place; a close that fails now loses nothing.
+    files.close(temporary.descriptor);
     syncDirectory(files,
                   target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path());
     return true;
