@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/OperationCatalog.h"
+#include "engine/RunScheduler.h"
 #include "screening/ActiveWorksheet.h"
-#include "screening/ComputedRowWriting.h"
 #include "screening/FilterService.h"
 #include "screening/IndicatorColor.h"
 
@@ -139,7 +139,8 @@ private:
     void setStatus(const std::string &text);
     void runConditions();
     void startThread();
-    void writeComputedRows();
+    // The rows of a signal condition are all written, or its computation failed.
+    void conditionComputed();
     // Opens the dialog a condition that could not start sends the user to.
     void followNavigation(Navigation navigation);
     void conditionEnded(int result);
