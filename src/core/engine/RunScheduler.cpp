@@ -1,6 +1,10 @@
 #include "engine/RunScheduler.h"
 
 #include "app/UserInteraction.h"
+#include "engine/EngineState.h"
+#include "engine/OperationRequest.h"
+#include "engine/RowOperationDriver.h"
+#include "engine/RowWorkerPool.h"
 #include "worksheet/Sheet.h"
 
 #include <algorithm>
@@ -274,6 +278,64 @@ void RunScheduler::end(bool succeeded) {
     // The listener may destroy the scheduler: nothing of it is touched afterwards.
     const std::function<void(bool)> listener = m_endListener;
     listener(succeeded);
+}
+
+namespace {
+
+// A run scheduled by scheduleOperation, which keeps itself until its end.
+struct ScheduledOperation {
+    std::unique_ptr<SignalColumnsRun> steps;
+    std::unique_ptr<RunScheduler> scheduler;
+    OperationResult result;
+    std::stop_token stop;
+    std::function<void(const RunProgress &)> progress;
+    std::function<void(const OperationResult &)> done;
+    std::shared_ptr<ScheduledOperation> self;
+};
+
+} // namespace
+
+void scheduleOperation(RowOperationDriver &driver, const OperationRequest &request,
+                       const TaskPoster &poster,
+                       std::function<void(const OperationResult &)> done) {
+    auto operation = std::make_shared<ScheduledOperation>();
+    operation->steps = driver.start(request, operation->result);
+    if (!operation->steps) {
+        done(operation->result);
+        return;
+    }
+    operation->stop = request.stop;
+    operation->progress = request.progress;
+    operation->done = std::move(done);
+    const int threads = request.threads.value_or(driver.threadCount());
+    operation->scheduler =
+        std::make_unique<RunScheduler>(*operation->steps, driver.sheet(), driver.user(), poster,
+                                       threads > 0 ? threads : RowWorkerPool::allCores(), 4096);
+    ScheduledOperation *run = operation.get();
+    run->scheduler->setBatchListener([run] {
+        if (run->progress)
+            run->progress(RunProgress{run->steps->rowsDelivered(), run->steps->rowCount(), {}});
+        if (run->stop.stop_requested())
+            run->scheduler->requestStop();
+    });
+    const bool columns = !request.columns.empty();
+    run->scheduler->setEndListener([run, columns, &driver](bool) {
+        // The run ends here; what it was kept by goes with it once done is told.
+        const std::shared_ptr<ScheduledOperation> keep = std::move(run->self);
+        run->scheduler.reset();
+        const bool anyRow = run->steps->rowsDelivered() > 0;
+        run->result.status = run->steps->finish();
+        run->steps.reset();
+        // A filter's end beeps as the driver's end of an operation; a column run's ends here.
+        if (columns)
+            driver.user().beep();
+        static_cast<EngineResults &>(run->result) =
+            static_cast<const EngineResults &>(driver.state());
+        run->result.stoppedEarly = run->stop.stop_requested() && !anyRow;
+        run->done(run->result);
+    });
+    run->self = std::move(operation);
+    run->scheduler->start();
 }
 
 } // namespace winnow

@@ -19,6 +19,8 @@ namespace winnow {
 
 class Sheet;
 class UserInteraction;
+struct OperationRequest;
+struct OperationResult;
 
 // Where the tasks of a run taken in steps are done: posted to the thread that owns the
 // worksheet, which does them soon after on a turn of its own (the desktop program's event
@@ -144,5 +146,14 @@ private:
     bool m_ended = false;
     std::exception_ptr m_failure;
 };
+
+// Takes a request's run in steps (RowOperationDriver::start) through a scheduler with the
+// given poster and tells done the result once the run has ended, its status that of the
+// run's finish and its engine results those the run left: with the inline poster before this
+// returns. A request with nothing to run (or a driver that cannot take it in steps) is told
+// at once, as start left it. The request's progress observer hears of each batch written,
+// and its stop token is asked after each. The driver must outlive the run.
+void scheduleOperation(RowOperationDriver &driver, const OperationRequest &request,
+                       const TaskPoster &poster, std::function<void(const OperationResult &)> done);
 
 } // namespace winnow
