@@ -2,9 +2,11 @@
 
 #include "engine/OperationCatalog.h"
 #include "engine/OperationRequest.h"
+#include "engine/RunScheduler.h"
 #include "graphs/ChartData.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace winnow {
@@ -87,8 +89,16 @@ OperationRequest graphRequest(GraphCommandKind kind, const GraphParameters &para
                               int selectedRow);
 
 // runGraphCommand for a caller that acts on the navigation itself; runGraphCommand opens the
-// dialog through the driver's user.
+// dialog through the driver's user. Both take the graph's run in steps through the scheduler
+// with the inline poster: done when they return.
 GraphCommandResult graphCommandResult(GraphCommandKind kind, RowOperationDriver &driver,
                                       const GraphParameters &parameters, int selectedRow);
+
+// graphCommandResult with the graph's rows scheduled through the given poster: done hears of
+// the result once the run has ended (with the inline poster, before this returns). The wait
+// cursor shows meanwhile.
+void scheduleGraphCommand(GraphCommandKind kind, RowOperationDriver &driver,
+                          const GraphParameters &parameters, int selectedRow,
+                          const TaskPoster &poster, std::function<void(GraphCommandResult)> done);
 
 } // namespace winnow
