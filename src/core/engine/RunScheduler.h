@@ -31,13 +31,11 @@ public:
     using Task = std::function<void()>;
 
     TaskPoster() = default;
+    // A poster is what posts: callers hand their event loop's posting over as it is.
     template <class Post>
     requires(!std::is_same_v<std::remove_cvref_t<Post>, TaskPoster> &&
-             std::is_invocable_v<Post &, Task>)
-        // A poster is what posts: the callers hand their event loop's posting over as it is.
-        // NOLINTNEXTLINE(google-explicit-constructor)
-        TaskPoster(Post &&post)
-        : m_post(std::forward<Post>(post)) {}
+             std::is_invocable_v<Post &, Task>) TaskPoster(Post post)
+        : m_post(std::move(post)) {}
 
     // Does each task at once, on the thread that posts it.
     static TaskPoster inlinePoster();
