@@ -180,6 +180,8 @@ int runFilterCommand(const std::vector<std::string> &arguments, std::istream &in
     request.outputToSame = true;
     request.parameters.useAdjustedClose = shared.adjusted;
     request.threads = shared.threads;
+    // The signal conditions take the desktop program's path, their tasks done at once here.
+    request.poster = TaskPoster::inlinePoster();
     filterRows(request, session.active, session.user);
 
     // A failed run leaves OUT as it was, also when the conditions before the one that no

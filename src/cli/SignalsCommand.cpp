@@ -130,7 +130,10 @@ bool runRequestedSignals(PipelineSession &session, const std::vector<SignalReque
     }
     request.threads = session.settings.workerThreads;
     request.useAdjustedClose = session.settings.useAdjustedClose;
-    const SignalsResult result = runSignals(request, session.driver);
+    // The run takes the desktop program's path, its tasks done at once on this thread.
+    SignalsResult result;
+    scheduleSignals(request, session.driver, TaskPoster::inlinePoster(),
+                    [&result](const SignalsResult &ended) { result = ended; });
     session.user.followNavigation(result.navigation);
     const int runCount = result.succeeded() ? static_cast<int>(request.columns.size()) : -1;
     setStatus(signalsEndStatus(result.stoppedEarly, runCount, indexRow));

@@ -8,6 +8,9 @@ namespace winnow::EngineText {
 inline constexpr char NotImplemented[] = "Error-Function not yet implemented.";
 // The cell of a row whose data type the engine does not know.
 inline constexpr char UnknownDataTypeCell[] = "Error - Unknown data type";
+// What the user is told of a graph's row whose data type the engine does not know.
+inline constexpr char UnknownDataTypeMessage[] =
+    "Error - Unknown data type.  Please check file entry.";
 // A computation whose single-precision arithmetic went beyond the range of a single (prices
 // near 3.4e38): its result is no number.
 inline constexpr char ValueOutOfRange[] = "Error - value out of range.";

@@ -2,6 +2,7 @@
 
 #include "app/DataType.h"
 #include "app/UserInteraction.h"
+#include "engine/EngineTexts.h"
 #include "engine/IssueRowComputation.h"
 #include "engine/NumberText.h"
 #include "engine/OperationCatalog.h"
@@ -30,7 +31,7 @@ constexpr char NoEntryFormatStart[] = "Error - No entry in the active document f
 constexpr char NoEntryFormatEnd[] =
     " operation. \n\nUse 'Input/Add Issues...' command to add issues to the document.";
 constexpr char SelectValidRow[] = "Click to select a valid row and try again.";
-constexpr char UnknownDataTypeMessage[] = "Error - Unknown data type.  Please check file entry.";
+using EngineText::UnknownDataTypeMessage;
 constexpr char UnknownIndexDataType[] =
     "Error - Unknown data type for index file.  Please check index file data type entry.";
 constexpr char IndexDopFileMissing[] = "Error - Cannot find or open the Index dop file.";
@@ -741,6 +742,79 @@ RowOperationDriver::placeRunColumns(int firstColumn, const std::vector<std::stri
 int RowOperationDriver::keepRunPassingRows(const std::string &name,
                                            const std::vector<bool> &passed) {
     return keepPassingRows(name, passed) ? finish() : 0;
+}
+
+int RowOperationDriver::finishRunOperation() {
+    return finish();
+}
+
+bool RowOperationDriver::isGraph(Operation operation) {
+    const OperationFamily family = descriptorOf(operation).family;
+    return family == OperationFamily::SingleIssueGraph || family == OperationFamily::Histogram;
+}
+
+std::unique_ptr<SignalColumnsRun> RowOperationDriver::startGraph(Operation operation) {
+    const Sheet::ChangeBatch changes(*m_sheet);
+    const OperationDescriptor &descriptor = descriptorOf(operation);
+    if (!isGraph(operation) || !beginOperation(std::string(descriptor.name)) ||
+        !chooseGraphRow(descriptor.graphRow))
+        return nullptr;
+    m_operation.graph.resetSeries();
+    m_operation.PassCount = 0;
+    if (descriptor.needsIndex && (!findIndexRow() || !readIndexRecordCount()))
+        return nullptr;
+    return descriptor.family == OperationFamily::SingleIssueGraph ? prepareGraphRow(operation)
+                                                                  : prepareHistogram(operation);
+}
+
+std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareGraphRow(Operation operation) {
+    OperationState &state = m_operation;
+    const std::string name(descriptorOf(operation).name);
+    SignalRunInputs run;
+    run.graph = GraphRunKind::SingleIssue;
+    run.columns = {SignalColumn{name, std::nullopt, std::nullopt}};
+    run.headings = {name};
+    run.rows.resize(1);
+    snapshotRow(m_graphRow, run.rows.front());
+    if (run.rows.front().issue.DataType == DataType::Unknown) {
+        m_user->beep();
+        m_user->showMessage(UnknownDataTypeMessage, UserInteraction::Icon::Exclamation);
+        return nullptr;
+    }
+    state.graph.IssueName = run.rows.front().issue.Name;
+    const ColumnRequest request = askSingleRequest(operation, true);
+    // A row the engine writes nothing for (a CSI or FutureSource row, a question answered
+    // No, a file whose header gives no records) leaves no text, not an earlier operation's.
+    state.ResultText.clear();
+    run.requests = {request};
+    run.anyPass = request.computed;
+    run.indexNeeded = descriptorOf(operation).needsIndex;
+    run.startLayout = m_issueLayout;
+    run.lookup = runFileLookup();
+    // The graph row is the run's only row: the index's layout reading is its own when it is
+    // the index row.
+    run.lookup.indexRow = run.lookup.indexRow == m_graphRow ? 1 : 0;
+    run.index = std::move(m_runIndex);
+    m_indexLayoutChange.reset();
+    run.files = &m_fileCache->files();
+    run.firstColumn = m_resultColumn;
+    run.rowCount = 1;
+    return std::make_unique<SignalColumnsRun>(static_cast<SignalRunHost &>(*this), std::move(run));
+}
+
+std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareHistogram(Operation operation) {
+    const std::string name(descriptorOf(operation).name);
+    SignalRunInputs run;
+    run.graph = GraphRunKind::Histogram;
+    run.columns = {SignalColumn{name, std::nullopt, std::nullopt}};
+    run.headings = {name};
+    const bool computedRows = anyComputedRow();
+    const ColumnRequest request = askSingleRequest(operation, computedRows);
+    run.requests = {request};
+    takeRunInputs(run);
+    run.anyPass = request.computed && computedRows;
+    run.indexNeeded = descriptorOf(operation).needsIndex;
+    return std::make_unique<SignalColumnsRun>(static_cast<SignalRunHost &>(*this), std::move(run));
 }
 
 } // namespace winnow

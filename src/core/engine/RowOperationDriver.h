@@ -71,6 +71,14 @@ public:
     // Whether the operation is a signal filter, which start takes as a run in steps.
     static bool isSignalFilter(Operation operation);
 
+    // Begins a graph's operation (a single issue's graph or a histogram) as a run taken in
+    // steps: its rows add to the engine's graph data as the run delivers them, and its finish
+    // returns what RunRowOperation would. Returns nothing, after what RunRowOperation would
+    // have said, when there is nothing to run.
+    std::unique_ptr<SignalColumnsRun> startGraph(Operation operation);
+    // Whether the operation is one that startGraph takes.
+    static bool isGraph(Operation operation);
+
     // The worker threads that compute rows: 0 (the default) for every core.
     void setThreadCount(int threads) { m_threadCount = threads; }
     int threadCount() const { return m_threadCount; }
@@ -140,6 +148,9 @@ private:
     std::vector<std::size_t> placeRunColumns(int firstColumn,
                                              const std::vector<std::string> &headings) override;
     int keepRunPassingRows(const std::string &name, const std::vector<bool> &passed) override;
+    int finishRunOperation() override;
+    std::unique_ptr<SignalColumnsRun> prepareGraphRow(Operation operation);
+    std::unique_ptr<SignalColumnsRun> prepareHistogram(Operation operation);
     // The plain values a run taken in steps starts from; the run takes the driver's index.
     void takeRunInputs(SignalRunInputs &run);
     // Clears a stop request, counts the issue rows and takes the column after the last used

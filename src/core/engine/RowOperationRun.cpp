@@ -71,9 +71,13 @@ std::unique_ptr<SignalColumnsRun> RowOperationDriver::start(const OperationReque
                                                             OperationResult &result) {
     beginRequest(request);
     m_lastRunColumns.clear();
-    std::unique_ptr<SignalColumnsRun> steps = request.columns.empty()
-                                                  ? startSignalFilter(request.operation)
-                                                  : startSignalColumns(request.columns);
+    std::unique_ptr<SignalColumnsRun> steps;
+    if (!request.columns.empty())
+        steps = startSignalColumns(request.columns);
+    else if (isGraph(request.operation))
+        steps = startGraph(request.operation);
+    else
+        steps = startSignalFilter(request.operation);
     // The run's thread stops it; the token has no part in a run taken in steps.
     endRequest(result);
     return steps;

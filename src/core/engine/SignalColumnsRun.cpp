@@ -108,6 +108,10 @@ bool SignalColumnsRun::computeRows(int firstRow, int threads,
 
 void SignalColumnsRun::deliver(SignalRowCells &&result) {
     Data &run = *m_data;
+    if (run.graph != GraphRunKind::None) {
+        deliverGraphRow(std::move(result));
+        return;
+    }
     Sheet &sheet = run.host->runSheet();
     const int row = result.row;
     const std::size_t columnCount = run.columns.size();
@@ -157,6 +161,25 @@ void SignalColumnsRun::deliverMargin(SignalRowCells &&result) {
     run.passed[static_cast<std::size_t>(row)] = cell.ran && cell.output.PassCount > 0;
 }
 
+void SignalColumnsRun::deliverGraphRow(SignalRowCells &&result) {
+    Data &run = *m_data;
+    OperationState &state = run.host->runState();
+    run.rowsDelivered = result.row;
+    if (result.cells.empty()) {
+        UserInteraction &user = run.host->runUser();
+        user.beep();
+        user.showMessage(EngineText::UnknownDataTypeMessage, UserInteraction::Icon::Exclamation);
+        return;
+    }
+    const CellOutcome &cell = result.cells.front();
+    if (run.graph == GraphRunKind::Histogram) {
+        state.graph.IssueName = run.rows[static_cast<std::size_t>(result.row - 1)].issue.Name;
+        state.ResultText = cell.ran ? cell.output.ResultText : std::string();
+    }
+    if (cell.ran)
+        mergeComputationOutput(cell.output, state);
+}
+
 int SignalColumnsRun::finish() {
     while (!finishStep()) {
     }
@@ -194,6 +217,15 @@ void SignalColumnsRun::beginFinish() {
         run.index.reset();
         run.finished = true;
         run.result = keepFilteredRows();
+        return;
+    }
+    if (run.graph != GraphRunKind::None) {
+        run.index.reset();
+        run.finished = true;
+        if (!complete())
+            run.result = 0;
+        else
+            run.result = run.graph == GraphRunKind::Histogram ? host.finishRunOperation() : 1;
         return;
     }
     for (std::size_t k = columnCount; k-- > 0;) {

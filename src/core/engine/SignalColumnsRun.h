@@ -23,6 +23,10 @@ struct SignalRowCells {
     SignalRowCells &operator=(SignalRowCells &&) noexcept;
 };
 
+// A run that computes graph data rather than cells: a single issue's graph (one row, the
+// graph row) or a histogram (every row).
+enum class GraphRunKind { None, SingleIssue, Histogram };
+
 // What a run of signal columns starts with, as its driver gives it once the parameter
 // questions are asked: the columns, their headings and requests, the rows as the sheet holds
 // them, the layout the pre-pass starts from, the index, the files and the first column of
@@ -43,6 +47,7 @@ struct SignalRunInputs {
     int rowCount = 0;
     bool filter = false;
     std::string filterName;
+    GraphRunKind graph = GraphRunKind::None;
 };
 
 // A run of signal columns taken in steps, so that its rows can be computed on another thread
@@ -56,7 +61,8 @@ struct SignalRunInputs {
 //  - finish, on the owning thread, places the columns and their headings and settles the
 //    driver's working record as a column-by-column run leaves it.
 // A signal filter runs the same way (RowOperationDriver::start with a filter): its one column
-// holds the rows' margins, and its finish keeps the passing rows.
+// holds the rows' margins, and its finish keeps the passing rows. So does a graph
+// (RowOperationDriver::startGraph): its rows add to the driver's graph data and write no cell.
 // A run stopped between rows goes on from the next undelivered row with another computeRows;
 // its cells then equal an uninterrupted run's. computeRows touches neither the sheet nor the
 // driver, only the run's own plain values and the engine's file operations; the run must not
@@ -96,6 +102,7 @@ public:
 private:
     struct Data;
     void deliverMargin(SignalRowCells &&cells);
+    void deliverGraphRow(SignalRowCells &&cells);
     void beginFinish();
     // A filter's end: the passing rows kept when every row was delivered; 1 when any issue
     // passed.

@@ -34,6 +34,8 @@ public:
     // A filter's end: keeps the rows that passed (passed[row], counted from 1) and settles
     // the filter column; returns what the filter operation returns.
     virtual int keepRunPassingRows(const std::string &name, const std::vector<bool> &passed) = 0;
+    // A histogram's end, as the driver ends an operation; returns what the operation returns.
+    virtual int finishRunOperation() = 0;
 
 protected:
     ~SignalRunHost() = default;

@@ -63,13 +63,11 @@ OperationRequest graphRequest(GraphCommandKind kind, const GraphParameters &para
     return request;
 }
 
-GraphCommandResult graphCommandResult(GraphCommandKind kind, RowOperationDriver &driver,
-                                      const GraphParameters &parameters, int selectedRow) {
-    UserInteraction &user = driver.user();
-    const GraphCommandInfo &command = graphCommand(kind);
+namespace {
 
-    user.setWaitCursor(true);
-    OperationResult result = driver.run(graphRequest(kind, parameters, selectedRow));
+GraphCommandResult graphOutcome(GraphCommandKind kind, UserInteraction &user,
+                                OperationResult result) {
+    const GraphCommandInfo &command = graphCommand(kind);
     result.graph.GraphName = descriptorOf(command.operation).name;
 
     GraphCommandResult outcome;
@@ -89,6 +87,27 @@ GraphCommandResult graphCommandResult(GraphCommandKind kind, RowOperationDriver 
     user.setWaitCursor(false);
     if (!refusal.empty())
         user.showMessage(refusal);
+    return outcome;
+}
+
+} // namespace
+
+void scheduleGraphCommand(GraphCommandKind kind, RowOperationDriver &driver,
+                          const GraphParameters &parameters, int selectedRow,
+                          const TaskPoster &poster, std::function<void(GraphCommandResult)> done) {
+    UserInteraction &user = driver.user();
+    user.setWaitCursor(true);
+    scheduleOperation(driver, graphRequest(kind, parameters, selectedRow), poster,
+                      [kind, &user, done = std::move(done)](const OperationResult &result) {
+                          done(graphOutcome(kind, user, result));
+                      });
+}
+
+GraphCommandResult graphCommandResult(GraphCommandKind kind, RowOperationDriver &driver,
+                                      const GraphParameters &parameters, int selectedRow) {
+    GraphCommandResult outcome;
+    scheduleGraphCommand(kind, driver, parameters, selectedRow, TaskPoster::inlinePoster(),
+                         [&outcome](GraphCommandResult ended) { outcome = std::move(ended); });
     return outcome;
 }
 

@@ -2,9 +2,11 @@
 
 #include "engine/OperationCatalog.h"
 #include "engine/OperationRequest.h"
+#include "engine/RunScheduler.h"
 #include "graphs/ChartData.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace winnow {
@@ -60,31 +62,38 @@ struct GraphParameters {
 inline constexpr int GraphRecordCount = 150;
 
 // What a graph command did: the chart data, or nothing, and where the command sends the user
-// when it could not run (no issues, or no index row for a graph against the index).
+// when it could not run (no index row for a graph against the index).
 struct GraphCommandResult {
     std::optional<ChartData> chart;
     Navigation navigation = Navigation::None;
 };
 
-// The request a graph command runs: its operation, every parameter set as said below, and
+// The request a graph command runs: its operation, every parameter set as said above, and
 // the row of the graph.
 OperationRequest graphRequest(GraphCommandKind kind, const GraphParameters &parameters,
                               int selectedRow);
 
 // Runs a graph command's operation over the driver's worksheet, for a single issue's graph of
-// the selected row (the first row of what the view has selected): shows the wait cursor, sets
-// the operation name and every engine parameter the graph's computation reads, then runs the
-// driver. The parameters never come from what an earlier filter, ranking or signal run ran
-// with: the time series read the last 150 records; the alpha-beta plot, the scatter graph and
-// the alpha histogram regress with the Alpha period and data points, the beta histogram with
-// the Beta ones, all on the current values (0 periods ago). Gives the data the chart copies,
-// with the point count it reads (the worksheet's issue rows for a histogram, the engine's
-// point counter otherwise), or nothing when the driver failed or was stopped; it has then
-// told the user why, and the result's navigation says where to send the user, for the
-// caller to act on. A graph of one issue whose data cannot be read (no points, the row's
-// error text in the result) opens no chart either: the user is told "row N: " and the row's
-// error text.
+// the selected row (the first row of what the view has selected): shows the wait cursor and
+// runs graphRequest's request, its run taken in steps through the scheduler with the inline
+// poster (done when this returns). The parameters never come from what an earlier filter,
+// ranking or signal run ran with: the time series read the last 150 records; the alpha-beta
+// plot, the scatter graph and the alpha histogram regress with the Alpha period and data
+// points, the beta histogram with the Beta ones, all on the current values (0 periods ago).
+// Gives the data the chart copies, with the point count it reads (the worksheet's issue rows
+// for a histogram, the result's point counter otherwise), or nothing when the driver failed
+// or was stopped; it has then told the user why, and the result's navigation says where to
+// send the user, for the caller to act on. A graph of one issue whose data cannot be read
+// (no points, the row's error text in the result) opens no chart either: the user is told
+// "row N: " and the row's error text.
 GraphCommandResult graphCommandResult(GraphCommandKind kind, RowOperationDriver &driver,
                                       const GraphParameters &parameters, int selectedRow);
+
+// graphCommandResult with the graph's rows scheduled through the given poster: done hears of
+// the result once the run has ended (with the inline poster, before this returns). The wait
+// cursor shows meanwhile.
+void scheduleGraphCommand(GraphCommandKind kind, RowOperationDriver &driver,
+                          const GraphParameters &parameters, int selectedRow,
+                          const TaskPoster &poster, std::function<void(GraphCommandResult)> done);
 
 } // namespace winnow

@@ -6,11 +6,9 @@
 #include "engine/RowOperationDriver.h"
 #include "engine/RowWorkerPool.h"
 #include "engine/SignalColumnsRun.h"
-#include "screening/ComputedRowWriting.h"
 #include "screening/FieldText.h"
 #include "screening/IndexLabel.h"
 #include "screening/ScreeningState.h"
-#include "screening/SignalsRunThread.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 #include "worksheet/SheetSelection.h"
@@ -60,14 +58,14 @@ struct FilterController::Run {
     std::size_t next = 0;
     int tally = 0;
     std::unique_ptr<SignalColumnsRun> steps;
-    std::unique_ptr<SignalsRunThread> thread;
+    std::unique_ptr<RunScheduler> scheduler;
 };
 
 FilterController::~FilterController() {
     m_self.reset();
     if (!m_run)
         return;
-    m_run->thread.reset();
+    m_run->scheduler.reset();
     m_screening->filterBusy = false;
 }
 
@@ -391,45 +389,28 @@ void FilterController::post(void (FilterController::*step)()) {
 
 void FilterController::startThread() {
     Run &run = *m_run;
-    run.thread = std::make_unique<SignalsRunThread>(
-        *run.steps, run.threads > 0 ? run.threads : RowWorkerPool::allCores(), m_deliveryWindow,
-        [poster = m_poster, self = std::weak_ptr<FilterController *>(m_self)] {
-            poster([self] {
-                if (const std::shared_ptr<FilterController *> controller = self.lock())
-                    (*controller)->writeComputedRows();
-            });
-        });
+    run.scheduler = std::make_unique<RunScheduler>(
+        *run.steps, *run.sheet, *m_user, m_poster,
+        run.threads > 0 ? run.threads : RowWorkerPool::allCores(), m_deliveryWindow);
+    run.scheduler->setBatchListener([this] {
+        if (m_progressListener)
+            m_progressListener(
+                RunProgress{m_run->steps->rowsDelivered(), m_run->steps->rowCount(), m_status});
+    });
+    // A failed condition ends as one that stopped; the run goes on.
+    run.scheduler->setEndListener([this](bool) { conditionComputed(); });
     if (m_progressListener)
         m_progressListener(RunProgress{0, run.steps->rowCount(), m_status});
-    run.thread->start();
+    run.scheduler->start();
 }
 
-void FilterController::writeComputedRows() {
-    Run *run = m_run.get();
-    if (!run || !run->thread)
-        return;
-    SignalsRunThread &thread = *run->thread;
-    const WrittenRows written = winnow::writeComputedRows(thread, *run->steps, *run->sheet);
-    if (m_progressListener)
-        m_progressListener(
-            RunProgress{run->steps->rowsDelivered(), run->steps->rowCount(), m_status});
-    switch (afterWriting(written, thread)) {
-    case AfterWriting::Wait:
-        return;
-    case AfterWriting::WriteAgain:
-        // Keeping the passing rows comes on a turn of its own after the last margins.
-        post(&FilterController::writeComputedRows);
-        return;
-    case AfterWriting::ThreadEnded:
-        break;
-    }
-    // A failed condition ends as one that stopped; the run goes on.
-    joinRunThread(thread, *m_user);
-    run->thread.reset();
-    const int result = run->steps->finish();
-    run->steps.reset();
+void FilterController::conditionComputed() {
+    Run &run = *m_run;
+    run.scheduler.reset();
+    const int result = run.steps->finish();
+    run.steps.reset();
     conditionEnded(result);
-    ++run->next;
+    ++run.next;
     // The next condition starts on the turn after.
     post(&FilterController::runConditions);
 }

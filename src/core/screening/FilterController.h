@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/OperationCatalog.h"
+#include "engine/RunScheduler.h"
 #include "screening/ActiveWorksheet.h"
-#include "screening/ComputedRowWriting.h"
 #include "screening/FilterService.h"
 #include "screening/IndicatorColor.h"
 
@@ -144,7 +144,8 @@ private:
     void setStatus(const std::string &text);
     void runConditions();
     void startThread();
-    void writeComputedRows();
+    // The rows of a signal condition are all written, or its computation failed.
+    void conditionComputed();
     // Tells the navigation listener where a condition that could not start sends the user.
     void followNavigation(Navigation navigation);
     std::function<void(Navigation)> m_navigationListener;

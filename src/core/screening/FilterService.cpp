@@ -131,8 +131,14 @@ FilterResult filterRows(const FilterRequest &request, const ActiveWorksheet &act
         const FilterConditionInfo &info = filterConditionInfo(step.condition);
         tell(info.runningStatus);
         applyFilterStep(step, parameters);
-        const OperationResult outcome = driver->run(filterStepRequest(
-            step, parameters, request.compareColumn, request.keepFilterColumn, request.threads));
+        const OperationRequest stepRequest = filterStepRequest(
+            step, parameters, request.compareColumn, request.keepFilterColumn, request.threads);
+        OperationResult outcome;
+        if (request.poster.isInline() && RowOperationDriver::isSignalFilter(stepRequest.operation))
+            scheduleOperation(*driver, stepRequest, request.poster,
+                              [&outcome](const OperationResult &ended) { outcome = ended; });
+        else
+            outcome = driver->run(stepRequest);
         if (result.navigation == Navigation::None)
             result.navigation = outcome.navigation;
         if (outcome.succeeded()) {

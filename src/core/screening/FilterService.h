@@ -2,6 +2,7 @@
 
 #include "engine/OperationCatalog.h"
 #include "engine/OperationRequest.h"
+#include "engine/RunScheduler.h"
 #include "screening/ActiveWorksheet.h"
 #include "screening/IndicatorColor.h"
 
@@ -69,6 +70,10 @@ struct FilterRequest {
     EngineParameters parameters;
     int threads = 0;
     std::function<void(const std::string &)> status;
+    // With the inline poster (the command-line tool's) the signal conditions are taken in
+    // steps through a RunScheduler, the way the desktop program takes them; any other poster
+    // is not used here, the run being done when filterRows returns.
+    TaskPoster poster;
 };
 
 // What a run did: whether it ran at all (a worksheet with rows and columns, and a new one to

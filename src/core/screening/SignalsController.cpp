@@ -4,12 +4,11 @@
 #include "app/UserInteraction.h"
 #include "engine/RowOperationDriver.h"
 #include "engine/RowWorkerPool.h"
+#include "engine/RunScheduler.h"
 #include "engine/SignalColumnsRun.h"
-#include "screening/ComputedRowWriting.h"
 #include "screening/FieldText.h"
 #include "screening/IndexLabel.h"
 #include "screening/ScreeningState.h"
-#include "screening/SignalsRunThread.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 
@@ -39,12 +38,11 @@ SignalsController::SignalsController(ScreeningState &screening, Settings &settin
     , m_status(ReadyText)
     , m_self(std::make_shared<SignalsController *>(this)) {}
 
-// A run on a thread of its own: the steps of the run, the thread computing its rows, and
-// what its end needs.
+// A run taken in steps: the steps of the run, the scheduler computing its rows (none once
+// its columns are being placed), and what its end needs.
 struct SignalsController::ThreadedRun {
-    Sheet *sheet = nullptr;
     std::unique_ptr<SignalColumnsRun> steps;
-    std::unique_ptr<SignalsRunThread> thread;
+    std::unique_ptr<RunScheduler> scheduler;
     std::vector<Signal> signals;
     int indexRow = 0;
     bool paused = false;
@@ -54,7 +52,7 @@ struct SignalsController::ThreadedRun {
 SignalsController::~SignalsController() {
     m_self.reset();
     if (m_threadedRun)
-        m_threadedRun->thread.reset();
+        m_threadedRun->scheduler.reset();
 }
 
 int &SignalsController::periodSetting(Signal signal) {
@@ -194,8 +192,8 @@ void SignalsController::pause() {
     m_user->beep();
     if (m_threadedRun) {
         // A run placing its columns has no rows left to stop at.
-        if (m_threadedRun->thread)
-            m_threadedRun->thread->requestStop();
+        if (m_threadedRun->scheduler)
+            m_threadedRun->scheduler->requestStop();
         return;
     }
     m_stop.request_stop();
@@ -208,9 +206,9 @@ void SignalsController::resume() {
     }
     m_threadedRun->paused = false;
     setStatus(m_threadedRun->runningStatus);
-    m_threadedRun->thread->start();
     if (m_runListener)
         m_runListener();
+    m_threadedRun->scheduler->start();
 }
 
 void SignalsController::close() {
@@ -220,16 +218,14 @@ void SignalsController::close() {
         return;
     }
     // A run placing its columns places the rest now.
-    if (!m_threadedRun->thread) {
+    if (!m_threadedRun->scheduler) {
         endThreadedRun();
         return;
     }
-    // The rows computed before the stop are written; the columns are placed.
-    SignalsRunThread &thread = *m_threadedRun->thread;
-    thread.requestStop();
-    thread.join();
-    writeRemainingRows(thread, *m_threadedRun->steps, *m_threadedRun->sheet);
-    endThreadedRun();
+    // The rows computed before the stop are written; the columns are placed. Rows computed
+    // inline on this thread stop at the next row, and the run ends then.
+    if (m_threadedRun->scheduler->stop())
+        endThreadedRun();
 }
 
 int SignalsController::chooseIndexRow(const ActiveWorksheet &active) {
@@ -368,25 +364,20 @@ void SignalsController::startThreadedRun(const ActiveWorksheet &active,
         return;
     }
     auto run = std::make_unique<ThreadedRun>();
-    run->sheet = &active.sheet;
     run->steps = std::move(steps);
     run->signals = order;
     run->indexRow = indexRow;
     run->runningStatus = m_status;
     const int threads =
         m_settings->workerThreads > 0 ? m_settings->workerThreads : RowWorkerPool::allCores();
-    run->thread = std::make_unique<SignalsRunThread>(
-        *run->steps, threads, m_deliveryWindow,
-        [poster = m_poster, self = std::weak_ptr<SignalsController *>(m_self)] {
-            poster([self] {
-                if (const std::shared_ptr<SignalsController *> controller = self.lock())
-                    (*controller)->writeComputedRows();
-            });
-        });
+    run->scheduler = std::make_unique<RunScheduler>(*run->steps, active.sheet, *m_user, m_poster,
+                                                    threads, m_deliveryWindow);
+    run->scheduler->setBatchListener([this] { rowsWritten(); });
+    run->scheduler->setEndListener([this](bool succeeded) { rowsEnded(succeeded); });
     m_threadedRun = std::move(run);
     if (m_progressListener)
         m_progressListener(RunProgress{0, m_threadedRun->steps->rowCount(), m_status});
-    m_threadedRun->thread->start();
+    m_threadedRun->scheduler->start();
 }
 
 void SignalsController::post(void (SignalsController::*step)()) {
@@ -396,38 +387,23 @@ void SignalsController::post(void (SignalsController::*step)()) {
     });
 }
 
-void SignalsController::writeComputedRows() {
+void SignalsController::rowsWritten() {
+    if (m_progressListener)
+        m_progressListener(RunProgress{m_threadedRun->steps->rowsDelivered(),
+                                       m_threadedRun->steps->rowCount(), m_status});
+}
+
+void SignalsController::rowsEnded(bool succeeded) {
     ThreadedRun *run = m_threadedRun.get();
-    if (!run || run->paused || !run->thread)
-        return;
-    SignalsRunThread &thread = *run->thread;
-    const WrittenRows written = winnow::writeComputedRows(thread, *run->steps, *run->sheet);
-    if (m_progressListener) {
-        m_progressListener(
-            RunProgress{run->steps->rowsDelivered(), run->steps->rowCount(), m_status});
-        // The listener may have ended the run ("Close" clicked from it).
-        if (m_threadedRun.get() != run || run->paused)
-            return;
-    }
-    switch (afterWriting(written, thread)) {
-    case AfterWriting::Wait:
-        return;
-    case AfterWriting::WriteAgain:
-        // The run's end (placing the columns) comes on a turn of its own after the last
-        // rows, so that neither keeps events waiting for the time of both.
-        post(&SignalsController::writeComputedRows);
-        return;
-    case AfterWriting::ThreadEnded:
-        break;
-    }
-    if (!joinRunThread(thread, *m_user)) {
+    // A run closed while its rows were computed on this thread ends once they stop.
+    if (!succeeded || (m_closed && !run->steps->complete())) {
         endThreadedRun();
         return;
     }
     if (run->steps->complete()) {
         // The columns are placed a few at a turn, so that a rerun's replacing of its
         // earlier columns over a whole market keeps no event waiting long.
-        run->thread.reset();
+        run->scheduler.reset();
         post(&SignalsController::placeColumns);
         return;
     }
@@ -439,7 +415,7 @@ void SignalsController::writeComputedRows() {
 
 void SignalsController::placeColumns() {
     ThreadedRun *run = m_threadedRun.get();
-    if (!run || run->thread)
+    if (!run || run->scheduler)
         return;
     const auto deadline = std::chrono::steady_clock::now() + PlacingTime;
     while (!run->steps->finishStep()) {
@@ -453,7 +429,7 @@ void SignalsController::placeColumns() {
 
 void SignalsController::endThreadedRun() {
     std::unique_ptr<ThreadedRun> run = std::move(m_threadedRun);
-    run->thread.reset();
+    run->scheduler.reset();
     const int result = run->steps->finish();
     run->steps.reset();
     // As the driver's end of a run.

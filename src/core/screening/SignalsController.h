@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/RowOperationDriver.h"
+#include "engine/RunScheduler.h"
 #include "screening/ActiveWorksheet.h"
-#include "screening/ComputedRowWriting.h"
 #include "screening/IndicatorColor.h"
 #include "screening/SignalsService.h"
 
@@ -141,9 +141,10 @@ private:
     void run(const ActiveWorksheet *active);
     void startThreadedRun(const ActiveWorksheet &active, const std::vector<SignalColumn> &columns,
                           const std::vector<Signal> &order, int indexRow);
-    // Writes the rows the run's thread has computed, for a while; then, once the thread has
-    // ended, pauses or ends the run.
-    void writeComputedRows();
+    // A batch of the run's rows was written: the progress is told.
+    void rowsWritten();
+    // The run's rows stopped coming: it pauses, places its columns or ends.
+    void rowsEnded(bool succeeded);
     // Places the columns of a run whose rows are all written, a few steps a turn.
     void placeColumns();
     void endThreadedRun();

@@ -163,6 +163,13 @@ SignalsResult runSignals(const SignalsRequest &request, RowOperationDriver &driv
     return resultOf(driver.run(signalsOperationRequest(request)));
 }
 
+void scheduleSignals(const SignalsRequest &request, RowOperationDriver &driver,
+                     const TaskPoster &poster, std::function<void(const SignalsResult &)> done) {
+    scheduleOperation(
+        driver, signalsOperationRequest(request), poster,
+        [done = std::move(done)](const OperationResult &result) { done(resultOf(result)); });
+}
+
 std::unique_ptr<SignalColumnsRun> startSignals(const SignalsRequest &request,
                                                RowOperationDriver &driver, SignalsResult &result) {
     OperationResult started;

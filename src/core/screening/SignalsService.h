@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "engine/OperationRequest.h"
+#include "engine/RunScheduler.h"
 #include "screening/ActiveWorksheet.h"
 
 #include <array>
@@ -113,6 +114,11 @@ OperationRequest signalsOperationRequest(const SignalsRequest &request);
 
 // Runs the columns in one pass over the driver's rows, on the calling thread.
 SignalsResult runSignals(const SignalsRequest &request, RowOperationDriver &driver);
+// Takes the columns' run in steps through a RunScheduler with the given poster, the way the
+// desktop program takes it, and tells done the result once the run has ended: with the
+// inline poster (the command-line tool's), before this returns.
+void scheduleSignals(const SignalsRequest &request, RowOperationDriver &driver,
+                     const TaskPoster &poster, std::function<void(const SignalsResult &)> done);
 // Begins the columns as a run taken in steps; nothing when there is nothing to run (result
 // says why).
 std::unique_ptr<SignalColumnsRun> startSignals(const SignalsRequest &request,

@@ -10,9 +10,14 @@
 #include "support/TemporaryDirectory.h"
 #include "worksheet/Sheet.h"
 
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <optional>
 #include <string>
 
 namespace winnow {
@@ -103,6 +108,54 @@ TEST_F(GraphCommandFixture, EachCommandSetsEveryParameterItsComputationReads) {
             << test.operation;
         EXPECT_EQ(chart->graph.GraphSeries(), state.graph.GraphSeries());
         EXPECT_FALSE(user.waitCursor);
+    }
+    EXPECT_TRUE(user.messages.empty());
+}
+
+// A graph's rows scheduled through a poster (computed on the scheduler's thread, or inline)
+// give the chart of the run on the calling thread, and the engine is left as that run leaves
+// it.
+TEST_F(GraphCommandFixture, AScheduledGraphGivesTheChartOfTheRunOnTheCallingThread) {
+    const GraphParameters parameters{{7, 30}, {9, 50}};
+    std::mutex mutex;
+    std::condition_variable posted;
+    std::deque<std::function<void()>> tasks;
+    const TaskPoster queued = [&](std::function<void()> task) {
+        {
+            const std::lock_guard lock(mutex);
+            tasks.push_back(std::move(task));
+        }
+        posted.notify_one();
+    };
+    for (const GraphCommandInfo &command : graphCommands()) {
+        for (const bool inlinePoster : {false, true}) {
+            SCOPED_TRACE(std::string(command.menuText) + (inlinePoster ? " inline" : " queued"));
+            const OperationResult expected =
+                driver.run(graphRequest(command.kind, parameters, selectedRow));
+            ASSERT_EQ(expected.status, 1);
+            const EngineResults left = driver.state();
+
+            std::optional<GraphCommandResult> told;
+            scheduleGraphCommand(command.kind, driver, parameters, selectedRow,
+                                 inlinePoster ? TaskPoster::inlinePoster() : queued,
+                                 [&told](GraphCommandResult result) { told = std::move(result); });
+            while (!told) {
+                std::unique_lock lock(mutex);
+                ASSERT_TRUE(posted.wait_for(lock, std::chrono::seconds(10),
+                                            [&] { return !tasks.empty(); }));
+                std::function<void()> task = std::move(tasks.front());
+                tasks.pop_front();
+                lock.unlock();
+                task();
+            }
+            ASSERT_TRUE(told->chart);
+            EXPECT_EQ(told->chart->graph.GraphSeries(), expected.graph.GraphSeries());
+            EXPECT_EQ(told->chart->graph.IssueName, expected.graph.IssueName);
+            EXPECT_EQ(driver.state().graph.GraphSeries(), left.graph.GraphSeries());
+            EXPECT_EQ(driver.state().ResultText, left.ResultText);
+            EXPECT_EQ(driver.state().PointCount, left.PointCount);
+            EXPECT_FALSE(user.waitCursor);
+        }
     }
     EXPECT_TRUE(user.messages.empty());
 }

@@ -151,6 +151,28 @@ TEST_P(FilterThreadedRunTest, EndsAsARunOnTheCallingThread) {
     EXPECT_EQ(told.back().rowsDone, told.back().rowCount);
 }
 
+// With the inline poster (the command-line tool's) every condition is computed on the
+// calling thread through the same scheduler, and the button returns once the run has ended.
+TEST_P(FilterThreadedRunTest, EndsWithTheInlinePosterBeforeTheButtonReturns) {
+    const FilterCase &test = GetParam();
+    m_expected.open(test.conditions, test.same);
+    m_expected.controller.filter(&m_expected.active);
+
+    m_program.controller.setTaskPoster(TaskPoster::inlinePoster());
+    int ends = 0;
+    m_program.controller.setRunListener([&ends] { ++ends; });
+    m_program.open(test.conditions, test.same);
+    m_program.controller.filter(&m_program.active);
+
+    EXPECT_FALSE(m_program.controller.isBusy());
+    EXPECT_FALSE(m_program.screening.filterBusy);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(m_program.cells(), m_expected.cells());
+    EXPECT_EQ(m_program.controller.status(), m_expected.controller.status());
+    EXPECT_EQ(m_program.user.beeps, m_expected.user.beeps);
+    EXPECT_EQ(m_program.engine().PassCount, m_expected.engine().PassCount);
+}
+
 INSTANTIATE_TEST_SUITE_P(Conditions, FilterThreadedRunTest,
                          ::testing::Values(FilterCase{"Default",
                                                       {Condition::Volatility, Condition::ClosePrice,

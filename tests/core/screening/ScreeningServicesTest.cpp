@@ -191,35 +191,57 @@ TEST_F(ScreeningServicesTest, TheSignalsIndexRowComesFromTheFieldOrTheLabel) {
     }
 }
 
+// The run on the calling thread, or taken in steps through the scheduler with the inline
+// poster, as the command-line tool takes it: done, either way, once the call returns.
+SignalsResult signalsRunOf(bool scheduled, const SignalsRequest &request,
+                           RowOperationDriver &driver) {
+    if (!scheduled)
+        return runSignals(request, driver);
+    SignalsResult result;
+    bool ended = false;
+    scheduleSignals(request, driver, TaskPoster::inlinePoster(), [&](const SignalsResult &told) {
+        result = told;
+        ended = true;
+    });
+    EXPECT_TRUE(ended);
+    return result;
+}
+
 TEST_F(ScreeningServicesTest, ASignalsRunHeadsItsColumnsByItsMode) {
     struct Case {
         int periodsAgo;
         const char *heading;
     };
     const Case cases[] = {{0, "Volume"}, {2, "VolumeP2"}, {-3, "VolumeD3"}};
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.heading);
-        SetUp();
-        SignalsRequest request;
-        request.columns = {SignalColumn{"Volume", std::nullopt, std::nullopt}};
-        request.periodsAgo = c.periodsAgo;
-        request.threads = 1;
-        const SignalsResult result = runSignals(request, driver);
-        EXPECT_TRUE(result.succeeded());
-        EXPECT_EQ(result.navigation, Navigation::None);
-        EXPECT_EQ(sheet.columnHeading(9), c.heading);
+    for (const bool scheduled : {false, true}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.heading) + (scheduled ? " scheduled" : ""));
+            SetUp();
+            SignalsRequest request;
+            request.columns = {SignalColumn{"Volume", std::nullopt, std::nullopt}};
+            request.periodsAgo = c.periodsAgo;
+            request.threads = 1;
+            const SignalsResult result = signalsRunOf(scheduled, request, driver);
+            EXPECT_TRUE(result.succeeded());
+            EXPECT_EQ(result.navigation, Navigation::None);
+            EXPECT_EQ(sheet.columnHeading(9), c.heading);
+        }
     }
 }
 
 TEST_F(ScreeningServicesTest, ASignalsRunWithoutAnIndexRowAsksForOne) {
-    sheet.setRowHeading(3, "3");
-    SignalsRequest request;
-    request.columns = {SignalColumn{"Alpha", 5, 40}};
-    const SignalsResult result = runSignals(request, driver);
-    EXPECT_FALSE(result.succeeded());
-    EXPECT_EQ(result.navigation, Navigation::NeedsIndexRow);
-    EXPECT_EQ(signalsEndStatus(result.stoppedEarly, -1, 0),
-              "Click to select the signals, or select all.");
+    for (const bool scheduled : {false, true}) {
+        SCOPED_TRACE(scheduled ? "scheduled" : "on the calling thread");
+        SetUp();
+        sheet.setRowHeading(3, "3");
+        SignalsRequest request;
+        request.columns = {SignalColumn{"Alpha", 5, 40}};
+        const SignalsResult result = signalsRunOf(scheduled, request, driver);
+        EXPECT_FALSE(result.succeeded());
+        EXPECT_EQ(result.navigation, Navigation::NeedsIndexRow);
+        EXPECT_EQ(signalsEndStatus(result.stoppedEarly, -1, 0),
+                  "Click to select the signals, or select all.");
+    }
 }
 
 } // namespace

@@ -274,5 +274,71 @@ TEST_F(SignalsThreadedRunTest, TheControllersEndStopsTheRunsThread) {
     EXPECT_TRUE(m_program.sheet.cellText(IssueRows, 8).empty());
 }
 
+// With the inline poster (the command-line tool's) the run is computed on the calling thread
+// through the same scheduler, and the button returns once it has ended, paused or closed.
+enum class InlineAction { None, Pause, Close };
+struct InlineCase {
+    const char *name;
+    InlineAction action;
+    int afterRows; // rows written when the listener acts
+};
+
+class SignalsInlineRun : public SignalsThreadedRunTest,
+                         public ::testing::WithParamInterface<InlineCase> {};
+
+TEST_P(SignalsInlineRun, EndsBeforeTheButtonReturns) {
+    const InlineCase &test = GetParam();
+    m_program.controller.setTaskPoster(TaskPoster::inlinePoster());
+    int ends = 0;
+    m_program.controller.setRunListener([&ends] { ++ends; });
+    bool acted = false;
+    m_program.controller.setProgressListener([&](const RunProgress &progress) {
+        if (acted || test.action == InlineAction::None || progress.rowsDone < test.afterRows)
+            return;
+        acted = true;
+        if (test.action == InlineAction::Pause)
+            m_program.controller.pause();
+        else
+            m_program.controller.close();
+    });
+    m_program.controller.current(&m_program.active);
+
+    if (test.action == InlineAction::None) {
+        EXPECT_FALSE(m_program.controller.isBusy());
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(m_program.cells(), m_expected.cells());
+        EXPECT_EQ(m_program.controller.status(), "Done. The current index row is 1");
+        EXPECT_EQ(m_program.user.beeps, m_expected.user.beeps);
+        EXPECT_EQ(m_program.engine().ResultText, m_expected.engine().ResultText);
+        return;
+    }
+    // The stop comes at the row boundary after the rows the listener saw.
+    expectRowsDone(test.afterRows);
+    if (test.action == InlineAction::Close) {
+        EXPECT_FALSE(m_program.controller.isBusy());
+        EXPECT_EQ(ends, 1);
+        EXPECT_EQ(m_program.sheet.columnHeading(19), "Range");
+        EXPECT_TRUE(m_program.controller.isSelected(Signal::Alpha));
+        return;
+    }
+    EXPECT_TRUE(m_program.controller.isPaused());
+    EXPECT_EQ(m_program.controller.status(), "Pause.");
+    m_program.controller.resume();
+    EXPECT_FALSE(m_program.controller.isBusy());
+    EXPECT_EQ(ends, 3);
+    EXPECT_EQ(m_program.cells(), m_expected.cells());
+    EXPECT_EQ(m_program.controller.status(), "Done. The current index row is 1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Actions, SignalsInlineRun,
+                         ::testing::Values(InlineCase{"Uninterrupted", InlineAction::None, 0},
+                                           InlineCase{"PausedAtTheFirstRow", InlineAction::Pause,
+                                                      1},
+                                           InlineCase{"PausedMidway", InlineAction::Pause, 9},
+                                           InlineCase{"ClosedMidway", InlineAction::Close, 5}),
+                         [](const ::testing::TestParamInfo<InlineCase> &param) {
+                             return std::string(param.param.name);
+                         });
+
 } // namespace
 } // namespace winnow

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screening/ComputedRowWriting.h"
+#include "engine/RunScheduler.h"
 
 #include <chrono>
 #include <condition_variable>
