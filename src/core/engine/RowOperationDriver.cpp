@@ -676,11 +676,9 @@ std::unique_ptr<SignalColumnsRun> RowOperationDriver::startSignalFilter(Operatio
     return prepareSignalFilter(operation, name);
 }
 
-std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareSignalFilter(Operation operation,
-                                                                          const std::string &name) {
+SignalRunInputs RowOperationDriver::singleOperationInputs(Operation operation,
+                                                          const std::string &name) {
     SignalRunInputs run;
-    run.filter = true;
-    run.filterName = name;
     run.columns = {SignalColumn{name, std::nullopt, std::nullopt}};
     run.headings = {name};
     const bool computedRows = anyComputedRow();
@@ -688,7 +686,15 @@ std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareSignalFilter(Operat
     run.requests = {request};
     takeRunInputs(run);
     run.anyPass = request.computed && computedRows;
-    run.indexNeeded = descriptorOf(request.operation).needsIndex;
+    run.indexNeeded = descriptorOf(operation).needsIndex;
+    return run;
+}
+
+std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareSignalFilter(Operation operation,
+                                                                          const std::string &name) {
+    SignalRunInputs run = singleOperationInputs(operation, name);
+    run.filter = true;
+    run.filterName = name;
     return std::make_unique<SignalColumnsRun>(static_cast<SignalRunHost &>(*this), std::move(run));
 }
 
@@ -803,17 +809,9 @@ std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareGraphRow(Operation 
 }
 
 std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareHistogram(Operation operation) {
-    const std::string name(descriptorOf(operation).name);
-    SignalRunInputs run;
+    SignalRunInputs run =
+        singleOperationInputs(operation, std::string(descriptorOf(operation).name));
     run.graph = GraphRunKind::Histogram;
-    run.columns = {SignalColumn{name, std::nullopt, std::nullopt}};
-    run.headings = {name};
-    const bool computedRows = anyComputedRow();
-    const ColumnRequest request = askSingleRequest(operation, computedRows);
-    run.requests = {request};
-    takeRunInputs(run);
-    run.anyPass = request.computed && computedRows;
-    run.indexNeeded = descriptorOf(operation).needsIndex;
     return std::make_unique<SignalColumnsRun>(static_cast<SignalRunHost &>(*this), std::move(run));
 }
 

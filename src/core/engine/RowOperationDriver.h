@@ -153,6 +153,9 @@ private:
     std::unique_ptr<SignalColumnsRun> prepareHistogram(Operation operation);
     // The plain values a run taken in steps starts from; the run takes the driver's index.
     void takeRunInputs(SignalRunInputs &run);
+    // The inputs of a run of one operation over every row, its question asked once before
+    // the rows (a signal filter's margins, a histogram's values).
+    SignalRunInputs singleOperationInputs(Operation operation, const std::string &name);
     // Clears a stop request, counts the issue rows and takes the column after the last used
     // one for the results. Returns false, after a beep (and for a worksheet without issues the
     // message and the Add Issues dialog), when there is nothing to run over.
