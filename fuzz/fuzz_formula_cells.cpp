@@ -7,6 +7,9 @@
 // steps it takes ("?" takes every one); each further line is a formula, typed into the next
 // cell of columns 2 to 4, or, after a "!", a name and its expression ("!Loop Loop+1"), so that
 // names may refer to each other and to themselves.
+//
+// Every input is typed into the same sheet, emptied in between as a copy of a new sheet
+// empties it.
 #include "worksheet/Sheet.h"
 
 #include <cstdint>
@@ -50,8 +53,8 @@ void defineName(winnow::Sheet &sheet, std::string_view line) {
 }
 
 // The sheet every input is typed into, made empty again by a copy of a new one: a sheet
-// given another's contents keeps its formula engine while that knows no names, and
-// building the engine's model of the whole sheet takes longer than most inputs take to run.
+// given another's contents keeps its formula engine (which forgets its names), and building
+// the engine's model of the whole sheet takes longer than most inputs take to run.
 winnow::Sheet &emptiedSheet() {
     static winnow::Sheet sheet;
     sheet.copyAllFrom(winnow::Sheet());
