@@ -7,6 +7,9 @@
 // steps it takes ("?" takes every one); each further line is a formula, typed into the next
 // cell of columns 2 to 4, or, after a "!", a name and its expression ("!Loop Loop+1"), so that
 // names may refer to each other and to themselves.
+//
+// Every input is typed into the same sheet, emptied in between as a copy of a new sheet
+// empties it.
 #include "worksheet/Sheet.h"
 
 #include <cstdint>
@@ -49,6 +52,15 @@ void defineName(winnow::Sheet &sheet, std::string_view line) {
     sheet.defineName(line.substr(0, space), line.substr(space + 1));
 }
 
+// The sheet every input is typed into, made empty again by a copy of a new one: a sheet
+// given another's contents keeps its formula engine (which forgets its names), and building
+// the engine's model of the whole sheet takes longer than most inputs take to run.
+winnow::Sheet &emptiedSheet() {
+    static winnow::Sheet sheet;
+    sheet.copyAllFrom(winnow::Sheet());
+    return sheet;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
@@ -59,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         return 0;
     const unsigned steps = data[0];
     std::string_view input(reinterpret_cast<const char *>(data) + 1, size - 1);
-    winnow::Sheet sheet;
+    winnow::Sheet &sheet = emptiedSheet();
     sheet.setCellText(1, 1, "4");
     sheet.setCellText(2, 1, "0");
     sheet.setCellText(3, 1, "Error-No data");
@@ -82,8 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
             break;
         input.remove_prefix(end + 1);
     }
-    readEveryValue(sheet);
+    // The values are read before the editing steps only when asked to, as between them:
+    // otherwise every formula is computed once, at the end, after the steps have moved it.
     const bool readBetween = (steps & ReadBetweenSteps) != 0;
+    const unsigned editingSteps = FillDownAndRight | Sort | InsertAndDelete | ManualRecalculation;
+    if (readBetween || (steps & editingSteps) == 0)
+        readEveryValue(sheet);
 
     if (steps & FixedName)
         sheet.defineName("Range", "$A$1:$A$3");

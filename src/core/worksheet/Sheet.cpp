@@ -1056,6 +1056,11 @@ void Sheet::removeObserver(SheetObserver *observer) {
 void Sheet::deliverChanges() {
     if (m_observers.pending.empty())
         return;
+    // A sheet nobody watches (one being loaded or computed) has nobody to tell.
+    if (m_observers.list.empty()) {
+        m_observers.pending = SheetChange();
+        return;
+    }
     const SheetChange change = m_observers.pending;
     m_observers.pending = SheetChange();
     tellObservers([&change](SheetObserver &observer) { observer.sheetChanged(change); });

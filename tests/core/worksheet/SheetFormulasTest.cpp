@@ -1,6 +1,7 @@
 #include "worksheet/Sheet.h"
 #include "worksheet/SheetHistory.h"
 #include "worksheet/SheetSelection.h"
+#include "worksheet/formula/FormulaEngine.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -307,6 +308,81 @@ TEST(SheetFormulasTest, NamesStandForCellsAndRanges) {
         EXPECT_FALSE(sheet.defineName(bad, "$A$1")) << bad;
     EXPECT_FALSE(sheet.defineName("Fine", "")) << "an empty reference";
     EXPECT_EQ(sheet.definedNames().size(), 1u);
+}
+
+// A sheet keeps its formula engine through changes of names and copies of other sheets: what
+// it computes must be what a new sheet would.
+TEST(SheetFormulasTest, ASheetWhoseNamesChangeComputesAsANewOne) {
+    struct NameCase {
+        const char *what;
+        void (*change)(Sheet &sheet);
+        const char *expected; // D1 = SUM(Betas)*First once changed
+    };
+    const std::vector<NameCase> cases = {
+        {"a name changed twice before a read",
+         [](Sheet &sheet) {
+             sheet.defineName("Betas", "$B$1");
+             sheet.defineName("BETAS", "$B$2");
+         },
+         "20"},
+        {"a name removed and defined again",
+         [](Sheet &sheet) {
+             sheet.removeName("First");
+             sheet.defineName("First", "$B$3");
+         },
+         "36.75"},
+        {"every name set anew",
+         [](Sheet &sheet) {
+             sheet.setDefinedNames({{"First", "$A$1"}});
+         },
+         "#NAME?"},
+        {"a copy of a sheet without names",
+         [](Sheet &sheet) {
+             Sheet other = sheetWithValues();
+             other.setCellText(1, 4, "=SUM(Betas)*First");
+             sheet.copyAllFrom(other);
+         },
+         "#NAME?"},
+        {"a copy of a sheet with names of its own",
+         [](Sheet &sheet) {
+             Sheet other = sheetWithValues();
+             other.defineName("Betas", "$B$2:$B$3");
+             other.defineName("First", "$B$1");
+             other.setCellText(1, 4, "=SUM(Betas)*First");
+             sheet.copyAllFrom(other);
+         },
+         "17"},
+    };
+    for (const NameCase &testCase : cases) {
+        Sheet sheet = sheetWithValues();
+        sheet.defineName("Betas", "$B$1:$B$3");
+        sheet.defineName("First", "$A$1");
+        sheet.setCellText(1, 4, "=SUM(Betas)*First");
+        ASSERT_EQ(sheet.valueText(1, 4), "42") << testCase.what;
+        testCase.change(sheet);
+        EXPECT_EQ(sheet.valueText(1, 4), testCase.expected) << testCase.what;
+        sheet.recalculate();
+        EXPECT_EQ(sheet.valueText(1, 4), testCase.expected) << testCase.what << ", recalculated";
+    }
+}
+
+TEST(SheetFormulasTest, AnEngineThatForgetsItsNamesTakesThemAgain) {
+    FormulaEngine engine(Sheet::MaxRows, Sheet::MaxColumns);
+    engine.setCell({1, 1}, "4");
+    ASSERT_TRUE(engine.defineName("Multiplier", "$A$1*2"));
+    engine.setCell({1, 2}, "=Multiplier+1");
+    engine.calculateAll();
+    EXPECT_EQ(engine.value({1, 2}).toText(), "9");
+
+    engine.clearNames();
+    engine.setCell({1, 2}, "=Multiplier+1");
+    engine.calculateAll();
+    EXPECT_EQ(engine.value({1, 2}).text, "#NAME?") << "a forgotten name is unknown";
+
+    ASSERT_TRUE(engine.defineName("Multiplier", "$A$1*3")) << "and may be defined anew";
+    engine.setCell({1, 2}, "=Multiplier+1");
+    engine.calculateAll();
+    EXPECT_EQ(engine.value({1, 2}).toText(), "13");
 }
 
 TEST(SheetFormulasTest, CopyDownAndRightAdjustRelativeReferences) {

@@ -60,8 +60,9 @@ bool isNameCharacter(char character) {
 } // namespace
 
 struct FormulaEngine::Impl final : formula::CellSource {
-    // The library's model serves the parser and the printer alone (names, texts, the sheet
-    // and its size, against which the parser reads references): cells live in the slots below.
+    // The library's model serves the parser and the printer alone (texts, the sheet and its
+    // size, against which the parser reads references): cells live in the slots below, names
+    // in namedTokens.
     Impl(int rowCount, int columnCount)
         : context(ixion::rc_size_t(rowCount, columnCount))
         , rows(rowCount)
@@ -236,6 +237,13 @@ struct FormulaEngine::Impl final : formula::CellSource {
     // The defined names by their upper-case spelling, to the spelling the engine knows, so
     // that a formula may spell a name in any case.
     std::map<std::string, std::string> names;
+    // The expression of each defined name, by its spelling. The engine keeps them itself,
+    // not in the library's model, which cannot forget a name.
+    std::map<std::string, ixion::formula_tokens_t, std::less<>> namedTokens;
+    const ixion::formula_tokens_t *namedExpression(std::string_view spelling) const {
+        const auto found = namedTokens.find(spelling);
+        return found != namedTokens.end() ? &found->second : nullptr;
+    }
     std::optional<std::string> canonicalNames(const ixion::formula_tokens_t &tokens,
                                               const ixion::abs_address_t &position) const;
     // The error a formula gives for the names it uses, or nothing: "#REF!" when a name leads
@@ -408,10 +416,9 @@ FormulaEngine::Impl::nameError(const ixion::formula_tokens_t &tokens) const {
                 continue;
             }
             if (added) {
-                const ixion::named_expression_t *named =
-                    context.get_named_expression(TheSheet, name);
+                const ixion::formula_tokens_t *named = namedExpression(name);
                 const Expansion inner =
-                    named ? self(self, named->tokens, level + 1) : Expansion{false, 0, 0};
+                    named ? self(self, *named, level + 1) : Expansion{false, 0, 0};
                 // The map may have grown meanwhile; its entries stay where they are.
                 entry->second = {false, std::min(inner.size, MaxExpandedTokens + 1),
                                  inner.depth + 1};
@@ -507,10 +514,10 @@ void FormulaEngine::Impl::collectReads(const Program &program, const ixion::abs_
         if (token.opcode != ixion::fop_named_expression || nameDepth >= MaxNameDepth)
             continue;
         const std::string &spelling = nameTexts[token.index];
-        const ixion::named_expression_t *named =
-            spelling == "#REF!" ? nullptr : context.get_named_expression(TheSheet, spelling);
+        const ixion::formula_tokens_t *named =
+            spelling == "#REF!" ? nullptr : namedExpression(spelling);
         if (named)
-            collectReads(compile(named->tokens), cell, nameDepth + 1, reads, budget);
+            collectReads(compile(*named), cell, nameDepth + 1, reads, budget);
     }
 }
 
@@ -899,15 +906,15 @@ private:
     }
 
     Operand name(const std::string &spelling) {
-        const ixion::named_expression_t *named =
-            spelling == "#REF!" ? nullptr : m_impl.context.get_named_expression(TheSheet, spelling);
+        const ixion::formula_tokens_t *named =
+            spelling == "#REF!" ? nullptr : m_impl.namedExpression(spelling);
         if (!named || m_nameDepth >= MaxNameDepth) {
             skipArguments();
             return Operand{
                 FormulaValue::fromError(spelling == "#REF!" ? "#REF!" : "#NAME?"), false, {}};
         }
         // A name's relative references count from the cell that uses it.
-        const Program program = m_impl.compile(named->tokens);
+        const Program program = m_impl.compile(*named);
         Evaluator inner(m_impl, program, m_cell, m_nameDepth + 1);
         return inner.run();
     }
@@ -1114,13 +1121,15 @@ bool FormulaEngine::defineName(std::string_view name, std::string_view expressio
     Impl::Parsed parsed = impl.parse(expression, origin);
     if (!parsed.error.empty() || parsed.tokens.empty())
         return false;
-    try {
-        impl.context.set_named_expression(std::string(name), origin, std::move(parsed.tokens));
-    } catch (const std::exception &) {
-        return false;
-    }
+    // A name defined again keeps its first expression.
+    impl.namedTokens.try_emplace(std::string(name), std::move(parsed.tokens));
     impl.names[asciiLowerCase(name)] = std::string(name);
     return true;
+}
+
+void FormulaEngine::clearNames() {
+    m_impl->namedTokens.clear();
+    m_impl->names.clear();
 }
 
 void FormulaEngine::calculateChanged(bool dependents) {

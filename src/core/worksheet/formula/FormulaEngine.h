@@ -69,6 +69,9 @@ public:
     // ".", and not read as a cell reference or a function. Returns false for an invalid name
     // or expression. Formulas already set see a new name only after they are set again.
     bool defineName(std::string_view name, std::string_view expression);
+    // Forgets every name, as a new engine would not know them; formulas already set see
+    // this only after they are set again.
+    void clearNames();
     static bool isValidName(std::string_view name);
 
     // Computes the formulas that depend on what changed since the last calculation, in

@@ -23,10 +23,13 @@ SheetFormulas::SheetFormulas(const SheetFormulas &other)
 SheetFormulas &SheetFormulas::operator=(const SheetFormulas &other) {
     if (this == &other)
         return *this;
+    // The engine stays for the other sheet's cells and names, forgetting its own: building
+    // its model of the whole sheet is what costs.
+    if (m_engine && !m_names.empty())
+        m_namesOutdated = true;
     m_mode = other.m_mode;
     m_names = other.m_names;
     m_inUse = other.m_inUse;
-    m_engine.reset();
     m_stale = true;
     return *this;
 }
@@ -38,8 +41,25 @@ FormulaEngine &SheetFormulas::engine() {
     if (!m_engine) {
         m_engine = std::make_unique<FormulaEngine>(Sheet::MaxRows, Sheet::MaxColumns);
         m_stale = true;
+    } else if (m_namesOutdated) {
+        // As a new engine: without cells, and without names until they are defined again.
+        m_engine->clearCells();
+        m_engine->clearNames();
+        m_stale = true;
     }
+    m_namesOutdated = false;
     return *m_engine;
+}
+
+FormulaEngine &SheetFormulas::nameChecker() {
+    // Whether the engine takes a name does not depend on the other names it knows, so an
+    // engine whose names are outdated still tells it: a file that defines a name twice, or
+    // a run of changes to names, sets the engine's names afresh once, when next needed.
+    if (m_engine && m_namesOutdated) {
+        m_inUse = true;
+        return *m_engine;
+    }
+    return engine();
 }
 
 void SheetFormulas::setMode(CalculationMode mode) {
@@ -55,12 +75,13 @@ bool SheetFormulas::defineName(std::string_view name, std::string_view reference
     // A changed name keeps the spelling formulas use.
     if (found != m_names.end())
         name = found->name;
-    if (!engine().defineName(name, reference))
+    if (!nameChecker().defineName(name, reference))
         return false;
     if (found != m_names.end()) {
         found->reference = reference;
-        // The engine keeps the first expression of a name: build it again with the new one.
-        m_engine.reset();
+        // The engine keeps the first expression of a name: it forgets its names, to be told
+        // them again with the new one.
+        m_namesOutdated = true;
     } else {
         m_names.push_back({std::string(name), std::string(reference)});
     }
@@ -96,15 +117,18 @@ bool SheetFormulas::removeName(std::string_view name) {
         m_names, [&](const DefinedName &entry) { return sameName(entry.name, name); });
     if (removed == 0)
         return false;
-    // The engine cannot forget a name: build it again without.
-    m_engine.reset();
+    // The engine forgets every name, to be told the others again.
+    m_namesOutdated = m_engine != nullptr;
     m_stale = true;
     return true;
 }
 
 void SheetFormulas::setNames(const std::vector<DefinedName> &names) {
+    // The engine knows the names of the list (and, when outdated, others): it forgets them
+    // only when it knows some.
+    if (m_engine && !m_names.empty())
+        m_namesOutdated = true;
     m_names.clear();
-    m_engine.reset();
     for (const DefinedName &entry : names) {
         if (FormulaEngine::isValidName(entry.name))
             defineName(entry.name, entry.reference);
@@ -114,22 +138,21 @@ void SheetFormulas::setNames(const std::vector<DefinedName> &names) {
 
 void SheetFormulas::cellChanged(const Sheet &sheet, int row, int column) {
     const std::string_view text = sheet.cellTextView(row, column);
-    if (!m_engine) {
-        // No formula so far: nothing to keep up to date until one is typed.
+    if (!m_engine || m_namesOutdated || m_stale) {
+        // Nothing to keep up to date until the engine is built (again), which a formula asks
+        // for.
         if (FormulaEngine::isFormula(text)) {
             m_stale = true;
             m_inUse = true;
         }
         return;
     }
-    if (m_stale)
-        return;
     m_engine->setCell({row, column}, text);
 }
 
 void SheetFormulas::rowsPermuted(int firstRow, int lastRow, int firstColumn, int lastColumn,
                                  const std::vector<int> &sourceOf) {
-    if (m_stale || !m_engine)
+    if (m_stale || !m_engine || m_namesOutdated)
         return;
     if (!m_engine->permuteRows(firstRow, lastRow, firstColumn, lastColumn, sourceOf)) {
         m_stale = true;
@@ -139,12 +162,9 @@ void SheetFormulas::rowsPermuted(int firstRow, int lastRow, int firstColumn, int
 }
 
 void SheetFormulas::rebuild(const Sheet &sheet) {
-    m_inUse = true;
-    // The engine keeps its names (a removed one takes the engine with it): only the cells go.
-    if (m_engine)
-        m_engine->clearCells();
-    else
-        m_engine = std::make_unique<FormulaEngine>(Sheet::MaxRows, Sheet::MaxColumns);
+    // The engine keeps its names (a removed or changed one makes it forget them all): only
+    // the cells go.
+    engine().clearCells();
     for (const DefinedName &entry : m_names)
         m_engine->defineName(entry.name, entry.reference);
     const int lastRow = sheet.lastUsedRow();
@@ -159,7 +179,7 @@ void SheetFormulas::rebuild(const Sheet &sheet) {
 }
 
 void SheetFormulas::bringUpToDate(const Sheet &sheet) {
-    if (m_stale || !m_engine) {
+    if (m_stale || !m_engine || m_namesOutdated) {
         rebuild(sheet);
         return;
     }
@@ -177,7 +197,7 @@ FormulaValue SheetFormulas::value(const Sheet &sheet, int row, int column) {
 }
 
 void SheetFormulas::recalculate(const Sheet &sheet) {
-    if (m_stale || !m_engine) {
+    if (m_stale || !m_engine || m_namesOutdated) {
         rebuild(sheet);
         return;
     }

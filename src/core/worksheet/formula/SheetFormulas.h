@@ -93,6 +93,8 @@ public:
 
 private:
     FormulaEngine &engine();
+    // An engine that tells whether formulas could use a name.
+    FormulaEngine &nameChecker();
     void rebuild(const Sheet &sheet);
     void bringUpToDate(const Sheet &sheet);
 
@@ -101,6 +103,9 @@ private:
     std::unique_ptr<FormulaEngine> m_engine;
     // The engine no longer matches the sheet and is built again when next needed.
     bool m_stale = true;
+    // The engine knows names that were changed or removed since: it serves only to check
+    // new ones until it forgets them all, when next needed.
+    bool m_namesOutdated = false;
     // Every formula is computed when next read.
     bool m_calculateAll = false;
     bool m_inUse = false;
