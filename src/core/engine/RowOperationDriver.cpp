@@ -157,7 +157,7 @@ bool RowOperationDriver::beginSignalColumns(const std::vector<SignalColumn> &col
 }
 
 int RowOperationDriver::effectiveThreadCount() const {
-    return m_threadCount > 0 ? m_threadCount : RowWorkerPool::allCores();
+    return RowWorkerPool::threadsFor(m_threadCount);
 }
 
 std::vector<IssueRowInput> RowOperationDriver::snapshotRunRows() const {
@@ -754,15 +754,10 @@ int RowOperationDriver::finishRunOperation() {
     return finish();
 }
 
-bool RowOperationDriver::isGraph(Operation operation) {
-    const OperationFamily family = descriptorOf(operation).family;
-    return family == OperationFamily::SingleIssueGraph || family == OperationFamily::Histogram;
-}
-
 std::unique_ptr<SignalColumnsRun> RowOperationDriver::startGraph(Operation operation) {
     const Sheet::ChangeBatch changes(*m_sheet);
     const OperationDescriptor &descriptor = descriptorOf(operation);
-    if (!isGraph(operation) || !beginOperation(std::string(descriptor.name)) ||
+    if (!descriptor.isGraph() || !beginOperation(std::string(descriptor.name)) ||
         !chooseGraphRow(descriptor.graphRow))
         return nullptr;
     m_operation.graph.resetSeries();

@@ -72,12 +72,10 @@ public:
     static bool isSignalFilter(Operation operation);
 
     // Begins a graph's operation (a single issue's graph or a histogram) as a run taken in
-    // steps: its rows add to the engine's graph data as the run delivers them, and its finish
-    // returns what RunRowOperation would. Returns nothing, after what RunRowOperation would
-    // have said, when there is nothing to run.
+    // steps: its rows add to the driver's graph data as the run delivers them, and its finish
+    // returns what run would for the operation. Returns nothing, after what run would have
+    // said, when there is nothing to run. Takes the operations whose descriptor isGraph().
     std::unique_ptr<SignalColumnsRun> startGraph(Operation operation);
-    // Whether the operation is one that startGraph takes.
-    static bool isGraph(Operation operation);
 
     // The worker threads that compute rows: 0 (the default) for every core.
     void setThreadCount(int threads) { m_threadCount = threads; }

@@ -74,7 +74,7 @@ std::unique_ptr<SignalColumnsRun> RowOperationDriver::start(const OperationReque
     std::unique_ptr<SignalColumnsRun> steps;
     if (!request.columns.empty())
         steps = startSignalColumns(request.columns);
-    else if (isGraph(request.operation))
+    else if (descriptorOf(request.operation).isGraph())
         steps = startGraph(request.operation);
     else
         steps = startSignalFilter(request.operation);

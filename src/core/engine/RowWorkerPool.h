@@ -23,6 +23,8 @@ public:
     static int allCores() {
         return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
     }
+    // The threads a run asked for computes on: the count given, or every core for 0 or less.
+    static int threadsFor(int requested) { return requested > 0 ? requested : allCores(); }
 
     // Computes compute(i) for i = 0 .. count - 1 on `threads` threads (the calling thread
     // alone for 1 or fewer) and calls deliver(i, result) on the calling thread for i in

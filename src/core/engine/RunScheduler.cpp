@@ -310,7 +310,7 @@ void scheduleOperation(RowOperationDriver &driver, const OperationRequest &reque
     const int threads = request.threads.value_or(driver.threadCount());
     operation->scheduler =
         std::make_unique<RunScheduler>(*operation->steps, driver.sheet(), driver.user(), poster,
-                                       threads > 0 ? threads : RowWorkerPool::allCores(), 4096);
+                                       RowWorkerPool::threadsFor(threads), 4096);
     ScheduledOperation *run = operation.get();
     run->scheduler->setBatchListener([run] {
         if (run->progress)

@@ -389,9 +389,9 @@ void FilterController::post(void (FilterController::*step)()) {
 
 void FilterController::startThread() {
     Run &run = *m_run;
-    run.scheduler = std::make_unique<RunScheduler>(
-        *run.steps, *run.sheet, *m_user, m_poster,
-        run.threads > 0 ? run.threads : RowWorkerPool::allCores(), m_deliveryWindow);
+    run.scheduler =
+        std::make_unique<RunScheduler>(*run.steps, *run.sheet, *m_user, m_poster,
+                                       RowWorkerPool::threadsFor(run.threads), m_deliveryWindow);
     run.scheduler->setBatchListener([this] {
         if (m_progressListener)
             m_progressListener(

@@ -368,8 +368,7 @@ void SignalsController::startThreadedRun(const ActiveWorksheet &active,
     run->signals = order;
     run->indexRow = indexRow;
     run->runningStatus = m_status;
-    const int threads =
-        m_settings->workerThreads > 0 ? m_settings->workerThreads : RowWorkerPool::allCores();
+    const int threads = RowWorkerPool::threadsFor(m_settings->workerThreads);
     run->scheduler = std::make_unique<RunScheduler>(*run->steps, active.sheet, *m_user, m_poster,
                                                     threads, m_deliveryWindow);
     run->scheduler->setBatchListener([this] { rowsWritten(); });
