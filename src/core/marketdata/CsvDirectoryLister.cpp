@@ -1,5 +1,6 @@
 #include "marketdata/CsvDirectoryLister.h"
 
+#include "app/AsciiCase.h"
 #include "app/Paths.h"
 #include "app/UserInteraction.h"
 #include "marketdata/CsvPriceFile.h"
@@ -28,17 +29,13 @@ constexpr std::size_t HeaderBytesRead = 65536;
 // How many unreadable folders the notice names; the rest are counted.
 constexpr std::size_t FoldersNamed = 3;
 
-char lowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // Path order: folder by folder ("/" before any other character), ignoring case, then by
 // bytes so that names differing in case alone keep one order.
 bool pathLess(const std::string &a, const std::string &b) {
     const std::size_t common = std::min(a.size(), b.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const char x = a[i] == '/' ? '\0' : lowerAscii(a[i]);
-        const char y = b[i] == '/' ? '\0' : lowerAscii(b[i]);
+        const char x = a[i] == '/' ? '\0' : toAsciiLower(a[i]);
+        const char y = b[i] == '/' ? '\0' : toAsciiLower(b[i]);
         if (x != y)
             return static_cast<unsigned char>(x) < static_cast<unsigned char>(y);
     }
@@ -52,7 +49,7 @@ bool isReadme(const std::string &name) {
     if (name.size() < 6)
         return false;
     for (std::size_t i = 0; i < 6; ++i) {
-        if (lowerAscii(name[i]) != Readme[i])
+        if (toAsciiLower(name[i]) != Readme[i])
             return false;
     }
     return true;
@@ -288,13 +285,9 @@ std::string leadingOutNotice(const std::vector<std::string> &links) {
 
 bool hasCsvExtension(const std::string &path) {
     static constexpr std::string_view Extension = ".csv";
-    if (path.size() < Extension.size())
-        return false;
-    for (std::size_t i = 0; i < Extension.size(); ++i) {
-        if (lowerAscii(path[path.size() - Extension.size() + i]) != Extension[i])
-            return false;
-    }
-    return true;
+    return path.size() >= Extension.size() &&
+           equalsIgnoringAsciiCase(std::string_view(path).substr(path.size() - Extension.size()),
+                                   Extension);
 }
 
 void describe(ListedIssue &issue, const CsvSummary &summary) {

@@ -893,11 +893,6 @@ bool readCsvText(const std::string &path, FileOperations &files, std::string &te
     return true;
 }
 
-bool readCsvText(const std::string &path, FileOperations &files, std::string &text) {
-    std::string errorText;
-    return readCsvText(path, files, text, errorText);
-}
-
 bool CsvPriceFile::open(const std::string &path, bool adjustedClose, std::string &errorText,
                         FileOperations &files) {
     std::string bytes;
@@ -929,7 +924,7 @@ bool CsvPriceFile::parse(std::string_view text, bool adjustedClose) {
     m_ticker.clear();
     m_period.clear();
     m_skippedLines = 0;
-    m_newestFirst = false;
+    m_order = CsvDateOrder{};
     m_dataLines = 0;
     m_firstDataLine = 0;
     m_order = CsvDateOrder();
@@ -978,7 +973,6 @@ bool CsvPriceFile::parse(std::string_view text, bool adjustedClose) {
         return false;
     }
     m_order = putCsvRecordsInDateOrder(m_records);
-    m_newestFirst = m_order.newestFirst;
     return true;
 }
 

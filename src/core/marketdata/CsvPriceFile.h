@@ -285,7 +285,7 @@ public:
     const std::string &period() const { return m_period; }
     // The data lines that were skipped, and whether the file was newest first.
     std::int64_t skippedLines() const { return m_skippedLines; }
-    bool newestFirst() const { return m_newestFirst; }
+    bool newestFirst() const { return m_order.newestFirst; }
     // The lines after the header that are not blank, and the line number (from 1, the
     // header's) of the first of them.
     std::int64_t dataLines() const { return m_dataLines; }
@@ -304,7 +304,6 @@ private:
     std::string m_ticker;
     std::string m_period;
     std::int64_t m_skippedLines = 0;
-    bool m_newestFirst = false;
 };
 
 // Reads a CSV price file whole (found as vendor files are, in any case), UTF-16 as its text in
@@ -312,7 +311,6 @@ private:
 // there is no memory for it; errorText then tells which (see CsvPriceFile::open).
 bool readCsvText(const std::string &path, FileOperations &files, std::string &text,
                  std::string &errorText);
-bool readCsvText(const std::string &path, FileOperations &files, std::string &text);
 
 // Calls onLine(text) for every line of text, without its line end: a line feed, a carriage
 // return and line feed, or a lone carriage return. A last line without a line end counts.

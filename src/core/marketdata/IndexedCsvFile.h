@@ -15,11 +15,11 @@
 namespace winnow {
 
 // A CSV price file read for a computation, which needs only the records of its windows. The
-// file stays open and is read in blocks: one pass over it counts its lines at memchr speed and
-// checks, from the date fields alone, that they run in date order; after that a line is read
-// and parsed only when a record it may hold is asked for, walking in from the newest end or
-// from the oldest end. What it holds is a block of the file and the records asked for, not
-// the file.
+// file stays open and is read in blocks: one pass over it finds its line ends a block at a
+// time (CsvLineScan) and checks, from the date fields alone, that they run in date order;
+// after that a line is read and parsed only when a record it may hold is asked for, walking
+// in from the newest end or from the oldest end. What it holds is a block of the file and the
+// records asked for, not the file.
 //
 // The records are exactly those CsvPriceFile gives, oldest first with the unusable lines
 // skipped. A file whose dates stray from order (or repeat) is parsed whole once and its
