@@ -113,19 +113,17 @@ int RowOperationDriver::runOperation(Operation operation, const std::string &nam
 
     if (descriptor.needsIndex && (!findIndexRow() || !readIndexRecordCount()))
         return 0;
-    if (descriptor.family == OperationFamily::SingleIssueGraph)
-        return runGraph(operation);
 
     switch (descriptor.family) {
+    case OperationFamily::SingleIssueGraph:
+        return runSteps(prepareGraphRow(operation));
     case OperationFamily::Histogram:
-        runHistogram(operation);
-        break;
+        return runSteps(prepareHistogram(operation));
     case OperationFamily::SignalFilter:
-        return runSignalFilter(operation, name);
+        return runSteps(prepareSignalFilter(operation, name));
     case OperationFamily::ComparisonFilter:
         return runComparisonFilter(name, operation);
     case OperationFamily::SignalColumn:
-    case OperationFamily::SingleIssueGraph:
         runColumns({SignalColumn{name, std::nullopt, std::nullopt}});
         break;
     }
@@ -190,13 +188,6 @@ RunFileLookup RowOperationDriver::runFileLookup() const {
         lookup.indexLayoutChange = *m_indexLayoutChange;
     }
     return lookup;
-}
-
-std::vector<IssueRowInput> RowOperationDriver::readRunRows(bool anyPass) {
-    std::vector<IssueRowInput> rows = snapshotRunRows();
-    if (anyPass)
-        locateRunFiles(rows, m_issueLayout, runFileLookup(), {});
-    return rows;
 }
 
 void RowOperationDriver::runColumns(const std::vector<SignalColumn> &columns) {
@@ -266,37 +257,6 @@ bool RowOperationDriver::chooseGraphRow(GraphRowChoice choice) {
             m_graphRow = 1;
     }
     return true;
-}
-
-int RowOperationDriver::runGraph(Operation operation) {
-    OperationState &state = m_operation;
-    std::vector<IssueRowInput> rows(1);
-    snapshotRow(m_graphRow, rows.front());
-    if (rows.front().issue.DataType == DataType::Unknown) {
-        m_user->beep();
-        m_user->showMessage(UnknownDataTypeMessage, UserInteraction::Icon::Exclamation);
-        return 0;
-    }
-    state.graph.IssueName = rows.front().issue.Name;
-    const ColumnRequest request = askSingleRequest(operation, true);
-    // A row the engine writes nothing for (a CSI or FutureSource row, a question answered
-    // No, a file whose header gives no records) leaves no text, not an earlier operation's.
-    state.ResultText.clear();
-    if (request.computed) {
-        RunFileLookup lookup = runFileLookup();
-        // The graph row is the run's only row: the index's layout reading is its own when it
-        // is the index row.
-        lookup.indexRow = lookup.indexRow == m_graphRow ? 1 : 0;
-        locateRunFiles(rows, m_issueLayout, lookup, {});
-    }
-    computeRows(rows, {request}, operation, [&](int, const CellOutcome *cell) {
-        if (!cell || !cell->ran)
-            return;
-        mergeComputationOutput(cell->output, state);
-    });
-    m_runIndex.reset();
-    m_indexLayoutChange.reset();
-    return 1;
 }
 
 std::string RowOperationDriver::dataFilePath(int row) const {
@@ -369,8 +329,9 @@ bool RowOperationDriver::readIndexRecordCount() {
     return true;
 }
 
-int RowOperationDriver::runSignalFilter(Operation operation, const std::string &name) {
-    std::unique_ptr<SignalColumnsRun> run = prepareSignalFilter(operation, name);
+int RowOperationDriver::runSteps(std::unique_ptr<SignalColumnsRun> run) {
+    if (!run)
+        return 0;
     run->computeRows(1, effectiveThreadCount(), {}, [&](SignalRowCells &&cells) {
         run->deliver(std::move(cells));
         return true;
@@ -523,33 +484,6 @@ void RowOperationDriver::moveRowToTop(int row) {
             sheet.movedText(texts[static_cast<std::size_t>(column - 1)], row, column, 1, column));
         sheet.setCellFormat(1, column, formats[static_cast<std::size_t>(column - 1)]);
     }
-}
-
-void RowOperationDriver::runHistogram(Operation operation) {
-    OperationState &state = m_operation;
-    computeEveryRow(operation, [&](int, const CellOutcome *cell) {
-        if (!cell) {
-            m_user->beep();
-            m_user->showMessage(UnknownDataTypeMessage, UserInteraction::Icon::Exclamation);
-            return;
-        }
-        state.ResultText = cell->ran ? cell->output.ResultText : std::string();
-        if (cell->ran)
-            mergeComputationOutput(cell->output, state);
-    });
-}
-
-void RowOperationDriver::computeEveryRow(
-    Operation operation, const std::function<void(int, const CellOutcome *)> &deliver) {
-    OperationState &state = m_operation;
-    const bool computedRows = anyComputedRow();
-    const ColumnRequest request = askSingleRequest(operation, computedRows);
-    const std::vector<IssueRowInput> rows = readRunRows(request.computed && computedRows);
-    computeRows(rows, {request}, operation, [&](int row, const CellOutcome *cell) {
-        if (cell)
-            state.graph.IssueName = rows[static_cast<std::size_t>(row - 1)].issue.Name;
-        deliver(row, cell);
-    });
 }
 
 void RowOperationDriver::computeRows(const std::vector<IssueRowInput> &rows,

@@ -164,8 +164,6 @@ private:
     // cleared and, when a column needs one, the index row found and read.
     bool beginSignalColumns(const std::vector<SignalColumn> &columns);
     bool chooseGraphRow(GraphRowChoice choice);
-    // A single-issue graph: the graph row computed alone, its series and bounds kept.
-    int runGraph(Operation operation);
     std::string dataFilePath(int row) const;
     bool findIndexRow();
     bool readIndexRecordCount();
@@ -175,9 +173,10 @@ private:
     // Returns the indices of the columns that were placed (those holding any value).
     std::vector<std::size_t> placeColumns(int firstColumn,
                                           const std::vector<std::string> &headings);
-    // A filter computes a margin per row and keeps the passing rows (keepPassingRows); a
-    // signal filter computes its rows as a run of one column taken in steps.
-    int runSignalFilter(Operation operation, const std::string &name);
+    // A filter computes a margin per row and keeps the passing rows (keepPassingRows). A
+    // signal filter, a single issue's graph and a histogram are runs taken in steps, which
+    // runSteps takes to their end on the calling thread (0 for no run).
+    int runSteps(std::unique_ptr<SignalColumnsRun> run);
     int runComparisonFilter(const std::string &name, Operation operation);
     std::unique_ptr<SignalColumnsRun> prepareSignalFilter(Operation operation,
                                                           const std::string &name);
@@ -188,11 +187,6 @@ private:
     void sortKeepingPassingRowsFirst(const std::vector<bool> &passed, bool hasIndexRow,
                                      int filterColumn, int sortKey);
     void moveRowToTop(int row);
-    void runHistogram(Operation operation);
-    // Computes one operation for every row through the one-pass reader and gives each row's
-    // outcome to deliver in row order (nullptr for a row of unknown data type).
-    void computeEveryRow(Operation operation,
-                         const std::function<void(int, const CellOutcome *)> &deliver);
     // Computes the rows on the worker threads (a row of a file of unknown data type is not
     // computed) and gives each row's first cell to deliver in row order, rows counted from 1
     // (nullptr for a row not computed).
@@ -209,7 +203,6 @@ private:
     std::vector<IssueRowInput> snapshotRunRows() const;
     void snapshotRow(int row, IssueRowInput &input) const;
     RunFileLookup runFileLookup() const;
-    std::vector<IssueRowInput> readRunRows(bool anyPass);
 
     Sheet *m_sheet;
     PriceFileCache *m_fileCache;
