@@ -73,7 +73,7 @@ public:
     // Called by the document after it applied a command this view issued.
     void commandApplied(SheetCommand command, const SheetCommandArguments &arguments);
     // Called by the document for every view of it after an undo or redo; the view that gave
-    // the command also shows the sheet's selection.
+    // the command also puts its own selection, as the undo or redo restored it, on the screen.
     void showSheetChanges(bool showSelection);
     void applyViewOptions();
     void updateWindowTitle();

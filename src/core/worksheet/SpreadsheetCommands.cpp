@@ -51,24 +51,6 @@ constexpr SheetCommand AllCommands[] = {
     SheetCommand::Paste,
 };
 
-// The selection as a range with its rows and columns in order and inside the sheet.
-CellRange orderedSelection(const Sheet &sheet, const SheetSelection &selection) {
-    CellRange range = selection.range();
-    if (range.firstRow > range.lastRow)
-        std::swap(range.firstRow, range.lastRow);
-    if (range.firstColumn > range.lastColumn)
-        std::swap(range.firstColumn, range.lastColumn);
-    if (range.firstColumn < 1 || range.lastColumn < 1) {
-        range.firstColumn = 1;
-        range.lastColumn = sheet.lastPossibleColumn();
-    }
-    if (range.firstRow < 1 || range.lastRow < 1) {
-        range.firstRow = 1;
-        range.lastRow = sheet.lastPossibleRow();
-    }
-    return range;
-}
-
 // The rows a command needs to visit: a whole-column selection reaches only the used rows.
 int lastRowToVisit(const Sheet &sheet, const CellRange &range) {
     return std::min(range.lastRow, std::max(sheet.lastUsedRow(), range.firstRow));
@@ -155,9 +137,8 @@ void SpreadsheetCommands::noteGiven(SheetCommand command, SpreadsheetCommandStat
 }
 
 ShiftDirection SpreadsheetCommands::shiftFor(const Sheet &sheet, const SheetSelection &selection) {
-    CellRange range = selection.range();
-    if (range.firstRow > range.lastRow)
-        std::swap(range.firstRow, range.lastRow);
+    // A selection's range is in order and inside the sheet (normalizedRange).
+    const CellRange &range = selection.range();
     const bool wholeColumns = range.firstRow <= 1 && range.lastRow >= sheet.lastPossibleRow();
     return wholeColumns ? ShiftDirection::Horizontal : ShiftDirection::Vertical;
 }
@@ -299,7 +280,6 @@ std::string SpreadsheetCommands::apply(SheetCommand command, const SheetCommandA
                                        : std::string_view());
         return {};
     }
-    const CellRange range = orderedSelection(sheet, selection);
     switch (command) {
     case SheetCommand::Alignment:
         sheet.setRangeAlignment(selected, arguments.alignment);
@@ -327,11 +307,11 @@ std::string SpreadsheetCommands::apply(SheetCommand command, const SheetCommandA
         break;
     case SheetCommand::ColumnWidth:
         if (arguments.size > 0)
-            sheet.setColumnWidth(range.firstColumn, range.lastColumn, arguments.size);
+            sheet.setColumnWidth(selected.firstColumn, selected.lastColumn, arguments.size);
         break;
     case SheetCommand::RowHeight:
         if (arguments.size > 0)
-            sheet.setRowHeight(range.firstRow, lastRowToVisit(sheet, range), arguments.size);
+            sheet.setRowHeight(selected.firstRow, lastRowToVisit(sheet, selected), arguments.size);
         break;
     case SheetCommand::Insert:
         sheet.insertCells(selected, shiftFor(sheet, selection));
@@ -353,11 +333,11 @@ std::string SpreadsheetCommands::apply(SheetCommand command, const SheetCommandA
         }
         break;
     case SheetCommand::Sort:
-        sortSelection(sheet, range, arguments.sortKeys);
+        sortSelection(sheet, selected, arguments.sortKeys);
         break;
     case SheetCommand::Clear:
-        sheet.clearRange(range.firstRow, range.firstColumn, lastRowToVisit(sheet, range),
-                         lastColumnToVisit(sheet, range), 1);
+        sheet.clearRange(selected.firstRow, selected.firstColumn, lastRowToVisit(sheet, selected),
+                         lastColumnToVisit(sheet, selected), 1);
         break;
     case SheetCommand::Copy:
         return sheet.rangeText(selected);

@@ -31,7 +31,6 @@ public:
     };
 
     void build(std::vector<Formula> formulas);
-    std::size_t formulaCount() const { return m_formulas.size(); }
     const Formula &formula(int index) const { return m_formulas[static_cast<std::size_t>(index)]; }
     // The formula at a cell, or -1.
     int formulaAt(int row, int column) const;
