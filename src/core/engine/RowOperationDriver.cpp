@@ -628,7 +628,6 @@ std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareSignalFilter(Operat
                                                                           const std::string &name) {
     SignalRunInputs run = singleOperationInputs(operation, name);
     run.filter = true;
-    run.filterName = name;
     return std::make_unique<SignalColumnsRun>(static_cast<SignalRunHost &>(*this), std::move(run));
 }
 
@@ -645,7 +644,6 @@ void RowOperationDriver::takeRunInputs(SignalRunInputs &run) {
     run.lookup = runFileLookup();
     // The run holds the index from here on.
     run.index = std::move(m_runIndex);
-    run.files = &m_fileCache->files();
     run.firstColumn = m_resultColumn;
     run.rowCount = m_rowCount;
 }
@@ -731,7 +729,6 @@ std::unique_ptr<SignalColumnsRun> RowOperationDriver::prepareGraphRow(Operation 
     run.lookup.indexRow = run.lookup.indexRow == m_graphRow ? 1 : 0;
     run.index = std::move(m_runIndex);
     m_indexLayoutChange.reset();
-    run.files = &m_fileCache->files();
     run.firstColumn = m_resultColumn;
     run.rowCount = 1;
     return std::make_unique<SignalColumnsRun>(static_cast<SignalRunHost &>(*this), std::move(run));

@@ -84,7 +84,7 @@ bool SignalColumnsRun::computeRows(int firstRow, int threads,
     if (count <= 0)
         return true;
     const LoadedIndex *index = run.indexNeeded ? run.index.get() : nullptr;
-    FileOperations &files = *run.files;
+    FileOperations &files = *run.lookup.files;
     bool stopped = false;
     RowWorkerPool::runWithState<std::vector<CellOutcome>>(
         count, threads, [] { return IssueRowBuffers(); },
@@ -259,7 +259,7 @@ void SignalColumnsRun::beginFinish() {
 int SignalColumnsRun::keepFilteredRows() {
     Data &run = *m_data;
     if (complete())
-        return run.host->keepRunPassingRows(run.filterName, run.passed);
+        return run.host->keepRunPassingRows(run.columns.front().operation, run.passed);
     // A run that ended before its last row (its thread failed) does not know which of the
     // rows after the last delivered one pass: every row stays where it is, and the margins
     // written go as an unkept filter column goes.

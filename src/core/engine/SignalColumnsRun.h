@@ -29,8 +29,9 @@ enum class GraphRunKind { None, SingleIssue, Histogram };
 
 // What a run of signal columns starts with, as its driver gives it once the parameter
 // questions are asked: the columns, their headings and requests, the rows as the sheet holds
-// them, the layout the pre-pass starts from, the index, the files and the first column of
-// the cells. A signal filter's run has one column, of margins.
+// them, the layout the pre-pass starts from, the index, the file lookup (whose files every
+// read of the run goes through) and the first column of the cells. A signal filter's run has
+// one column, of margins, named by the filter's name.
 struct SignalRunInputs {
     std::vector<SignalColumn> columns;
     std::vector<std::string> headings;
@@ -42,11 +43,9 @@ struct SignalRunInputs {
     std::unique_ptr<LoadedIndex> index;
     bool indexNeeded = false;
     RunFileLookup lookup;
-    FileOperations *files = nullptr;
     int firstColumn = 0;
     int rowCount = 0;
     bool filter = false;
-    std::string filterName;
     GraphRunKind graph = GraphRunKind::None;
 };
 
