@@ -242,12 +242,16 @@ void WorksheetViewTest::editingCommandsReachEveryViewOfTheDocument() {
     QCOMPARE(second->parentWidget()->windowTitle(), QStringLiteral("winnow1:2"));
 
     // A command in one window shows in both, on the selection of the window it came from.
+    select(*first, 3, 1, 3, 1);
     select(*second, 2, 2, 2, 2);
+    QCOMPARE(window.activeWorksheetView(), second);
     trigger(window, CommandId::Clear);
     QCOMPARE(first->model()->data(first->model()->index(1, 1)).toString(), QString());
     QCOMPARE(first->sheet().cellText(1, 1), std::string("r1c1"));
+    QCOMPARE(first->sheet().cellText(3, 1), std::string("r3c1")); // not the first's selection
     // Each window keeps its own selection: selecting in one leaves the other's where it was.
-    QCOMPARE(first->selection().range(), (CellRange{1, 1, 1, 1}));
+    QCOMPARE(first->selection().range(), (CellRange{3, 1, 3, 1}));
+    QCOMPARE(first->selection().activeCell(), (CellPosition{3, 1}));
 
     // Typing into one window shows in the other.
     QVERIFY(first->model()->setData(first->model()->index(2, 0), QStringLiteral("typed")));
@@ -263,6 +267,7 @@ void WorksheetViewTest::editingCommandsReachEveryViewOfTheDocument() {
     QCOMPARE(second->model()->data(second->model()->index(2, 2)).toString(), QString());
     QCOMPARE(second->selection().range(), (CellRange{2, 2, 2, 2}));
     QCOMPARE(second->grid()->currentIndex(), second->model()->index(1, 1));
+    QCOMPARE(first->selection().range(), (CellRange{3, 3, 3, 3}));
 }
 
 void WorksheetViewTest::insertShiftsWholeColumnsOrCells() {

@@ -38,6 +38,7 @@ TEST(SheetSelectionTest, ActiveCellOutsideTheSelectionSelectsIt) {
     EXPECT_EQ(selection.activeCell(), (CellPosition{3, 3}));
     selection.setActiveCell(9, 2);
     EXPECT_EQ(selection.range(), (CellRange{9, 2, 9, 2}));
+    EXPECT_EQ(selection.activeCell(), (CellPosition{9, 2}));
 }
 
 } // namespace
