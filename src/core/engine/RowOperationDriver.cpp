@@ -316,7 +316,7 @@ bool RowOperationDriver::readIndexRecordCount() {
     // The index is read once for the whole operation: its count here, its windows by every
     // row's computation.
     m_runIndex = std::make_unique<LoadedIndex>(
-        loadIndex(index, m_fileCache->files(), m_operation.useAdjustedClose));
+        loadIndex(index, m_fileCache->files(), m_operation.useAdjustedClose, m_operation.asOf));
     if (!m_runIndex->found) {
         m_user->showMessage(unreadableIndexMessage(index, m_fileCache->files()),
                             UserInteraction::Icon::Exclamation);
