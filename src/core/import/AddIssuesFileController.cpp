@@ -36,6 +36,9 @@ void AddIssuesFileController::open() {
 }
 
 void AddIssuesFileController::listDirectory(const std::string &directory) {
+    // The list is rewritten as one change: a view of it redraws and fits its columns once,
+    // not once a cell (a directory of thousands of issues took minutes so).
+    const Sheet::ChangeBatch batch(m_list);
     m_list.clearRange(-1, -1, -1, -1, 1);
     m_issues.clear();
     m_directoryText = directory;
