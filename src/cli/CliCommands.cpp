@@ -5,6 +5,7 @@
 #include "ExportCommand.h"
 #include "FilterCommand.h"
 #include "GraphCommand.h"
+#include "JournalCommand.h"
 #include "ListCommand.h"
 #include "NearestName.h"
 #include "OpCommand.h"
@@ -108,6 +109,20 @@ const std::vector<CliCommand> &cliCommands() {
          "A worksheet with more rows or columns than a sheet holds is exported as far as it\n"
          "fits, with exit status 1.\n",
          optionsOf("export"), runExportCommand},
+        {"journal",
+         "answer from the journal of screen runs: what passed when, what is new or dropped",
+         "usage: winnow2-cli journal list [--screen NAME] [--csv]\n"
+         "       winnow2-cli journal show RUN [--csv]\n"
+         "       winnow2-cli journal diff [RUN_A] RUN_B [--csv]\n"
+         "       winnow2-cli journal symbol NAME [--screen NAME] [--csv]\n"
+         "       winnow2-cli journal export RUN -o FILE.xlsx|FILE.csv\n"
+         "       winnow2-cli journal prune --keep N [--screen NAME]\n"
+         "RUN is a run's number as list shows it; diff's RUN_A defaults to the run of RUN_B's\n"
+         "screen before it. symbol finds an issue by its symbol, or by its name where it has\n"
+         "none. The journal is $XDG_DATA_HOME/winnow2/journal.sqlite\n"
+         "(~/.local/share/winnow2/journal.sqlite when XDG_DATA_HOME is unset) unless\n"
+         "--journal names another.\n",
+         optionsOf("journal"), runJournalCommand},
         {"graph", "draw a chart as SVG",
          "usage: winnow2-cli graph SHEET --type TYPE [--row R] [--width W --height H] "
          "[--adjusted]\n"

@@ -87,6 +87,10 @@ public:
     // settings in the file only when it is not 0, so files that never set it stay as they were.
     int workerThreads = 0;
     static constexpr int MaximumWorkerThreads = 256;
+    // The journal screen runs are recorded in; empty for the default one. It follows the
+    // thread count (written as 0 then, if need be) only when set, so older files stay as
+    // they were and older programs read a newer file as before.
+    std::string journalPath;
 
     // Every value at its default; the directories are the program directory's
     // subdirectories "MS", "CPT", and so on (named only, never created).

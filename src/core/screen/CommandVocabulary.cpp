@@ -180,6 +180,16 @@ std::vector<CommandDescriptor> buildVocabulary() {
             outputOption("the SVG file to write (\"-\": standard output)"),
         },
         false);
+    add("journal", "", Kind::Text,
+        {
+            longOption("journal", Kind::Path, "PATH", "the journal to read (default: see above)"),
+            longOption("screen", Kind::Text, "NAME",
+                       "list, symbol, prune: only the runs of this screen"),
+            flag("csv", "print CSV (a heading line, CR LF line ends) instead of a table"),
+            longOption("keep", Kind::Integer, "N", "prune: keep the newest N runs of each screen"),
+            outputOption("export: the XLSX or CSV file to write"),
+        },
+        false);
     // A screen may start from a saved worksheet instead of adding issues.
     add("open", "sheet", Kind::Path, {}, true);
     commands.back().commandLine = false;
