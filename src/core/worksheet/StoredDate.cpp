@@ -1,4 +1,7 @@
-#include "graphs/ChartDate.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "worksheet/StoredDate.h"
+
+#include "app/AsciiCase.h"
 
 #include <cstdio>
 
@@ -49,6 +52,18 @@ std::string isoDateText(const CalendarDate &date) {
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
     return text;
+}
+
+bool isDateColumnHeading(std::string_view heading) {
+    const std::size_t first = heading.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return false;
+    heading.remove_prefix(first);
+    const auto startsWith = [heading](std::string_view word) {
+        return heading.size() >= word.size() &&
+               equalsIgnoringAsciiCase(heading.substr(0, word.size()), word);
+    };
+    return startsWith("startdate") || startsWith("enddate");
 }
 
 } // namespace winnow
