@@ -398,6 +398,14 @@ const std::vector<MainWindow::CommandEntry> &MainWindow::commandTable() {
              [](MainWindow &window) {
                  window.m_toolBar->setVisible(!window.m_toolBar->isVisible());
              }},
+        {.id = Id::ViewStoredDates,
+         .menu = "View",
+         .text = "Show Stored &Dates",
+         .statusTip = "Show the date columns as the stored numbers instead of dates",
+         .toolTip = "Show Stored Dates",
+         .availability = Always,
+         .checkable = true,
+         .run = [](MainWindow &window) { window.toggleStoredDates(); }},
         {.id = Id::ViewStatusBar,
          .menu = "View",
          .text = "&Status Bar",

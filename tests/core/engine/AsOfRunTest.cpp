@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "WorksheetFixture.h"
+#include "app/CalendarDate.h"
 #include "engine/EngineTexts.h"
-#include "marketdata/CalendarDate.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
