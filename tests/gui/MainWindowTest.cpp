@@ -193,7 +193,7 @@ void MainWindowTest::menusHoldTheirItemsInOrder_data() {
     QTest::newRow("View") << "View"
                           << ""
                           << QStringList{"> &Window", "> Spreadsheet..", "&Toolbar 59392",
-                                         "&Status Bar 59393"};
+                                         "&Status Bar 59393", "&Journal 32880"};
     QTest::newRow("View/Window") << "View"
                                  << "&Window"
                                  << QStringList{"&New Window 57648", "&Cascade 57650",
