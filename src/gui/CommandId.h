@@ -72,6 +72,7 @@ constexpr int WindowTile = 57651;
 constexpr int ViewToolbar = 59392;
 constexpr int ViewStatusBar = 59393;
 constexpr int ViewStoredDates = 32890;
+constexpr int ViewJournal = 32880;
 
 // Help
 constexpr int HelpIndex = 57670;

@@ -418,6 +418,14 @@ const std::vector<MainWindow::CommandEntry> &MainWindow::commandTable() {
                  window.statusBar()->setVisible(!window.statusBar()->isVisible());
              }},
 
+        {.id = Id::ViewJournal,
+         .menu = "View",
+         .text = "&Journal",
+         .statusTip = "Show the journal of screen runs: what passed when, what is new or dropped",
+         .toolTip = "Journal",
+         .availability = Always,
+         .run = [](MainWindow &window) { window.showJournal(); }},
+
         // Help
         separator("&Help"),
         {.id = Id::HelpIndex,

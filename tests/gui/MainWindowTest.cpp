@@ -191,9 +191,9 @@ void MainWindowTest::menusHoldTheirItemsInOrder_data() {
                                            "   Draw Line 32857",
                                            "   Reset Graph - Clear All Lines 32858"};
     QTest::newRow("View") << "View"
-                          << ""
-                          << QStringList{"> &Window", "> Spreadsheet..", "&Toolbar 59392",
-                                         "Show Stored &Dates 32890", "&Status Bar 59393"};
+                          << "" << QStringList{"> &Window",         "> Spreadsheet..",
+                                               "&Toolbar 59392",    "Show Stored &Dates 32890",
+                                               "&Status Bar 59393", "&Journal 32880"};
     QTest::newRow("View/Window") << "View"
                                  << "&Window"
                                  << QStringList{"&New Window 57648", "&Cascade 57650",
