@@ -10,6 +10,7 @@
 #include "OpCommand.h"
 #include "PipelineSupport.h"
 #include "RankCommand.h"
+#include "ReportCommand.h"
 #include "ShowCommand.h"
 #include "SignalsCommand.h"
 
@@ -214,6 +215,25 @@ const std::vector<CliCommand> &cliCommands() {
              outputOption("the SVG file to write (\"-\": standard output)"),
          },
          runGraphCommand},
+        {"report",
+         "write a report of a worksheet as an HTML page or a PDF",
+         "usage: winnow2-cli report SHEET -o FILE.html|FILE.pdf [--paper a4|letter] [--charts N]\n"
+         "                          [--column C] [--name TEXT] [--adjusted] [--threads N]\n"
+         "The report holds the worksheet's facts, its table in rank order, a price-volume chart\n"
+         "of each of the first N issue rows (the picks, default 20, at most 20) with the index,\n"
+         "the alpha-beta scatter of every row and a histogram of the ranked column C (a number\n"
+         "or a heading; default: the column the rows are sorted by). The page needs no other\n"
+         "file; the PDF embeds its fonts.\n",
+         {
+             {{"--paper"}, "PAPER", "the PDF's paper: a4 (default) or letter"},
+             {{"--charts"}, "N", "chart the first N issue rows, 0 to 20 (default 20)"},
+             {{"--column"}, "C", "the ranked column, by number or heading"},
+             {{"--name"}, "TEXT", "the report's title (default: the worksheet's file name)"},
+             ThreadsOption,
+             AdjustedOption,
+             outputOption("the report to write, .html or .pdf"),
+         },
+         runReportCommand},
     };
     return Commands;
 }
