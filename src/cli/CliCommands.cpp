@@ -11,6 +11,7 @@
 #include "OpCommand.h"
 #include "PipelineSupport.h"
 #include "RankCommand.h"
+#include "ReportCommand.h"
 #include "ShowCommand.h"
 #include "SignalsCommand.h"
 #include "screen/CommandVocabulary.h"
@@ -132,6 +133,15 @@ const std::vector<CliCommand> &cliCommands() {
          "chart in pixels, 60 to 10000 (default 800 by 500). OUT \"-\" is standard output.\n"
          "A histogram with nothing to plot writes its empty frame, with exit status 1.\n",
          optionsOf("graph"), runGraphCommand},
+        {"report", "write a report of a worksheet as an HTML page or a PDF",
+         "usage: winnow2-cli report SHEET -o FILE.html|FILE.pdf [--paper a4|letter] [--charts N]\n"
+         "                          [--column C] [--name TEXT] [--adjusted] [--threads N]\n"
+         "The report holds the worksheet's facts, its table in rank order, a price-volume chart\n"
+         "of each of the first N issue rows (the picks, default 20, at most 20) with the index,\n"
+         "the alpha-beta scatter of every row and a histogram of the ranked column C (a number\n"
+         "or a heading; default: the column the rows are sorted by). The page needs no other\n"
+         "file; the PDF embeds its fonts.\n",
+         optionsOf("report"), runReportCommand},
     };
     return Commands;
 }

@@ -190,6 +190,19 @@ std::vector<CommandDescriptor> buildVocabulary() {
             outputOption("export: the XLSX or CSV file to write"),
         },
         false);
+    add("report", "sheet", Kind::Path,
+        {
+            longOption("paper", Kind::Text, "PAPER", "the PDF's paper: a4 (default) or letter"),
+            longOption("charts", Kind::Integer, "N",
+                       "chart the first N issue rows, 0 to 20 (default 20)"),
+            longOption("column", Kind::Text, "C", "the ranked column, by number or heading"),
+            longOption("name", Kind::Text, "TEXT",
+                       "the report's title (default: the worksheet's file name)"),
+            threadsOption(),
+            adjustedOption(),
+            outputOption("the report to write, .html or .pdf"),
+        },
+        false);
     // A screen may start from a saved worksheet instead of adding issues.
     add("open", "sheet", Kind::Path, {}, true);
     commands.back().commandLine = false;
