@@ -69,6 +69,7 @@ constexpr int WindowNew = 57648;
 constexpr int WindowArrange = 57649;
 constexpr int WindowCascade = 57650;
 constexpr int WindowTile = 57651;
+constexpr int CloseAllCharts = 32891;
 constexpr int ViewToolbar = 59392;
 constexpr int ViewStatusBar = 59393;
 constexpr int ViewStoredDates = 32890;

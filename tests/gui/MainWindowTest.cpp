@@ -197,7 +197,8 @@ void MainWindowTest::menusHoldTheirItemsInOrder_data() {
     QTest::newRow("View/Window") << "View"
                                  << "&Window"
                                  << QStringList{"&New Window 57648", "&Cascade 57650",
-                                                "&Tile 57651", "&Arrange Icons 57649"};
+                                                "&Tile 57651", "&Arrange Icons 57649",
+                                                "C&lose All Charts 32891"};
     QTest::newRow("View/Spreadsheet")
         << "View"
         << "Spreadsheet.."
@@ -609,7 +610,7 @@ void MainWindowTest::windowCommands() {
     QMenu *windowMenu = subMenu(topMenu(window, QStringLiteral("View")), QStringLiteral("&Window"));
     emit windowMenu->aboutToShow();
     const QStringList entries = entriesOf(windowMenu);
-    QCOMPARE(entries.size(), 4 + 1 + 4);
+    QCOMPARE(entries.size(), 5 + 1 + 4);
     QVERIFY(entries.last().startsWith(QStringLiteral("&4 ")));
 
     window.commandAction(Id::FileClose)->trigger();

@@ -45,6 +45,10 @@ GraphParameters GraphParameters::of(const Settings &settings) {
     return parameters;
 }
 
+bool drawsSelectedIssue(GraphCommandKind kind) {
+    return kind != GraphCommandKind::AlphaHistogram && kind != GraphCommandKind::BetaHistogram;
+}
+
 OperationRequest graphRequest(GraphCommandKind kind, const GraphParameters &parameters,
                               int selectedRow) {
     const GraphCommandInfo &command = graphCommand(kind);

@@ -35,6 +35,11 @@ struct GraphCommandInfo {
 const std::array<GraphCommandInfo, 5> &graphCommands();
 const GraphCommandInfo &graphCommand(GraphCommandKind kind);
 
+// Whether a graph draws the selected row's issue alone, so that a chart of it can follow the
+// worksheet's selection ("Follow Selection"): every graph but the two histograms, which count
+// every row.
+bool drawsSelectedIssue(GraphCommandKind kind);
+
 // The period and data points of one regression against the index.
 struct RegressionParameters {
     int Period = 5;
