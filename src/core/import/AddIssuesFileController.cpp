@@ -36,7 +36,7 @@ void AddIssuesFileController::open() {
 }
 
 void AddIssuesFileController::listDirectory(const std::string &directory) {
-    m_list.clearRange(-1, -1, -1, -1, 1);
+    m_list.clearRange(-1, -1, -1, -1);
     m_issues.clear();
     m_directoryText = directory;
     AddIssuesListing listing = listIssuesToAdd(request(directory), *m_user);
