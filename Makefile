@@ -20,7 +20,7 @@ PACKAGES := cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev googletest 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps configure build run test bench bench-build sanitize tsan fuzz demo clean format \
-        format-check tidy check-paths check-design package install
+        format-check tidy check-paths check-design check-licence package install
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -128,6 +128,10 @@ tidy: build
 # Fails when a file of the repository refers to a path outside it.
 check-paths:
 	@./scripts/check-paths.sh
+
+# Fails, naming them, when source files, scripts or CMake files lack their licence line.
+check-licence:
+	@./scripts/check-spdx-headers.sh
 
 # Fails when the design page names an identifier the code does not have.
 check-design:
