@@ -20,7 +20,8 @@ PACKAGES := cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev googletest 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps configure build run test bench bench-build sanitize tsan fuzz demo clean format \
-        format-check tidy check-paths check-design check-licence package install
+        format-check tidy check-paths check-design check-licence package \
+        install release
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -96,6 +97,13 @@ package: deps
 	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
 	@ls $(PACKAGE_BUILD)/winnow2_*_amd64.deb
+
+# A release from its tag: TAG=vX.Y.Z make release writes the source tarball (git archive of
+# the tag), the Debian package built from it and their SHA-256 checksums into
+# build/release-X.Y.Z/. See scripts/release.sh and CONTRIBUTING.md.
+release: deps
+	@[ -n "$(TAG)" ] || { echo "usage: TAG=vX.Y.Z make release"; exit 2; }
+	./scripts/release.sh $(TAG)
 
 # Installs the release build under PREFIX (and DESTDIR when given), then tells the desktop
 # about the new menu entry, icon and worksheet file type.
