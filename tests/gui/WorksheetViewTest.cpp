@@ -621,7 +621,8 @@ void WorksheetViewTest::undoAndRedoByKeys() {
     window.updateCommandStates();
     QCOMPARE(window.commandAction(CommandId::Undo)->text(), QStringLiteral("&Undo Typing\tCtrl+Z"));
 
-    // A sort moves rows; a clear empties a cell and its format stays.
+    // A number format and a clear are an undo step each: undoing the clear brings the text
+    // back in the format it kept, and undoing the format gives the cell its general one.
     view->sheet().setCellText(1, 2, "7");
     view->refreshFromSheet();
     select(*view, 1, 2, 1, 2);

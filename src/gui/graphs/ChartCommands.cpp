@@ -22,7 +22,7 @@ ChartCommands::ChartCommands(MainWindow &window, ProgramContext &context)
     , m_context(context)
     , m_user(context.user()) {
     for (const GraphCommandInfo &command : graphCommands()) {
-        if (QAction *graph = m_window.commandAction(command.commandId)) {
+        if (QAction *graph = m_window.commandAction(command.commandId())) {
             const GraphCommandKind kind = command.kind;
             connect(graph, &QAction::triggered, this, [this, kind] { runGraph(kind); });
         }
