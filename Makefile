@@ -58,7 +58,7 @@ test: build
 # Builds the benchmarks without running them (CI keeps them building).
 bench-build: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DWINNOW_WERROR=ON \
-	  -DWINNOW_BUILD_BENCH=ON -DWINNOW_BUILD_TESTS=OFF -DWINNOW_BUILD_GUI=OFF
+	  -DWINNOW_BUILD_BENCH=ON -DWINNOW_BUILD_TESTS=OFF -DWINNOW_BUILD_GUI=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 
 bench: bench-build
