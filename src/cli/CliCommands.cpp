@@ -10,6 +10,7 @@
 #include "OpCommand.h"
 #include "PipelineSupport.h"
 #include "RankCommand.h"
+#include "ScreenCommand.h"
 #include "ShowCommand.h"
 #include "SignalsCommand.h"
 #include "screen/CommandVocabulary.h"
@@ -117,6 +118,8 @@ const std::vector<CliCommand> &cliCommands() {
          "chart in pixels, 60 to 10000 (default 800 by 500). OUT \"-\" is standard output.\n"
          "A histogram with nothing to plot writes its empty frame, with exit status 1.\n",
          optionsOf("graph"), runGraphCommand},
+        {"screen", "run, check, write or show a screen file of steps", screenUsage(),
+         screenOptions(), runScreenCommand},
     };
     return Commands;
 }
