@@ -34,8 +34,7 @@ int runScreenShow(const std::vector<std::string> &arguments, std::istream &, std
 ScreenSubcommand screenShowSubcommand() {
     return {"show",
             "winnow2-cli screen show FILE",
-            "print the steps as the command lines that do the same (SHEET: the worksheet they "
-            "pass on)",
+            "print the steps as the command lines that do the same",
             {},
             runScreenShow};
 }

@@ -56,7 +56,11 @@ const char *tomlKindText(const toml::node &node) {
 std::string numberText(double number) {
     char buffer[64];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    return std::string(buffer, result.ptr);
+    std::string text(buffer, result.ptr);
+    // A whole float stays a float when written back ("100.0", not the integer 100).
+    if (text.find_first_of(".eEin") == std::string::npos)
+        text += ".0";
+    return text;
 }
 
 std::string dateText(const toml::date &date) {
@@ -252,26 +256,19 @@ std::string tomlString(std::string_view text) {
     return out + "\"";
 }
 
-bool isTomlInteger(const std::string &text) {
-    long long number = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), number);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size() &&
-           (text.size() == 1 || text[0] != '0') && text.rfind("-0", 0) != 0 && text[0] != '+';
-}
-
-bool isTomlFloat(const std::string &text) {
-    if (isTomlInteger(text))
-        return true;
-    // Digits, one point between digits, an optional sign: what TOML and the fields agree on.
-    std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
-    const std::size_t point = text.find('.');
-    if (point == std::string::npos || point == i || point + 1 >= text.size())
+// Whether the text reads back in TOML as a number (or, with integerOnly, a whole number) on
+// its own: what the reader made of a file's number, such as "-1.5e+82" or "inf".
+bool isTomlNumber(const std::string &text, bool integerOnly) {
+    if (text.empty() || text.find_first_of("\r\n#=") != std::string::npos)
         return false;
-    for (; i < text.size(); ++i) {
-        if (i != point && !std::isdigit(static_cast<unsigned char>(text[i])))
-            return false;
+    try {
+        const toml::table root = toml::parse("v = " + text);
+        const toml::node *value = root.get("v");
+        return root.size() == 1 && value &&
+               (value->is_integer() || (!integerOnly && value->is_floating_point()));
+    } catch (const toml::parse_error &) {
+        return false;
     }
-    return true;
 }
 
 // A step's value as TOML: of its kind where its texts are of it, otherwise as a text, which
@@ -284,11 +281,11 @@ std::string valueText(const StepArgument &argument, OptionKind kind) {
             return first;
         break;
     case OptionKind::Integer:
-        if (isTomlInteger(first))
+        if (isTomlNumber(first, true))
             return first;
         break;
     case OptionKind::Number:
-        if (isTomlFloat(first))
+        if (isTomlNumber(first, false))
             return first;
         break;
     case OptionKind::TextList: {
