@@ -57,6 +57,11 @@ std::optional<std::string> readRunOption(StepOptions &options, const std::string
             return "--threads needs a number from 1 to " +
                    std::to_string(Settings::MaximumWorkerThreads);
         options.threads = *number;
+    } else if (key == "as-of") {
+        const std::optional<IsoDate> date = value ? IsoDate::parse(*value) : std::nullopt;
+        if (!date)
+            return "--as-of needs a date YYYY-MM-DD";
+        options.asOf = date;
     } else {
         known = false;
     }

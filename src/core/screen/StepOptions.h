@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/DataType.h"
+#include "app/IsoDate.h"
 #include "screen/CommandVocabulary.h"
 #include "screening/FilterService.h"
 #include "screening/SignalsService.h"
@@ -77,7 +78,7 @@ struct FilterStepOptions {
 
 // One command's options as typed values, read from a command line or a screen step through
 // the same readers: the part of the command named by command is the one that counts. The
-// run options (--no, --adjusted, --threads) are every screening command's.
+// run options (--no, --adjusted, --threads, --as-of) are every screening command's.
 struct StepOptions {
     std::string command;
     AddStepOptions add;
@@ -88,6 +89,9 @@ struct StepOptions {
     bool answerYes = true;
     bool adjusted = false;
     int threads = 0; // 0: every core
+    // The date the step's signals are computed as of (none: the latest data), from --as-of
+    // or the screen run's date.
+    std::optional<IsoDate> asOf;
 };
 
 // Reads one option of options.command: value is its text (null for a flag, or when the
