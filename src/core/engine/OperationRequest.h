@@ -2,6 +2,7 @@
 
 #include "engine/OperationCatalog.h"
 #include "engine/OperationState.h"
+#include "marketdata/CalendarDate.h"
 
 #include <functional>
 #include <optional>

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/DataType.h"
+#include "marketdata/CalendarDate.h"
 #include "screen/CommandVocabulary.h"
 #include "screening/FilterService.h"
 #include "screening/SignalsService.h"
@@ -88,6 +89,8 @@ struct StepOptions {
     bool answerYes = true;
     bool adjusted = false;
     int threads = 0; // 0: every core
+    // --as-of DATE: the values as of the date; nothing for the latest data.
+    std::optional<CalendarDate> asOf;
 };
 
 // Reads one option of options.command: value is its text (null for a flag, or when the

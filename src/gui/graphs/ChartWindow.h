@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+class QLineEdit;
+
 namespace winnow {
 class GraphSession;
 class GraphView;
@@ -46,6 +48,7 @@ protected:
 private:
     GraphSession &m_session;
     GraphWidget *m_graph = nullptr;
+    QLineEdit *m_asOfField = nullptr;
     int m_cascadeNumber = 0;
 };
 
