@@ -240,6 +240,7 @@ SignalsFields SignalsController::fields() const {
     fields.dataPointsTexts = m_dataPointsTexts;
     fields.periodsAgoText = m_periodsAgoText;
     fields.indexRowText = m_indexRowText;
+    fields.asOfText = m_asOfText;
     return fields;
 }
 
@@ -454,6 +455,7 @@ SignalsRequest SignalsController::signalsRequest(const std::vector<SignalColumn>
         request.indexRow = indexRow;
     request.threads = m_settings->workerThreads;
     request.useAdjustedClose = m_settings->useAdjustedClose;
+    request.asOf = asOfFieldDate(m_asOfText);
     return request;
 }
 

@@ -63,6 +63,16 @@ QLineEdit *makeNumberField(int characters, QWidget *parent) {
     return field;
 }
 
+QLineEdit *makeAsOfField(QWidget *parent) {
+    QLineEdit *field = makeNumberField(11, parent);
+    field->setObjectName(QStringLiteral("asOfField"));
+    field->setAlignment(Qt::AlignLeft);
+    field->setPlaceholderText(QStringLiteral("latest"));
+    field->setToolTip(QStringLiteral("The date the run is as of (YYYY-MM-DD); empty for the "
+                                     "latest data"));
+    return field;
+}
+
 void acceptWholeNumbers(QLineEdit *field, int minimum, int maximum) {
     field->setValidator(new WholeNumberValidator(minimum, maximum, field));
     field->setToolTip(QStringLiteral("A whole number from %1 to %2").arg(minimum).arg(maximum));

@@ -116,6 +116,7 @@ void SignalsDialog::createWidgets() {
     m_indexRowField = makeNumberField(5, this);
     m_indexRowField->setObjectName(QStringLiteral("indexRowField"));
     acceptWholeNumbers(m_indexRowField, 1, Sheet::MaxRows);
+    m_asOfField = makeAsOfField(this);
 
     m_status = makeStatusLine(3, this);
     m_progressBar = makeRowProgressBar(this);
@@ -179,6 +180,8 @@ void SignalsDialog::createLayout() {
     m_threadsField->setToolTip(QStringLiteral("Threads that compute the rows of a run"));
     auto *progressRow = new QHBoxLayout;
     progressRow->addWidget(m_progressBar, 1);
+    progressRow->addWidget(makeCaption(QStringLiteral("As of:"), this));
+    progressRow->addWidget(m_asOfField);
     progressRow->addWidget(makeCaption(QStringLiteral("Threads:"), this));
     progressRow->addWidget(m_threadsField);
 
@@ -217,6 +220,8 @@ void SignalsDialog::createConnections() {
             [this](int threads) { m_controller.setWorkerThreads(threads); });
     connect(m_indexRowField, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_controller.setIndexRowText(toStdString(text)); });
+    connect(m_asOfField, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_controller.setAsOfText(toStdString(text)); });
     connect(m_current, &QPushButton::clicked, this, [this] { run(&SignalsController::current); });
     connect(m_periodsAgo, &QPushButton::clicked, this,
             [this] { run(&SignalsController::periodsAgo); });
@@ -312,6 +317,7 @@ void SignalsDialog::updateFromController() {
     }
     showFieldText(m_periodsAgoField, m_controller.periodsAgoText());
     showFieldText(m_indexRowField, m_controller.indexRowText());
+    showFieldText(m_asOfField, m_controller.asOfText());
     if (!m_controller.isClosed())
         m_status->setText(toQString(m_controller.status()));
 }

@@ -110,7 +110,7 @@ TEST_F(ScreenRunnerTest, ABadScreenRunsNothingAndAStopEndsBeforeTheNextStep) {
 TEST_F(ScreenRunnerTest, AnAsOfDateReachesTheStepsThatTakeOne) {
     ScreenRunRequest request;
     request.screen = screenOf(ScreenFile::templateText());
-    request.asOf = IsoDate::parse("2024-03-01");
+    request.asOf = parseIsoDate("2024-03-01");
     const ScreenRunResult result = run(request);
     EXPECT_EQ(result.failedStep(), 2);
     EXPECT_EQ(result.steps[2].lastStatus,
