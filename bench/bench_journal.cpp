@@ -64,8 +64,8 @@ Sheet resultSheet(const std::vector<int> &issues, std::mt19937 &random) {
         ++row;
         const std::string number = std::to_string(issue);
         writeIssueRow(sheet, row,
-                      {"MetaStock", "/data/ms/d" + std::to_string(issue / 250) + "/F" + number, "28",
-                       "7", "Daily", "S" + number, "Issue number " + number});
+                      {"MetaStock", "/data/ms/d" + std::to_string(issue / 250) + "/F" + number,
+                       "28", "7", "Daily", "S" + number, "Issue number " + number});
         for (int column = 0; column < SignalColumns; ++column) {
             char text[32];
             std::snprintf(text, sizeof text, "%.4f", value(random));
@@ -76,9 +76,9 @@ Sheet resultSheet(const std::vector<int> &issues, std::mt19937 &random) {
 }
 
 JournalRun runOf(const Sheet &sheet, int number) {
-    const JournalRunFacts facts{"Leaders", journalStepsHash("bench"), "",
-                                "2027-01-04T08:00:" + std::to_string(number % 60) + "Z", "bench",
-                                ""};
+    const JournalRunFacts facts{"Leaders", journalStepsHash("bench"),
+                                "",        "2027-01-04T08:00:" + std::to_string(number % 60) + "Z",
+                                "bench",   ""};
     return journalRunOfSheet(sheet, facts);
 }
 
