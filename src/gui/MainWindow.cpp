@@ -6,6 +6,8 @@
 #include "HelpWindow.h"
 #include "JournalWindow.h"
 #include "ProgramContext.h"
+#include "SheetGridView.h"
+#include "SheetTableModel.h"
 #include "WorksheetDocumentHost.h"
 #include "WorksheetView.h"
 #include "dialogs/DialogManager.h"
@@ -356,6 +358,15 @@ WorksheetView *MainWindow::openWorksheetFile(const QString &path) {
     return view;
 }
 
+void MainWindow::toggleStoredDates() {
+    m_context.storedDatesShown = !m_context.storedDatesShown;
+    for (WorksheetView *view : worksheetViews()) {
+        view->model()->setStoredDatesShown(m_context.storedDatesShown);
+        view->grid()->fitColumns(true, true);
+    }
+    updateCommandStates();
+}
+
 WorksheetView *MainWindow::newWindow() {
     WorksheetView *active = activeWorksheetView();
     if (!active)
@@ -440,6 +451,7 @@ void MainWindow::updateCommandStates() {
     }
     commandAction(CommandId::ViewToolbar)->setChecked(m_toolBar && m_toolBar->isVisible());
     commandAction(CommandId::ViewStatusBar)->setChecked(statusBar()->isVisible());
+    commandAction(CommandId::ViewStoredDates)->setChecked(m_context.storedDatesShown);
 
     const auto labelled = [](const QString &command, const std::string &label,
                              const QString &keys) {

@@ -101,6 +101,9 @@ public:
     WorksheetView *openWorksheetFile(const QString &path);
     // A further window onto the active worksheet.
     WorksheetView *newWindow();
+    // View > Show Stored Dates: every worksheet window shows its date columns as the stored
+    // numbers, or again as dates.
+    void toggleStoredDates();
 
     // Files dropped on the window open as File Open opens them; other drops are ignored.
     void openDroppedUrls(const QList<QUrl> &urls);

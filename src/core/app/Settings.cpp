@@ -266,7 +266,7 @@ bool Settings::write(const std::filesystem::path &programDirectory, std::string 
 void Settings::bringIntoRange() {
     if (currentDataType > 200 || currentDataType < 0)
         currentDataType = DefaultDataType;
-    for (std::size_t index = 0; index < SignalCount; ++index) {
+    for (std::size_t index = 0; index < StatisticalSignalCount; ++index) {
         if (periods[index] < 1)
             periods[index] = DefaultPeriods[index];
         if (dataPoints[index] < 1)

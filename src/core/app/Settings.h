@@ -57,7 +57,7 @@ public:
         Rating,
         StandardDeviation,
         Volatility,
-        SignalCount
+        StatisticalSignalCount
     };
     enum FilterPeriod : std::size_t {
         VolatilityPeriodsAgo,
@@ -68,15 +68,16 @@ public:
     // The subdirectory names of the default directories, in Directory order.
     static constexpr std::array<std::string_view, DirectoryCount> DirectoryNames{
         "MS", "CPT", "CSI", "DATA", "DEDAVIDA", "ASCII", "FSDATA", "EXCEL"};
-    static constexpr std::array<int, SignalCount> DefaultPeriods{5, 5, 5, 5, 30, 40, 5};
+    static constexpr std::array<int, StatisticalSignalCount> DefaultPeriods{5, 5, 5, 5, 30, 40, 5};
     static constexpr std::array<int, FilterPeriodCount> DefaultFilterPeriods{1, 1};
-    static constexpr std::array<int, SignalCount> DefaultDataPoints{40, 40, 40, 40, 80, 40, 40};
+    static constexpr std::array<int, StatisticalSignalCount> DefaultDataPoints{40, 40, 40, 40,
+                                                                               80, 40, 40};
 
     int currentDataType = DefaultDataType;
     std::array<std::string, DirectoryCount> directories;
-    std::array<int, SignalCount> periods = DefaultPeriods;
+    std::array<int, StatisticalSignalCount> periods = DefaultPeriods;
     std::array<int, FilterPeriodCount> filterPeriods = DefaultFilterPeriods;
-    std::array<int, SignalCount> dataPoints = DefaultDataPoints;
+    std::array<int, StatisticalSignalCount> dataPoints = DefaultDataPoints;
     // The directory last chosen for CSV files, by default the program directory's "CSV".
     std::string csvDirectory;
     // Whether the engine takes a CSV issue's Adj Close column as its close.
