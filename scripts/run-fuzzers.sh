@@ -24,6 +24,7 @@ max_len_of() {
     fuzz_master_lister | fuzz_qmaster_lister) echo 1024 ;;
     fuzz_text_price_file | fuzz_cached_text_price_file) echo 16384 ;;
     fuzz_worksheet_file) echo 65536 ;;
+    fuzz_journal_file) echo 65536 ;;
     fuzz_binary_price_file) echo 8192 ;;
     fuzz_price_numbers) echo 512 ;;
     *) echo 4096 ;;
