@@ -192,7 +192,11 @@ void appendTable(std::string &html, const Report &report) {
             std::to_string(table.rows.size()) + " rows in rank order";
     if (!report.rankedHeading.empty())
         html += ", ranked by " + isolated(report.rankedHeading);
-    html += "; the picks are shaded.</caption>\n<thead><tr><th scope=\"col\" "
+    html += "; the picks are shaded.";
+    if (!table.directoryPrefix.empty())
+        html +=
+            " The files of the Directory column are in " + isolated(table.directoryPrefix) + ".";
+    html += "</caption>\n<thead><tr><th scope=\"col\" "
             "data-type=\"number\"><button type=\"button\">Row</button></th>";
     for (std::size_t column = 0; column < table.headings.size(); ++column) {
         html += "<th scope=\"col\"";

@@ -33,6 +33,28 @@ std::string rightTrimmed(std::string text) {
     return text;
 }
 
+// The folder, with its closing separator, that every row's data file lies in; empty when
+// there is none or only the root.
+std::string commonDirectory(const ReportTable &table) {
+    const std::size_t column = IssueColumn::Path - 1;
+    if (table.rows.empty())
+        return {};
+    std::string prefix = table.rows.front().cells[column];
+    for (const ReportRow &row : table.rows) {
+        const std::string &path = row.cells[column];
+        std::size_t common = 0;
+        while (common < prefix.size() && common < path.size() && prefix[common] == path[common])
+            ++common;
+        prefix.resize(common);
+        if (prefix.empty())
+            return {};
+    }
+    const std::size_t separator = prefix.find_last_of("/\\");
+    if (separator == std::string::npos || separator == 0)
+        return {};
+    return prefix.substr(0, separator + 1);
+}
+
 // The issue rows in rank order: every row from 1 to the last issue row with a data type.
 std::vector<int> issueRowsOf(const Sheet &sheet) {
     std::vector<int> rows;
@@ -252,6 +274,12 @@ Report buildWorksheetReport(const WorksheetReportRequest &request, RowOperationD
         for (int column = 1; column <= lastColumn; ++column)
             reportRow.cells.push_back(rightTrimmed(sheet.displayText(row, column)));
         table.rows.push_back(std::move(reportRow));
+    }
+
+    table.directoryPrefix = commonDirectory(table);
+    if (!table.directoryPrefix.empty()) {
+        for (ReportRow &row : table.rows)
+            row.cells[IssueColumn::Path - 1].erase(0, table.directoryPrefix.size());
     }
 
     ReportDataSummary &data = report.data;
