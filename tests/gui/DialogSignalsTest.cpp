@@ -95,6 +95,7 @@ private slots:
     void runsAddOneColumnPerSignal();
     void progressShowsDuringTheRun();
     void oneUndoTakesBackAWholeRun();
+    void theIndexRowTypedForARunIsPartOfItsStep();
     void refusesAnInvalidN();
     void fieldsTakeNumbersOnlyAndNameWhatIsMissing();
     void tabGoesDownTheFieldsInOrder();
@@ -280,11 +281,35 @@ void DialogSignalsTest::oneUndoTakesBackAWholeRun() {
     QCoreApplication::processEvents();
     QCOMPARE(sheet.columnHeading(firstColumn), std::string("Alpha"));
     QCOMPARE(view->document().history().stepCount(), stepsBefore + 1);
+    QCOMPARE(view->document().history().undoLabel(), std::string("Signals Run"));
+    QCOMPARE(program.window->commandAction(CommandId::Undo)->text(),
+             QStringLiteral("&Undo Signals Run\tCtrl+Z"));
 
     QVERIFY(view->document().undo(view));
     QCOMPARE(sheet.lastUsedColumn(), firstColumn - 1);
     for (int row = 1; row <= sheet.lastUsedRow(); ++row)
         QVERIFY2(sheet.cellText(row, firstColumn).empty(), qPrintable(QString::number(row)));
+}
+
+void DialogSignalsTest::theIndexRowTypedForARunIsPartOfItsStep() {
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program, false);
+    Sheet &sheet = view->sheet();
+    QCoreApplication::processEvents();
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    selectOnly(dialog, {"signalAlpha"});
+    type(dialog, "indexRowField", QStringLiteral("1"));
+    const int stepsBefore = view->document().history().stepCount();
+    runTo(dialog, "current");
+    QCoreApplication::processEvents();
+    QCOMPARE(sheet.rowHeading(1), std::string("index"));
+    QCOMPARE(view->document().history().stepCount(), stepsBefore + 1);
+    QCOMPARE(view->document().history().undoLabel(), std::string("Signals Run"));
+    // One Undo takes back the column and the index label the run set.
+    QVERIFY(view->document().undo(view));
+    QCOMPARE(sheet.rowHeading(1), std::string());
+    QCOMPARE(sheet.columnHeading(8), std::string("EndDate"));
+    QCOMPARE(sheet.lastUsedColumn(), 8);
 }
 
 void DialogSignalsTest::progressShowsDuringTheRun() {

@@ -287,6 +287,7 @@ void FilterDialog::filter() {
         return;
     }
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    m_environment.nameUndoStep("Filter Rows");
     m_running = true;
     m_progressBar->setRange(0, 1);
     m_progressBar->setValue(0);

@@ -250,6 +250,7 @@ void SignalsDialog::run(Start start) {
         return;
     }
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    m_environment.nameUndoStep("Signals Run");
     m_running = true;
     m_progressBar->setRange(0, 1);
     m_progressBar->setValue(0);
