@@ -379,11 +379,19 @@ void DialogSignalsTest::fieldsTakeNumbersOnlyAndNameWhatIsMissing() {
              QStringLiteral("Period of Volatility is empty: enter a whole number."));
     QCOMPARE(view->sheet().lastUsedColumn(), columns);
 
-    // A period over the engine's limit, let through with Yes, shows as the engine took it.
-    type(dialog, "periodVolatility", QStringLiteral("300"));
-    program.user->answerYes = true;
+    // A period over the engine's limit is refused at the key that makes it, and the field
+    // says what it takes; nothing is asked during the run.
+    type(dialog, "periodVolatility", QStringLiteral("2805"));
+    QCOMPARE(text(dialog, "periodVolatility"), QStringLiteral("280"));
+    QVERIFY(child<QLineEdit>(dialog, "periodVolatility")->property("refusedInput").toBool());
+    QCOMPARE(child<QLineEdit>(dialog, "periodVolatility")->toolTip(),
+             QStringLiteral("A whole number from 0 to 280"));
+    type(dialog, "dataPointsVolatility", QStringLiteral("99999999"));
+    QCOMPARE(text(dialog, "dataPointsVolatility"), QStringLiteral("99"));
+    type(dialog, "dataPointsVolatility", QStringLiteral("40"));
+    program.user->questions.clear();
     runTo(dialog, "current");
-    QTRY_COMPARE(text(dialog, "periodVolatility"), QStringLiteral("280"));
+    QVERIFY(program.user->questions.empty());
     QCOMPARE(view->sheet().lastUsedColumn(), columns + 1);
 
     // Run again as it is: the values are replaced, no twin column. With another period the

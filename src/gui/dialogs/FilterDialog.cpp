@@ -6,6 +6,7 @@
 #include "FittingScrollArea.h"
 #include "ProgramContext.h"
 #include "RunInputGuard.h"
+#include "engine/ParameterCheck.h"
 #include "engine/RowOperationDriver.h"
 #include "worksheet/Sheet.h"
 
@@ -255,6 +256,11 @@ QLineEdit *FilterDialog::addField(Field field, const QString &name, int characte
         break;
     case Field::Column:
         acceptWholeNumbers(edit, 1, Sheet::MaxColumns);
+        break;
+    case Field::VolatilityPeriod:
+    case Field::BuyVolumePeriod:
+    case Field::SellVolumePeriod:
+        acceptWholeNumbers(edit, 0, MaximumPeriod);
         break;
     default:
         acceptWholeNumbers(edit, 0, 99999);
