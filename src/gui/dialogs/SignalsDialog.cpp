@@ -7,6 +7,7 @@
 #include "ProgramContext.h"
 #include "RunInputGuard.h"
 #include "app/Settings.h"
+#include "engine/ParameterCheck.h"
 #include "worksheet/Sheet.h"
 
 #include <QFrame>
@@ -85,8 +86,8 @@ void SignalsDialog::createWidgets() {
             m_dataPointsFields[index]->setObjectName(
                 QStringLiteral("dataPoints%1").arg(info.operation));
             // The engine questions a period above 280 and more than 400 data points.
-            acceptWholeNumbers(m_periodFields[index], 0, 99999);
-            acceptWholeNumbers(m_dataPointsFields[index], 0, 99999);
+            acceptWholeNumbers(m_periodFields[index], 0, MaximumPeriod);
+            acceptWholeNumbers(m_dataPointsFields[index], 0, MaximumDataPoints);
         }
     }
 
@@ -254,6 +255,7 @@ void SignalsDialog::run(Start start) {
         return;
     }
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    m_environment.nameUndoStep("Signals Run");
     m_running = true;
     m_progressBar->setRange(0, 1);
     m_progressBar->setValue(0);
