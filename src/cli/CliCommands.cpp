@@ -12,6 +12,7 @@
 #include "PipelineSupport.h"
 #include "RankCommand.h"
 #include "ReportCommand.h"
+#include "ScreenCommand.h"
 #include "ShowCommand.h"
 #include "SignalsCommand.h"
 #include "screen/CommandVocabulary.h"
@@ -145,6 +146,8 @@ const std::vector<CliCommand> &cliCommands() {
          "or a heading; default: the column the rows are sorted by). The page needs no other\n"
          "file; the PDF embeds its fonts.\n",
          optionsOf("report"), runReportCommand},
+        {"screen", "run, check, write or show a screen file of steps", screenUsage(),
+         screenOptions(), runScreenCommand},
     };
     return Commands;
 }

@@ -352,18 +352,41 @@ void WorksheetView::issueSheetCommand(SheetCommand command) {
     SheetCommandArguments arguments;
     if (!gatherArguments(command, arguments))
         return;
+    const bool copies = command == SheetCommand::Cut || command == SheetCommand::Copy;
+    // Taken before a Cut clears the cells.
+    const std::string shown = copies ? shownSelectionText() : std::string();
     const std::string clipboardText = m_document.broadcast(command, arguments, this);
-    if (command != SheetCommand::Cut && command != SheetCommand::Copy)
+    if (!copies)
         return;
     // Plain text for editors, an HTML table for spreadsheet and word processing programs,
-    // both without the fields' padding, and the cells exactly as they are for this program's
-    // own Paste.
-    const std::string trimmed = SpreadsheetCommands::trimmedFields(clipboardText);
+    // both the values as the grid shows them (a formula's value, a date as a date) without the
+    // fields' padding, and the cells exactly as they are for this program's own Paste.
+    const std::string trimmed = SpreadsheetCommands::trimmedFields(shown);
     auto *offered = new QMimeData;
     offered->setText(QString::fromStdString(trimmed));
     offered->setHtml(QString::fromStdString(SpreadsheetCommands::htmlTable(trimmed)));
     offered->setData(CellsMimeType, QByteArray::fromStdString(clipboardText));
     QApplication::clipboard()->setMimeData(offered);
+}
+
+std::string WorksheetView::shownSelectionText() const {
+    CellRange range = normalizedRange(m_selection.range());
+    // Whole rows or columns reach only as far as the cells in use.
+    range.lastRow = std::max(range.firstRow, std::min(range.lastRow, m_sheet->lastUsedRow()));
+    range.lastColumn =
+        std::max(range.firstColumn, std::min(range.lastColumn, m_sheet->lastUsedColumn()));
+    m_model->ensureRows(range.lastRow);
+    std::string text;
+    for (int row = range.firstRow; row <= range.lastRow; ++row) {
+        if (row > range.firstRow)
+            text += "\r\n";
+        for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+            if (column > range.firstColumn)
+                text += '\t';
+            text += m_model->data(m_model->index(row - 1, column - 1)).toString().toStdString();
+        }
+    }
+    return text;
 }
 
 bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments &arguments) {

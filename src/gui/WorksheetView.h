@@ -113,6 +113,8 @@ protected:
 private:
     MainWindow *mainWindow() const;
     void issueSheetCommand(SheetCommand command);
+    // The selected cells' texts as the grid shows them, tab separated, rows on lines.
+    std::string shownSelectionText() const;
     bool gatherArguments(SheetCommand command, SheetCommandArguments &arguments);
     bool writeWorksheetFile(const std::filesystem::path &path);
     void runDateColumn(Operation operation);

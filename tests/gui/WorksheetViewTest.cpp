@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -72,6 +73,8 @@ private slots:
     void exportWritesTheChosenFormat();
     void reportWritesTheChosenFileAndOffersToOpenIt();
     void dateColumnsShowDatesUntilStoredDatesAreAsked();
+    void controlEndGoesToTheLastUsedCell();
+    void copyOffersTheShownValuesToOtherPrograms();
 };
 
 void WorksheetViewTest::newWorksheetStartsWithTheStandardLayout() {
@@ -827,6 +830,43 @@ void WorksheetViewTest::dateColumnsShowDatesUntilStoredDatesAreAsked() {
     trigger(window, CommandId::ViewStoredDates);
     QCOMPARE(second->model()->storedDatesShown(), false);
     QCOMPARE(shown(1, 8), QStringLiteral("12/27/11"));
+}
+
+void WorksheetViewTest::controlEndGoesToTheLastUsedCell() {
+    ProgramRun run;
+    WorksheetView *view = run.window().activeWorksheetView();
+    Sheet &sheet = view->sheet();
+    sheet.setCellText(40, 3, "last row");
+    sheet.setCellText(2, 9, "last column");
+    view->refreshFromSheet();
+    view->grid()->setFocus();
+    QTest::keyClick(view->grid(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(view->selection().activeCell(), (CellPosition{40, 9}));
+    QTest::keyClick(view->grid(), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(view->selection().activeCell(), (CellPosition{1, 1}));
+}
+
+void WorksheetViewTest::copyOffersTheShownValuesToOtherPrograms() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    view->model()->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    Sheet &sheet = view->sheet();
+    sheet.setColumnHeading(8, "EndDate");
+    sheet.setCellText(1, 8, "1111227");
+    sheet.setCellText(1, 9, "=2+3");
+    sheet.setCellText(1, 10, "IBM   ");
+    view->refreshFromSheet();
+    select(*view, 1, 8, 1, 10);
+    trigger(window, CommandId::Copy);
+    const QMimeData *offered = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(offered->text(), QStringLiteral("12/27/11\t5\tIBM"));
+    QVERIFY(offered->html().contains(QStringLiteral("<td>12/27/11</td><td>5</td><td>IBM</td>")));
+    // This program's own Paste gets the cells as they are: the stored date and the formula.
+    select(*view, 3, 8, 3, 8);
+    trigger(window, CommandId::Paste);
+    QCOMPARE(sheet.cellText(3, 8), std::string("1111227"));
+    QCOMPARE(sheet.cellText(3, 9), std::string("=2+3"));
 }
 
 QTEST_MAIN(WorksheetViewTest)

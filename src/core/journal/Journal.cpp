@@ -235,6 +235,11 @@ Journal Journal::open(const std::filesystem::path &path, JournalAccess access,
         checkBeforeWriting(connection, path);
         useWriteAheadLog(connection);
         connection.execute("PRAGMA foreign_keys = ON");
+        // In WAL mode a commit that is not synced at once still cannot damage the journal: a
+        // crash of the process keeps every commit, a power cut may lose the last ones whole.
+        // Syncing at the checkpoints only keeps a recording off the disk's latency. A run's
+        // pages fit the cache, so a recording does not read back what it wrote.
+        connection.execute("PRAGMA synchronous = NORMAL; PRAGMA cache_size = -32768");
         bringUpToDate(connection);
         return Journal(path, std::move(connection));
     } catch (const SqliteError &sqliteError) {

@@ -131,6 +131,7 @@ StepRun runSignalsStep(const StepOptions &options, const StepContext &context) {
     }
     request.threads = options.threads;
     request.useAdjustedClose = options.adjusted;
+    request.asOf = options.asOf;
     request.stop = context.stop;
     request.progress = context.progress;
     context.active.driver.setThreadCount(options.threads);
@@ -253,6 +254,7 @@ StepRun runFilterStep(const StepOptions &options, const StepContext &context) {
     request.outputToSame = true;
     request.parameters.useAdjustedClose = options.adjusted;
     request.threads = options.threads;
+    request.asOf = options.asOf;
     // The signal conditions take the desktop program's path, their tasks done at once here.
     request.poster = TaskPoster::inlinePoster();
     filterRows(request, context.active, context.user);

@@ -57,6 +57,9 @@ std::optional<std::string> readRunOption(StepOptions &options, const std::string
             return "--threads needs a number from 1 to " +
                    std::to_string(Settings::MaximumWorkerThreads);
         options.threads = *number;
+    } else if (key == "as-of") {
+        if (!value || !(options.asOf = parseIsoDate(*value)))
+            return "--as-of needs a date YYYY-MM-DD";
     } else {
         known = false;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/CalendarDate.h"
 #include "app/DataType.h"
 #include "screen/CommandVocabulary.h"
 #include "screening/FilterService.h"
@@ -77,7 +78,7 @@ struct FilterStepOptions {
 
 // One command's options as typed values, read from a command line or a screen step through
 // the same readers: the part of the command named by command is the one that counts. The
-// run options (--no, --adjusted, --threads) are every screening command's.
+// run options (--no, --adjusted, --threads, --as-of) are every screening command's.
 struct StepOptions {
     std::string command;
     AddStepOptions add;
@@ -88,6 +89,8 @@ struct StepOptions {
     bool answerYes = true;
     bool adjusted = false;
     int threads = 0; // 0: every core
+    // --as-of DATE: the values as of the date; nothing for the latest data.
+    std::optional<CalendarDate> asOf;
 };
 
 // Reads one option of options.command: value is its text (null for a flag, or when the
