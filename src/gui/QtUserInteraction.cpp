@@ -123,8 +123,8 @@ QString QtUserInteraction::chooseFileToOpen(const QString &directory, const QStr
 }
 
 QString QtUserInteraction::chooseFileToSave(const QString &directory, const QString &proposal,
-                                            const QStringList &filters) {
-    QFileDialog dialog(m_parentWindow, QStringLiteral("Save As"), directory);
+                                            const QStringList &filters, const QString &title) {
+    QFileDialog dialog(m_parentWindow, title, directory);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);

@@ -44,7 +44,8 @@ public:
     // text when the user cancels.
     virtual QString chooseFileToOpen(const QString &directory, const QStringList &filters);
     virtual QString chooseFileToSave(const QString &directory, const QString &proposal,
-                                     const QStringList &filters);
+                                     const QStringList &filters,
+                                     const QString &title = QStringLiteral("Save As"));
     // The file dialog of File Export: an XLSX or a CSV file. A name typed without either
     // extension gets the one of the chosen file type.
     virtual QString chooseFileToExport(const QString &directory, const QString &proposal);

@@ -659,7 +659,7 @@ bool WorksheetView::reportWorksheet() {
     const QString pdf = QStringLiteral("PDF document (*.pdf)");
     const QString chosen = m_context.user().chooseFileToSave(
         QString::fromStdString(m_context.application().programDirectory.string()),
-        QString::fromStdString(proposal + "-report.html"), {html, pdf});
+        QString::fromStdString(proposal + "-report.html"), {html, pdf}, QStringLiteral("Report"));
     if (chosen.isEmpty())
         return false;
     const std::string path = chosen.toStdString();

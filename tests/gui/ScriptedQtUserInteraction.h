@@ -42,7 +42,7 @@ public:
         return fileToOpen;
     }
     QString chooseFileToSave(const QString &directory, const QString &proposal,
-                             const QStringList &filters) override {
+                             const QStringList &filters, const QString & = {}) override {
         saveDirectory = directory;
         saveProposal = proposal;
         saveFilters = filters;

@@ -99,11 +99,11 @@ int drawRowScatter(Canvas &canvas, int width, int height, const RowScatter &scat
         lastLabelEnd = x + labelWidth;
     }
 
-    // The unmarked points as small squares of the pen's colour; of many rows, those that
-    // fall on one pixel are drawn once.
+    // The unmarked points as small grey rings; of many rows, those that fall on one pixel are
+    // drawn once.
     int drawn = 0;
-    canvas.setPen(CanvasPen::Volume);
-    canvas.setBrush(CanvasBrush::Volume);
+    canvas.setPen(CanvasPen::Grey1);
+    canvas.setBrush(CanvasBrush::Hollow);
     std::vector<bool> taken(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (const RowScatterPoint &point : scatter.points) {
         if (!drawable(point) || point.marked)
@@ -118,7 +118,7 @@ int drawRowScatter(Canvas &canvas, int width, int height, const RowScatter &scat
         if (taken[pixel])
             continue;
         taken[pixel] = true;
-        canvas.drawRectangle(x - 1, y - 1, x + 1, y + 1);
+        canvas.drawRectangle(x - 1, y - 1, x + 2, y + 2);
     }
     for (const RowScatterPoint &point : scatter.points) {
         if (!drawable(point) || !point.marked)

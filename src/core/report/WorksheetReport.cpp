@@ -7,6 +7,7 @@
 #include "graphs/ChartText.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/StoredDate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -247,11 +248,13 @@ Report buildWorksheetReport(const WorksheetReportRequest &request, RowOperationD
 
     // The table: every used column, every issue row.
     ReportTable &table = report.table;
+    std::vector<bool> dateColumns;
     const int lastColumn = std::max(sheet.lastUsedColumn(), IssueColumn::Name);
     for (int column = 1; column <= lastColumn; ++column) {
         std::string heading = sheet.columnHeading(column);
         table.headings.push_back(heading);
-        const bool numeric = column >= IssueColumn::RecordLength &&
+        dateColumns.push_back(isDateColumnHeading(heading));
+        const bool numeric = !dateColumns.back() && column >= IssueColumn::RecordLength &&
                              column != IssueColumn::Periodicity && column != IssueColumn::Symbol &&
                              column != IssueColumn::Name &&
                              holdsNumbers(columnNumbers(sheet, rows, column));
@@ -263,7 +266,10 @@ Report buildWorksheetReport(const WorksheetReportRequest &request, RowOperationD
         ReportRow reportRow;
         reportRow.heading = sheet.rowHeading(row);
         reportRow.index = row == indexRow;
-        reportRow.pick = !reportRow.index && picksLeft > 0;
+        const bool named = request.pickRows.empty() ||
+                           std::find(request.pickRows.begin(), request.pickRows.end(), row) !=
+                               request.pickRows.end();
+        reportRow.pick = !reportRow.index && named && picksLeft > 0;
         if (reportRow.pick) {
             --picksLeft;
             pickRows.push_back(row);
@@ -271,8 +277,16 @@ Report buildWorksheetReport(const WorksheetReportRequest &request, RowOperationD
         }
         reportRow.cells.reserve(static_cast<std::size_t>(lastColumn));
         // The blanks that pad the vendors' names show as nothing and are left out.
-        for (int column = 1; column <= lastColumn; ++column)
-            reportRow.cells.push_back(rightTrimmed(sheet.displayText(row, column)));
+        // Date columns as the desktop shows them, as days, written the one way every reader
+        // reads alike and that sorts as text.
+        for (int column = 1; column <= lastColumn; ++column) {
+            std::string text = rightTrimmed(sheet.displayText(row, column));
+            if (dateColumns[static_cast<std::size_t>(column - 1)]) {
+                if (const std::optional<CalendarDate> date = calendarDateOf(text))
+                    text = isoDateText(*date);
+            }
+            reportRow.cells.push_back(std::move(text));
+        }
         table.rows.push_back(std::move(reportRow));
     }
 
