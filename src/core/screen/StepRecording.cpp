@@ -77,16 +77,16 @@ ScreenStep signalsStepOf(const SignalsRequest &request) {
         step.setArgument("periods-ago", {std::to_string(request.periodsAgo)});
     else if (request.periodsAgo < 0)
         step.setArgument("difference", {std::to_string(-request.periodsAgo)});
-    std::vector<std::string> signals;
+    std::vector<std::string> texts;
     for (const SignalColumn &column : request.columns) {
         std::string text = column.operation;
         if (column.period)
             text += ":" + std::to_string(*column.period);
         if (column.dataPoints)
             text += (column.period ? ":" : "::") + std::to_string(*column.dataPoints);
-        signals.push_back(text);
+        texts.push_back(text);
     }
-    step.setArgument("signal", signals);
+    step.setArgument("signal", texts);
     flag(step, "adjusted", request.useAdjustedClose);
     return step;
 }
@@ -113,7 +113,7 @@ ScreenStep filterStepOf(const FilterRequest &request, const Sheet &sheet) {
         const std::string periodsAgo = std::to_string(condition.periodsAgo);
         switch (condition.condition) {
         case FilterCondition::Volatility:
-            step.setArgument("volatility", {period + ":" + periodsAgo});
+            step.setArgument("volatility", {std::string(period).append(":").append(periodsAgo)});
             break;
         case FilterCondition::ClosePrice:
             step.setArgument("close-price", {periodsAgo});
