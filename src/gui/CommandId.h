@@ -67,6 +67,12 @@ constexpr int VerticalCursor = 32855;
 constexpr int DrawLine = 32857;
 constexpr int ResetGraph = 32858;
 
+// Screen
+constexpr int SaveStepsAsScreen = 32900;
+constexpr int OpenScreen = 32901;
+constexpr int RunScreen = 32902;
+constexpr int RecentScreen = 32903;
+
 // View and Window
 constexpr int WindowNew = 57648;
 constexpr int WindowArrange = 57649;
