@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PipelineFixture.h"
-#include "marketdata/CalendarDate.h"
+#include "app/CalendarDate.h"
 
 #include <filesystem>
 

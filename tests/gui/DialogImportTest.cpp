@@ -300,8 +300,11 @@ void DialogImportTest::typesAPathAndReturnGoesThere() {
         }
         walkDialog->completer()->popup()->hide();
         path->selectAll();
-        QTest::keyClicks(path, dataPath(QStringLiteral("MS")));
-        QTest::keyClick(path, Qt::Key_Return); // goes there
+        QTest::keyClicks(path, dataPath(QStringLiteral("M")));
+        QVERIFY(walkDialog->completer()->popup()->isVisible());
+        QTest::keyClicks(walkDialog->completer()->popup(), QStringLiteral("S"));
+        // Return while the completions are offered goes there too.
+        QTest::keyClick(walkDialog->completer()->popup(), Qt::Key_Return);
         stayedOpen = walk->isVisible();
         QTest::keyClick(path, Qt::Key_Return); // and now presses "Change!"
     });

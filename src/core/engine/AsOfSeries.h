@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/CalendarDate.h"
 #include "engine/PriceSeries.h"
-#include "marketdata/CalendarDate.h"
 
 #include <cstdint>
 #include <optional>

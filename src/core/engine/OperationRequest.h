@@ -2,7 +2,7 @@
 
 #include "engine/OperationCatalog.h"
 #include "engine/OperationState.h"
-#include "marketdata/CalendarDate.h"
+#include "app/CalendarDate.h"
 
 #include <functional>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/CalendarDate.h"
 #include "app/DataType.h"
 #include "engine/GraphData.h"
-#include "marketdata/CalendarDate.h"
 #include "marketdata/FieldLayout.h"
 
 #include <optional>

@@ -188,6 +188,29 @@ std::vector<CommandDescriptor> buildVocabulary() {
             outputOption("the SVG file to write (\"-\": standard output)"),
         },
         false);
+    add("journal", "", Kind::Text,
+        {
+            longOption("journal", Kind::Path, "PATH", "the journal to read (default: see above)"),
+            longOption("screen", Kind::Text, "NAME",
+                       "list, symbol, prune: only the runs of this screen"),
+            flag("csv", "print CSV (a heading line, CR LF line ends) instead of a table"),
+            longOption("keep", Kind::Integer, "N", "prune: keep the newest N runs of each screen"),
+            outputOption("export: the XLSX or CSV file to write"),
+        },
+        false);
+    add("report", "sheet", Kind::Path,
+        {
+            longOption("paper", Kind::Text, "PAPER", "the PDF's paper: a4 (default) or letter"),
+            longOption("charts", Kind::Integer, "N",
+                       "chart the first N issue rows, 0 to 20 (default 20)"),
+            longOption("column", Kind::Text, "C", "the ranked column, by number or heading"),
+            longOption("name", Kind::Text, "TEXT",
+                       "the report's title (default: the worksheet's file name)"),
+            threadsOption(),
+            adjustedOption(),
+            outputOption("the report to write, .html or .pdf"),
+        },
+        false);
     // A screen may start from a saved worksheet instead of adding issues.
     add("open", "sheet", Kind::Path, {}, true);
     commands.back().commandLine = false;

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/CalendarDate.h"
 #include "app/DataType.h"
-#include "marketdata/CalendarDate.h"
 #include "screen/CommandVocabulary.h"
 #include "screening/FilterService.h"
 #include "screening/SignalsService.h"
@@ -78,7 +78,7 @@ struct FilterStepOptions {
 
 // One command's options as typed values, read from a command line or a screen step through
 // the same readers: the part of the command named by command is the one that counts. The
-// run options (--no, --adjusted, --threads) are every screening command's.
+// run options (--no, --adjusted, --threads, --as-of) are every screening command's.
 struct StepOptions {
     std::string command;
     AddStepOptions add;
@@ -89,7 +89,8 @@ struct StepOptions {
     bool answerYes = true;
     bool adjusted = false;
     int threads = 0; // 0: every core
-    // --as-of DATE: the values as of the date; nothing for the latest data.
+    // The date the step's signals are computed as of (none: the latest data), from --as-of
+    // or the screen run's date.
     std::optional<CalendarDate> asOf;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "marketdata/CalendarDate.h"
+#include "app/CalendarDate.h"
 
 #include <optional>
 #include <string>

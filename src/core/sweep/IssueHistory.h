@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/CalendarDate.h"
 #include "app/FileOperations.h"
-#include "marketdata/CalendarDate.h"
 #include "worksheet/IssueRows.h"
 
 #include <cstddef>

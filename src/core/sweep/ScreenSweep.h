@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "marketdata/CalendarDate.h"
+#include "app/CalendarDate.h"
 #include "screen/StepOptions.h"
 #include "sweep/SweepStatistics.h"
 

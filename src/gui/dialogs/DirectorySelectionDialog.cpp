@@ -131,6 +131,11 @@ DirectorySelectionDialog::DirectorySelectionDialog(DirectorySelectionController 
     connect(m_places, &QListView::activated, this,
             [this](const QModelIndex &index) { goToPlace(index.row()); });
     connect(m_path, &QLineEdit::textEdited, this, &DirectorySelectionDialog::offerCompletions);
+    // Return while the completions are offered reaches the box past the event filter.
+    connect(m_path, &QLineEdit::returnPressed, this, [this] {
+        if (toStdString(m_path->text()) != m_controller.pathText())
+            goToTyped();
+    });
     connect(m_completer, qOverload<const QString &>(&QCompleter::activated), this,
             [this](const QString &folder) {
                 m_path->setText(folder);

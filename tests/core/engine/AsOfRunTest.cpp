@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DatedUniverse.h"
 #include "WorksheetFixture.h"
+#include "app/CalendarDate.h"
 #include "engine/EngineTexts.h"
-#include "marketdata/CalendarDate.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "WorksheetFixture.h"
-#include "marketdata/CalendarDate.h"
+#include "app/CalendarDate.h"
 
 #include <algorithm>
 #include <cmath>

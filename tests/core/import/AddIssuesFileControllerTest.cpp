@@ -279,7 +279,7 @@ TEST_F(AddIssuesFileControllerTest, IssuesWithoutARowLeftAreCounted) {
     }
 
     // With room again, nothing is counted.
-    m_worksheet.clearRange(Sheet::MaxRows, -1, Sheet::MaxRows, -1, 1);
+    m_worksheet.clearRange(Sheet::MaxRows, -1, Sheet::MaxRows, -1);
     m_dialog.selectIssue(2);
     m_dialog.addSelectedIssueOnly(&m_worksheet, &m_selection);
     EXPECT_EQ(m_dialog.issuesWithoutRoom(), 0);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "JournalFixture.h"
 #include "journal/Journal.h"
 #include "journal/JournalPath.h"
 #include "journal/JournalSchema.h"
+#include "support/JournalFixture.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "JournalFixture.h"
 #include "journal/Journal.h"
+#include "support/JournalFixture.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FailingVfs.h"
-#include "JournalFixture.h"
 #include "journal/Journal.h"
+#include "support/JournalFixture.h"
 #include "support/TemporaryDirectory.h"
 
 #include <csignal>

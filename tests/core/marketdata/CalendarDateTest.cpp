@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "marketdata/CalendarDate.h"
+#include "app/CalendarDate.h"
 
 #include <gtest/gtest.h>
 #include <optional>

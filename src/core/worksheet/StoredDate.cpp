@@ -1,4 +1,7 @@
-#include "graphs/ChartDate.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "worksheet/StoredDate.h"
+
+#include "app/AsciiCase.h"
 
 namespace winnow {
 
@@ -27,6 +30,18 @@ std::optional<CalendarDate> calendarDateOf(std::string_view token) {
     if (date.year < 1900 || !isValidDate(date))
         return std::nullopt;
     return date;
+}
+
+bool isDateColumnHeading(std::string_view heading) {
+    const std::size_t first = heading.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return false;
+    heading.remove_prefix(first);
+    const auto startsWith = [heading](std::string_view word) {
+        return heading.size() >= word.size() &&
+               equalsIgnoringAsciiCase(heading.substr(0, word.size()), word);
+    };
+    return startsWith("startdate") || startsWith("enddate");
 }
 
 } // namespace winnow
