@@ -1,8 +1,8 @@
 #pragma once
 
+#include "app/CalendarDate.h"
 #include "engine/OperationCatalog.h"
 #include "engine/OperationState.h"
-#include "app/CalendarDate.h"
 
 #include <functional>
 #include <optional>

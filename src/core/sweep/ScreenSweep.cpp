@@ -2,15 +2,18 @@
 #include "sweep/ScreenSweep.h"
 
 #include "app/Settings.h"
-#include "app/UserInteraction.h"
+#include "app/SilentUserInteraction.h"
 #include "engine/RowOperationDriver.h"
 #include "marketdata/PriceFileCache.h"
 #include "screen/CommandSteps.h"
+#include "screen/ScreenCheck.h"
+#include "screen/ScreenRunner.h"
 #include "screening/ActiveWorksheet.h"
 #include "sweep/IssueHistory.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 #include "worksheet/SheetSelection.h"
+#include "worksheet/WorksheetFile.h"
 
 #include <algorithm>
 #include <map>
@@ -25,6 +28,31 @@ std::string withoutTrailingBlanks(std::string text) {
     return text;
 }
 
+// The screen's steps split where the screening starts: the adds and opens before it make the
+// universe, the rest run at every date.
+struct SplitScreen {
+    Screen universe;
+    std::vector<StepOptions> screening;
+    bool adjustedClose = false;
+};
+
+SplitScreen splitScreen(const Screen &screen, const CheckedScreen &checked) {
+    SplitScreen split;
+    split.universe = screen;
+    split.universe.steps.clear();
+    for (std::size_t i = 0; i < checked.steps.size(); ++i) {
+        const StepOptions &step = checked.steps[i];
+        const bool makesRows = step.command == "add" || step.command == "open";
+        if (makesRows && split.screening.empty()) {
+            split.universe.steps.push_back(screen.steps[i]);
+            continue;
+        }
+        split.screening.push_back(step);
+        split.adjustedClose = split.adjustedClose || step.adjusted;
+    }
+    return split;
+}
+
 // The histories of the universe's issues, read once, by the data path of their rows.
 struct UniverseHistories {
     std::map<std::string, IssueHistory> byPath;
@@ -32,8 +60,8 @@ struct UniverseHistories {
     const IssueHistory *index = nullptr;
 };
 
-UniverseHistories readHistories(const Sheet &universe, int indexRow, const SweepRequest &request,
-                                PriceFileCache &cache) {
+UniverseHistories readHistories(const Sheet &universe, int indexRow, bool adjustedClose,
+                                const std::filesystem::path &base, PriceFileCache &cache) {
     UniverseHistories histories;
     const int rows = countIssueRows(universe);
     for (int row = 1; row <= rows; ++row) {
@@ -42,8 +70,7 @@ UniverseHistories readHistories(const Sheet &universe, int indexRow, const Sweep
             continue;
         auto [at, added] = histories.byPath.try_emplace(issue.path);
         if (added)
-            at->second =
-                readIssueHistory(issue, request.relativePathBase, request.adjustedClose, cache);
+            at->second = readIssueHistory(issue, base, adjustedClose, cache);
         if (row == indexRow)
             histories.index = &at->second;
         else
@@ -52,21 +79,37 @@ UniverseHistories readHistories(const Sheet &universe, int indexRow, const Sweep
     return histories;
 }
 
-// Runs the screening steps on the worksheet as of the date; false when one of them fails,
-// as a screen run then writes nothing.
-bool runStepsAsOf(const SweepRequest &request, const CalendarDate &date, Sheet &sheet,
-                  const Settings &settings, UserInteraction &user, PriceFileCache &cache) {
-    RowOperationDriver driver(sheet, cache, user);
-    driver.relativePathBase = request.relativePathBase;
-    driver.setThreadCount(request.threads);
-    SheetSelection selection;
-    const StepContext context{
-        {sheet, driver, selection}, settings,     user, [](const std::string &) {},
-        [](Navigation) {},          request.stop, {}};
-    for (StepOptions step : request.steps) {
-        step.asOf = date;
+// The worksheet as the next step of a screen run loads it: through its file's text.
+void passThroughFile(Sheet &sheet) {
+    const std::string text = WorksheetFile::toText(sheet);
+    Sheet loaded;
+    WorksheetFile::fromText(text, loaded);
+    sheet = std::move(loaded);
+}
+
+// Runs the screening steps on the worksheet as of the date, as a screen run as of it runs
+// them (a step that names a date of its own keeps it); false when one of them fails, as such
+// a run then writes nothing.
+bool runStepsAsOf(const SweepRequest &request, const std::vector<StepOptions> &steps,
+                  const CalendarDate &date, Sheet &sheet, const Settings &settings,
+                  PriceFileCache &cache) {
+    for (StepOptions step : steps) {
+        passThroughFile(sheet);
+        if (!step.asOf && step.command != "rank")
+            step.asOf = date;
         if (request.threads > 0)
             step.threads = request.threads;
+        SilentUserInteraction user(step.answerYes);
+        RowOperationDriver driver(sheet, cache, user);
+        driver.setThreadCount(step.threads);
+        SheetSelection selection;
+        const StepContext context{{sheet, driver, selection},
+                                  settings,
+                                  user,
+                                  [](const std::string &) {},
+                                  [](Navigation) {},
+                                  request.stop,
+                                  {}};
         StepRun run;
         if (step.command == "signals")
             run = runSignalsStep(step, context);
@@ -107,6 +150,26 @@ SweepDate sweepDateOf(const CalendarDate &date, const Sheet &result, bool ran,
     return swept;
 }
 
+// Makes the universe as a screen run of the adds alone leaves it; the problem otherwise.
+std::optional<std::string> makeUniverse(const SweepRequest &request, const Screen &adds,
+                                        PriceFileCache &cache, Sheet &universe) {
+    ScreenRunRequest run;
+    run.screen = adds;
+    run.threads = request.threads;
+    run.stop = request.stop;
+    SilentUserInteraction yes;
+    ScreenRunResult made =
+        runScreen(run, [&yes](const StepOptions &) -> UserInteraction & { return yes; }, &cache);
+    if (made.succeeded) {
+        universe = std::move(made.sheet);
+        return std::nullopt;
+    }
+    const std::size_t failed = static_cast<std::size_t>(std::max(made.failedStep(), 0));
+    const ScreenStepResult &step = made.steps[failed];
+    return "step " + std::to_string(failed + 1) + " (" + adds.steps[failed].command +
+           "): " + (step.problem.empty() ? step.lastStatus : step.problem);
+}
+
 } // namespace
 
 std::vector<CalendarDate> sweepDates(const std::vector<CalendarDate> &indexDates,
@@ -122,11 +185,21 @@ std::vector<CalendarDate> sweepDates(const std::vector<CalendarDate> &indexDates
     return dates;
 }
 
-SweepResult runSweep(const SweepRequest &request, const Sheet &universe, const Settings &settings,
-                     UserInteraction &user, PriceFileCache &cache) {
+SweepResult runSweep(const SweepRequest &request, PriceFileCache &cache) {
     SweepResult result;
     if (request.from > request.to) {
         result.problem = "--from is after --to";
+        return result;
+    }
+    const CheckedScreen checked = checkScreen(request.screen, cache.files());
+    if (!checked.valid()) {
+        result.problem = checked.problems.front().message;
+        return result;
+    }
+    const SplitScreen split = splitScreen(request.screen, checked);
+    Sheet universe;
+    if (std::optional<std::string> problem = makeUniverse(request, split.universe, cache, universe)) {
+        result.problem = *problem;
         return result;
     }
     const int indexRow = findIndexRow(universe);
@@ -134,7 +207,8 @@ SweepResult runSweep(const SweepRequest &request, const Sheet &universe, const S
         result.problem = "the screen has no index row: a sweep takes its dates from the index";
         return result;
     }
-    const UniverseHistories histories = readHistories(universe, indexRow, request, cache);
+    const UniverseHistories histories =
+        readHistories(universe, indexRow, split.adjustedClose, request.screen.folder, cache);
     if (!histories.index || histories.index->size() == 0) {
         result.problem = "the index has no records to take the dates from";
         return result;
@@ -147,14 +221,11 @@ SweepResult runSweep(const SweepRequest &request, const Sheet &universe, const S
         return result;
     }
     result.ran = true;
+    const Settings settings = Settings::defaults(request.screen.folder);
     for (std::size_t i = 0; i < dates.size(); ++i) {
-        if (request.stop.stop_requested()) {
-            result.stopped = true;
-            break;
-        }
         Sheet sheet;
         sheet.copyAllFrom(universe);
-        const bool ran = runStepsAsOf(request, dates[i], sheet, settings, user, cache);
+        const bool ran = runStepsAsOf(request, split.screening, dates[i], sheet, settings, cache);
         if (request.stop.stop_requested()) {
             result.stopped = true;
             break;

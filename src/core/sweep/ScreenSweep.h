@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/CalendarDate.h"
-#include "screen/StepOptions.h"
+#include "screen/Screen.h"
 #include "sweep/SweepStatistics.h"
 
 #include <filesystem>
@@ -15,27 +15,22 @@
 namespace winnow {
 
 class PriceFileCache;
-class Settings;
 class Sheet;
-class UserInteraction;
 
-// A sweep of a screen over history: its screening steps (the signals, rank and filter steps
-// after the adds that made the universe) run as of every index record date from `from` to
-// `to`, every `every`-th of them, each exactly as a run of the screen as of that date; the
-// picks are the rows the run leaves, the index row aside. Each pick's forward return is its
-// close `hold` records after its record as of the date over its close then, minus 1, in
+// A sweep of a screen over history: the screen's adds (and opens) make its universe once, and
+// its screening steps (signals, rank and filter) run as of every index record date from
+// `from` to `to`, every `every`-th of them, each as `screen run --as-of` that date runs them;
+// the picks are the rows the run leaves, the index row aside. Each pick's forward return is
+// its close `hold` records after its record as of the date over its close then, minus 1, in
 // percent; the index's likewise; and over `every` records for the compounded return.
 struct SweepRequest {
-    std::vector<StepOptions> steps;
+    Screen screen;
     CalendarDate from;
     CalendarDate to;
     int every = 1;
     int hold = 5;
     // Worker threads of each date's run: 0 for every core.
     int threads = 0;
-    bool adjustedClose = false;
-    // Where the rows' relative data paths are taken.
-    std::filesystem::path relativePathBase;
     std::stop_token stop;
     // Told after each date, on the calling thread.
     std::function<void(int datesDone, int dateCount)> progress;
@@ -57,9 +52,8 @@ struct SweepResult {
 
 // Runs the sweep over a copy of the universe for each date. Every price file of the universe
 // is read whole once for the forward returns; the screening steps read the windows as any
-// as-of run does.
-SweepResult runSweep(const SweepRequest &request, const Sheet &universe, const Settings &settings,
-                     UserInteraction &user, PriceFileCache &cache);
+// as-of run does. The screen must have passed its check.
+SweepResult runSweep(const SweepRequest &request, PriceFileCache &cache);
 
 // The index record dates a sweep runs as of: those from `from` to `to`, every `every`-th.
 std::vector<CalendarDate> sweepDates(const std::vector<CalendarDate> &indexDates,

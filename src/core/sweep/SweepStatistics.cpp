@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sweep/SweepStatistics.h"
 
+#include "worksheet/Sheet.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -13,8 +15,10 @@ namespace {
 std::string cell(const std::optional<double> &value) {
     if (!value)
         return {};
+    // A value that rounds to zero is written "0.00", never "-0.00".
+    const double shown = std::fabs(*value) < 0.005 ? 0.0 : *value;
     char text[64];
-    std::snprintf(text, sizeof text, "%.2f", *value);
+    std::snprintf(text, sizeof text, "%.2f", shown);
     return text;
 }
 
@@ -129,6 +133,24 @@ std::string sweepTableCsv(const std::vector<SweepDate> &dates) {
                 cell(row.hitRate) + '\n';
     }
     return text;
+}
+
+void writeSweepTable(const std::vector<SweepDate> &dates, Sheet &sheet) {
+    static constexpr const char *Headings[] = {"Date",        "Passed", "MeanReturn",
+                                               "IndexReturn", "Excess", "HitRate"};
+    for (int column = 1; column <= 6; ++column)
+        sheet.setColumnHeading(column, Headings[column - 1]);
+    int row = 0;
+    for (const SweepDate &date : dates) {
+        const SweepRow swept = sweepRowOf(date);
+        ++row;
+        sheet.setCellText(row, 1, isoDateText(swept.date));
+        sheet.setCellText(row, 2, std::to_string(swept.passed));
+        int column = 2;
+        for (const std::optional<double> &value :
+             {swept.meanReturn, swept.indexReturn, swept.excess, swept.hitRate})
+            sheet.setCellText(row, ++column, cell(value));
+    }
 }
 
 std::string sweepPassersCsv(const std::vector<SweepDate> &dates) {

@@ -9,6 +9,8 @@
 
 namespace winnow {
 
+class Sheet;
+
 // One pick of a sweep's date: its place among the picks (from 1), its symbol and name, its
 // forward return over the holding period in percent (nothing when its data ends first), and
 // its return over the rebalancing period, which the compounded return holds it for.
@@ -67,6 +69,9 @@ SweepSummary summarizeSweep(const std::vector<SweepDate> &dates);
 // "Date,Passed,MeanReturn,IndexReturn,Excess,HitRate" and one line per date, the numbers
 // with two decimals, empty cells for the returns a date does not have.
 std::string sweepTableCsv(const std::vector<SweepDate> &dates);
+// The table as a worksheet (its columns headed as the CSV's), for the XLSX export: dates as
+// texts, numbers as numbers with two decimals, empty cells for the returns a date lacks.
+void writeSweepTable(const std::vector<SweepDate> &dates, Sheet &sheet);
 // "Date,Rank,Symbol,Issue,Return" and one line per pick and date.
 std::string sweepPassersCsv(const std::vector<SweepDate> &dates);
 // The summary's lines, for standard output; hold is the holding period in records and every

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sweep/ScreenSweep.h"
 
-#include "app/Settings.h"
+#include "app/SilentUserInteraction.h"
 #include "core/engine/DatedUniverse.h"
-#include "screen/CommandSteps.h"
-#include "worksheet/SheetSelection.h"
+#include "screen/ScreenFile.h"
+#include "screen/ScreenRunner.h"
+#include "worksheet/WorksheetFile.h"
 
 #include <gtest/gtest.h>
 #include <set>
@@ -18,25 +19,23 @@ using namespace testing::dated;
 
 constexpr FileMode AllModes[] = {FileMode::Binary, FileMode::Text, FileMode::Csv};
 
-StepOptions signalsStep(const std::vector<RankingSignal> &signals) {
-    StepOptions step;
-    step.command = "signals";
-    for (RankingSignal signal : signals)
-        step.signals.signals.push_back({signal, {}, {}});
-    step.signals.indexRow = "1";
-    return step;
+// A screen that opens the fixture's worksheet, saved beside it, and runs the given steps
+// (TOML tables after the opening one).
+Screen screenOver(testing::WorksheetFixture &fixture, const std::string &steps) {
+    EXPECT_EQ(WorksheetFile::save(fixture.sheet, fixture.directory / "universe.wnw"), "");
+    const std::string text = "version = 1\nname = \"sweep\"\n"
+                             "[[step]]\ncommand = \"open\"\nsheet = \"universe.wnw\"\n" +
+                             steps;
+    ScreenFileResult read = ScreenFile::read(text, fixture.directory.path());
+    EXPECT_TRUE(read.screen) << read.problem.text("sweep");
+    return read.screen.value_or(Screen{});
 }
 
-std::vector<StepOptions> twelveSignalsTopThree() {
-    std::vector<RankingSignal> all;
-    for (const RankingSignalInfo &entry : rankingSignalTable())
-        all.push_back(entry.signal);
-    StepOptions rank;
-    rank.command = "rank";
-    rank.rank.column = "Alpha";
-    rank.rank.top = "3";
-    return {signalsStep(all), rank};
-}
+const char *const TwelveSignalsTopThree =
+    "[[step]]\ncommand = \"signals\"\nindex-row = 1\n"
+    "signal = [\"Alpha\", \"Beta\", \"BuyVol\", \"SellVol\", \"Std\", \"Rating\", "
+    "\"Volatility\", \"ClosePrice\", \"Volume\", \"HighPrice\", \"LowPrice\", \"Range\"]\n"
+    "[[step]]\ncommand = \"rank\"\ncolumn = \"Alpha\"\ntop = 3\n";
 
 // Every cell of a worksheet, row by row.
 std::vector<std::vector<std::string>> cellsOf(const Sheet &sheet) {
@@ -50,28 +49,16 @@ std::vector<std::vector<std::string>> cellsOf(const Sheet &sheet) {
     return rows;
 }
 
-// The screen run as of one date on its own: the steps on a fresh copy of the universe.
-Sheet runAsOf(const std::vector<StepOptions> &steps, const CalendarDate &date,
-              testing::WorksheetFixture &fixture, const Settings &settings) {
-    Sheet sheet;
-    sheet.copyAllFrom(fixture.sheet);
-    RowOperationDriver driver(sheet, fixture.fileCache, fixture.user);
-    SheetSelection selection;
-    const StepContext context{{sheet, driver, selection},
-                              settings,
-                              fixture.user,
-                              [](const std::string &) {},
-                              [](Navigation) {},
-                              {},
-                              {}};
-    for (StepOptions step : steps) {
-        step.asOf = date;
-        const StepRun run = step.command == "signals" ? runSignalsStep(step, context)
-                            : step.command == "rank"  ? runRankStep(step, context)
-                                                      : runFilterStep(step, context);
-        EXPECT_TRUE(run.succeeded) << step.command;
-    }
-    return sheet;
+// The screen run as of one date, as `screen run --as-of` runs it.
+Sheet runAsOf(const Screen &screen, const CalendarDate &date) {
+    ScreenRunRequest request;
+    request.screen = screen;
+    request.asOf = date;
+    SilentUserInteraction user;
+    ScreenRunResult result =
+        runScreen(request, [&user](const StepOptions &) -> UserInteraction & { return user; });
+    EXPECT_TRUE(result.succeeded);
+    return std::move(result.sheet);
 }
 
 // A universe around a sweep from 1 March to 27 May 2022: the index and four issues every
@@ -99,14 +86,12 @@ std::vector<std::vector<PriceRecord>> sweepUniverse() {
 // At every date the sweep's cells and picks are those of the screen run as of that date:
 // 22 dates, every row and all twelve signals, in all three file modes.
 TEST(ScreenSweep, EachDateIsTheScreenRunAsOfIt) {
-    const Settings settings = Settings::defaults({});
-    const std::vector<StepOptions> steps = twelveSignalsTopThree();
     for (FileMode mode : AllModes) {
         SCOPED_TRACE(modeName(mode));
         testing::WorksheetFixture fixture;
         addUniverse(fixture, mode, sweepUniverse());
         SweepRequest request;
-        request.steps = steps;
+        request.screen = screenOver(fixture, TwelveSignalsTopThree);
         request.from = {2022, 3, 1};
         request.to = {2022, 5, 27};
         request.every = 3; // 64 weekdays: 22 dates
@@ -115,10 +100,11 @@ TEST(ScreenSweep, EachDateIsTheScreenRunAsOfIt) {
         request.dateResult = [&](const CalendarDate &date, const Sheet &result) {
             dates.push_back(date);
             SCOPED_TRACE(isoDateText(date));
-            EXPECT_EQ(cellsOf(result), cellsOf(runAsOf(steps, date, fixture, settings)));
+            EXPECT_EQ(cellsOf(result), cellsOf(runAsOf(request.screen, date)));
+            EXPECT_EQ(result.lastUsedColumn(), 7 + 12); // the twelve signals, after the issue
+            EXPECT_EQ(result.lastUsedRow(), 3);         // the index and two picks
         };
-        const SweepResult result =
-            runSweep(request, fixture.sheet, settings, fixture.user, fixture.fileCache);
+        const SweepResult result = runSweep(request, fixture.fileCache);
         ASSERT_TRUE(result.ran) << result.problem;
         EXPECT_EQ(dates.size(), 22u);
         ASSERT_EQ(result.dates.size(), 22u);
@@ -133,25 +119,21 @@ TEST(ScreenSweep, EachDateIsTheScreenRunAsOfIt) {
 // An issue delisted mid-sweep is a pick while it trades and for none of the dates after; one
 // listed late only once it trades; their returns follow their own records.
 TEST(ScreenSweep, IssuesEnterAtTheirFirstRecordAndLeaveAfterTheirLast) {
-    const Settings settings = Settings::defaults({});
-    StepOptions keepTrading;
-    keepTrading.command = "filter";
-    keepTrading.filter.conditions = {FilterCondition::GreaterThan};
-    keepTrading.filter.valuesOf(FilterCondition::GreaterThan).value = "0";
-    keepTrading.filter.column = "ClosePrice";
-    const std::vector<StepOptions> steps = {signalsStep({RankingSignal::ClosePrice}), keepTrading};
+    // The closing price, and the rows whose closing price is a number above 0.
+    const char *const trading = "[[step]]\ncommand = \"signals\"\nsignal = [\"ClosePrice\"]\n"
+                                "[[step]]\ncommand = \"filter\"\ngreater = 0\n"
+                                "column = \"ClosePrice\"\n";
     const std::vector<std::vector<PriceRecord>> universe = sweepUniverse();
     for (FileMode mode : AllModes) {
         SCOPED_TRACE(modeName(mode));
         testing::WorksheetFixture fixture;
         addUniverse(fixture, mode, universe);
         SweepRequest request;
-        request.steps = steps;
+        request.screen = screenOver(fixture, trading);
         request.from = {2022, 4, 1};
         request.to = {2022, 4, 29};
         request.hold = 2;
-        const SweepResult result =
-            runSweep(request, fixture.sheet, settings, fixture.user, fixture.fileCache);
+        const SweepResult result = runSweep(request, fixture.fileCache);
         ASSERT_TRUE(result.ran) << result.problem;
         ASSERT_EQ(result.dates.size(), 21u);
         for (const SweepDate &date : result.dates) {
@@ -186,23 +168,23 @@ TEST(ScreenSweep, IssuesEnterAtTheirFirstRecordAndLeaveAfterTheirLast) {
 }
 
 TEST(ScreenSweep, WhatStopsASweepBeforeItStarts) {
-    const Settings settings = Settings::defaults({});
     testing::WorksheetFixture fixture;
     addUniverse(fixture, FileMode::Csv, sweepUniverse());
     SweepRequest request;
-    request.steps = {signalsStep({RankingSignal::ClosePrice})};
+    request.screen = screenOver(fixture, "[[step]]\ncommand = \"signals\"\nsignal = [\"Volume\"]\n");
     request.from = {2030, 1, 1};
     request.to = {2030, 2, 1};
     SweepResult result =
-        runSweep(request, fixture.sheet, settings, fixture.user, fixture.fileCache);
+        runSweep(request, fixture.fileCache);
     EXPECT_FALSE(result.ran);
     EXPECT_EQ(result.problem, "the index has no record from 2030-01-01 to 2030-02-01");
     request.from = {2030, 3, 1};
-    result = runSweep(request, fixture.sheet, settings, fixture.user, fixture.fileCache);
+    result = runSweep(request, fixture.fileCache);
     EXPECT_EQ(result.problem, "--from is after --to");
     fixture.sheet.setRowHeading(1, "");
+    request.screen = screenOver(fixture, "[[step]]\ncommand = \"signals\"\nsignal = [\"Volume\"]\n");
     request.from = {2022, 1, 1};
-    result = runSweep(request, fixture.sheet, settings, fixture.user, fixture.fileCache);
+    result = runSweep(request, fixture.fileCache);
     EXPECT_EQ(result.problem,
               "the screen has no index row: a sweep takes its dates from the index");
 }
