@@ -118,7 +118,8 @@ bool recordInJournal(const Screen &screen, const ScreenRunResult &result, const 
                                 journalTimeNow(),
                                 WINNOW_VERSION,
                                 screen.folder.string()};
-    const JournalRecordingResult recording = recordScreenResult(path, result.sheet, facts);
+    const JournalRecordingResult recording =
+        recordScreenResult(path, result.sheet, facts, JournalMarks::NotWanted);
     if (recording.problem) {
         err << Prefix << recording.problem->what() << '\n';
         return false;
