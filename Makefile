@@ -141,7 +141,8 @@ check-paths:
 check-licence:
 	@./scripts/check-spdx-headers.sh
 
-# Fails when the design page names an identifier the code does not have.
+# Fails when the design page, the README or the contributor guide names an identifier the
+# code does not have.
 check-design:
 	@./scripts/check-design-names.sh
 

@@ -20,6 +20,7 @@ constexpr int FileClose = 57602;
 constexpr int FileSave = 57603;
 constexpr int FileSaveAs = 57604;
 constexpr int FileExport = 32870;
+constexpr int FileReport = 32871;
 constexpr int FilePrint = sheet(SheetCommand::Print);
 constexpr int FilePrintPreview = 57609;
 constexpr int PageSetup = sheet(SheetCommand::PageSetup);

@@ -53,7 +53,8 @@ public:
     }
     Answer askSaveChanges(const std::string &) override { return Answer::No; }
     QString chooseFileToOpen(const QString &, const QStringList &) override { return fileToOpen; }
-    QString chooseFileToSave(const QString &, const QString &, const QStringList &) override {
+    QString chooseFileToSave(const QString &, const QString &, const QStringList &,
+                             const QString & = {}) override {
         return fileToSave;
     }
 

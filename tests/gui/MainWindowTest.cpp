@@ -103,6 +103,7 @@ void MainWindowTest::menusHoldTheirItemsInOrder_data() {
                                          "&Save\tCtrl+S 57603",
                                          "Save &As... 57604",
                                          "&Export... 32870",
+                                         "&Report... 32871",
                                          "-",
                                          "&Print...\tCtrl+P 57607",
                                          "Print Pre&view 57609",

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/CalendarDate.h"
 #include "engine/OperationCatalog.h"
 #include "engine/OperationState.h"
 

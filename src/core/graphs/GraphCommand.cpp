@@ -64,6 +64,7 @@ OperationRequest graphRequest(GraphCommandKind kind, const GraphParameters &para
     engine.useAdjustedClose = parameters.useAdjustedClose;
     OperationRequest request = OperationRequest::of(command.operation, engine);
     request.graphRow = selectedRow;
+    request.asOf = parameters.asOf;
     return request;
 }
 

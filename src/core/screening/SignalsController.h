@@ -91,6 +91,9 @@ public:
     void setPeriodsAgoText(const std::string &text) { m_periodsAgoText = text; }
     const std::string &indexRowText() const { return m_indexRowText; }
     void setIndexRowText(const std::string &text) { m_indexRowText = text; }
+    // "As of": the date the values are computed as of; empty for the latest data.
+    const std::string &asOfText() const { return m_asOfText; }
+    void setAsOfText(const std::string &text) { m_asOfText = text; }
 
     // The buttons. The three output buttons start a run unless one is in progress.
     void toggleSignal(Signal signal);
@@ -168,6 +171,7 @@ private:
     std::array<std::string, StatisticalSignalCount> m_periodTexts;
     std::array<std::string, StatisticalSignalCount> m_dataPointsTexts;
     std::string m_periodsAgoText;
+    std::string m_asOfText;
     std::string m_indexRowText;
     std::string m_status;
     std::function<void(const std::string &)> m_statusListener;

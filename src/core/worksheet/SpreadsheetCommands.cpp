@@ -233,7 +233,7 @@ std::string SpreadsheetCommands::label(SheetCommand command) {
     case SheetCommand::CopyDown:
         return "Copy Down";
     case SheetCommand::Sort:
-        return "Sort";
+        return "Sort Rows";
     case SheetCommand::ColumnWidth:
         return "Column Width";
     case SheetCommand::RowHeight:

@@ -76,6 +76,7 @@ private:
     std::array<QLineEdit *, RankingSignalCount> m_dataPointsFields{};
     QLineEdit *m_periodsAgoField = nullptr;
     QLineEdit *m_indexRowField = nullptr;
+    QLineEdit *m_asOfField = nullptr;
     DialogButton *m_current = nullptr;
     DialogButton *m_periodsAgo = nullptr;
     DialogButton *m_difference = nullptr;

@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QPointer>
 
+class QLineEdit;
+
 namespace winnow {
 class GraphSession;
 class GraphView;
@@ -65,6 +67,7 @@ protected:
 private:
     GraphSession &m_session;
     GraphWidget *m_graph = nullptr;
+    QLineEdit *m_asOfField = nullptr;
     int m_cascadeNumber = 0;
     GraphCommandKind m_kind = GraphCommandKind::PriceVolume;
     QPointer<WorksheetView> m_worksheet;
