@@ -114,7 +114,7 @@ bool recordInJournal(const Screen &screen, const ScreenRunResult &result, const 
     const std::filesystem::path path = chooseJournalPath(options.journalPath, {});
     const JournalRunFacts facts{screen.name,
                                 screenStepsHash(screen),
-                                options.asOf ? options.asOf->text() : std::string(),
+                                options.asOf ? isoDateText(*options.asOf) : std::string(),
                                 journalTimeNow(),
                                 WINNOW_VERSION,
                                 screen.folder.string()};
