@@ -1,5 +1,6 @@
 #include "CommandId.h"
 #include "MainWindow.h"
+#include "graphs/ChartCommands.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -363,6 +364,13 @@ const std::vector<MainWindow::CommandEntry> &MainWindow::commandTable() {
          .toolTip = "Arrange Icons",
          .availability = Always,
          .run = [](MainWindow &window) { arrangeIcons(*window.mdiArea()); }},
+        {.id = Id::CloseAllCharts,
+         .menu = "View/&Window",
+         .text = "C&lose All Charts",
+         .statusTip = "Close every chart",
+         .toolTip = "Close All Charts",
+         .availability = Always,
+         .run = [](MainWindow &window) { window.chartCommands().closeAllCharts(); }},
         {.id = Id::sheet(S::Conformation),
          .menu = "View/Spreadsheet..",
          .text = "C&onformation",
@@ -398,6 +406,14 @@ const std::vector<MainWindow::CommandEntry> &MainWindow::commandTable() {
              [](MainWindow &window) {
                  window.m_toolBar->setVisible(!window.m_toolBar->isVisible());
              }},
+        {.id = Id::ViewStoredDates,
+         .menu = "View",
+         .text = "Show Stored &Dates",
+         .statusTip = "Show the date columns as the stored numbers instead of dates",
+         .toolTip = "Show Stored Dates",
+         .availability = Always,
+         .checkable = true,
+         .run = [](MainWindow &window) { window.toggleStoredDates(); }},
         {.id = Id::ViewStatusBar,
          .menu = "View",
          .text = "&Status Bar",
@@ -409,6 +425,14 @@ const std::vector<MainWindow::CommandEntry> &MainWindow::commandTable() {
              [](MainWindow &window) {
                  window.statusBar()->setVisible(!window.statusBar()->isVisible());
              }},
+
+        {.id = Id::ViewJournal,
+         .menu = "View",
+         .text = "&Journal",
+         .statusTip = "Show the journal of screen runs: what passed when, what is new or dropped",
+         .toolTip = "Journal",
+         .availability = Always,
+         .run = [](MainWindow &window) { window.showJournal(); }},
 
         // Help
         separator("&Help"),

@@ -156,11 +156,11 @@ void SheetGridView::fitColumnRange(int firstColumn, int lastColumn, bool content
                          m_model.headerData(column - 1, Qt::Horizontal).toString()) +
                      padding;
         for (int row = 1; contents && row <= lastRow; ++row) {
-            const std::string text = cells.displayText(row, column);
-            if (!text.empty())
-                wanted = std::max(
-                    wanted,
-                    textWidth(row, column, QString::fromStdString(text), gridMetrics) + padding);
+            // The text as the model shows it: a date column's dates, say.
+            const QString text =
+                m_model.data(m_model.index(row - 1, column - 1), Qt::DisplayRole).toString();
+            if (!text.isEmpty())
+                wanted = std::max(wanted, textWidth(row, column, text, gridMetrics) + padding);
         }
         wanted = std::min(wanted, maximumPixels);
         const int current = SpreadsheetCommands::twipsToPixels(cells.columnWidth(column), dpi);

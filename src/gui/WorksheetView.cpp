@@ -84,6 +84,7 @@ WorksheetView::WorksheetView(ProgramContext &context, WorksheetDocumentHost &doc
     , m_sheet(document.sharedSheet())
     , m_opening(std::move(opening)) {
     m_model = new SheetTableModel(*m_sheet, this);
+    m_model->setStoredDatesShown(context.storedDatesShown);
     m_grid = new SheetGridView(*m_model, m_selection, this);
     m_grid->setObjectName(QStringLiteral("sheetGrid"));
     m_driver = std::make_unique<RowOperationDriver>(*m_sheet, context.fileCache(), context.user());

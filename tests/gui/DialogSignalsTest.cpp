@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 using namespace winnow;
@@ -36,7 +37,7 @@ const char *const SignalNames[] = {"signalAlpha",      "signalBeta",       "sign
                                    "signalSellVol",    "signalStd",        "signalRating",
                                    "signalVolatility", "signalClosePrice", "signalVolume",
                                    "signalHighPrice",  "signalLowPrice",   "signalRange"};
-constexpr int SignalCount = 12;
+constexpr int SignalCount = static_cast<int>(std::size(SignalNames));
 
 QList<unsigned> indicators(SignalsDialog *dialog) {
     QList<unsigned> colours;

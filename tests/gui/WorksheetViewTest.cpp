@@ -17,6 +17,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
@@ -68,6 +69,7 @@ private slots:
     void formulasShowValuesAndFollowTheCalculationDialog();
     void defineNameDialogAddsAndDeletesNames();
     void exportWritesTheChosenFormat();
+    void dateColumnsShowDatesUntilStoredDatesAreAsked();
 };
 
 void WorksheetViewTest::newWorksheetStartsWithTheStandardLayout() {
@@ -619,7 +621,8 @@ void WorksheetViewTest::undoAndRedoByKeys() {
     window.updateCommandStates();
     QCOMPARE(window.commandAction(CommandId::Undo)->text(), QStringLiteral("&Undo Typing\tCtrl+Z"));
 
-    // A sort moves rows; a clear empties a cell and its format stays.
+    // A number format and a clear are an undo step each: undoing the clear brings the text
+    // back in the format it kept, and undoing the format gives the cell its general one.
     view->sheet().setCellText(1, 2, "7");
     view->refreshFromSheet();
     select(*view, 1, 2, 1, 2);
@@ -735,6 +738,42 @@ void WorksheetViewTest::exportWritesTheChosenFormat() {
     run.user().fileToExport = run.path(QStringLiteral("missing/out.xlsx"));
     trigger(window, CommandId::FileExport);
     QCOMPARE(run.user().messages.size(), size_t(1));
+}
+
+void WorksheetViewTest::dateColumnsShowDatesUntilStoredDatesAreAsked() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    view->model()->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    Sheet &sheet = view->sheet();
+    sheet.setColumnHeading(8, "EndDate");
+    sheet.setColumnHeading(9, "StartDate");
+    sheet.setColumnHeading(10, "Close");
+    sheet.setCellText(1, 8, "1111227");  // years counted from 1900
+    sheet.setCellText(1, 9, "19970923"); // the full year
+    sheet.setCellText(1, 10, "1111227"); // no date column: a number
+    sheet.setCellText(2, 8, "N/A");      // no date: as it stands
+    const auto shown = [view](int row, int column) {
+        return view->model()->data(view->model()->index(row - 1, column - 1)).toString();
+    };
+    QCOMPARE(shown(1, 8), QStringLiteral("12/27/11"));
+    QCOMPARE(shown(1, 9), QStringLiteral("9/23/97"));
+    QCOMPARE(shown(1, 10), QStringLiteral("1111227"));
+    QCOMPARE(shown(2, 8), QStringLiteral("N/A"));
+    // The cell keeps the stored form: what the files, the engine and an edit see.
+    QCOMPARE(sheet.cellText(1, 8), std::string("1111227"));
+    QCOMPARE(view->model()->data(view->model()->index(0, 7), Qt::EditRole).toString(),
+             QStringLiteral("1111227"));
+
+    trigger(window, CommandId::ViewStoredDates);
+    QVERIFY(window.commandAction(CommandId::ViewStoredDates)->isChecked());
+    QCOMPARE(shown(1, 8), QStringLiteral("1111227"));
+    // A window opened now shows them stored as well; toggling again shows dates everywhere.
+    WorksheetView *second = window.newWindow();
+    QCOMPARE(second->model()->storedDatesShown(), true);
+    trigger(window, CommandId::ViewStoredDates);
+    QCOMPARE(second->model()->storedDatesShown(), false);
+    QCOMPARE(shown(1, 8), QStringLiteral("12/27/11"));
 }
 
 QTEST_MAIN(WorksheetViewTest)

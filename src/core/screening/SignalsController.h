@@ -44,12 +44,13 @@ class SignalsController {
 public:
     // The signals in run order.
     using Signal = RankingSignal;
-    static constexpr int SignalCount = RankingSignalCount;
     // The first seven have a period and a number of data points.
     static constexpr int StatisticalSignalCount = winnow::StatisticalSignalCount;
 
     using SignalInfo = RankingSignalInfo;
-    static const std::array<SignalInfo, SignalCount> &signalTable() { return rankingSignalTable(); }
+    static const std::array<SignalInfo, RankingSignalCount> &signalTable() {
+        return rankingSignalTable();
+    }
     static const SignalInfo &info(Signal signal) { return signalTable()[index(signal)]; }
     // The signal whose caption or operation name is the given text, ignoring case and blanks
     // ("Alpha", "BuyVol", "Buy Volume Signal", "closeprice").

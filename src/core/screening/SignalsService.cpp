@@ -16,6 +16,8 @@ namespace {
 
 // Where the settings keep the period and data points of each statistical signal, in run
 // order (the settings put Rating before Standard Deviation).
+static_assert(StatisticalSignalCount == static_cast<int>(Settings::StatisticalSignalCount),
+              "the settings keep a period and data points for each statistical signal");
 constexpr std::array<Settings::Signal, StatisticalSignalCount> SettingsSlot = {
     Settings::Alpha,
     Settings::Beta,

@@ -4,6 +4,7 @@
 #include "engine/OperationRequest.h"
 #include "engine/RunScheduler.h"
 #include "screening/ActiveWorksheet.h"
+#include "screening/RankingSignal.h"
 
 #include <array>
 #include <functional>
@@ -18,25 +19,6 @@ namespace winnow {
 class RowOperationDriver;
 class SignalColumnsRun;
 class UserInteraction;
-
-// The signals of the Signals for Ranking dialog, in run order.
-enum class RankingSignal {
-    Alpha,
-    Beta,
-    BuyVolume,
-    SellVolume,
-    StandardDeviation,
-    Rating,
-    Volatility,
-    ClosePrice,
-    Volume,
-    HighPrice,
-    LowPrice,
-    PriceRange,
-};
-inline constexpr int RankingSignalCount = 12;
-// The first seven have a period and a number of data points.
-inline constexpr int StatisticalSignalCount = 7;
 
 struct RankingSignalInfo {
     RankingSignal signal;

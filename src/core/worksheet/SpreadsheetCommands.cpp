@@ -337,7 +337,7 @@ std::string SpreadsheetCommands::apply(SheetCommand command, const SheetCommandA
         break;
     case SheetCommand::Clear:
         sheet.clearRange(selected.firstRow, selected.firstColumn, lastRowToVisit(sheet, selected),
-                         lastColumnToVisit(sheet, selected), 1);
+                         lastColumnToVisit(sheet, selected));
         break;
     case SheetCommand::Copy:
         return sheet.rangeText(selected);

@@ -26,9 +26,8 @@ constexpr int FirstSignalRow = 1;
 
 } // namespace
 
-const std::array<SignalsDialog::Signal, SignalsController::SignalCount> &
-SignalsDialog::shownOrder() {
-    static const std::array<Signal, SignalsController::SignalCount> Order{
+const std::array<SignalsDialog::Signal, RankingSignalCount> &SignalsDialog::shownOrder() {
+    static const std::array<Signal, RankingSignalCount> Order{
         Signal::Alpha,      Signal::Beta,      Signal::Rating,     Signal::StandardDeviation,
         Signal::Volatility, Signal::BuyVolume, Signal::SellVolume, Signal::ClosePrice,
         Signal::HighPrice,  Signal::LowPrice,  Signal::PriceRange, Signal::Volume,
@@ -303,7 +302,7 @@ void SignalsDialog::showProgress(const RunProgress &progress) {
 }
 
 void SignalsDialog::updateFromController() {
-    for (int i = 0; i < SignalsController::SignalCount; ++i) {
+    for (int i = 0; i < RankingSignalCount; ++i) {
         const auto signal = static_cast<Signal>(i);
         m_signalButtons[i]->setIndicator(m_controller.indicator(signal));
         if (m_periodFields[i])

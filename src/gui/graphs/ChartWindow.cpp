@@ -1,5 +1,6 @@
 #include "graphs/ChartWindow.h"
 
+#include "WorksheetView.h"
 #include "graphs/GraphSession.h"
 #include "graphs/GraphView.h"
 #include "graphs/GraphWidget.h"
@@ -79,6 +80,34 @@ ChartWindow::ChartWindow(ChartData chart, GraphSession &session, UserInteraction
 
 ChartWindow::~ChartWindow() {
     m_session.chartClosed(&m_graph->view());
+}
+
+void ChartWindow::setSource(GraphCommandKind kind, WorksheetView *worksheet, int row) {
+    m_kind = kind;
+    m_worksheet = worksheet;
+    m_shownRow = row;
+}
+
+WorksheetView *ChartWindow::worksheet() const {
+    return m_worksheet;
+}
+
+bool ChartWindow::canFollowSelection() const {
+    return m_worksheet && drawsSelectedIssue(m_kind);
+}
+
+void ChartWindow::showChart(ChartData chart, int row) {
+    m_graph->view().replaceChart(std::move(chart));
+    m_shownRow = row;
+    m_graph->repaintGraph();
+}
+
+QString ChartWindow::tabText() const {
+    const QString title = windowTitle();
+    if (!canFollowSelection())
+        return title;
+    const QString issue = QString::fromStdString(m_graph->view().chart().graph.IssueName).trimmed();
+    return issue.isEmpty() ? title : title + QStringLiteral(": ") + issue;
 }
 
 GraphView &ChartWindow::view() const {

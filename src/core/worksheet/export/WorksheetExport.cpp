@@ -5,11 +5,13 @@
 #include "app/RegularFile.h"
 #include "worksheet/CellFormat.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/StoredDate.h"
 #include "worksheet/export/ExportScratchFile.h"
 #include "worksheet/export/ZipMemberRewrite.h"
 #include "worksheet/formula/FormulaLexer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -279,64 +281,18 @@ std::optional<ShownNumber> shownNumber(std::string_view text) {
     return shown;
 }
 
-// The columns of dates: those whose heading begins with StartDate or EndDate (the issue
-// rows' date columns and the date signals, in any case).
+// The columns of dates: the StartDate and EndDate columns and the date signals.
 bool isDateColumn(const Sheet &sheet, int column) {
-    const std::string heading = asciiLowerCase(sheet.columnHeading(column));
-    return heading.starts_with("startdate") || heading.starts_with("enddate");
-}
-
-struct CalendarDay {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-};
-
-// A date cell's text: a price file's date number (YYYMMDD, the year counted from 1900, as
-// " 991231" or "1000101"), blanks around it allowed; nothing for any other text.
-std::optional<CalendarDay> dateOf(std::string_view text) {
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    if (text.size() < 5 || text.size() > 7 ||
-        !std::all_of(text.begin(), text.end(), [](char character) { return isDigit(character); }))
-        return std::nullopt;
-    const int number = std::stoi(std::string(text));
-    const CalendarDay date{number / 10000 + 1900, number / 100 % 100, number % 100};
-    static constexpr int Days[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (date.month < 1 || date.month > 12 || date.day < 1 || date.day > Days[date.month - 1])
-        return std::nullopt;
-    const bool leap = (date.year % 4 == 0 && date.year % 100 != 0) || date.year % 400 == 0;
-    if (date.month == 2 && date.day == 29 && !leap)
-        return std::nullopt;
-    return date;
-}
-
-// Days since 1 January 1970 (the civil calendar's count, by Howard Hinnant's algorithm).
-long daysFromCivil(int year, int month, int day) {
-    year -= month <= 2 ? 1 : 0;
-    const long era = (year >= 0 ? year : year - 399) / 400;
-    const long yearOfEra = year - era * 400;
-    const long dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
+    return isDateColumnHeading(sheet.columnHeading(column));
 }
 
 // A spreadsheet's date number: days since 30 December 1899. Dates before March 1900, where
 // spreadsheets count a 29 February 1900 that never was, have none.
-std::optional<double> spreadsheetDate(const CalendarDay &date) {
-    const long serial =
-        daysFromCivil(date.year, date.month, date.day) - daysFromCivil(1899, 12, 30);
+std::optional<double> spreadsheetDate(const CalendarDate &date) {
+    const std::int64_t serial = dayNumber(date) - dayNumber(CalendarDate{1899, 12, 30});
     if (serial < 61)
         return std::nullopt;
     return static_cast<double>(serial);
-}
-
-std::string isoDateText(const CalendarDay &date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
 }
 
 // A formula cell whose cached result is a logical value or an error: the workbook writer
@@ -388,7 +344,7 @@ public:
         if (m_sheet.isFormula(row, column))
             return writeFormula(text, row, column, targetRow, targetColumn, own);
         if (isDateColumn(m_sheet, column) && format.number == NumberFormat::General) {
-            if (const std::optional<CalendarDay> date = dateOf(text)) {
+            if (const std::optional<CalendarDate> date = calendarDateOf(text)) {
                 if (const std::optional<double> serial = spreadsheetDate(*date))
                     return worksheet_write_number(m_worksheet, targetRow, targetColumn, *serial,
                                                   m_formats.pattern("yyyy-mm-dd")) == LXW_NO_ERROR;
@@ -515,8 +471,8 @@ std::string WorksheetExport::toCsv(const Sheet &sheet, const ExportOptions &opti
             if (options.isoDates && isDateColumn(sheet, column) &&
                 sheet.cellFormat(row, column).number == NumberFormat::General &&
                 !sheet.isFormula(row, column)) {
-                if (const std::optional<CalendarDay> date =
-                        dateOf(sheet.cellTextView(row, column))) {
+                if (const std::optional<CalendarDate> date =
+                        calendarDateOf(sheet.cellTextView(row, column))) {
                     appendCsvField(line, isoDateText(*date));
                     continue;
                 }
