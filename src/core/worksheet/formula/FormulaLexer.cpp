@@ -3,6 +3,7 @@
 
 #include "app/AsciiCase.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -90,8 +91,16 @@ std::optional<ReferencePart> readPart(std::string_view body, std::size_t &at, in
 
 // A reference at `at` (A1, A1:B2, A:B, 1:2), moving past it; nothing when the text there
 // is none.
-std::optional<Lexeme> readReference(std::string_view body, std::size_t &at) {
-    for (int want = 0; want < 3; ++want) {
+// Whether a ":" follows the run of column and row characters at `at`: without one, only a
+// single cell can stand there.
+bool colonAfterRun(std::string_view body, std::size_t at) {
+    while (at < body.size() && (isLetter(body[at]) || isDigit(body[at]) || body[at] == '$'))
+        ++at;
+    return at < body.size() && body[at] == ':';
+}
+
+std::optional<Lexeme> readReference(std::string_view body, std::size_t &at, bool colon) {
+    for (int want = 0; want < (colon ? 3 : 1); ++want) {
         std::size_t index = at;
         const std::optional<ReferencePart> first = readPart(body, index, want);
         if (!first)
@@ -149,6 +158,7 @@ bool startsReference(LexemeKind kind) {
 
 std::optional<std::vector<Lexeme>> lex(std::string_view body) {
     std::vector<Lexeme> lexemes;
+    lexemes.reserve(std::min<std::size_t>(body.size() / 2 + 1, 64));
     // Where blanks stood just before the next lexeme.
     bool blanks = false;
     std::size_t at = 0;
@@ -228,16 +238,17 @@ std::optional<std::vector<Lexeme>> lex(std::string_view body) {
                 return std::nullopt;
             continue;
         }
-        if (isLetter(character) || isDigit(character) || character == '$' || character == '_' ||
-            character == '.') {
+        if (isLetter(character) || isDigit(character) || character == '$') {
             std::size_t index = at;
-            if (std::optional<Lexeme> reference = readReference(body, index)) {
+            const bool colon = colonAfterRun(body, at);
+            if (std::optional<Lexeme> reference = readReference(body, index, colon)) {
                 at = index;
                 push(std::move(*reference));
                 continue;
             }
             // A column joined to a row (AN:211) or a cell (A:B2) names no cells.
-            if (const std::optional<std::size_t> end = mixedRangeEnd(body, at)) {
+            if (const std::optional<std::size_t> end =
+                    colon ? mixedRangeEnd(body, at) : std::nullopt) {
                 Lexeme lexeme;
                 lexeme.kind = LexemeKind::Error;
                 lexeme.begin = at;
