@@ -150,6 +150,32 @@ struct FormulaEngine::Impl final : formula::CellSource {
         std::string error; // set when the formula is refused
     };
     Parsed parse(std::string_view body, const ixion::abs_address_t &position);
+    // A formula parsed at a cell, as the cells take it: its shared program, or the refusal.
+    // Those parsed before are kept, by their text and cell, up to a number: a sheet built
+    // again (after a change of its names, or of some of its cells) reads most of its
+    // formulas as before.
+    struct ParsedFormula {
+        std::shared_ptr<const Program> program;
+        std::string error;
+    };
+    static constexpr std::size_t MaxParsedFormulas = 4096;
+    std::unordered_map<std::string, ParsedFormula> parsedFormulas;
+    ParsedFormula fresh;
+    const ParsedFormula &parsedFormula(const ixion::abs_address_t &position,
+                                       std::string_view body) {
+        std::string key(body);
+        key.append(reinterpret_cast<const char *>(&position.row), sizeof position.row);
+        key.append(reinterpret_cast<const char *>(&position.column), sizeof position.column);
+        const auto found = parsedFormulas.find(key);
+        if (found != parsedFormulas.end())
+            return found->second;
+        Parsed parsed = parse(body, position);
+        fresh.error = std::move(parsed.error);
+        fresh.program = fresh.error.empty() ? shared(std::move(parsed.program)) : nullptr;
+        if (parsedFormulas.size() >= MaxParsedFormulas)
+            return fresh;
+        return parsedFormulas.emplace(std::move(key), fresh).first->second;
+    }
     Program compile(const std::vector<formula::Lexeme> &lexemes,
                     const ixion::abs_address_t &position);
     // Interned texts (and error names) and function names, for Token::index.
@@ -499,21 +525,23 @@ std::optional<std::string> FormulaEngine::Impl::nameError(const Program &program
 }
 void FormulaEngine::Impl::setFormula(const ixion::abs_address_t &position, std::string_view body) {
     const std::pair<int, int> key(position.row, position.column);
-    Parsed parsed = parse(body, position);
-    if (parsed.error.empty()) {
-        if (std::optional<std::string> error = nameError(parsed.program))
-            parsed.error = std::move(*error);
+    const ParsedFormula &parsed = parsedFormula(position, body);
+    std::string error = parsed.error;
+    if (error.empty()) {
+        if (std::optional<std::string> nameFailure = nameError(*parsed.program))
+            error = std::move(*nameFailure);
     }
     ++formulaCount;
     allInOrderValid = false;
-    if (!parsed.error.empty()) {
-        // The cell still is a formula for its dependents, one that fails.
-        refusedCells[key] = parsed.error;
-        parsed.program.clear();
-    }
     Slot &slot = slotAt(position);
     slot.value = {};
-    slot.program = shared(std::move(parsed.program));
+    if (error.empty()) {
+        slot.program = parsed.program;
+    } else {
+        // The cell still is a formula for its dependents, one that fails.
+        refusedCells[key] = std::move(error);
+        slot.program = shared(Program());
+    }
     slot.computed = false;
     setFormulas.push_back(position);
 }
