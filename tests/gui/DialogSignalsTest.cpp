@@ -96,6 +96,7 @@ private slots:
     void progressShowsDuringTheRun();
     void oneUndoTakesBackAWholeRun();
     void theIndexRowTypedForARunIsPartOfItsStep();
+    void theOutputOfTheLastRunShowsAndReturnRunsIt();
     void refusesAnInvalidN();
     void fieldsTakeNumbersOnlyAndNameWhatIsMissing();
     void tabGoesDownTheFieldsInOrder();
@@ -310,6 +311,34 @@ void DialogSignalsTest::theIndexRowTypedForARunIsPartOfItsStep() {
     QCOMPARE(sheet.rowHeading(1), std::string());
     QCOMPARE(sheet.columnHeading(8), std::string("EndDate"));
     QCOMPARE(sheet.lastUsedColumn(), 8);
+}
+
+void DialogSignalsTest::theOutputOfTheLastRunShowsAndReturnRunsIt() {
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program);
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    selectOnly(dialog, {"signalClosePrice"});
+    const auto pressed = [dialog](const char *name) {
+        return child<QPushButton>(dialog, name)->isChecked();
+    };
+    // Current until another output runs.
+    QVERIFY(pressed("current") && !pressed("periodsAgo") && !pressed("difference"));
+    // Return in the N field on "Periods Ago" runs that output, which then looks pressed.
+    auto *field = child<QLineEdit>(dialog, "periodsAgoField");
+    type(dialog, "periodsAgoField", QStringLiteral("2"));
+    const int columns = view->sheet().lastUsedColumn();
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(waitForRunEnd(dialog));
+    QCOMPARE(view->sheet().lastUsedColumn(), columns + 1);
+    QVERIFY(!pressed("current") && pressed("periodsAgo") && !pressed("difference"));
+    QCOMPARE(child<QPushButton>(dialog, "periodsAgo")->accessibleDescription(),
+             QStringLiteral("the output of the last run"));
+    // Return on the focused "Difference" button runs it.
+    auto *difference = child<QPushButton>(dialog, "difference");
+    difference->setFocus();
+    QTest::keyClick(difference, Qt::Key_Return);
+    QVERIFY(waitForRunEnd(dialog));
+    QVERIFY(!pressed("current") && !pressed("periodsAgo") && pressed("difference"));
 }
 
 void DialogSignalsTest::progressShowsDuringTheRun() {
