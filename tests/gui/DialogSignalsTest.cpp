@@ -7,6 +7,7 @@
 #include "WorksheetDocumentHost.h"
 #include "dialogs/RankDialog.h"
 #include "dialogs/SignalsDialog.h"
+#include "screening/IndexLabel.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -97,6 +98,7 @@ private slots:
     void oneUndoTakesBackAWholeRun();
     void theIndexRowTypedForARunIsPartOfItsStep();
     void theOutputOfTheLastRunShowsAndReturnRunsIt();
+    void movingTheIndexRowAsksFirst();
     void refusesAnInvalidN();
     void fieldsTakeNumbersOnlyAndNameWhatIsMissing();
     void tabGoesDownTheFieldsInOrder();
@@ -339,6 +341,33 @@ void DialogSignalsTest::theOutputOfTheLastRunShowsAndReturnRunsIt() {
     QTest::keyClick(difference, Qt::Key_Return);
     QVERIFY(waitForRunEnd(dialog));
     QVERIFY(!pressed("current") && !pressed("periodsAgo") && pressed("difference"));
+}
+
+void DialogSignalsTest::movingTheIndexRowAsksFirst() {
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program);
+    Sheet &sheet = view->sheet();
+    const int columns = sheet.lastUsedColumn();
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    selectOnly(dialog, {"signalAlpha"});
+    type(dialog, "indexRowField", QStringLiteral("2"));
+    // No: nothing moves and nothing runs, and the status line says so.
+    program.user->answerYes = false;
+    program.user->questions.clear();
+    click(dialog, "current");
+    QVERIFY(waitForRunEnd(dialog));
+    QCOMPARE(program.user->questions.size(), std::size_t{1});
+    QVERIFY(QString::fromStdString(program.user->questions.front())
+                .startsWith(QStringLiteral("Row 1 is the index row now. Make row 2")));
+    QCOMPARE(text(dialog, "status"), QString::fromLatin1(IndexRowKeptText));
+    QCOMPARE(sheet.rowHeading(1), std::string("index"));
+    QCOMPARE(sheet.lastUsedColumn(), columns);
+    // Yes: the mark moves, and the run computes against row 2.
+    program.user->answerYes = true;
+    runTo(dialog, "current");
+    QCOMPARE(sheet.rowHeading(2), std::string("index"));
+    QCOMPARE(sheet.rowHeading(1), std::string("1"));
+    QCOMPARE(sheet.lastUsedColumn(), columns + 1);
 }
 
 void DialogSignalsTest::progressShowsDuringTheRun() {
