@@ -59,7 +59,13 @@ SvgCanvas::SvgCanvas(int width, int height, int characterWidth, int characterHei
     , m_characterHeight(characterHeight) {}
 
 TextSize SvgCanvas::textSize(std::string_view text) const {
+    if (m_measure)
+        return m_measure(text);
     return {static_cast<int>(utf8CharacterCount(text)) * m_characterWidth, m_characterHeight};
+}
+
+std::string SvgCanvas::dateText(const CalendarDate &date) const {
+    return m_dateFormat ? m_dateFormat(date) : Canvas::dateText(date);
 }
 
 std::string SvgCanvas::strokeAttributes() const {
@@ -74,11 +80,36 @@ std::string SvgCanvas::strokeAttributes() const {
 void SvgCanvas::drawLine(int x1, int y1, int x2, int y2) {
     if (x1 == x2 && y1 == y2)
         return;
-    m_body += "<line x1=\"" + centre(x1) + "\" y1=\"" + centre(y1) + "\" x2=\"" + centre(x2) +
-              "\" y2=\"" + centre(y2) + "\"" + strokeAttributes() + "/>\n";
+    const std::string stroke = strokeAttributes();
+    // A line that goes on from where the last one of the same pen ended extends its path.
+    if (!m_pathData.empty() && !m_inverting && stroke == m_pathStroke && x1 == m_pathEndX &&
+        y1 == m_pathEndY) {
+        m_pathData += " L" + centre(x2) + " " + centre(y2);
+    } else {
+        endPath();
+        m_pathData = "M" + centre(x1) + " " + centre(y1) + " L" + centre(x2) + " " + centre(y2);
+        m_pathStroke = stroke;
+    }
+    m_pathEndX = x2;
+    m_pathEndY = y2;
+    // An inverting line stands alone: drawn again, it must erase exactly itself.
+    if (m_inverting)
+        endPath();
+}
+
+std::string SvgCanvas::pathElement() const {
+    if (m_pathData.empty())
+        return {};
+    return "<path d=\"" + m_pathData + "\" fill=\"none\"" + m_pathStroke + "/>\n";
+}
+
+void SvgCanvas::endPath() {
+    m_body += pathElement();
+    m_pathData.clear();
 }
 
 void SvgCanvas::drawRectangle(int left, int top, int right, int bottom) {
+    endPath();
     if (left > right)
         std::swap(left, right);
     if (top > bottom)
@@ -109,6 +140,7 @@ void SvgCanvas::drawRectangle(int left, int top, int right, int bottom) {
 }
 
 void SvgCanvas::drawText(int x, int y, std::string_view text, bool opaque) {
+    endPath();
     TextSize size = textSize(text);
     if (size.width == 0)
         return;
@@ -118,7 +150,7 @@ void SvgCanvas::drawText(int x, int y, std::string_view text, bool opaque) {
                   "\" fill=\"#ffffff\"/>\n";
     }
     // The baseline sits at four fifths of the cell height, as in common screen fonts.
-    int baseline = y + (m_characterHeight * 4) / 5;
+    int baseline = y + (size.height * 4) / 5;
     m_body += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(baseline) +
               "\" textLength=\"" + std::to_string(size.width) +
               "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">" + escapedText(text) +
@@ -136,7 +168,7 @@ std::string SvgCanvas::document() const {
            "\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\" "
            "font-size=\"" +
            fontSize + "\" fill=\"#212121\">\n<rect width=\"" + width + "\" height=\"" + height +
-           "\" fill=\"#ffffff\"/>\n" + m_body + "</svg>\n";
+           "\" fill=\"#ffffff\"/>\n" + m_body + pathElement() + "</svg>\n";
 }
 
 } // namespace winnow

@@ -121,6 +121,14 @@ QImage GraphWidget::picture() const {
 std::string GraphWidget::svgDocument() const {
     const QSize size = graphSize().expandedTo(QSize(1, 1));
     SvgCanvas canvas(size.width(), size.height());
+    // Measured and dated as the picture on the screen is, so that the drawing shows the same
+    // labels at the same places.
+    QImage sample(1, 1, QImage::Format_RGB32);
+    QPainter painter(&sample);
+    painter.setFont(font());
+    const QPainterCanvas screen(painter);
+    canvas.setTextMeasure([&screen](std::string_view text) { return screen.textSize(text); });
+    canvas.setDateFormat([&screen](const CalendarDate &date) { return screen.dateText(date); });
     m_view->render(canvas, size.width(), size.height());
     return canvas.document();
 }
