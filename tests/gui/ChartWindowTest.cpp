@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <algorithm>
 #include <memory>
 #include <sys/stat.h>
@@ -61,6 +62,9 @@ void sendMouse(QWidget *widget, QEvent::Type type, QPoint point,
                       type == QEvent::MouseMove ? Qt::NoButton : button, buttons, Qt::NoModifier);
     QApplication::sendEvent(widget, &event);
 }
+
+// Where a time series' first point stands.
+constexpr int TimeSeriesLeftForTest = 4;
 
 // A screen canvas that also notes every text it writes, with its x.
 class NotingCanvas : public QPainterCanvas {
@@ -116,6 +120,7 @@ private slots:
     void histogramMessageWaitsForTheEventLoopAndComesOnce();
     void picturesAreSavedAsPngAndSvg();
     void theSavedSvgShowsTheScreensDateLabelsAndOnePathASeries();
+    void theWheelZoomsATimeSeriesAndShiftPansIt();
 };
 
 void ChartWindowTest::titlesFollowTheOperationName_data() {
@@ -451,6 +456,39 @@ void ChartWindowTest::theSavedSvgShowsTheScreensDateLabelsAndOnePathASeries() {
     for (const QRegularExpressionMatch &match : path.globalMatch(document))
         longest = std::max(longest, int(match.captured(1).count(QLatin1Char('L'))));
     QVERIFY2(longest >= 89 - 1, qPrintable(QString::number(longest)));
+}
+
+void ChartWindowTest::theWheelZoomsATimeSeriesAndShiftPansIt() {
+    GraphSession session;
+    winnow::testing::ScriptedUserInteraction user;
+    ChartWindow window(priceVolumeChart("ACME", 90, 20.0f), session, user);
+    window.resize(700, 420);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    GraphWidget *graph = window.graphWidget();
+    const auto wheel = [graph](int steps, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(200, 150);
+        QWheelEvent event(at, graph->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(graph, &event);
+    };
+    const double allPoints = graph->view().timeAxis().pointStep;
+    wheel(2, Qt::NoModifier);
+    QCOMPARE(graph->view().zoom(), 1.25 * 1.25);
+    QVERIFY(graph->view().timeAxis().pointStep > allPoints * 1.5);
+    // Zoomed in, the newest points show; Shift and the wheel pan back to older ones.
+    const int newest = graph->view().timeAxis().pointAt(TimeSeriesLeftForTest);
+    wheel(3, Qt::ShiftModifier);
+    QVERIFY(graph->view().scrollPosition() < GraphView::InitialScrollPosition);
+    QVERIFY(graph->view().timeAxis().pointAt(TimeSeriesLeftForTest) < newest);
+    // Out no further than every point; 0 resets.
+    wheel(-10, Qt::NoModifier);
+    QCOMPARE(graph->view().zoom(), 1.0);
+    wheel(1, Qt::NoModifier);
+    QTest::keyClick(graph, Qt::Key_0);
+    QCOMPARE(graph->view().zoom(), 1.0);
+    QCOMPARE(graph->view().scrollPosition(), GraphView::InitialScrollPosition);
+    QCOMPARE(graph->view().timeAxis().pointStep, allPoints);
 }
 
 QTEST_MAIN(ChartWindowTest)
