@@ -103,13 +103,9 @@ bool runStepsAsOf(const SweepRequest &request, const std::vector<StepOptions> &s
         RowOperationDriver driver(sheet, cache, user);
         driver.setThreadCount(step.threads);
         SheetSelection selection;
-        const StepContext context{{sheet, driver, selection},
-                                  settings,
-                                  user,
-                                  [](const std::string &) {},
-                                  [](Navigation) {},
-                                  request.stop,
-                                  {}};
+        const StepContext context{
+            {sheet, driver, selection}, settings,     user, [](const std::string &) {},
+            [](Navigation) {},          request.stop, {}};
         StepRun run;
         if (step.command == "signals")
             run = runSignalsStep(step, context);
@@ -158,8 +154,8 @@ std::optional<std::string> makeUniverse(const SweepRequest &request, const Scree
     run.threads = request.threads;
     run.stop = request.stop;
     SilentUserInteraction yes;
-    ScreenRunResult made =
-        runScreen(run, [&yes](const StepOptions &) -> UserInteraction & { return yes; }, &cache);
+    ScreenRunResult made = runScreen(
+        run, [&yes](const StepOptions &) -> UserInteraction & { return yes; }, &cache);
     if (made.succeeded) {
         universe = std::move(made.sheet);
         return std::nullopt;
@@ -198,7 +194,8 @@ SweepResult runSweep(const SweepRequest &request, PriceFileCache &cache) {
     }
     const SplitScreen split = splitScreen(request.screen, checked);
     Sheet universe;
-    if (std::optional<std::string> problem = makeUniverse(request, split.universe, cache, universe)) {
+    if (std::optional<std::string> problem =
+            makeUniverse(request, split.universe, cache, universe)) {
         result.problem = *problem;
         return result;
     }
