@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AddCommand.h"
 #include "BuildVersion.h"
 #include "CliCommand.h"
@@ -5,11 +6,13 @@
 #include "ExportCommand.h"
 #include "FilterCommand.h"
 #include "GraphCommand.h"
+#include "JournalCommand.h"
 #include "ListCommand.h"
 #include "NearestName.h"
 #include "OpCommand.h"
 #include "PipelineSupport.h"
 #include "RankCommand.h"
+#include "ReportCommand.h"
 #include "ScreenCommand.h"
 #include "ShowCommand.h"
 #include "SignalsCommand.h"
@@ -109,6 +112,23 @@ const std::vector<CliCommand> &cliCommands() {
          "A worksheet with more rows or columns than a sheet holds is exported as far as it\n"
          "fits, with exit status 1.\n",
          optionsOf("export"), runExportCommand},
+        {"journal",
+         "answer from the journal of screen runs: what passed when, what is new or dropped",
+         "usage: winnow2-cli journal list [--screen NAME] [--csv]\n"
+         "       winnow2-cli journal show RUN [--csv]\n"
+         "       winnow2-cli journal diff [RUN_A] RUN_B [--csv]\n"
+         "       winnow2-cli journal symbol NAME [--screen NAME] [--csv]\n"
+         "       winnow2-cli journal export RUN -o FILE.xlsx|FILE.csv\n"
+         "       winnow2-cli journal report RUN -o FILE.html|FILE.pdf [--paper a4|letter] "
+         "[--charts N]\n"
+         "       winnow2-cli journal prune --keep N [--screen NAME]\n"
+         "RUN is a run's number as list shows it; diff's RUN_A defaults to the run of RUN_B's\n"
+         "screen before it. symbol finds an issue by its symbol, or by its name where it has\n"
+         "none. report writes the run's report with the picks new, kept and dropped since\n"
+         "its screen's run before it. The journal is $XDG_DATA_HOME/winnow2/journal.sqlite\n"
+         "(~/.local/share/winnow2/journal.sqlite when XDG_DATA_HOME is unset) unless\n"
+         "--journal names another.\n",
+         optionsOf("journal"), runJournalCommand},
         {"graph", "draw a chart as SVG",
          "usage: winnow2-cli graph SHEET --type TYPE [--row R] [--width W --height H] "
          "[--adjusted]\n"
@@ -118,6 +138,15 @@ const std::vector<CliCommand> &cliCommands() {
          "chart in pixels, 60 to 10000 (default 800 by 500). OUT \"-\" is standard output.\n"
          "A histogram with nothing to plot writes its empty frame, with exit status 1.\n",
          optionsOf("graph"), runGraphCommand},
+        {"report", "write a report of a worksheet as an HTML page or a PDF",
+         "usage: winnow2-cli report SHEET -o FILE.html|FILE.pdf [--paper a4|letter] [--charts N]\n"
+         "                          [--column C] [--name TEXT] [--adjusted] [--threads N]\n"
+         "The report holds the worksheet's facts, its table in rank order, a price-volume chart\n"
+         "of each of the first N issue rows (the picks, default 20, at most 20) with the index,\n"
+         "the alpha-beta scatter of every row and a histogram of the ranked column C (a number\n"
+         "or a heading; default: the column the rows are sorted by). The page needs no other\n"
+         "file; the PDF embeds its fonts.\n",
+         optionsOf("report"), runReportCommand},
         {"screen", "run, check, write or show a screen file of steps", screenUsage(),
          screenOptions(), runScreenCommand},
     };

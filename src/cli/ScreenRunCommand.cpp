@@ -26,7 +26,7 @@ const char *const Prefix = "winnow2-cli screen run: ";
 struct RunOptions {
     std::string file;
     std::string output = "-";
-    std::optional<IsoDate> asOf;
+    std::optional<CalendarDate> asOf;
     int threads = 0;
     bool csv = false;
     bool quiet = false;
@@ -40,7 +40,7 @@ std::optional<std::string> readRunOptions(const std::vector<std::string> &argume
         const std::string argument = reader.next();
         std::string value;
         if (argument == "--as-of") {
-            if (!reader.value(value) || !(options.asOf = IsoDate::parse(value)))
+            if (!reader.value(value) || !(options.asOf = parseIsoDate(value)))
                 return "--as-of needs a date YYYY-MM-DD";
         } else if (argument == "--threads") {
             const std::optional<int> number =

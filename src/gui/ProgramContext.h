@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "QtUserInteraction.h"
@@ -63,6 +64,9 @@ public:
     private:
         ProgramContext &m_context;
     };
+
+    // View > Show Stored Dates: the date columns show their stored numbers instead of dates.
+    bool storedDatesShown = false;
 
     // A click on a worksheet grid, for the open Rank and Filter dialogs: they set this when
     // they open and clear it when they close.

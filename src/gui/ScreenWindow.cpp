@@ -286,7 +286,7 @@ void ScreenWindow::run() {
     const QString dateText = m_asOf->text().trimmed();
     m_runAsOf.reset();
     if (!dateText.isEmpty()) {
-        m_runAsOf = IsoDate::parse(dateText.toStdString());
+        m_runAsOf = parseIsoDate(dateText.toStdString());
         if (!m_runAsOf) {
             m_status->setText(QStringLiteral("Wrong entry for As of: give a date as YYYY-MM-DD."));
             return;

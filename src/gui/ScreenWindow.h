@@ -91,7 +91,7 @@ private:
     QPushButton *m_save = nullptr;
     bool m_running = false;
     bool m_building = false;
-    std::optional<IsoDate> m_runAsOf;
+    std::optional<CalendarDate> m_runAsOf;
     std::stop_source m_stop;
     std::jthread m_thread;
 };

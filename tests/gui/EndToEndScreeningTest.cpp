@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A new user's session, through the real dialogs: the program starts with the Add Issues
 // dialog, all issues of the demo data directory are added, the index issue is marked in
 // the grid, all twelve signals are generated, the worksheet is ranked by Alpha keeping the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of a build folder, unpacks it into a scratch root and checks what
 # a user gets: the installed winnow2-cli runs the demo pipeline from there, the programs answer
 # --version, the bash completion completes commands, the desktop entry and the AppStream file

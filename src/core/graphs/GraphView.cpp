@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/GraphView.h"
 
 #include "app/UserInteraction.h"
@@ -54,6 +55,18 @@ GraphView::GraphView(ChartData chart, GraphSession &session, UserInteraction &us
     , m_user(user) {
     m_session.requestReset(this);
     m_session.setActiveGraph(this);
+}
+
+void GraphView::replaceChart(ChartData chart) {
+    m_chart = std::move(chart);
+    m_type = graphTypeOf(m_chart.graph.GraphName);
+    m_scrollPosition = InitialScrollPosition;
+    m_cursorShown = false;
+    m_cursorPosition = -1;
+    m_dragging = false;
+    m_painted = false;
+    m_histogramMessageShown = false;
+    m_session.requestReset(this);
 }
 
 GraphView::~GraphView() {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "graphs/Canvas.h"
@@ -51,6 +52,10 @@ public:
     GraphView &operator=(const GraphView &) = delete;
 
     const ChartData &chart() const { return m_chart; }
+    // Shows other data of the same graph (another row's issue, as a chart that follows the
+    // worksheet's selection does): the scroll goes back to its start, and the next paint
+    // starts without lines and without the cursor.
+    void replaceChart(ChartData chart);
     GraphType type() const { return m_type; }
     std::string title() const { return chartTitleOf(m_type); }
 

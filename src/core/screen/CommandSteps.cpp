@@ -60,15 +60,6 @@ SignalsFields signalsFields(const SignalsStepOptions &run, const StepContext &co
     return fields;
 }
 
-// The services take no date yet: a run as of a date is refused rather than run on the latest
-// data. This is where the step's asOf goes into the request once they do.
-bool refusesAsOf(const StepOptions &options, const StepContext &context) {
-    if (!options.asOf)
-        return false;
-    context.status("Error - runs as of a date are not available in this build.");
-    return true;
-}
-
 } // namespace
 
 AddIssuesRequest addIssuesRequestFor(const AddStepOptions &add,
@@ -101,8 +92,6 @@ std::string addStepProblem(const AddStepOptions &add, const AddIssuesResult &res
 }
 
 StepRun runSignalsStep(const StepOptions &options, const StepContext &context) {
-    if (refusesAsOf(options, context))
-        return {};
     const SignalsStepOptions &run = options.signalRun;
     SignalsFields fields = signalsFields(run, context);
     const bool readsPeriodsAgo = run.mode != SignalsMode::Current;
@@ -142,6 +131,7 @@ StepRun runSignalsStep(const StepOptions &options, const StepContext &context) {
     }
     request.threads = options.threads;
     request.useAdjustedClose = options.adjusted;
+    request.asOf = options.asOf;
     request.stop = context.stop;
     request.progress = context.progress;
     context.active.driver.setThreadCount(options.threads);
@@ -200,8 +190,6 @@ StepRun runRankStep(const StepOptions &options, const StepContext &context) {
 }
 
 StepRun runFilterStep(const StepOptions &options, const StepContext &context) {
-    if (refusesAsOf(options, context))
-        return {};
     const FilterStepOptions &filter = options.filter;
     std::optional<int> columnNumber;
     if (!filter.column.empty()) {
@@ -266,6 +254,7 @@ StepRun runFilterStep(const StepOptions &options, const StepContext &context) {
     request.outputToSame = true;
     request.parameters.useAdjustedClose = options.adjusted;
     request.threads = options.threads;
+    request.asOf = options.asOf;
     // The signal conditions take the desktop program's path, their tasks done at once here.
     request.poster = TaskPoster::inlinePoster();
     filterRows(request, context.active, context.user);

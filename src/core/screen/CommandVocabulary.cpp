@@ -52,6 +52,11 @@ CommandOption threadsOption() {
     return longOption("threads", Kind::Integer, "N",
                       "compute the rows on N threads (default: every core)");
 }
+CommandOption asOfOption() {
+    return longOption(
+        "as-of", Kind::Date, "DATE",
+        "the values as of DATE (YYYY-MM-DD): each issue's last record on or before it");
+}
 CommandOption typeOption() {
     return longOption("type", Kind::Text, "TYPE", "the data type of DIR");
 }
@@ -100,6 +105,7 @@ std::vector<CommandDescriptor> buildVocabulary() {
             longOption("periods-ago", Kind::Integer, "N", "the values N periods ago"),
             longOption("difference", Kind::Integer, "N", "the differences from N periods ago"),
             longOption("index-row", Kind::Integer, "N", "the index row for Alpha and Beta"),
+            asOfOption(),
             threadsOption(),
             noOption(),
             adjustedOption(),
@@ -134,6 +140,7 @@ std::vector<CommandDescriptor> buildVocabulary() {
             longOption("column", Kind::Text, "C",
                        "the column --greater, --less and --equal compare"),
             flag("keep-columns", "keep the filters' pass and margin columns"),
+            asOfOption(),
             threadsOption(),
             noOption(),
             adjustedOption(),
@@ -175,9 +182,36 @@ std::vector<CommandDescriptor> buildVocabulary() {
             longOption("row", Kind::Integer, "R", "the issue's row (default 1)"),
             longOption("width", Kind::Integer, "W", "the chart's width in pixels (default 800)"),
             longOption("height", Kind::Integer, "H", "the chart's height in pixels (default 500)"),
+            asOfOption(),
             threadsOption(),
             adjustedOption(),
             outputOption("the SVG file to write (\"-\": standard output)"),
+        },
+        false);
+    add("journal", "", Kind::Text,
+        {
+            longOption("journal", Kind::Path, "PATH", "the journal to read (default: see above)"),
+            longOption("screen", Kind::Text, "NAME",
+                       "list, symbol, prune: only the runs of this screen"),
+            flag("csv", "print CSV (a heading line, CR LF line ends) instead of a table"),
+            longOption("keep", Kind::Integer, "N", "prune: keep the newest N runs of each screen"),
+            outputOption("export: the XLSX or CSV file to write; report: the .html or .pdf"),
+            longOption("paper", Kind::Text, "PAPER", "report: the PDF's paper, a4 or letter"),
+            longOption("charts", Kind::Integer, "N",
+                       "report: chart the first N picks, 0 to 20 (default 20)"),
+        },
+        false);
+    add("report", "sheet", Kind::Path,
+        {
+            longOption("paper", Kind::Text, "PAPER", "the PDF's paper: a4 (default) or letter"),
+            longOption("charts", Kind::Integer, "N",
+                       "chart the first N issue rows, 0 to 20 (default 20)"),
+            longOption("column", Kind::Text, "C", "the ranked column, by number or heading"),
+            longOption("name", Kind::Text, "TEXT",
+                       "the report's title (default: the worksheet's file name)"),
+            threadsOption(),
+            adjustedOption(),
+            outputOption("the report to write, .html or .pdf"),
         },
         false);
     // A screen may start from a saved worksheet instead of adding issues.

@@ -2,7 +2,7 @@
 #include "screen/ScreenFile.h"
 
 #include "app/AtomicFileWriter.h"
-#include "app/IsoDate.h"
+#include "app/CalendarDate.h"
 #include "app/NearestName.h"
 #include "app/RegularFile.h"
 #include "screen/CommandVocabulary.h"
@@ -64,7 +64,7 @@ std::string numberText(double number) {
 }
 
 std::string dateText(const toml::date &date) {
-    return IsoDate{date.year, date.month, date.day}.text();
+    return isoDateText(CalendarDate{date.year, date.month, date.day});
 }
 
 // A value of the given kind as the texts a step keeps, or nothing when the value is of
@@ -112,7 +112,7 @@ std::optional<std::vector<std::string>> valueTexts(const toml::node &node, Optio
     case OptionKind::Date:
         if (const auto *value = node.as_date())
             return Texts{dateText(value->get())};
-        if (const auto *value = node.as_string(); value && IsoDate::parse(value->get()))
+        if (const auto *value = node.as_string(); value && parseIsoDate(value->get()))
             return Texts{value->get()};
         return std::nullopt;
     }
@@ -295,7 +295,7 @@ std::string valueText(const StepArgument &argument, OptionKind kind) {
         return list + "]";
     }
     case OptionKind::Date:
-        if (IsoDate::parse(first))
+        if (parseIsoDate(first))
             return first;
         break;
     case OptionKind::Text:

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/IsoDate.h"
+#include "app/CalendarDate.h"
 #include "engine/OperationRequest.h"
 #include "screen/Screen.h"
 #include "screen/ScreenFile.h"
@@ -35,7 +35,7 @@ struct ScreenProgress {
 // where the status texts go and who acts on where a step sends the user.
 struct ScreenRunRequest {
     Screen screen;
-    std::optional<IsoDate> asOf;
+    std::optional<CalendarDate> asOf;
     int threads = 0;
     std::stop_token stop;
     std::function<void(const ScreenProgress &)> progress;
@@ -83,6 +83,6 @@ ScreenRunResult runScreen(const ScreenRunRequest &request, const StepUser &userF
 
 // The title of the worksheet a run of the screen opens: its name (or "Screen"), and the date
 // it was run as of ("Leaders as of 2024-03-01").
-std::string screenResultTitle(const std::string &name, const std::optional<IsoDate> &asOf);
+std::string screenResultTitle(const std::string &name, const std::optional<CalendarDate> &asOf);
 
 } // namespace winnow

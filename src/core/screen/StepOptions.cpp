@@ -58,10 +58,8 @@ std::optional<std::string> readRunOption(StepOptions &options, const std::string
                    std::to_string(Settings::MaximumWorkerThreads);
         options.threads = *number;
     } else if (key == "as-of") {
-        const std::optional<IsoDate> date = value ? IsoDate::parse(*value) : std::nullopt;
-        if (!date)
+        if (!value || !(options.asOf = parseIsoDate(*value)))
             return "--as-of needs a date YYYY-MM-DD";
-        options.asOf = date;
     } else {
         known = false;
     }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/CalendarDate.h"
 #include "app/DataType.h"
-#include "app/IsoDate.h"
 #include "screen/CommandVocabulary.h"
 #include "screening/FilterService.h"
 #include "screening/SignalsService.h"
@@ -89,9 +89,8 @@ struct StepOptions {
     bool answerYes = true;
     bool adjusted = false;
     int threads = 0; // 0: every core
-    // The date the step's signals are computed as of (none: the latest data), from --as-of
-    // or the screen run's date.
-    std::optional<IsoDate> asOf;
+    // --as-of DATE: the values as of the date; nothing for the latest data.
+    std::optional<CalendarDate> asOf;
 };
 
 // Reads one option of options.command: value is its text (null for a flag, or when the

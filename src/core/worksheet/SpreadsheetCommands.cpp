@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/SpreadsheetCommands.h"
 
 #include <algorithm>
@@ -233,7 +234,7 @@ std::string SpreadsheetCommands::label(SheetCommand command) {
     case SheetCommand::CopyDown:
         return "Copy Down";
     case SheetCommand::Sort:
-        return "Sort";
+        return "Sort Rows";
     case SheetCommand::ColumnWidth:
         return "Column Width";
     case SheetCommand::RowHeight:
@@ -337,7 +338,7 @@ std::string SpreadsheetCommands::apply(SheetCommand command, const SheetCommandA
         break;
     case SheetCommand::Clear:
         sheet.clearRange(selected.firstRow, selected.firstColumn, lastRowToVisit(sheet, selected),
-                         lastColumnToVisit(sheet, selected), 1);
+                         lastColumnToVisit(sheet, selected));
         break;
     case SheetCommand::Copy:
         return sheet.rangeText(selected);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogManager.h"
 
 #include "AddIssuesDialog.h"
@@ -9,6 +10,7 @@
 #include "SelectRowDialog.h"
 #include "SheetGridView.h"
 #include "SignalsDialog.h"
+#include "WorksheetDocumentHost.h"
 #include "WorksheetView.h"
 #include "screen/StepRecording.h"
 
@@ -81,6 +83,10 @@ DialogEnvironment DialogManager::environment() {
         return ActiveWorksheet{view->sheet(), view->driver(), view->selection()};
     };
     environment.worksheetsChanged = [this] { refreshWorksheets(); };
+    environment.undoStepNamed = [window](const std::string &label) {
+        if (WorksheetView *view = window->activeWorksheetView())
+            view->document().nameNextStep(label);
+    };
     // The dialog may be gone before the steps are; the manager stays with its window.
     environment.worksheetsChangedInSteps = [this] { refreshWorksheetsInSteps(); };
     return environment;
