@@ -53,11 +53,8 @@ int checkSubcommandArguments(const ScreenSubcommand &subcommand,
 
 const std::vector<ScreenSubcommand> &screenSubcommands() {
     static const std::vector<ScreenSubcommand> Subcommands = {
-        screenRunSubcommand(),
-        screenCheckSubcommand(),
-        screenNewSubcommand(),
-        screenShowSubcommand(),
-        screenSweepSubcommand(),
+        screenRunSubcommand(),  screenCheckSubcommand(), screenNewSubcommand(),
+        screenShowSubcommand(), screenSweepSubcommand(),
     };
     return Subcommands;
 }

@@ -171,18 +171,19 @@ TEST(ScreenSweep, WhatStopsASweepBeforeItStarts) {
     testing::WorksheetFixture fixture;
     addUniverse(fixture, FileMode::Csv, sweepUniverse());
     SweepRequest request;
-    request.screen = screenOver(fixture, "[[step]]\ncommand = \"signals\"\nsignal = [\"Volume\"]\n");
+    request.screen =
+        screenOver(fixture, "[[step]]\ncommand = \"signals\"\nsignal = [\"Volume\"]\n");
     request.from = {2030, 1, 1};
     request.to = {2030, 2, 1};
-    SweepResult result =
-        runSweep(request, fixture.fileCache);
+    SweepResult result = runSweep(request, fixture.fileCache);
     EXPECT_FALSE(result.ran);
     EXPECT_EQ(result.problem, "the index has no record from 2030-01-01 to 2030-02-01");
     request.from = {2030, 3, 1};
     result = runSweep(request, fixture.fileCache);
     EXPECT_EQ(result.problem, "--from is after --to");
     fixture.sheet.setRowHeading(1, "");
-    request.screen = screenOver(fixture, "[[step]]\ncommand = \"signals\"\nsignal = [\"Volume\"]\n");
+    request.screen =
+        screenOver(fixture, "[[step]]\ncommand = \"signals\"\nsignal = [\"Volume\"]\n");
     request.from = {2022, 1, 1};
     result = runSweep(request, fixture.fileCache);
     EXPECT_EQ(result.problem,
