@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AddCommand.h"
 #include "BuildVersion.h"
 #include "CliCommand.h"
@@ -106,8 +107,10 @@ const std::vector<CliCommand> &cliCommands() {
          optionsOf("op"), runOpCommand},
         {"export", "write a worksheet as an XLSX workbook or as CSV",
          "usage: winnow2-cli export SHEET -o OUT.xlsx|OUT.csv [--format xlsx|csv]\n"
-         "XLSX keeps numbers, texts and formulas (with their values), the bold and frozen\n"
-         "heading row, column widths and number formats; CSV holds the values as shown.\n"
+         "       [--iso-dates]\n"
+         "XLSX keeps numbers, texts and formulas (with their typed values), dates as dates,\n"
+         "the bold and frozen heading row, column widths and number formats; CSV holds the\n"
+         "values as shown (the date columns as YYYY-MM-DD with --iso-dates).\n"
          "A worksheet with more rows or columns than a sheet holds is exported as far as it\n"
          "fits, with exit status 1.\n",
          optionsOf("export"), runExportCommand},
@@ -118,10 +121,13 @@ const std::vector<CliCommand> &cliCommands() {
          "       winnow2-cli journal diff [RUN_A] RUN_B [--csv]\n"
          "       winnow2-cli journal symbol NAME [--screen NAME] [--csv]\n"
          "       winnow2-cli journal export RUN -o FILE.xlsx|FILE.csv\n"
+         "       winnow2-cli journal report RUN -o FILE.html|FILE.pdf [--paper a4|letter] "
+         "[--charts N]\n"
          "       winnow2-cli journal prune --keep N [--screen NAME]\n"
          "RUN is a run's number as list shows it; diff's RUN_A defaults to the run of RUN_B's\n"
          "screen before it. symbol finds an issue by its symbol, or by its name where it has\n"
-         "none. The journal is $XDG_DATA_HOME/winnow2/journal.sqlite\n"
+         "none. report writes the run's report with the picks new, kept and dropped since\n"
+         "its screen's run before it. The journal is $XDG_DATA_HOME/winnow2/journal.sqlite\n"
          "(~/.local/share/winnow2/journal.sqlite when XDG_DATA_HOME is unset) unless\n"
          "--journal names another.\n",
          optionsOf("journal"), runJournalCommand},

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ArgumentReader.h"
+#include "BuildVersion.h"
 #include "PipelineInteraction.h"
 #include "PipelineSupport.h"
 #include "ScreenCommand.h"
@@ -7,6 +8,8 @@
 #include "app/AtomicFileWriter.h"
 #include "app/RegularFile.h"
 #include "app/Settings.h"
+#include "journal/JournalPath.h"
+#include "journal/JournalRecording.h"
 #include "marketdata/PriceFileCache.h"
 #include "screen/ScreenDataStamp.h"
 #include "screen/ScreenRunner.h"
@@ -31,6 +34,8 @@ struct RunOptions {
     bool csv = false;
     bool quiet = false;
     bool ifNewData = false;
+    bool journal = true;
+    std::optional<std::string> journalPath;
 };
 
 std::optional<std::string> readRunOptions(const std::vector<std::string> &arguments,
@@ -56,6 +61,12 @@ std::optional<std::string> readRunOptions(const std::vector<std::string> &argume
             options.csv = true;
         } else if (argument == "--if-new-data") {
             options.ifNewData = true;
+        } else if (argument == "--no-journal") {
+            options.journal = false;
+        } else if (argument == "--journal") {
+            if (!reader.value(value) || value.empty())
+                return "--journal needs the journal's file";
+            options.journalPath = value;
         } else if (argument == "-q" || argument == "--quiet") {
             options.quiet = true;
         } else if (options.file.empty() && !argument.empty() && argument[0] != '-') {
@@ -94,6 +105,28 @@ void keepStamp(const std::filesystem::path &path, const std::string &stamp, std:
     if (error || !AtomicFileWriter::write(path, stamp, &problem))
         err << Prefix << "cannot keep the data files' record in " << path.string()
             << (problem.empty() ? std::string() : " (" + problem + ")") << '\n';
+}
+
+// Records the run in the journal. The worksheet is written by then: a journal that cannot
+// take the run (a full disk, a read-only or damaged file) fails the run all the same.
+bool recordInJournal(const Screen &screen, const ScreenRunResult &result, const RunOptions &options,
+                     std::ostream &err) {
+    const std::filesystem::path path = chooseJournalPath(options.journalPath, {});
+    const JournalRunFacts facts{screen.name,
+                                screenStepsHash(screen),
+                                options.asOf ? isoDateText(*options.asOf) : std::string(),
+                                journalTimeNow(),
+                                WINNOW_VERSION,
+                                screen.folder.string()};
+    const JournalRecordingResult recording =
+        recordScreenResult(path, result.sheet, facts, JournalMarks::NotWanted);
+    if (recording.problem) {
+        err << Prefix << recording.problem->what() << '\n';
+        return false;
+    }
+    if (!options.quiet)
+        err << Prefix << "recorded as run " << *recording.run << " in " << path.string() << '\n';
+    return true;
 }
 
 int runScreenRun(const std::vector<std::string> &arguments, std::istream &, std::ostream &out,
@@ -147,6 +180,8 @@ int runScreenRun(const std::vector<std::string> &arguments, std::istream &, std:
         return 2;
     if (options.ifNewData)
         keepStamp(stampPath, stamp, err);
+    if (options.journal && !recordInJournal(*screen, result, options, err))
+        return 1;
     return 0;
 }
 
@@ -155,14 +190,16 @@ int runScreenRun(const std::vector<std::string> &arguments, std::istream &, std:
 ScreenSubcommand screenRunSubcommand() {
     return {Name,
             "winnow2-cli screen run FILE [--as-of YYYY-MM-DD] [--threads N] [-o OUT] [--csv]\n"
-            "                         [--if-new-data]",
-            "run the steps and write the resulting worksheet (default: standard output)",
+            "                         [--if-new-data] [--no-journal | --journal PATH]",
+            "run the steps, write the worksheet (default: standard output), record the run",
             {
                 {{"--as-of"}, "YYYY-MM-DD", "run the steps on the data as of this date"},
                 {{"--threads"}, "N", "compute the rows on N threads (default: every core)"},
                 {{"-o"}, "OUT", "the worksheet to write (default \"-\", standard output)"},
                 {{"--csv"}, "", "write OUT as CSV instead of a worksheet file"},
                 {{"--if-new-data"}, "", "run only when a data file changed since the last run"},
+                {{"--no-journal"}, "", "record the run in no journal"},
+                {{"--journal"}, "PATH", "record the run in this journal (default: the user's)"},
             },
             runScreenRun};
 }

@@ -173,6 +173,7 @@ std::vector<CommandDescriptor> buildVocabulary() {
         {
             longOption("format", Kind::Text, "FORMAT",
                        "xlsx or csv (default: from OUT's extension)"),
+            flag("iso-dates", "CSV: write the date columns' dates as YYYY-MM-DD"),
             outputOption("the file to write"),
         },
         false);
@@ -195,7 +196,10 @@ std::vector<CommandDescriptor> buildVocabulary() {
                        "list, symbol, prune: only the runs of this screen"),
             flag("csv", "print CSV (a heading line, CR LF line ends) instead of a table"),
             longOption("keep", Kind::Integer, "N", "prune: keep the newest N runs of each screen"),
-            outputOption("export: the XLSX or CSV file to write"),
+            outputOption("export: the XLSX or CSV file to write; report: the .html or .pdf"),
+            longOption("paper", Kind::Text, "PAPER", "report: the PDF's paper, a4 or letter"),
+            longOption("charts", Kind::Integer, "N",
+                       "report: chart the first N picks, 0 to 20 (default 20)"),
         },
         false);
     add("report", "sheet", Kind::Path,

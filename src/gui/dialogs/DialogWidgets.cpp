@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogWidgets.h"
 
 #include "WholeNumberValidator.h"
 
+#include <QApplication>
 #include <QDoubleValidator>
 #include <QFont>
 #include <QFontMetrics>
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
+#include <QToolTip>
 
 namespace winnow::gui {
 
@@ -74,8 +77,18 @@ QLineEdit *makeAsOfField(QWidget *parent) {
 }
 
 void acceptWholeNumbers(QLineEdit *field, int minimum, int maximum) {
-    field->setValidator(new WholeNumberValidator(minimum, maximum, field));
-    field->setToolTip(QStringLiteral("A whole number from %1 to %2").arg(minimum).arg(maximum));
+    auto *validator = new WholeNumberValidator(minimum, maximum, field);
+    field->setValidator(validator);
+    const QString range = QStringLiteral("A whole number from %1 to %2").arg(minimum).arg(maximum);
+    field->setToolTip(range);
+    field->setAccessibleDescription(range);
+    // A digit that would go past the maximum is refused where it is typed, and says why.
+    QObject::connect(validator, &WholeNumberValidator::refusedAboveMaximum, field, [field, range] {
+        field->setProperty("refusedInput", true);
+        QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())),
+                           range + QStringLiteral(": the key was refused."), field);
+        QApplication::beep();
+    });
 }
 
 void acceptDecimalNumbers(QLineEdit *field) {

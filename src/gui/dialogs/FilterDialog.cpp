@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FilterDialog.h"
 
 #include "DialogButton.h"
@@ -6,6 +7,7 @@
 #include "FittingScrollArea.h"
 #include "ProgramContext.h"
 #include "RunInputGuard.h"
+#include "engine/ParameterCheck.h"
 #include "engine/RowOperationDriver.h"
 #include "worksheet/Sheet.h"
 
@@ -264,6 +266,11 @@ QLineEdit *FilterDialog::addField(Field field, const QString &name, int characte
     case Field::Column:
         acceptWholeNumbers(edit, 1, Sheet::MaxColumns);
         break;
+    case Field::VolatilityPeriod:
+    case Field::BuyVolumePeriod:
+    case Field::SellVolumePeriod:
+        acceptWholeNumbers(edit, 0, MaximumPeriod);
+        break;
     default:
         acceptWholeNumbers(edit, 0, 99999);
         break;
@@ -295,6 +302,7 @@ void FilterDialog::filter() {
         return;
     }
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    m_environment.nameUndoStep("Filter Rows");
     m_running = true;
     m_progressBar->setRange(0, 1);
     m_progressBar->setValue(0);

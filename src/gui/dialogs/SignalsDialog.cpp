@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalsDialog.h"
 
 #include "DialogButton.h"
@@ -7,6 +8,7 @@
 #include "ProgramContext.h"
 #include "RunInputGuard.h"
 #include "app/Settings.h"
+#include "engine/ParameterCheck.h"
 #include "worksheet/Sheet.h"
 
 #include <QFrame>
@@ -85,8 +87,8 @@ void SignalsDialog::createWidgets() {
             m_dataPointsFields[index]->setObjectName(
                 QStringLiteral("dataPoints%1").arg(info.operation));
             // The engine questions a period above 280 and more than 400 data points.
-            acceptWholeNumbers(m_periodFields[index], 0, 99999);
-            acceptWholeNumbers(m_dataPointsFields[index], 0, 99999);
+            acceptWholeNumbers(m_periodFields[index], 0, MaximumPeriod);
+            acceptWholeNumbers(m_dataPointsFields[index], 0, MaximumDataPoints);
         }
     }
 
@@ -103,6 +105,7 @@ void SignalsDialog::createWidgets() {
         DialogButton::create(QStringLiteral("Difference"), QStringLiteral("difference"), this);
     m_difference->setIcon(dialogIcon(DialogIcon::Difference));
     for (DialogButton *button : {m_current, m_periodsAgo, m_difference}) {
+        button->setCheckable(true);
         button->setIconSize(QSize(20, 20));
         button->setMinimumHeight(40);
     }
@@ -254,6 +257,7 @@ void SignalsDialog::run(Start start) {
         return;
     }
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    m_environment.nameUndoStep("Signals Run");
     m_running = true;
     m_progressBar->setRange(0, 1);
     m_progressBar->setValue(0);
@@ -318,6 +322,18 @@ void SignalsDialog::updateFromController() {
     showFieldText(m_periodsAgoField, m_controller.periodsAgoText());
     showFieldText(m_indexRowField, m_controller.indexRowText());
     showFieldText(m_asOfField, m_controller.asOfText());
+    // The output of the last run looks pressed, and says so to a screen reader.
+    using Mode = SignalsController::OutputMode;
+    const std::array<std::pair<DialogButton *, Mode>, 3> outputs{
+        {{m_current, Mode::Current},
+         {m_periodsAgo, Mode::PeriodsAgo},
+         {m_difference, Mode::Difference}}};
+    for (const auto &[button, mode] : outputs) {
+        const bool chosen = m_controller.outputMode() == mode;
+        button->setChecked(chosen);
+        button->setAccessibleDescription(chosen ? QStringLiteral("the output of the last run")
+                                                : QString());
+    }
     if (!m_controller.isClosed())
         m_status->setText(toQString(m_controller.status()));
 }

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <stop_token>
+#include <string>
 
 namespace winnow {
 namespace {
@@ -105,9 +106,46 @@ TEST_F(ScreenRunnerTest, ABadScreenRunsNothingAndAStopEndsBeforeTheNextStep) {
     EXPECT_EQ(result.steps[0].state, StepState::Stopped);
 }
 
+// The run's date reaches the signals: as of a day before every record, no issue trades, so
+// each row's cell says so; as of the data's last day the cells are the latest ones.
+TEST_F(ScreenRunnerTest, AnAsOfDateReachesTheStepsThatTakeOne) {
+    const std::string text = "version = 1\n"
+                             "name = \"Close\"\n"
+                             "[[step]]\n"
+                             "command = \"add\"\n"
+                             "type = \"metastock\"\n"
+                             "directory = \"MS\"\n"
+                             "all = true\n"
+                             "[[step]]\n"
+                             "command = \"signals\"\n"
+                             "signal = [\"ClosePrice\"]\n";
+    ScreenRunRequest latest;
+    latest.screen = screenOf(text);
+    const ScreenRunResult now = run(latest);
+    ASSERT_TRUE(now.succeeded) << now.steps[1].lastStatus;
+    const int column = now.sheet.lastUsedColumn();
+    ASSERT_GT(now.sheet.lastUsedRow(), 1);
+
+    ScreenRunRequest before = latest;
+    before.asOf = parseIsoDate("1950-01-02");
+    const ScreenRunResult early = run(before);
+    ASSERT_TRUE(early.succeeded) << early.steps[1].lastStatus;
+    for (int row = 1; row <= early.sheet.lastUsedRow(); ++row)
+        EXPECT_EQ(early.sheet.cellText(row, column), "Error - no data at the as-of date.") << row;
+
+    // Column 8 holds the first row's last record date; the demo's issues share it.
+    ScreenRunRequest lastDay = latest;
+    lastDay.asOf = dateOfRecordNumber(std::stod(now.sheet.cellText(1, 8)));
+    ASSERT_TRUE(lastDay.asOf);
+    const ScreenRunResult late = run(lastDay);
+    ASSERT_TRUE(late.succeeded);
+    for (int row = 1; row <= now.sheet.lastUsedRow(); ++row)
+        EXPECT_EQ(late.sheet.cellText(row, column), now.sheet.cellText(row, column)) << row;
+}
+
 // The run's date reaches the steps that take one: as of a day after the data no issue trades,
 // so every signal cell says so and no issue passes the filter.
-TEST_F(ScreenRunnerTest, AnAsOfDateReachesTheStepsThatTakeOne) {
+TEST_F(ScreenRunnerTest, AnAsOfDateAfterTheDataPassesNothing) {
     ScreenRunRequest request;
     request.screen = screenOf(ScreenFile::templateText());
     request.asOf = parseIsoDate("2099-03-01");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screening/SignalsController.h"
 
 #include "ScreeningFixture.h"
@@ -380,23 +381,38 @@ TEST_F(SignalsControllerTest, AFieldWithoutAValidNumberIsNamedAndNothingRuns) {
     }
 }
 
-TEST_F(SignalsControllerTest, AValueTheEngineCorrectsWithTheUsersLeaveShowsInItsField) {
-    for (bool yes : {true, false}) {
+TEST_F(SignalsControllerTest, AValueAboveTheEnginesLimitIsRefusedBeforeTheRun) {
+    struct Case {
+        const char *period;
+        const char *dataPoints;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"300", "40", "Period of Volatility \"300\" is above 280, the most it takes."},
+        {"5", "500", "DataPoints of Volatility \"500\" is above 400, the most it takes."},
+        {"99999999", "40", "Period of Volatility \"99999999\" is above 280, the most it takes."},
+    };
+    for (const Case &c : cases) {
         SetUp();
         m_dialog.open(&active);
         select({Signal::Volatility});
-        m_dialog.setPeriodText(Signal::Volatility, "300");
-        m_dialog.setDataPointsText(Signal::Volatility, "500");
-        user.answerYes = yes;
+        const Settings before = m_settings;
+        m_dialog.setPeriodText(Signal::Volatility, c.period);
+        m_dialog.setDataPointsText(Signal::Volatility, c.dataPoints);
         user.questions.clear();
         m_dialog.current(&active);
-        // No to the first question ends the run without the second.
-        ASSERT_EQ(user.questions.size(), yes ? 2u : 1u);
-        EXPECT_NE(user.questions[0].find("larger then 280"), std::string::npos);
-        EXPECT_EQ(m_dialog.periodText(Signal::Volatility), yes ? "280" : "300");
-        EXPECT_EQ(m_dialog.dataPointsText(Signal::Volatility), yes ? "400" : "500");
-        EXPECT_EQ(m_settings.periods[6], yes ? 280 : 300);
+        // Nothing is asked, computed or stored: the field keeps what was typed.
+        EXPECT_EQ(m_dialog.status(), c.status);
+        EXPECT_TRUE(user.questions.empty()) << c.status;
+        EXPECT_EQ(m_settings, before) << c.status;
+        EXPECT_EQ(m_dialog.periodText(Signal::Volatility), c.period);
     }
+    // The largest values run.
+    m_dialog.setPeriodText(Signal::Volatility, "280");
+    m_dialog.setDataPointsText(Signal::Volatility, "400");
+    m_dialog.current(&active);
+    EXPECT_TRUE(user.questions.empty());
+    EXPECT_EQ(m_settings.periods[6], 280);
 }
 
 TEST_F(SignalsControllerTest, ProgressIsToldAfterEachRowOfTheRun) {
