@@ -4,6 +4,7 @@
 #include "app/Settings.h"
 #include "app/SilentUserInteraction.h"
 #include "engine/RowOperationDriver.h"
+#include "engine/RowWorkerPool.h"
 #include "marketdata/PriceFileCache.h"
 #include "screen/CommandSteps.h"
 #include "screen/ScreenCheck.h"
@@ -97,8 +98,8 @@ bool runStepsAsOf(const SweepRequest &request, const std::vector<StepOptions> &s
         passThroughFile(sheet);
         if (!step.asOf && step.command != "rank")
             step.asOf = date;
-        if (request.threads > 0)
-            step.threads = request.threads;
+        // The dates share the cores: each date's rows are computed on its own thread.
+        step.threads = 1;
         SilentUserInteraction user(step.answerYes);
         RowOperationDriver driver(sheet, cache, user);
         driver.setThreadCount(step.threads);
@@ -219,20 +220,44 @@ SweepResult runSweep(const SweepRequest &request, PriceFileCache &cache) {
     }
     result.ran = true;
     const Settings settings = Settings::defaults(request.screen.folder);
-    for (std::size_t i = 0; i < dates.size(); ++i) {
-        Sheet sheet;
-        sheet.copyAllFrom(universe);
-        const bool ran = runStepsAsOf(request, split.screening, dates[i], sheet, settings, cache);
-        if (request.stop.stop_requested()) {
-            result.stopped = true;
-            break;
-        }
-        if (ran && request.dateResult)
-            request.dateResult(dates[i], sheet);
-        result.dates.push_back(sweepDateOf(dates[i], sheet, ran, histories, request));
-        if (request.progress)
-            request.progress(static_cast<int>(i) + 1, static_cast<int>(dates.size()));
-    }
+    // The dates are independent runs: each worker thread takes dates with a file cache of its
+    // own, and the dates are told in order on the calling thread. A date's worksheet is kept
+    // for the caller only when it asked for them.
+    struct DateOutcome {
+        SweepDate date;
+        bool ran = false;
+        std::optional<Sheet> sheet;
+    };
+    const int count = static_cast<int>(dates.size());
+    RowWorkerPool::runWithState<DateOutcome>(
+        count, RowWorkerPool::threadsFor(request.threads),
+        [] { return std::make_unique<PriceFileCache>(); },
+        [&](std::unique_ptr<PriceFileCache> &workerCache, int i) {
+            DateOutcome outcome;
+            if (request.stop.stop_requested())
+                return outcome;
+            const CalendarDate &date = dates[static_cast<std::size_t>(i)];
+            Sheet sheet;
+            sheet.copyAllFrom(universe);
+            outcome.ran =
+                runStepsAsOf(request, split.screening, date, sheet, settings, *workerCache);
+            outcome.date = sweepDateOf(date, sheet, outcome.ran, histories, request);
+            if (outcome.ran && request.dateResult)
+                outcome.sheet = std::move(sheet);
+            return outcome;
+        },
+        [&](int i, DateOutcome &&outcome) {
+            if (request.stop.stop_requested()) {
+                result.stopped = true;
+                return false;
+            }
+            if (outcome.sheet)
+                request.dateResult(outcome.date.date, *outcome.sheet);
+            result.dates.push_back(std::move(outcome.date));
+            if (request.progress)
+                request.progress(i + 1, count);
+            return true;
+        });
     result.summary = summarizeSweep(result.dates);
     result.survivorshipWarning = survivorshipWarningDue(histories.lastDates, dates.back());
     return result;

@@ -29,12 +29,13 @@ struct SweepRequest {
     CalendarDate to;
     int every = 1;
     int hold = 5;
-    // Worker threads of each date's run: 0 for every core.
+    // Worker threads, each running dates of its own: 0 for every core.
     int threads = 0;
     std::stop_token stop;
-    // Told after each date, on the calling thread.
+    // Told after each date, in date order, on the calling thread.
     std::function<void(int datesDone, int dateCount)> progress;
-    // Told each date's result worksheet, as the screen run as of it leaves it.
+    // Told each date's result worksheet, as the screen run as of it leaves it, in date order
+    // on the calling thread.
     std::function<void(const CalendarDate &date, const Sheet &result)> dateResult;
 };
 
