@@ -1,6 +1,7 @@
 #include "MainWindow.h"
 
 #include "AgreementDialog.h"
+#include "BuildVersion.h"
 #include "CommandId.h"
 #include "GuiResources.h"
 #include "HelpWindow.h"
@@ -15,7 +16,9 @@
 #include "graphs/ChartCommands.h"
 #include "journal/Journal.h"
 #include "journal/JournalPath.h"
+#include "journal/JournalRecording.h"
 #include "journal/JournalSheet.h"
+#include "screen/Screen.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -545,6 +548,24 @@ WorksheetView *MainWindow::openJournalRun(std::int64_t run) {
     view->sheet().copyAllFrom(sheet);
     view->document().setTitle(sheet.title());
     return view;
+}
+
+std::optional<std::int64_t> MainWindow::recordScreenRun(WorksheetView &view, const Screen &screen,
+                                                        const std::string &asOf) {
+    const std::filesystem::path path = chooseJournalPath({}, m_context.settings().journalPath);
+    const JournalRunFacts facts{screen.name,      screenStepsHash(screen), asOf,
+                                journalTimeNow(), WINNOW_VERSION,          screen.folder.string()};
+    const JournalRecordingResult recording = recordScreenResult(path, view.sheet(), facts);
+    if (recording.problem) {
+        m_context.user().showMessage(recording.problem->what());
+        return std::nullopt;
+    }
+    putJournalMarks(view.sheet(), recording.diff);
+    statusBar()->showMessage(
+        tr("Recorded as run %1 in the journal.").arg(static_cast<qint64>(*recording.run)));
+    if (m_journalWindow)
+        m_journalWindow->refresh();
+    return recording.run;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {
