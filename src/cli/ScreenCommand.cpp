@@ -57,6 +57,7 @@ const std::vector<ScreenSubcommand> &screenSubcommands() {
         screenCheckSubcommand(),
         screenNewSubcommand(),
         screenShowSubcommand(),
+        screenSweepSubcommand(),
     };
     return Subcommands;
 }

@@ -38,7 +38,7 @@ struct SignalChoice {
 enum class SignalsMode { Current, PeriodsAgo, Difference };
 
 struct SignalsStepOptions {
-    std::vector<SignalChoice> signals;
+    std::vector<SignalChoice> choices;
     SignalsMode mode = SignalsMode::Current;
     int modeCount = 0; // how many of --current, --periods-ago and --difference were given
     std::string periodsAgo;
@@ -82,14 +82,15 @@ struct FilterStepOptions {
 struct StepOptions {
     std::string command;
     AddStepOptions add;
-    SignalsStepOptions signals;
+    SignalsStepOptions signalRun;
     RankStepOptions rank;
     FilterStepOptions filter;
     std::string sheet; // open: the worksheet file
     bool answerYes = true;
     bool adjusted = false;
     int threads = 0; // 0: every core
-    // --as-of DATE: the values as of the date; nothing for the latest data.
+    // The date the step's signals are computed as of (none: the latest data), from --as-of
+    // or the screen run's date.
     std::optional<CalendarDate> asOf;
 };
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/Sheet.h"
 
 #include "app/AsciiCase.h"
@@ -354,6 +355,7 @@ void Sheet::shiftFormulas(const CellShift &shift) {
                 cell.text = std::move(*text);
         }
     }
+    m_formulas.shiftNames(shift);
     m_formulas.invalidate();
 }
 
