@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Winnow2: set-up, build, run and test. Every target installs what is missing first.
 SHELL := /bin/bash
 BUILD ?= build/release

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bash completion for winnow2-cli.
 # The commands and each command's options are read from the program's own help, so the
 # completion knows every option the installed program takes.

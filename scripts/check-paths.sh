@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a file of the repository refers to a path outside it, so that a clone with
 # nothing beside it builds and tests the same: relative paths that climb out of the
 # repository (a parent folder's data named by "../" steps), source-folder variables followed

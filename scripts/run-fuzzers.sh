@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every fuzzer in DIR for SECONDS each, FUZZ_JOBS of them at a time (default 2: a fuzzer
 # keeps one core busy, and the continuous integration's machine has two). Each fuzzer grows
 # its own corpus in DIR/corpus/NAME, starting from the seed inputs kept in fuzz/corpus/NAME,

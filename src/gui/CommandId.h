@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "graphs/GraphCommand.h"
@@ -65,6 +66,12 @@ constexpr int BetaHistogram = graphCommandId(GraphCommandKind::BetaHistogram);
 constexpr int VerticalCursor = 32855;
 constexpr int DrawLine = 32857;
 constexpr int ResetGraph = 32858;
+
+// Screen
+constexpr int SaveStepsAsScreen = 32900;
+constexpr int OpenScreen = 32901;
+constexpr int RunScreen = 32902;
+constexpr int RecentScreen = 32903;
 
 // View and Window
 constexpr int WindowNew = 57648;

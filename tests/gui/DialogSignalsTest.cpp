@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Signals for Ranking dialog on screen: what opening shows, the selection buttons, runs
 // with their column headings and progress, and what the dialog and the rest of the program
 // do while a run computes its rows off the GUI thread (Pause and Continue, Close, a second

@@ -176,4 +176,9 @@ ScreenRunResult runScreen(const ScreenRunRequest &request, const StepUser &userF
     return result;
 }
 
+std::string screenResultTitle(const std::string &name, const std::optional<CalendarDate> &asOf) {
+    const std::string base = name.empty() ? std::string("Screen") : name;
+    return asOf ? base + " as of " + isoDateText(*asOf) : base;
+}
+
 } // namespace winnow

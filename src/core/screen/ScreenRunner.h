@@ -81,4 +81,8 @@ using StepUser = std::function<UserInteraction &(const StepOptions &)>;
 ScreenRunResult runScreen(const ScreenRunRequest &request, const StepUser &userFor,
                           PriceFileCache *fileCache = nullptr);
 
+// The title of the worksheet a run of the screen opens: its name (or "Screen"), and the date
+// it was run as of ("Leaders as of 2024-03-01").
+std::string screenResultTitle(const std::string &name, const std::optional<CalendarDate> &asOf);
+
 } // namespace winnow

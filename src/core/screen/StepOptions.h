@@ -38,7 +38,7 @@ struct SignalChoice {
 enum class SignalsMode { Current, PeriodsAgo, Difference };
 
 struct SignalsStepOptions {
-    std::vector<SignalChoice> signals;
+    std::vector<SignalChoice> choices;
     SignalsMode mode = SignalsMode::Current;
     int modeCount = 0; // how many of --current, --periods-ago and --difference were given
     std::string periodsAgo;
@@ -82,7 +82,7 @@ struct FilterStepOptions {
 struct StepOptions {
     std::string command;
     AddStepOptions add;
-    SignalsStepOptions signals;
+    SignalsStepOptions signalRun;
     RankStepOptions rank;
     FilterStepOptions filter;
     std::string sheet; // open: the worksheet file

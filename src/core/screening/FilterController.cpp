@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screening/FilterController.h"
 
 #include "app/Settings.h"
@@ -56,6 +57,8 @@ struct FilterController::Run {
     EngineParameters parameters;
     std::optional<CalendarDate> asOf;
     std::vector<int> conditions;
+    // The conditions as they ran, for the run's request.
+    std::vector<FilterStep> prepared;
     std::size_t next = 0;
     int tally = 0;
     std::unique_ptr<SignalColumnsRun> steps;
@@ -330,6 +333,7 @@ void FilterController::runConditions() {
         const ConditionInfo &entry = conditionTable()[run.conditions[run.next]];
         setStatus(entry.runningStatus);
         const FilterStep step = prepareCondition(entry.condition);
+        run.prepared.push_back(step);
         applyFilterStep(step, run.parameters);
         OperationRequest request = filterStepRequest(step, run.parameters, run.compareColumn,
                                                      run.keepFilterColumn, run.threads);
@@ -381,6 +385,16 @@ void FilterController::endRun() {
     run->selection->select(1, lastColumn, rowCount, lastColumn);
     m_user->setWaitCursor(false);
     m_screening->filterBusy = false;
+    if (run->tally > 0 && m_doneListener) {
+        FilterRequest request;
+        request.steps = run->prepared;
+        request.compareColumn = run->compareColumn;
+        request.keepFilterColumn = run->keepFilterColumn;
+        request.outputToSame = m_outputToSame;
+        request.parameters.useAdjustedClose = m_settings->useAdjustedClose;
+        request.threads = run->threads;
+        m_doneListener(*run->sheet, request);
+    }
     if (m_poster && m_runListener)
         m_runListener();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "engine/OperationCatalog.h"
@@ -59,6 +60,11 @@ public:
     void setTaskPoster(TaskPoster poster) { m_poster = std::move(poster); }
     // Told when a run started with a poster ends, on the thread that started it.
     void setRunListener(std::function<void()> listener) { m_runListener = std::move(listener); }
+    // Told of every run that kept rows: the worksheet it filtered (the new one, for output
+    // to a new worksheet) and the run as a request, so the program can keep the step.
+    void setDoneListener(std::function<void(Sheet &, const FilterRequest &)> listener) {
+        m_doneListener = std::move(listener);
+    }
     // Told after each batch of margins a run with a poster writes, with the rows done of the
     // condition's rows and the run's status.
     void setProgressListener(std::function<void(const RunProgress &)> listener) {
@@ -172,6 +178,7 @@ private:
     struct Run;
     TaskPoster m_poster;
     std::function<void()> m_runListener;
+    std::function<void(Sheet &, const FilterRequest &)> m_doneListener;
     std::function<void(const RunProgress &)> m_progressListener;
     std::size_t m_deliveryWindow = 4096;
     std::unique_ptr<Run> m_run;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "engine/RowOperationDriver.h"
@@ -20,6 +21,7 @@ namespace winnow {
 
 struct SignalColumn;
 
+class Sheet;
 struct ScreeningState;
 class Settings;
 class UserInteraction;
@@ -70,6 +72,11 @@ public:
     void setTaskPoster(TaskPoster poster) { m_poster = std::move(poster); }
     // Told when a run started with a poster pauses or ends, on the thread that started it.
     void setRunListener(std::function<void()> listener) { m_runListener = std::move(listener); }
+    // Told of every run that did all its columns: the worksheet it ran on and its request,
+    // so the program can keep the step that made the worksheet.
+    void setDoneListener(std::function<void(Sheet &, const SignalsRequest &)> listener) {
+        m_doneListener = std::move(listener);
+    }
     // How many computed rows may wait to be written before the run's thread waits.
     void setDeliveryWindow(std::size_t rows) { m_deliveryWindow = rows; }
     // Told where a run that could not start sends the user (NoIssues: to add issues,
@@ -187,6 +194,7 @@ private:
     struct ThreadedRun;
     TaskPoster m_poster;
     std::function<void()> m_runListener;
+    std::function<void(Sheet &, const SignalsRequest &)> m_doneListener;
     std::size_t m_deliveryWindow = 4096;
     std::unique_ptr<ThreadedRun> m_threadedRun;
     // Tasks posted by a run hold this weakly: once the controller is gone they do nothing.
