@@ -6,6 +6,7 @@
 #include "report/JournalReport.h"
 #include "report/MarkupText.h"
 #include "report/PdfReport.h"
+#include "screen/ScreenFile.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -290,6 +291,26 @@ TEST(ReportJournalTest, BothWritersShowTheChangesEscaped) {
     for (const char *expected : {"Changes since the previous run", "New <Co>",
                                  "Kept & Sons (4 runs in a row)", "Gone \"Ltd\""})
         EXPECT_NE(text.out.find(expected), std::string::npos) << expected;
+}
+
+} // namespace
+} // namespace winnow
+
+namespace winnow {
+namespace {
+
+TEST(ReportModelTest, WritesTheStepsAWorksheetKeepsAsCommandLines) {
+    ReportFixture fixture;
+    EXPECT_TRUE(fixture.build().steps.empty());
+    ScreenStep rank;
+    rank.command = "rank";
+    rank.setArgument("column", {"Score"});
+    rank.setArgument("top", {"5"});
+    fixture.sheet.setWorksheetSteps({"{ not a step", ScreenFile::stepText(rank)});
+    const Report report = fixture.build();
+    EXPECT_EQ(report.steps,
+              (std::vector<std::string>{"winnow2-cli rank SHEET --column Score --top 5 -o SHEET"}));
+    EXPECT_TRUE(report.stepsNote.empty());
 }
 
 } // namespace
