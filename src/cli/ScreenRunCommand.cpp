@@ -8,13 +8,17 @@
 #include "app/AtomicFileWriter.h"
 #include "app/RegularFile.h"
 #include "app/Settings.h"
+#include "engine/RowOperationDriver.h"
 #include "journal/JournalPath.h"
 #include "journal/JournalRecording.h"
 #include "marketdata/PriceFileCache.h"
+#include "report/ReportFile.h"
+#include "report/ScreenReport.h"
 #include "screen/ScreenDataStamp.h"
 #include "screen/ScreenRunner.h"
 
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <ostream>
 #include <system_error>
@@ -36,6 +40,8 @@ struct RunOptions {
     bool ifNewData = false;
     bool journal = true;
     std::optional<std::string> journalPath;
+    std::string report;
+    PaperSize paper = PaperSize::A4;
 };
 
 std::optional<std::string> readRunOptions(const std::vector<std::string> &arguments,
@@ -57,6 +63,14 @@ std::optional<std::string> readRunOptions(const std::vector<std::string> &argume
         } else if (argument == "-o") {
             if (!reader.value(options.output))
                 return "-o needs an output file";
+        } else if (argument == "--report") {
+            if (!reader.value(options.report) || !reportFormatOf(options.report))
+                return "--report needs a file ending in .html or .pdf";
+        } else if (argument == "--paper") {
+            std::optional<PaperSize> paper;
+            if (!reader.value(value) || !(paper = paperSizeNamed(value)))
+                return "--paper needs a4 or letter";
+            options.paper = *paper;
         } else if (argument == "--csv") {
             options.csv = true;
         } else if (argument == "--if-new-data") {
@@ -129,6 +143,35 @@ bool recordInJournal(const Screen &screen, const ScreenRunResult &result, const 
     return true;
 }
 
+// The run's report: the resulting worksheet's, named after the screen, with its steps and
+// the data it ran on. The charts' runs tell nobody of a row they cannot read: the report's
+// notes say it.
+bool writeScreenReport(const Screen &screen, const RunOptions &options, const Sheet &result,
+                       const std::string &stamp, std::ostream &err) {
+    Sheet sheet;
+    sheet.copyAllFrom(result);
+    WorksheetReportRequest request = screenReportRequest(screen, options.asOf);
+    request.source = options.file;
+    request.programVersion = "winnow2 " WINNOW_VERSION;
+    request.ranAt = reportTimeText(std::time(nullptr));
+    request.graphs = GraphParameters::of(Settings::defaults(std::filesystem::path()));
+    PipelineInteraction user(err, true, true, "screen run");
+    PriceFileCache fileCache;
+    RowOperationDriver driver(sheet, fileCache, user);
+    driver.setThreadCount(options.threads);
+    Report report = buildWorksheetReport(request, driver);
+    addScreenData(report, stamp);
+    const std::string error = writeReportFile(report, options.report, options.paper);
+    if (!error.empty()) {
+        err << Prefix << error << '\n';
+        return false;
+    }
+    if (!options.quiet)
+        err << "Wrote the report (" << report.picks.size() << " picks) to " << options.report
+            << '\n';
+    return true;
+}
+
 int runScreenRun(const std::vector<std::string> &arguments, std::istream &, std::ostream &out,
                  std::ostream &err) {
     RunOptions options;
@@ -178,6 +221,10 @@ int runScreenRun(const std::vector<std::string> &arguments, std::istream &, std:
     }
     if (!writeWorksheet(result.sheet, options.output, options.csv, out, "screen run", err))
         return 2;
+    if (!options.report.empty() &&
+        !writeScreenReport(*screen, options, result.sheet,
+                           stamp.empty() ? screenDataStamp(*screen) : stamp, err))
+        return 2;
     if (options.ifNewData)
         keepStamp(stampPath, stamp, err);
     if (options.journal && !recordInJournal(*screen, result, options, err))
@@ -190,7 +237,8 @@ int runScreenRun(const std::vector<std::string> &arguments, std::istream &, std:
 ScreenSubcommand screenRunSubcommand() {
     return {Name,
             "winnow2-cli screen run FILE [--as-of YYYY-MM-DD] [--threads N] [-o OUT] [--csv]\n"
-            "                         [--if-new-data] [--no-journal | --journal PATH]",
+            "                         [--if-new-data] [--no-journal | --journal PATH]\n"
+            "                         [--report FILE.html|FILE.pdf [--paper a4|letter]]",
             "run the steps, write the worksheet (default: standard output), record the run",
             {
                 {{"--as-of"}, "YYYY-MM-DD", "run the steps on the data as of this date"},
@@ -200,6 +248,8 @@ ScreenSubcommand screenRunSubcommand() {
                 {{"--if-new-data"}, "", "run only when a data file changed since the last run"},
                 {{"--no-journal"}, "", "record the run in no journal"},
                 {{"--journal"}, "PATH", "record the run in this journal (default: the user's)"},
+                {{"--report"}, "FILE", "also write the run's report, .html or .pdf"},
+                {{"--paper"}, "PAPER", "the report's PDF paper: a4 (default) or letter"},
             },
             runScreenRun};
 }
