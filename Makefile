@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Winnow2: set-up, build, run and test. Every target installs what is missing first.
 SHELL := /bin/bash
 BUILD ?= build/release
@@ -141,7 +142,8 @@ check-paths:
 check-licence:
 	@./scripts/check-spdx-headers.sh
 
-# Fails when the design page names an identifier the code does not have.
+# Fails when the design page, the README or the contributor guide names an identifier the
+# code does not have.
 check-design:
 	@./scripts/check-design-names.sh
 

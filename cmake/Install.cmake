@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where `make install` and the Debian package put the programs, the user guide and the
 # desktop integration: the menu entry, its icon, the worksheet file type, the AppStream
 # description, the manual pages and the bash completion.

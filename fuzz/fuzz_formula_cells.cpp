@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Types arbitrary formula texts into the cells of a small worksheet beside a few numbers and
 // texts, defines names from the input, reads every value, and then moves the cells about as
 // the editing commands do (copy down and right, sort, insert and delete) and reads the values

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AddCommand.h"
 #include "BuildVersion.h"
 #include "CliCommand.h"
@@ -12,6 +13,7 @@
 #include "PipelineSupport.h"
 #include "RankCommand.h"
 #include "ReportCommand.h"
+#include "ScreenCommand.h"
 #include "ShowCommand.h"
 #include "SignalsCommand.h"
 #include "screen/CommandVocabulary.h"
@@ -119,10 +121,13 @@ const std::vector<CliCommand> &cliCommands() {
          "       winnow2-cli journal diff [RUN_A] RUN_B [--csv]\n"
          "       winnow2-cli journal symbol NAME [--screen NAME] [--csv]\n"
          "       winnow2-cli journal export RUN -o FILE.xlsx|FILE.csv\n"
+         "       winnow2-cli journal report RUN -o FILE.html|FILE.pdf [--paper a4|letter] "
+         "[--charts N]\n"
          "       winnow2-cli journal prune --keep N [--screen NAME]\n"
          "RUN is a run's number as list shows it; diff's RUN_A defaults to the run of RUN_B's\n"
          "screen before it. symbol finds an issue by its symbol, or by its name where it has\n"
-         "none. The journal is $XDG_DATA_HOME/winnow2/journal.sqlite\n"
+         "none. report writes the run's report with the picks new, kept and dropped since\n"
+         "its screen's run before it. The journal is $XDG_DATA_HOME/winnow2/journal.sqlite\n"
          "(~/.local/share/winnow2/journal.sqlite when XDG_DATA_HOME is unset) unless\n"
          "--journal names another.\n",
          optionsOf("journal"), runJournalCommand},
@@ -144,6 +149,8 @@ const std::vector<CliCommand> &cliCommands() {
          "or a heading; default: the column the rows are sorted by). The page needs no other\n"
          "file; the PDF embeds its fonts.\n",
          optionsOf("report"), runReportCommand},
+        {"screen", "run, check, write or show a screen file of steps", screenUsage(),
+         screenOptions(), runScreenCommand},
     };
     return Commands;
 }

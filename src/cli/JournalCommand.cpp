@@ -2,12 +2,19 @@
 #include "JournalCommand.h"
 
 #include "ArgumentReader.h"
+#include "BuildVersion.h"
+#include "PipelineInteraction.h"
 #include "PipelineSupport.h"
 #include "SharedOptions.h"
 #include "TextTable.h"
+#include "app/Settings.h"
+#include "engine/RowOperationDriver.h"
 #include "journal/Journal.h"
 #include "journal/JournalPath.h"
 #include "journal/JournalSheet.h"
+#include "marketdata/PriceFileCache.h"
+#include "report/JournalReport.h"
+#include "report/ReportFile.h"
 #include "worksheet/Sheet.h"
 #include "worksheet/export/WorksheetExport.h"
 
@@ -28,6 +35,8 @@ struct JournalOptions {
     std::optional<std::string> screen;
     std::optional<std::int64_t> keep;
     std::string output;
+    std::string paper;
+    std::optional<std::int64_t> charts;
     bool csv = false;
     bool quiet = false;
 };
@@ -50,6 +59,13 @@ std::optional<std::string> readOptions(const std::vector<std::string> &arguments
             options.csv = true;
         } else if (argument == "-q" || argument == "--quiet") {
             options.quiet = true;
+        } else if (argument == "--paper" || argument == "--charts") {
+            if (!reader.value(value))
+                return argument + " needs a value";
+            if (argument == "--paper")
+                options.paper = value;
+            else if (!(options.charts = runNumber(value)) || *options.charts > MostPickCharts)
+                return "--charts needs a number from 0 to 20";
         } else if (argument == "--journal" || argument == "--screen" || argument == "--keep" ||
                    argument == "-o") {
             if (!reader.value(value))
@@ -238,17 +254,53 @@ int pruneRuns(Journal &journal, const JournalOptions &options, std::ostream &, s
     return 0;
 }
 
+int reportRun(Journal &journal, const JournalOptions &options, std::ostream &, std::ostream &err) {
+    if (options.operands.size() != 1)
+        return reportUsageError(err, CommandName, "report needs one RUN");
+    if (options.output.empty() || !reportFormatOf(options.output))
+        return reportUsageError(err, CommandName, "report needs -o FILE.html or FILE.pdf");
+    const std::optional<PaperSize> paper =
+        options.paper.empty() ? PaperSize::A4 : paperSizeNamed(options.paper);
+    if (!paper)
+        return reportUsageError(err, CommandName, "--paper needs a4 or letter");
+    const std::optional<RecordedRun> run = namedRun(journal, options.operands[0], err);
+    if (!run)
+        return 1;
+    Sheet sheet;
+    putJournalRun(*run, sheet);
+    WorksheetReportRequest request = journalReportRequest(*run);
+    request.programVersion = "winnow2 " WINNOW_VERSION;
+    if (options.charts)
+        request.pickCount = static_cast<int>(*options.charts);
+    request.graphs = GraphParameters::of(Settings::defaults(std::filesystem::path()));
+    PipelineInteraction user(err, true, true, CommandName);
+    PriceFileCache fileCache;
+    RowOperationDriver driver(sheet, fileCache, user);
+    Report report = buildWorksheetReport(request, driver);
+    addJournalRun(report, *run, journal.diff(std::nullopt, run->id));
+    const std::string error = writeReportFile(report, options.output, *paper);
+    if (!error.empty()) {
+        err << "winnow2-cli journal: " << error << '\n';
+        return 2;
+    }
+    if (!options.quiet)
+        err << "Wrote the report of run " << run->id << " (" << report.picks.size() << " picks) to "
+            << options.output << '\n';
+    return 0;
+}
+
 struct JournalAction {
     const char *name;
     int (*run)(Journal &, const JournalOptions &, std::ostream &, std::ostream &);
 };
 
-constexpr std::array<JournalAction, 6> Actions{{{"list", listRuns},
+constexpr std::array<JournalAction, 7> Actions{{{"list", listRuns},
                                                 {"show", showRun},
                                                 {"diff", diffRuns},
                                                 {"symbol", symbolHistory},
                                                 {"export", exportRun},
-                                                {"prune", pruneRuns}}};
+                                                {"prune", pruneRuns},
+                                                {"report", reportRun}}};
 
 } // namespace
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalsCommand.h"
 
 #include "PipelineSession.h"
@@ -28,7 +29,7 @@ int runSignalsCommand(const std::vector<std::string> &arguments, std::istream &i
     options.command = "signals";
     if (std::optional<std::string> problem = readStepArguments(arguments, options, shared))
         return usageError(err, *problem);
-    if (shared.sheetPath.empty() || shared.output.empty() || options.signals.signals.empty())
+    if (shared.sheetPath.empty() || shared.output.empty() || options.signalRun.choices.empty())
         return usageError(err, "SHEET, at least one --signal and -o are needed");
     if (std::optional<std::string> problem = conflictingStepOptions(options))
         return usageError(err, *problem);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "graphs/GraphCommand.h"
@@ -20,6 +21,7 @@ constexpr int FileClose = 57602;
 constexpr int FileSave = 57603;
 constexpr int FileSaveAs = 57604;
 constexpr int FileExport = 32870;
+constexpr int FileReport = 32871;
 constexpr int FilePrint = sheet(SheetCommand::Print);
 constexpr int FilePrintPreview = 57609;
 constexpr int PageSetup = sheet(SheetCommand::PageSetup);
@@ -64,6 +66,12 @@ constexpr int BetaHistogram = graphCommandId(GraphCommandKind::BetaHistogram);
 constexpr int VerticalCursor = 32855;
 constexpr int DrawLine = 32857;
 constexpr int ResetGraph = 32858;
+
+// Screen
+constexpr int SaveStepsAsScreen = 32900;
+constexpr int OpenScreen = 32901;
+constexpr int RunScreen = 32902;
+constexpr int RecentScreen = 32903;
 
 // View and Window
 constexpr int WindowNew = 57648;

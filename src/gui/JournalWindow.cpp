@@ -55,6 +55,7 @@ JournalWindow::JournalWindow(std::filesystem::path journalPath, QWidget *parent)
 
     m_screens = new QComboBox(this);
     m_screens->setObjectName(QStringLiteral("journalScreens"));
+    m_screens->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto *refreshButton = new QPushButton(tr("&Refresh"), this);
     m_runs = makeTable({tr("Run"), tr("Time"), tr("As of"), tr("Rows"), tr("Passed")}, this);
     m_runs->setObjectName(QStringLiteral("journalRuns"));
@@ -102,6 +103,8 @@ JournalWindow::JournalWindow(std::filesystem::path journalPath, QWidget *parent)
     panes->addWidget(runsPane);
     panes->addWidget(right);
     panes->setStretchFactor(1, 2);
+    // Wide enough for a run's line whole.
+    panes->setSizes({440, 660});
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(panes, 1);

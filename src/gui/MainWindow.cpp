@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindow.h"
 
 #include "AgreementDialog.h"
@@ -6,6 +7,7 @@
 #include "HelpWindow.h"
 #include "JournalWindow.h"
 #include "ProgramContext.h"
+#include "ScreenWindow.h"
 #include "SheetGridView.h"
 #include "SheetTableModel.h"
 #include "WorksheetDocumentHost.h"
@@ -16,6 +18,8 @@
 #include "journal/Journal.h"
 #include "journal/JournalPath.h"
 #include "journal/JournalSheet.h"
+#include "screen/ScreenFile.h"
+#include "screen/StepRecording.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -32,6 +36,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QToolBar>
@@ -181,6 +186,18 @@ void MainWindow::createActions() {
         });
         m_recentFileActions.append(action);
     }
+    for (int i = 0; i < RecentFileCount; ++i) {
+        auto *action = new QAction(this);
+        action->setVisible(false);
+        action->setData(CommandId::RecentScreen);
+        action->setObjectName(QStringLiteral("recentScreen%1").arg(i + 1));
+        connect(action, &QAction::triggered, this, [this, i] {
+            const auto &screens = m_context.application().recentScreens;
+            if (i < static_cast<int>(screens.size()))
+                openScreenFile(QString::fromStdString(screens[static_cast<std::size_t>(i)]));
+        });
+        m_recentScreenActions.append(action);
+    }
     m_windowListGroup = new QActionGroup(this);
 }
 
@@ -218,6 +235,8 @@ void MainWindow::createMenus() {
         menu->addAction(m_actionsById.value(entry.id).at(use));
         if (entry.id == CommandId::RecentFile)
             menu->addActions(m_recentFileActions);
+        if (entry.id == CommandId::RecentScreen)
+            menu->addActions(m_recentScreenActions);
     }
     m_windowMenu = menus.value(QStringLiteral("View/&Window"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { updateWindowMenu(); });
@@ -399,6 +418,111 @@ void MainWindow::updateRecentFileActions() {
         placeholder->setVisible(!any);
         placeholder->setEnabled(false);
     }
+    const auto &screens = m_context.application().recentScreens;
+    for (int i = 0; i < RecentFileCount; ++i) {
+        QAction *action = m_recentScreenActions[i];
+        const bool shown = i < static_cast<int>(screens.size());
+        action->setVisible(shown);
+        if (shown) {
+            const QString file = QString::fromStdString(screens[static_cast<std::size_t>(i)]);
+            action->setText(
+                QStringLiteral("%1 %2").arg(QChar(u'A' + i)).arg(QDir::toNativeSeparators(file)));
+            action->setStatusTip(tr("Open this screen file"));
+        }
+    }
+    if (QAction *placeholder = commandAction(CommandId::RecentScreen)) {
+        placeholder->setVisible(screens.empty());
+        placeholder->setEnabled(false);
+    }
+}
+
+void MainWindow::noteRecentScreen(const QString &path) {
+    m_context.application().addRecentScreen(QFileInfo(path).absoluteFilePath().toStdString());
+    updateRecentFileActions();
+}
+
+QList<ScreenWindow *> MainWindow::screenWindows() const {
+    QList<ScreenWindow *> windows;
+    for (const QPointer<ScreenWindow> &window : m_screenWindows) {
+        if (window)
+            windows.append(window.data());
+    }
+    return windows;
+}
+
+ScreenWindow *MainWindow::showScreenWindow(ScreenWindow *window) {
+    window->setParent(this, Qt::Window);
+    m_screenWindows.removeAll(nullptr);
+    m_screenWindows.append(window);
+    connect(window, &ScreenWindow::saved, this,
+            [this](const QString &path) { noteRecentScreen(path); });
+    connect(window, &ScreenWindow::runFinished, this,
+            [this](std::shared_ptr<const ScreenRunResult> result, const QString &title) {
+                WorksheetView *view = fileNew();
+                if (!view)
+                    return;
+                view->sheet().copyAllFrom(result->sheet);
+                view->document().setTitle(title.toStdString());
+                updateWindowTitle();
+                updateCommandStates();
+            });
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+ScreenWindow *MainWindow::saveStepsAsScreen() {
+    WorksheetView *view = activeWorksheetView();
+    if (!view)
+        return nullptr;
+    const Screen screen =
+        screenOfWorksheetSteps(view->sheet().worksheetSteps(), view->document().title());
+    if (screen.steps.empty()) {
+        QMessageBox::information(this, tr("Save Steps as Screen"),
+                                 tr("This worksheet keeps no steps: add issues, run signals, "
+                                    "rank or filter it first."));
+        return nullptr;
+    }
+    ScreenWindow *window = showScreenWindow(new ScreenWindow(ScreenEditor(screen)));
+    window->saveAs();
+    return window;
+}
+
+ScreenWindow *MainWindow::openScreen() {
+    const QString path = m_context.user().chooseFileToOpen(
+        QString::fromStdString(m_context.application().programDirectory.string()),
+        {QStringLiteral("Screen Files (*.wscreen)")});
+    if (path.isEmpty())
+        return nullptr;
+    return openScreenFile(path);
+}
+
+ScreenWindow *MainWindow::openScreenFile(const QString &path) {
+    const QFileInfo info(path);
+    const ScreenFileResult read = ScreenFile::load(info.absoluteFilePath().toStdString());
+    if (!read.screen) {
+        QMessageBox::warning(
+            this, tr("Open Screen"),
+            QString::fromStdString(read.problem.text(info.fileName().toStdString())));
+        return nullptr;
+    }
+    noteRecentScreen(info.absoluteFilePath());
+    return showScreenWindow(
+        new ScreenWindow(ScreenEditor(*read.screen, info.absoluteFilePath().toStdString())));
+}
+
+ScreenWindow *MainWindow::runScreen() {
+    ScreenWindow *window = nullptr;
+    for (ScreenWindow *open : screenWindows()) {
+        if (open->isActiveWindow())
+            window = open;
+    }
+    if (!window)
+        window = openScreen();
+    if (window)
+        window->run();
+    return window;
 }
 
 void MainWindow::updateWindowMenu() {
@@ -591,7 +715,11 @@ void MainWindow::dropEvent(QDropEvent *event) {
 
 void MainWindow::openDroppedUrls(const QList<QUrl> &urls) {
     for (const QUrl &url : urls) {
-        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+        if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
+            continue;
+        if (url.toLocalFile().endsWith(QStringLiteral(".wscreen"), Qt::CaseInsensitive))
+            openScreenFile(url.toLocalFile());
+        else
             openWorksheetFile(url.toLocalFile());
     }
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "JournalWindow.h"
@@ -27,6 +28,7 @@ struct WorksheetOpening;
 namespace winnow::gui {
 
 class ChartCommands;
+class ScreenWindow;
 class DialogManager;
 class HelpWindow;
 class ProgramContext;
@@ -111,6 +113,19 @@ public:
     // A worksheet file was written or read: it goes to the top of the recent-file list.
     void noteRecentFile(const QString &path);
 
+    // The Screen menu. Save Steps as Screen opens the active worksheet's steps in a screen
+    // window and asks where to save them; Open Screen asks for a screen file (or opens the
+    // one given) in a screen window; Run Screen runs the active screen window's screen, or
+    // asks for a file and runs it. A run's result opens as a new worksheet titled with the
+    // screen's name and its as-of date.
+    ScreenWindow *saveStepsAsScreen();
+    ScreenWindow *openScreen();
+    ScreenWindow *openScreenFile(const QString &path);
+    ScreenWindow *runScreen();
+    // The screen windows open now.
+    QList<ScreenWindow *> screenWindows() const;
+    void noteRecentScreen(const QString &path);
+
     // The notice dialog, as the About command shows it.
     void showAbout();
     // The bundled user guide.
@@ -140,6 +155,7 @@ private:
     WorksheetView *createWorksheetWindow(WorksheetDocumentHost *document, WorksheetOpening opening);
     void updateWindowTitle();
     void updateRecentFileActions();
+    ScreenWindow *showScreenWindow(ScreenWindow *window);
     void updateWindowMenu();
     void updateLockIndicators(int key);
     void closeOwnedWindows();
@@ -149,6 +165,8 @@ private:
     QToolBar *m_toolBar = nullptr;
     QMenu *m_windowMenu = nullptr;
     QList<QAction *> m_recentFileActions;
+    QList<QAction *> m_recentScreenActions;
+    QList<QPointer<ScreenWindow>> m_screenWindows;
     QList<QAction *> m_windowListActions;
     QActionGroup *m_windowListGroup = nullptr;
     QList<QAction *> m_actions;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SheetGridView.h"
 
 #include "SheetTableModel.h"
@@ -124,6 +125,17 @@ void SheetGridView::applySheetLayout() {
     verticalHeader()->setVisible(flags.rowHeadings);
     horizontalHeader()->setVisible(flags.columnHeadings);
     m_syncing = false;
+}
+
+QModelIndex SheetGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    if (cursorAction == MoveEnd && modifiers.testFlag(Qt::ControlModifier)) {
+        const Sheet &cells = sheet();
+        const int row = std::max(cells.lastUsedRow(), 1);
+        const int column = std::clamp(cells.lastUsedColumn(), 1, Sheet::MaxColumns);
+        m_model.ensureRows(row);
+        return m_model.index(row - 1, column - 1);
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
 }
 
 void SheetGridView::fitColumns(bool contents, bool growOnly, int maximumPixels) {

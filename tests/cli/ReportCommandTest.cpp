@@ -1,5 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "journal/Journal.h"
 #include "support/CliRun.h"
+#include "support/JournalFixture.h"
 #include "support/TemporaryDirectory.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +69,53 @@ TEST_F(ReportCommandFixture, RefusesWhatItCannotWriteAndWritesNothing) {
     }
     EXPECT_FALSE(std::filesystem::exists(scratch / "r.pdf"));
     EXPECT_FALSE(std::filesystem::exists(scratch / "r.txt"));
+}
+
+} // namespace
+} // namespace winnow
+
+namespace winnow {
+namespace {
+
+// Two runs of one screen: AAA and BBB pass first; then CCC and AAA, and BBB is gone.
+TEST(JournalReportCommandTest, ReportsARunWithWhatIsNewKeptAndDroppedSinceTheRunBefore) {
+    TemporaryDirectory folder;
+    const std::filesystem::path path = folder / "journal.sqlite";
+    {
+        Journal journal = Journal::open(path, JournalAccess::Record);
+        journal.record(testing::journalRun("Leaders <&>",
+                                           {testing::journalRow("AAA", "Alpha Inc", true, 1),
+                                            testing::journalRow("BBB", "Beta, Co", true, 2)},
+                                           "2027-01-01T08:00:00Z"));
+        journal.record(testing::journalRun("Leaders <&>",
+                                           {testing::journalRow("CCC", "Gamma Ltd", true, 1),
+                                            testing::journalRow("AAA", "Alpha Inc", true, 2)},
+                                           "2027-01-02T08:00:00Z"));
+    }
+    const testing::CliRun html =
+        runCliIn(folder, {"journal", "report", "2", "-o", "run.html", "--journal", path.string()});
+    ASSERT_EQ(html.status, 0) << html.err;
+    const std::string page = TemporaryDirectory::readFile(folder / "run.html");
+    EXPECT_NE(page.find("<h1><bdi>Leaders &lt;&amp;&gt;</bdi></h1>"), std::string::npos);
+    EXPECT_NE(page.find("id=\"changes\""), std::string::npos);
+    EXPECT_NE(page.find("Previous run: <bdi>run 1</bdi>"), std::string::npos);
+    EXPECT_NE(page.find("<h3>New (1)</h3>\n<ul class=\"changes\">\n<li><bdi>CCC</bdi>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<li><bdi>AAA</bdi> - <bdi>Alpha Inc</bdi> (2 runs in a row)</li>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<h3>Dropped (1)</h3>\n<ul class=\"changes\">\n<li><bdi>BBB</bdi>"),
+              std::string::npos);
+    EXPECT_NE(page.find("steps-of-Leaders &lt;&amp;&gt;"), std::string::npos);
+
+    const testing::CliRun pdf = runCliIn(folder, {"journal", "report", "2", "--paper", "letter",
+                                                  "-o", "run.pdf", "--journal", path.string()});
+    ASSERT_EQ(pdf.status, 0) << pdf.err;
+    EXPECT_EQ(TemporaryDirectory::readFile(folder / "run.pdf").rfind("%PDF-", 0), 0u);
+
+    const testing::CliRun missing =
+        runCliIn(folder, {"journal", "report", "9", "-o", "run.pdf", "--journal", path.string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("has no run 9"), std::string::npos);
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Signals for Ranking dialog on screen: what opening shows, the selection buttons, runs
 // with their column headings and progress, and what the dialog and the rest of the program
 // do while a run computes its rows off the GUI thread (Pause and Continue, Close, a second
@@ -96,6 +97,7 @@ private slots:
     void runsAddOneColumnPerSignal();
     void progressShowsDuringTheRun();
     void oneUndoTakesBackAWholeRun();
+    void theIndexRowTypedForARunIsPartOfItsStep();
     void refusesAnInvalidN();
     void fieldsTakeNumbersOnlyAndNameWhatIsMissing();
     void tabGoesDownTheFieldsInOrder();
@@ -281,11 +283,35 @@ void DialogSignalsTest::oneUndoTakesBackAWholeRun() {
     QCoreApplication::processEvents();
     QCOMPARE(sheet.columnHeading(firstColumn), std::string("Alpha"));
     QCOMPARE(view->document().history().stepCount(), stepsBefore + 1);
+    QCOMPARE(view->document().history().undoLabel(), std::string("Signals Run"));
+    QCOMPARE(program.window->commandAction(CommandId::Undo)->text(),
+             QStringLiteral("&Undo Signals Run\tCtrl+Z"));
 
     QVERIFY(view->document().undo(view));
     QCOMPARE(sheet.lastUsedColumn(), firstColumn - 1);
     for (int row = 1; row <= sheet.lastUsedRow(); ++row)
         QVERIFY2(sheet.cellText(row, firstColumn).empty(), qPrintable(QString::number(row)));
+}
+
+void DialogSignalsTest::theIndexRowTypedForARunIsPartOfItsStep() {
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program, false);
+    Sheet &sheet = view->sheet();
+    QCoreApplication::processEvents();
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    selectOnly(dialog, {"signalAlpha"});
+    type(dialog, "indexRowField", QStringLiteral("1"));
+    const int stepsBefore = view->document().history().stepCount();
+    runTo(dialog, "current");
+    QCoreApplication::processEvents();
+    QCOMPARE(sheet.rowHeading(1), std::string("index"));
+    QCOMPARE(view->document().history().stepCount(), stepsBefore + 1);
+    QCOMPARE(view->document().history().undoLabel(), std::string("Signals Run"));
+    // One Undo takes back the column and the index label the run set.
+    QVERIFY(view->document().undo(view));
+    QCOMPARE(sheet.rowHeading(1), std::string());
+    QCOMPARE(sheet.columnHeading(8), std::string("EndDate"));
+    QCOMPARE(sheet.lastUsedColumn(), 8);
 }
 
 void DialogSignalsTest::progressShowsDuringTheRun() {
@@ -355,11 +381,19 @@ void DialogSignalsTest::fieldsTakeNumbersOnlyAndNameWhatIsMissing() {
              QStringLiteral("Period of Volatility is empty: enter a whole number."));
     QCOMPARE(view->sheet().lastUsedColumn(), columns);
 
-    // A period over the engine's limit, let through with Yes, shows as the engine took it.
-    type(dialog, "periodVolatility", QStringLiteral("300"));
-    program.user->answerYes = true;
+    // A period over the engine's limit is refused at the key that makes it, and the field
+    // says what it takes; nothing is asked during the run.
+    type(dialog, "periodVolatility", QStringLiteral("2805"));
+    QCOMPARE(text(dialog, "periodVolatility"), QStringLiteral("280"));
+    QVERIFY(child<QLineEdit>(dialog, "periodVolatility")->property("refusedInput").toBool());
+    QCOMPARE(child<QLineEdit>(dialog, "periodVolatility")->toolTip(),
+             QStringLiteral("A whole number from 0 to 280"));
+    type(dialog, "dataPointsVolatility", QStringLiteral("99999999"));
+    QCOMPARE(text(dialog, "dataPointsVolatility"), QStringLiteral("99"));
+    type(dialog, "dataPointsVolatility", QStringLiteral("40"));
+    program.user->questions.clear();
     runTo(dialog, "current");
-    QTRY_COMPARE(text(dialog, "periodVolatility"), QStringLiteral("280"));
+    QVERIFY(program.user->questions.empty());
     QCOMPARE(view->sheet().lastUsedColumn(), columns + 1);
 
     // Run again as it is: the values are replaced, no twin column. With another period the

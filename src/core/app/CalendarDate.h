@@ -18,7 +18,7 @@ struct CalendarDate {
     int day = 0;
 
     bool operator==(const CalendarDate &) const = default;
-    auto operator<=>(const CalendarDate &) const = default;
+    std::strong_ordering operator<=>(const CalendarDate &) const = default;
 };
 
 // Whether the day exists (years 1 to 9999).

@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/CalendarDate.h"
 #include "engine/OperationCatalog.h"
 #include "engine/OperationState.h"
 

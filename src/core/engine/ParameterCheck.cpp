@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/ParameterCheck.h"
 
 #include "app/UserInteraction.h"
@@ -8,9 +9,7 @@ namespace winnow {
 namespace {
 
 constexpr int DefaultPeriod = 5;
-constexpr int MaximumPeriod = 280;
 constexpr int DefaultDataPoints = 40;
-constexpr int MaximumDataPoints = 400;
 
 } // namespace
 

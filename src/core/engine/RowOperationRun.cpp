@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "engine/SignalColumnsRun.h"

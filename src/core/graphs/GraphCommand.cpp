@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/GraphCommand.h"
 
 #include "app/Settings.h"
@@ -64,6 +65,7 @@ OperationRequest graphRequest(GraphCommandKind kind, const GraphParameters &para
     engine.useAdjustedClose = parameters.useAdjustedClose;
     OperationRequest request = OperationRequest::of(command.operation, engine);
     request.graphRow = selectedRow;
+    request.asOf = parameters.asOf;
     return request;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "engine/OperationCatalog.h"
@@ -75,6 +76,9 @@ struct GraphParameters {
     RegressionParameters Beta;
     // CSV issues are read on their adjusted close.
     bool useAdjustedClose = false;
+    // The chart as of a date: its series end at the issue's (and the index's) last record on
+    // or before it; nothing for the latest data.
+    std::optional<CalendarDate> asOf = std::nullopt;
 
     // The remembered Alpha and Beta values of the settings, and their choice of close.
     static GraphParameters of(const Settings &settings);

@@ -62,7 +62,7 @@ int drawPriceIndexChart(Canvas &canvas, int width, int height, const std::string
     const GraphLayout layout =
         GraphLayout::compute(GraphType::PriceVolume, width, height, canvas.textSize("0"));
     // The line a chart window keeps for its notice holds the title here.
-    canvas.drawText(2, 0, fittedText(canvas, title, width - 4));
+    canvas.drawText(2, 1, fittedText(canvas, title, width - 4));
     const TimeSeriesDrawing drawing =
         drawPriceVolumeChart(canvas, layout, drawnChart, GraphView::InitialScrollPosition);
 

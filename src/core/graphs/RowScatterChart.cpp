@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace winnow {
 
@@ -98,16 +99,26 @@ int drawRowScatter(Canvas &canvas, int width, int height, const RowScatter &scat
         lastLabelEnd = x + labelWidth;
     }
 
+    // The unmarked points as small grey rings; of many rows, those that fall on one pixel are
+    // drawn once.
     int drawn = 0;
-    canvas.setPen(CanvasPen::Volume);
-    canvas.setBrush(CanvasBrush::Volume);
+    canvas.setPen(CanvasPen::Grey1);
+    canvas.setBrush(CanvasBrush::Hollow);
+    std::vector<bool> taken(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
     for (const RowScatterPoint &point : scatter.points) {
         if (!drawable(point) || point.marked)
             continue;
         const int x = xOf(point.across);
         const int y = yOf(point.up);
-        canvas.drawRectangle(x - 2, y - 2, x + 2, y + 2);
         ++drawn;
+        if (x < 0 || y < 0 || x >= width || y >= height)
+            continue;
+        const std::size_t pixel = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                  static_cast<std::size_t>(x);
+        if (taken[pixel])
+            continue;
+        taken[pixel] = true;
+        canvas.drawRectangle(x - 1, y - 1, x + 2, y + 2);
     }
     for (const RowScatterPoint &point : scatter.points) {
         if (!drawable(point) || !point.marked)

@@ -109,6 +109,22 @@ JournalRun journalRunOfSheet(const Sheet &result, const JournalRunFacts &facts,
     return run;
 }
 
+JournalRecordingResult recordScreenResult(const std::filesystem::path &journal, const Sheet &result,
+                                          const JournalRunFacts &facts, JournalMarks marks,
+                                          FileOperations &files) {
+    JournalRecordingResult recording;
+    try {
+        const JournalRun run = journalRunOfSheet(result, facts, files);
+        Journal opened = Journal::open(journal, JournalAccess::Record);
+        recording.run = opened.record(run);
+        if (marks == JournalMarks::Wanted)
+            recording.diff = opened.diff(std::nullopt, *recording.run);
+    } catch (const JournalError &error) {
+        recording.problem = error;
+    }
+    return recording;
+}
+
 std::string journalStepsHash(std::string_view steps) {
     // FNV-1a, 64 bits: stable across builds and platforms, which std::hash is not.
     std::uint64_t hash = 0xcbf29ce484222325ULL;

@@ -5,6 +5,8 @@
 #include "journal/Journal.h"
 #include "journal/JournalRun.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +40,23 @@ std::optional<DataFingerprint> fingerprintOfIssue(const IssueRow &issue,
                                                   const std::string &relativePathBase,
                                                   const std::string &endDate,
                                                   FileOperations &files = systemFileOperations());
+
+// What recording a screen's result gave: the run's id and its diff against the screen's run
+// before (for the marks of the result worksheet), or the problem that kept it out of the
+// journal (a sentence naming the journal's file).
+struct JournalRecordingResult {
+    std::optional<std::int64_t> run;
+    JournalDiff diff;
+    std::optional<JournalError> problem;
+};
+
+// Records the result of a screen run in the journal at path (made when missing), in one
+// transaction; with marks wanted, compares it with the screen's run before.
+enum class JournalMarks { Wanted, NotWanted };
+JournalRecordingResult recordScreenResult(const std::filesystem::path &journal, const Sheet &result,
+                                          const JournalRunFacts &facts,
+                                          JournalMarks marks = JournalMarks::Wanted,
+                                          FileOperations &files = systemFileOperations());
 
 // A hash of a screen's steps (as the screen file writes them): the same steps give the same
 // 16 hexadecimal digits.

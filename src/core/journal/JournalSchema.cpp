@@ -6,7 +6,7 @@
 #include <string>
 #include <unordered_map>
 
-namespace winnow::JournalSchema {
+namespace winnow {
 
 namespace {
 
@@ -93,14 +93,14 @@ void setVersion(SqliteConnection &connection, int version) {
 
 } // namespace
 
-void create(SqliteConnection &connection, int version) {
+void JournalSchema::create(SqliteConnection &connection, int version) {
     connection.execute("PRAGMA application_id = " + std::to_string(ApplicationId));
     connection.execute(VersionOneTables);
     setVersion(connection, 1);
     migrate(connection, 1, version);
 }
 
-void migrate(SqliteConnection &connection, int from, int to) {
+void JournalSchema::migrate(SqliteConnection &connection, int from, int to) {
     if (from < 2 && to >= 2) {
         connection.execute(VersionTwoChanges);
         computeStreaks(connection);
@@ -108,4 +108,4 @@ void migrate(SqliteConnection &connection, int from, int to) {
     }
 }
 
-} // namespace winnow::JournalSchema
+} // namespace winnow

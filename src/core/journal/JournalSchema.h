@@ -16,20 +16,19 @@ class SqliteConnection;
 // Version 2: the program version and the counts of rows and passing rows on each run; on each
 // row the streak (its issue's passing runs in a row up to this one, worked out for the rows
 // an older journal holds) and its data file's fingerprint; indexes for the symbol history.
-namespace JournalSchema {
+class JournalSchema {
+public:
+    static constexpr int CurrentVersion = 2;
+    static constexpr std::int64_t ApplicationId = 0x576e3273; // "Wn2s"
 
-constexpr int CurrentVersion = 2;
-constexpr std::int64_t ApplicationId = 0x576e3273; // "Wn2s"
+    // Makes an empty database a journal of the given version (1 to CurrentVersion): version 1's
+    // tables, then every migration up to it, as the programs of those versions left it. Runs
+    // inside the caller's transaction.
+    static void create(SqliteConnection &connection, int version);
 
-// Makes an empty database a journal of the given version (1 to CurrentVersion): version 1's
-// tables, then every migration up to it, as the programs of those versions left it. Runs
-// inside the caller's transaction.
-void create(SqliteConnection &connection, int version);
-
-// Brings a journal of version from up to version to, in place, inside the caller's
-// transaction.
-void migrate(SqliteConnection &connection, int from, int to);
-
-} // namespace JournalSchema
+    // Brings a journal of version from up to version to, in place, inside the caller's
+    // transaction.
+    static void migrate(SqliteConnection &connection, int from, int to);
+};
 
 } // namespace winnow

@@ -23,7 +23,8 @@ dl.facts dd{margin:0;overflow-wrap:anywhere}
 pre.steps{background:#f6f8fa;border:1px solid var(--rule);padding:.6rem;overflow-x:auto;white-space:pre-wrap;overflow-wrap:anywhere;font-size:.85rem}
 .table-wrap{overflow-x:auto;border:1px solid var(--rule);max-height:80vh}
 table{border-collapse:collapse;font-size:.85rem;width:max-content;min-width:100%}
-caption{text-align:left;padding:.3rem .5rem;color:var(--muted);caption-side:top}
+p.table-note{color:var(--muted);font-size:.85rem;margin:.3rem 0}
+caption.hidden{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0)}
 th,td{padding:.25rem .5rem;border-bottom:1px solid var(--rule);text-align:left;white-space:nowrap;max-width:28rem;overflow:hidden;text-overflow:ellipsis}
 thead th{position:sticky;top:0;background:#f1f3f4;z-index:1}
 th button{all:unset;cursor:pointer;font-weight:bold}
@@ -188,11 +189,18 @@ void appendTable(std::string &html, const Report &report) {
     const ReportTable &table = report.table;
     html +=
         "<section id=\"result\">\n<h2>" + text(sectionHeading(ReportSection::Result)) + "</h2>\n";
-    html += "<div class=\"table-wrap\">\n<table id=\"result-table\">\n<caption>" +
-            std::to_string(table.rows.size()) + " rows in rank order";
+    // The note stands above the table, not in it, so that it stays in view on a narrow
+    // screen while the table scrolls sideways.
+    html += "<p class=\"table-note\">" + std::to_string(table.rows.size()) + " rows in rank order";
     if (!report.rankedHeading.empty())
         html += ", ranked by " + isolated(report.rankedHeading);
-    html += "; the picks are shaded.</caption>\n<thead><tr><th scope=\"col\" "
+    html += "; the picks are shaded.";
+    if (!table.directoryPrefix.empty())
+        html +=
+            " The files of the Directory column are in " + isolated(table.directoryPrefix) + ".";
+    html += "</p>\n<div class=\"table-wrap\">\n<table id=\"result-table\">\n"
+            "<caption class=\"hidden\">The result in rank order</caption>\n"
+            "<thead><tr><th scope=\"col\" "
             "data-type=\"number\"><button type=\"button\">Row</button></th>";
     for (std::size_t column = 0; column < table.headings.size(); ++column) {
         html += "<th scope=\"col\"";

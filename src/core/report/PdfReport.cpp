@@ -7,6 +7,7 @@
 #include "report/ReportCharts.h"
 
 #include <algorithm>
+#include <array>
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <memory>
@@ -93,19 +94,31 @@ public:
     // or cut with an ellipsis where it is wider.
     PangoLayout *layout(std::string_view text, double size, bool bold = false,
                         const char *family = Sans, double width = 0.0, bool ellipsize = false) {
-        std::unique_ptr<PangoFontDescription, FontDeleter> font(pango_font_description_new());
-        pango_font_description_set_family(font.get(), family);
-        pango_font_description_set_absolute_size(font.get(), size * PANGO_SCALE);
-        pango_font_description_set_weight(font.get(),
-                                          bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
         PangoLayout *layout = m_layout.get();
-        pango_layout_set_font_description(layout, font.get());
+        if (size != m_size || bold != m_bold || family != m_family) {
+            m_font.reset(pango_font_description_new());
+            pango_font_description_set_family(m_font.get(), family);
+            pango_font_description_set_absolute_size(m_font.get(), size * PANGO_SCALE);
+            pango_font_description_set_weight(m_font.get(),
+                                              bold ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+            pango_layout_set_font_description(layout, m_font.get());
+            m_size = size;
+            m_bold = bold;
+            m_family = family;
+        }
         pango_layout_set_width(layout, width > 0.0 ? static_cast<int>(width * PANGO_SCALE) : -1);
         pango_layout_set_ellipsize(layout, ellipsize ? PANGO_ELLIPSIZE_END : PANGO_ELLIPSIZE_NONE);
         pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
         pango_layout_set_alignment(layout, PANGO_ALIGN_LEFT);
         const std::string valid = validText(text);
         pango_layout_set_text(layout, valid.data(), static_cast<int>(valid.size()));
+        return layout;
+    }
+
+    // The layout set for a line of plain ASCII and tabs, which needs no checking.
+    PangoLayout *plainLayout(std::string_view line, double size) {
+        PangoLayout *layout = this->layout({}, size);
+        pango_layout_set_text(layout, line.data(), static_cast<int>(line.size()));
         return layout;
     }
 
@@ -166,6 +179,11 @@ private:
     double m_height;
     std::string m_footer;
     std::unique_ptr<PangoLayout, ObjectDeleter> m_layout;
+    // The font the layout has, set again only when a text asks for another.
+    std::unique_ptr<PangoFontDescription, FontDeleter> m_font;
+    double m_size = 0.0;
+    bool m_bold = false;
+    const char *m_family = nullptr;
     double m_y = 0.0;
     int m_page = 1;
 };
@@ -225,10 +243,12 @@ TableLayout tableLayout(PageFlow &flow, const std::vector<std::vector<std::strin
         total += width;
     const double room = flow.contentWidth() - 2 * CellPadding * static_cast<double>(columns);
     const double scale =
-        std::clamp(room / std::max(total, 1.0), SmallestTableSize / TableSize, 1.0);
+        std::clamp(room / std::max(total * 1.04, 1.0), SmallestTableSize / TableSize, 1.0);
     table.size = TableSize * scale;
+    // A little slack, so that the widest text fits also as the sum of its characters'
+    // advances (kerning, which the natural width takes in, only narrows a text).
     for (double width : natural)
-        table.widths.push_back(width * scale + 2 * CellPadding);
+        table.widths.push_back(width * scale * 1.04 + 2 * CellPadding);
     // Where even the smallest size does not fit, the widest columns are cut to one width,
     // the narrowest that fits, so that short numbers stay whole.
     const auto fittedWidth = [&table](double cap) {
@@ -237,7 +257,7 @@ TableLayout tableLayout(PageFlow &flow, const std::vector<std::vector<std::strin
             sum += std::min(width, cap);
         return sum;
     };
-    if (fittedWidth(WidestColumn * 10) > flow.contentWidth()) {
+    if (fittedWidth(WidestColumn * 10) > flow.contentWidth() + 0.01) {
         double low = 2 * CellPadding;
         double high = WidestColumn * 10;
         for (int step = 0; step < 40; ++step) {
@@ -286,6 +306,145 @@ double headingsHeight(PageFlow &flow, const TableLayout &table,
     return height;
 }
 
+// The glyphs and advances of the printable ASCII characters and of the ellipsis in the
+// table's face, found once through pango, so that a row of such cells goes to cairo as one
+// run of glyphs placed by their advances: a large table is neither laid out nor shaped a
+// cell at a time. Rows with other characters are written through pango (writeTableRow).
+class RowWriter {
+public:
+    RowWriter(PageFlow &flow, const TableLayout &table, const std::vector<bool> &numeric)
+        : m_flow(flow)
+        , m_table(table)
+        , m_numeric(numeric) {
+        constexpr int Repeats = 16;
+        for (int character = FirstCharacter; character <= LastCharacter; ++character) {
+            const std::string repeated(Repeats, static_cast<char>(character));
+            Glyph &glyph = m_glyphs[static_cast<std::size_t>(character - FirstCharacter)];
+            glyph = glyphOf(flow.layout(std::string(1, static_cast<char>(character)), table.size));
+            glyph.advance = PageFlow::widthOf(flow.layout(repeated, table.size)) / Repeats;
+        }
+        m_ellipsis = glyphOf(flow.layout(Ellipsis, table.size));
+        m_ellipsis.advance = PageFlow::widthOf(flow.layout(Ellipsis, table.size));
+        m_baseline = pango_layout_get_baseline(flow.layout("0", table.size)) /
+                     static_cast<double>(PANGO_SCALE);
+    }
+
+    // Writes the row as one run of glyphs; false when a cell is not plain ASCII or the face
+    // lacks one of its glyphs, for the caller to write the row a cell at a time.
+    bool write(const std::vector<std::string> &cells) {
+        if (m_font == nullptr)
+            return false;
+        m_line.clear();
+        m_placed.clear();
+        m_clusters.clear();
+        const double baseline = m_flow.y() + 1.5 + m_baseline;
+        double x = Margin;
+        for (std::size_t column = 0; column < cells.size() && column < m_table.widths.size();
+             ++column) {
+            if (!place(cells[column], x, m_table.widths[column], m_numeric[column], baseline))
+                return false;
+            x += m_table.widths[column];
+        }
+        cairo_t *context = m_flow.context();
+        cairo_set_scaled_font(context, m_font);
+        cairo_set_source_rgb(context, Ink.red, Ink.green, Ink.blue);
+        cairo_show_text_glyphs(context, m_line.data(), static_cast<int>(m_line.size()),
+                               m_placed.data(), static_cast<int>(m_placed.size()),
+                               m_clusters.data(), static_cast<int>(m_clusters.size()),
+                               static_cast<cairo_text_cluster_flags_t>(0));
+        m_flow.advance(m_table.rowHeight);
+        return true;
+    }
+
+private:
+    static constexpr int FirstCharacter = 32;
+    static constexpr int LastCharacter = 126;
+    static constexpr const char *Ellipsis = "\xe2\x80\xa6";
+
+    struct Glyph {
+        unsigned long index = 0;
+        double advance = 0.0;
+        bool found = false;
+    };
+
+    // The glyph of a layout's one character, and the scaled font all of them must share.
+    Glyph glyphOf(PangoLayout *layout) {
+        Glyph glyph;
+        PangoLayoutLine *line = pango_layout_get_line_readonly(layout, 0);
+        if (line == nullptr || line->runs == nullptr)
+            return glyph;
+        const auto *run = static_cast<const PangoGlyphItem *>(line->runs->data);
+        if (run->glyphs->num_glyphs != 1)
+            return glyph;
+        cairo_scaled_font_t *font =
+            pango_cairo_font_get_scaled_font(PANGO_CAIRO_FONT(run->item->analysis.font));
+        if (m_font == nullptr && m_unusable == false)
+            m_font = font;
+        if (font != m_font) {
+            m_unusable = true;
+            m_font = nullptr;
+            return glyph;
+        }
+        glyph.index = run->glyphs->glyphs[0].glyph;
+        glyph.found = true;
+        return glyph;
+    }
+
+    void add(const Glyph &glyph, double &x, double baseline, const char *text, int bytes) {
+        m_placed.push_back({glyph.index, x, baseline});
+        m_clusters.push_back({bytes, 1});
+        m_line.append(text, static_cast<std::size_t>(bytes));
+        x += glyph.advance;
+    }
+
+    // Places a cell's glyphs in its column, flush left or right, cut with an ellipsis where
+    // it is wider.
+    bool place(const std::string &text, double left, double width, bool right, double baseline) {
+        const double room = width - 2 * CellPadding;
+        double textWidth = 0.0;
+        std::size_t fitting = 0;
+        for (char character : text) {
+            const auto code = static_cast<unsigned char>(character);
+            if (code < FirstCharacter || code > LastCharacter ||
+                !m_glyphs[code - FirstCharacter].found)
+                return false;
+            textWidth += m_glyphs[code - FirstCharacter].advance;
+            if (textWidth + m_ellipsis.advance <= room)
+                ++fitting;
+        }
+        const bool cut = textWidth > room;
+        if (cut && !m_ellipsis.found)
+            return false;
+        std::size_t shown = text.size();
+        if (cut) {
+            shown = fitting;
+            textWidth = m_ellipsis.advance;
+            for (std::size_t i = 0; i < shown; ++i)
+                textWidth += m_glyphs[static_cast<unsigned char>(text[i]) - FirstCharacter].advance;
+        }
+        double x = right && !cut ? left + width - CellPadding - textWidth : left + CellPadding;
+        for (std::size_t i = 0; i < shown; ++i) {
+            const auto code = static_cast<unsigned char>(text[i]);
+            add(m_glyphs[code - FirstCharacter], x, baseline, &text[i], 1);
+        }
+        if (cut)
+            add(m_ellipsis, x, baseline, Ellipsis, 3);
+        return true;
+    }
+
+    PageFlow &m_flow;
+    const TableLayout &m_table;
+    const std::vector<bool> &m_numeric;
+    std::array<Glyph, LastCharacter - FirstCharacter + 1> m_glyphs{};
+    Glyph m_ellipsis;
+    double m_baseline = 0.0;
+    cairo_scaled_font_t *m_font = nullptr;
+    bool m_unusable = false;
+    std::string m_line;
+    std::vector<cairo_glyph_t> m_placed;
+    std::vector<cairo_text_cluster_t> m_clusters;
+};
+
 void writeTable(PageFlow &flow, const Report &report) {
     const ReportTable &table = report.table;
     std::vector<std::string> headings = {"Row"};
@@ -307,7 +466,10 @@ void writeTable(PageFlow &flow, const Report &report) {
     std::string caption = std::to_string(table.rows.size()) + " rows in rank order";
     if (!report.rankedHeading.empty())
         caption += ", ranked by " + report.rankedHeading;
-    flow.paragraph(caption + "; the picks are shaded.", BodySize - 1.0, false, Muted);
+    caption += "; the picks are shaded.";
+    if (!table.directoryPrefix.empty())
+        caption += " The files of the Directory column are in " + table.directoryPrefix + ".";
+    flow.paragraph(caption, BodySize - 1.0, false, Muted);
     flow.advance(3.0);
 
     const double tableWidth = [&] {
@@ -323,6 +485,7 @@ void writeTable(PageFlow &flow, const Report &report) {
     };
     flow.ensureRoom(headingHeight + layout.rowHeight);
     writeHeadings();
+    RowWriter rows(flow, layout, numeric);
     for (std::size_t index = 0; index < table.rows.size(); ++index) {
         if (!flow.fits(layout.rowHeight)) {
             flow.newPage();
@@ -331,7 +494,9 @@ void writeTable(PageFlow &flow, const Report &report) {
         if (table.rows[index].pick)
             flow.fillRectangle(Margin, flow.y(), tableWidth, layout.rowHeight, PickShade);
         flow.fillRectangle(Margin, flow.y() + layout.rowHeight - 0.4, tableWidth, 0.4, Rule);
-        writeTableRow(flow, layout, rowCells(index), numeric, false);
+        const std::vector<std::string> cells = rowCells(index);
+        if (!rows.write(cells))
+            writeTableRow(flow, layout, cells, numeric, false);
     }
 }
 

@@ -61,6 +61,10 @@ struct ReportTable {
     // Whether a column holds numbers, which sort by value and are set flush right.
     std::vector<bool> numeric;
     std::vector<ReportRow> rows;
+    // The folder every issue's data file lies in, which the Directory cells leave out (empty
+    // when the files lie in different places): a long path on every row would drown the
+    // table on a narrow screen and most of a large page's bytes.
+    std::string directoryPrefix;
 };
 
 // One issue that came, stayed or went between two runs of a screen.

@@ -7,6 +7,7 @@
 #include "graphs/ChartText.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/StoredDate.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,28 @@ std::string rightTrimmed(std::string text) {
     const std::size_t last = text.find_last_not_of(" \t");
     text.erase(last == std::string::npos ? 0 : last + 1);
     return text;
+}
+
+// The folder, with its closing separator, that every row's data file lies in; empty when
+// there is none or only the root.
+std::string commonDirectory(const ReportTable &table) {
+    const std::size_t column = IssueColumn::Path - 1;
+    if (table.rows.empty())
+        return {};
+    std::string prefix = table.rows.front().cells[column];
+    for (const ReportRow &row : table.rows) {
+        const std::string &path = row.cells[column];
+        std::size_t common = 0;
+        while (common < prefix.size() && common < path.size() && prefix[common] == path[common])
+            ++common;
+        prefix.resize(common);
+        if (prefix.empty())
+            return {};
+    }
+    const std::size_t separator = prefix.find_last_of("/\\");
+    if (separator == std::string::npos || separator == 0)
+        return {};
+    return prefix.substr(0, separator + 1);
 }
 
 // The issue rows in rank order: every row from 1 to the last issue row with a data type.
@@ -225,11 +248,13 @@ Report buildWorksheetReport(const WorksheetReportRequest &request, RowOperationD
 
     // The table: every used column, every issue row.
     ReportTable &table = report.table;
+    std::vector<bool> dateColumns;
     const int lastColumn = std::max(sheet.lastUsedColumn(), IssueColumn::Name);
     for (int column = 1; column <= lastColumn; ++column) {
         std::string heading = sheet.columnHeading(column);
         table.headings.push_back(heading);
-        const bool numeric = column >= IssueColumn::RecordLength &&
+        dateColumns.push_back(isDateColumnHeading(heading));
+        const bool numeric = !dateColumns.back() && column >= IssueColumn::RecordLength &&
                              column != IssueColumn::Periodicity && column != IssueColumn::Symbol &&
                              column != IssueColumn::Name &&
                              holdsNumbers(columnNumbers(sheet, rows, column));
@@ -241,7 +266,10 @@ Report buildWorksheetReport(const WorksheetReportRequest &request, RowOperationD
         ReportRow reportRow;
         reportRow.heading = sheet.rowHeading(row);
         reportRow.index = row == indexRow;
-        reportRow.pick = !reportRow.index && picksLeft > 0;
+        const bool named = request.pickRows.empty() ||
+                           std::find(request.pickRows.begin(), request.pickRows.end(), row) !=
+                               request.pickRows.end();
+        reportRow.pick = !reportRow.index && named && picksLeft > 0;
         if (reportRow.pick) {
             --picksLeft;
             pickRows.push_back(row);
@@ -249,9 +277,23 @@ Report buildWorksheetReport(const WorksheetReportRequest &request, RowOperationD
         }
         reportRow.cells.reserve(static_cast<std::size_t>(lastColumn));
         // The blanks that pad the vendors' names show as nothing and are left out.
-        for (int column = 1; column <= lastColumn; ++column)
-            reportRow.cells.push_back(rightTrimmed(sheet.displayText(row, column)));
+        // Date columns as the desktop shows them, as days, written the one way every reader
+        // reads alike and that sorts as text.
+        for (int column = 1; column <= lastColumn; ++column) {
+            std::string text = rightTrimmed(sheet.displayText(row, column));
+            if (dateColumns[static_cast<std::size_t>(column - 1)]) {
+                if (const std::optional<CalendarDate> date = calendarDateOf(text))
+                    text = isoDateText(*date);
+            }
+            reportRow.cells.push_back(std::move(text));
+        }
         table.rows.push_back(std::move(reportRow));
+    }
+
+    table.directoryPrefix = commonDirectory(table);
+    if (!table.directoryPrefix.empty()) {
+        for (ReportRow &row : table.rows)
+            row.cells[IssueColumn::Path - 1].erase(0, table.directoryPrefix.size());
     }
 
     ReportDataSummary &data = report.data;

@@ -26,6 +26,9 @@ struct WorksheetReportRequest {
     std::string asOf;
     // The picks: the first issue rows in rank order, at most MostPickCharts.
     int pickCount = MostPickCharts;
+    // The picks' rows, in order, where the caller knows which rows passed (a journal run);
+    // empty: the first pickCount issue rows. At most pickCount of them are taken.
+    std::vector<int> pickRows;
     // The column the rows are ranked by; 0: found from the rows' order (rankedColumnOf).
     int rankedColumn = 0;
     GraphParameters graphs;

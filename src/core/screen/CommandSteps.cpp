@@ -31,7 +31,7 @@ std::string withoutRoomText(int count) {
 
 // The dialog's fields as the signals options fill them: the settings' periods, the signals
 // asked for with theirs, the worksheet's index row unless one is given, and N.
-SignalsFields signalsFields(const SignalsStepOptions &signals, const StepContext &context) {
+SignalsFields signalsFields(const SignalsStepOptions &run, const StepContext &context) {
     SignalsFields fields;
     for (const RankingSignalInfo &entry : rankingSignalTable()) {
         if (!isStatisticalSignal(entry.signal))
@@ -41,7 +41,7 @@ SignalsFields signalsFields(const SignalsStepOptions &signals, const StepContext
         fields.periodTexts[i] = std::to_string(context.settings.periods[slot]);
         fields.dataPointsTexts[i] = std::to_string(context.settings.dataPoints[slot]);
     }
-    for (const SignalChoice &choice : signals.signals) {
+    for (const SignalChoice &choice : run.choices) {
         const auto i = static_cast<std::size_t>(choice.signal);
         fields.selected[i] = true;
         if (!choice.period.empty())
@@ -54,9 +54,9 @@ SignalsFields signalsFields(const SignalsStepOptions &signals, const StepContext
     const int labelledRow = findIndexRow(context.active.sheet, rowCount);
     if (labelledRow >= 1)
         fields.indexRowText = std::to_string(labelledRow);
-    if (!signals.indexRow.empty())
-        fields.indexRowText = signals.indexRow;
-    fields.periodsAgoText = signals.mode == SignalsMode::Current ? "1" : signals.periodsAgo;
+    if (!run.indexRow.empty())
+        fields.indexRowText = run.indexRow;
+    fields.periodsAgoText = run.mode == SignalsMode::Current ? "1" : run.periodsAgo;
     return fields;
 }
 
@@ -92,9 +92,9 @@ std::string addStepProblem(const AddStepOptions &add, const AddIssuesResult &res
 }
 
 StepRun runSignalsStep(const StepOptions &options, const StepContext &context) {
-    const SignalsStepOptions &signals = options.signals;
-    SignalsFields fields = signalsFields(signals, context);
-    const bool readsPeriodsAgo = signals.mode != SignalsMode::Current;
+    const SignalsStepOptions &run = options.signalRun;
+    SignalsFields fields = signalsFields(run, context);
+    const bool readsPeriodsAgo = run.mode != SignalsMode::Current;
     if (std::optional<std::string> message = invalidSignalsField(fields, readsPeriodsAgo)) {
         context.status(*message);
         return {};
@@ -106,7 +106,7 @@ StepRun runSignalsStep(const StepOptions &options, const StepContext &context) {
             context.status("Wrong entry for N Periods Ago.");
             return {};
         }
-        request.periodsAgo = signals.mode == SignalsMode::PeriodsAgo ? count : -count;
+        request.periodsAgo = run.mode == SignalsMode::PeriodsAgo ? count : -count;
     }
     int indexRow = 0;
     if (fields.isSelected(RankingSignal::Alpha) || fields.isSelected(RankingSignal::Beta)) {
@@ -131,6 +131,7 @@ StepRun runSignalsStep(const StepOptions &options, const StepContext &context) {
     }
     request.threads = options.threads;
     request.useAdjustedClose = options.adjusted;
+    request.asOf = options.asOf;
     request.stop = context.stop;
     request.progress = context.progress;
     context.active.driver.setThreadCount(options.threads);
@@ -253,6 +254,7 @@ StepRun runFilterStep(const StepOptions &options, const StepContext &context) {
     request.outputToSame = true;
     request.parameters.useAdjustedClose = options.adjusted;
     request.threads = options.threads;
+    request.asOf = options.asOf;
     // The signal conditions take the desktop program's path, their tasks done at once here.
     request.poster = TaskPoster::inlinePoster();
     filterRows(request, context.active, context.user);

@@ -52,6 +52,11 @@ CommandOption threadsOption() {
     return longOption("threads", Kind::Integer, "N",
                       "compute the rows on N threads (default: every core)");
 }
+CommandOption asOfOption() {
+    return longOption(
+        "as-of", Kind::Date, "DATE",
+        "the values as of DATE (YYYY-MM-DD): each issue's last record on or before it");
+}
 CommandOption typeOption() {
     return longOption("type", Kind::Text, "TYPE", "the data type of DIR");
 }
@@ -100,6 +105,7 @@ std::vector<CommandDescriptor> buildVocabulary() {
             longOption("periods-ago", Kind::Integer, "N", "the values N periods ago"),
             longOption("difference", Kind::Integer, "N", "the differences from N periods ago"),
             longOption("index-row", Kind::Integer, "N", "the index row for Alpha and Beta"),
+            asOfOption(),
             threadsOption(),
             noOption(),
             adjustedOption(),
@@ -134,6 +140,7 @@ std::vector<CommandDescriptor> buildVocabulary() {
             longOption("column", Kind::Text, "C",
                        "the column --greater, --less and --equal compare"),
             flag("keep-columns", "keep the filters' pass and margin columns"),
+            asOfOption(),
             threadsOption(),
             noOption(),
             adjustedOption(),
@@ -176,6 +183,7 @@ std::vector<CommandDescriptor> buildVocabulary() {
             longOption("row", Kind::Integer, "R", "the issue's row (default 1)"),
             longOption("width", Kind::Integer, "W", "the chart's width in pixels (default 800)"),
             longOption("height", Kind::Integer, "H", "the chart's height in pixels (default 500)"),
+            asOfOption(),
             threadsOption(),
             adjustedOption(),
             outputOption("the SVG file to write (\"-\": standard output)"),
@@ -188,7 +196,10 @@ std::vector<CommandDescriptor> buildVocabulary() {
                        "list, symbol, prune: only the runs of this screen"),
             flag("csv", "print CSV (a heading line, CR LF line ends) instead of a table"),
             longOption("keep", Kind::Integer, "N", "prune: keep the newest N runs of each screen"),
-            outputOption("export: the XLSX or CSV file to write"),
+            outputOption("export: the XLSX or CSV file to write; report: the .html or .pdf"),
+            longOption("paper", Kind::Text, "PAPER", "report: the PDF's paper, a4 or letter"),
+            longOption("charts", Kind::Integer, "N",
+                       "report: chart the first N picks, 0 to 20 (default 20)"),
         },
         false);
     add("report", "sheet", Kind::Path,

@@ -57,6 +57,9 @@ std::optional<std::string> readRunOption(StepOptions &options, const std::string
             return "--threads needs a number from 1 to " +
                    std::to_string(Settings::MaximumWorkerThreads);
         options.threads = *number;
+    } else if (key == "as-of") {
+        if (!value || !(options.asOf = parseIsoDate(*value)))
+            return "--as-of needs a date YYYY-MM-DD";
     } else {
         known = false;
     }
@@ -87,7 +90,7 @@ std::optional<std::string> readAddOption(AddStepOptions &add, const std::string 
     return std::nullopt;
 }
 
-std::optional<std::string> readSignalsOption(SignalsStepOptions &signals, const std::string &key,
+std::optional<std::string> readSignalsOption(SignalsStepOptions &run, const std::string &key,
                                              const std::string *value) {
     if (key == "signal") {
         if (!value)
@@ -95,20 +98,20 @@ std::optional<std::string> readSignalsOption(SignalsStepOptions &signals, const 
         SignalChoice choice;
         if (std::optional<std::string> problem = readSignal(*value, choice))
             return problem;
-        signals.signals.push_back(choice);
+        run.choices.push_back(choice);
     } else if (key == "current") {
-        signals.mode = SignalsMode::Current;
-        ++signals.modeCount;
+        run.mode = SignalsMode::Current;
+        ++run.modeCount;
     } else if (key == "periods-ago" || key == "difference") {
         if (!value || !wholeNumber(*value))
             return "--" + key + " needs a number N";
-        signals.periodsAgo = *value;
-        signals.mode = key == "periods-ago" ? SignalsMode::PeriodsAgo : SignalsMode::Difference;
-        ++signals.modeCount;
+        run.periodsAgo = *value;
+        run.mode = key == "periods-ago" ? SignalsMode::PeriodsAgo : SignalsMode::Difference;
+        ++run.modeCount;
     } else if (key == "index-row") {
         if (!value || !wholeNumber(*value))
             return "--index-row needs a row number";
-        signals.indexRow = *value;
+        run.indexRow = *value;
     }
     return std::nullopt;
 }
@@ -195,7 +198,7 @@ std::optional<std::string> readStepOption(StepOptions &options, const CommandOpt
     if (options.command == "add")
         return readAddOption(options.add, option.key, value);
     if (options.command == "signals")
-        return readSignalsOption(options.signals, option.key, value);
+        return readSignalsOption(options.signalRun, option.key, value);
     if (options.command == "rank")
         return readRankOption(options.rank, option.key, value);
     if (options.command == "filter")
@@ -220,7 +223,7 @@ std::optional<std::string> conflictingStepOptions(const StepOptions &options) {
         if (add.followLinks && !add.recursive)
             return "--follow-links needs --recursive";
     } else if (options.command == "signals") {
-        if (options.signals.modeCount > 1)
+        if (options.signalRun.modeCount > 1)
             return "--current, --periods-ago and --difference exclude each other";
     } else if (options.command == "rank") {
         if (!options.rank.top.empty() && !options.rank.topPercent.empty())
@@ -235,7 +238,7 @@ std::optional<std::string> conflictingStepOptions(const StepOptions &options) {
 std::optional<std::string> missingStepOptions(const StepOptions &options) {
     if (options.command == "add" && (!options.add.dataType || options.add.directory.empty()))
         return "add needs a type and a directory";
-    if (options.command == "signals" && options.signals.signals.empty())
+    if (options.command == "signals" && options.signalRun.choices.empty())
         return "signals needs at least one signal";
     if (options.command == "rank" && options.rank.column.empty())
         return "rank needs a column";

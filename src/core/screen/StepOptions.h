@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/CalendarDate.h"
 #include "app/DataType.h"
 #include "screen/CommandVocabulary.h"
 #include "screening/FilterService.h"
@@ -37,7 +38,7 @@ struct SignalChoice {
 enum class SignalsMode { Current, PeriodsAgo, Difference };
 
 struct SignalsStepOptions {
-    std::vector<SignalChoice> signals;
+    std::vector<SignalChoice> choices;
     SignalsMode mode = SignalsMode::Current;
     int modeCount = 0; // how many of --current, --periods-ago and --difference were given
     std::string periodsAgo;
@@ -77,17 +78,20 @@ struct FilterStepOptions {
 
 // One command's options as typed values, read from a command line or a screen step through
 // the same readers: the part of the command named by command is the one that counts. The
-// run options (--no, --adjusted, --threads) are every screening command's.
+// run options (--no, --adjusted, --threads, --as-of) are every screening command's.
 struct StepOptions {
     std::string command;
     AddStepOptions add;
-    SignalsStepOptions signals;
+    SignalsStepOptions signalRun;
     RankStepOptions rank;
     FilterStepOptions filter;
     std::string sheet; // open: the worksheet file
     bool answerYes = true;
     bool adjusted = false;
     int threads = 0; // 0: every core
+    // The date the step's signals are computed as of (none: the latest data), from --as-of
+    // or the screen run's date.
+    std::optional<CalendarDate> asOf;
 };
 
 // Reads one option of options.command: value is its text (null for a flag, or when the

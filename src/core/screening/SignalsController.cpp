@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screening/SignalsController.h"
 
 #include "app/Settings.h"
 #include "app/UserInteraction.h"
+#include "engine/ParameterCheck.h"
 #include "engine/RowOperationDriver.h"
 #include "engine/RowWorkerPool.h"
 #include "engine/RunScheduler.h"
@@ -45,6 +47,8 @@ struct SignalsController::ThreadedRun {
     std::unique_ptr<RunScheduler> scheduler;
     std::vector<Signal> signals;
     int indexRow = 0;
+    SignalsRequest request;
+    Sheet *sheet = nullptr;
     bool paused = false;
     std::string runningStatus;
 };
@@ -240,11 +244,35 @@ SignalsFields SignalsController::fields() const {
     fields.dataPointsTexts = m_dataPointsTexts;
     fields.periodsAgoText = m_periodsAgoText;
     fields.indexRowText = m_indexRowText;
+    fields.asOfText = m_asOfText;
     return fields;
 }
 
 std::optional<std::string> SignalsController::invalidField(bool periodsAgo) const {
-    return invalidSignalsField(fields(), periodsAgo);
+    if (std::optional<std::string> message = invalidSignalsField(fields(), periodsAgo))
+        return message;
+    // The dialog takes no value the engine would have to question during the run: one above
+    // its limit is refused here, before "Please wait" and before anything is stored.
+    for (const SignalInfo &entry : signalTable()) {
+        if (!isSelected(entry.signal) || !isStatistical(entry.signal))
+            continue;
+        const int i = index(entry.signal);
+        const std::string caption = entry.caption;
+        const auto above = [](const std::string &text, const std::string &name,
+                              int maximum) -> std::optional<std::string> {
+            const std::optional<int> value = readFieldInteger(text);
+            if (!value || *value <= maximum)
+                return std::nullopt;
+            return name + " \"" + std::to_string(*value) + "\" is above " +
+                   std::to_string(maximum) + ", the most it takes.";
+        };
+        if (auto message = above(m_periodTexts[i], "Period of " + caption, MaximumPeriod))
+            return message;
+        if (auto message =
+                above(m_dataPointsTexts[i], "DataPoints of " + caption, MaximumDataPoints))
+            return message;
+    }
+    return std::nullopt;
 }
 
 // The engine may have corrected a period or a number of data points with the user's leave
@@ -335,6 +363,8 @@ void SignalsController::run(const ActiveWorksheet *active) {
             for (Signal signal : signals)
                 m_screening->SignalSelected[index(signal)] = false;
             runCount = static_cast<int>(columns.size());
+            if (m_doneListener)
+                m_doneListener(active->sheet, request);
         } else {
             runCount = -1;
         }
@@ -367,6 +397,8 @@ void SignalsController::startThreadedRun(const ActiveWorksheet &active,
     run->steps = std::move(steps);
     run->signals = order;
     run->indexRow = indexRow;
+    run->request = signalsRequest(columns, indexRow);
+    run->sheet = &active.sheet;
     run->runningStatus = m_status;
     const int threads = RowWorkerPool::threadsFor(m_settings->workerThreads);
     run->scheduler = std::make_unique<RunScheduler>(*run->steps, active.sheet, *m_user, m_poster,
@@ -439,6 +471,8 @@ void SignalsController::endThreadedRun() {
         for (Signal signal : run->signals)
             m_screening->SignalSelected[index(signal)] = false;
         runCount = static_cast<int>(run->signals.size());
+        if (m_doneListener && run->sheet)
+            m_doneListener(*run->sheet, run->request);
     }
     endRun(runCount, run->indexRow);
     if (m_runListener)
@@ -454,6 +488,7 @@ SignalsRequest SignalsController::signalsRequest(const std::vector<SignalColumn>
         request.indexRow = indexRow;
     request.threads = m_settings->workerThreads;
     request.useAdjustedClose = m_settings->useAdjustedClose;
+    request.asOf = asOfFieldDate(m_asOfText);
     return request;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screening/SignalsService.h"
 
 #include "app/UserInteraction.h"
@@ -96,6 +97,8 @@ Settings::Signal settingsSlotOf(RankingSignal signal) {
 }
 
 std::optional<std::string> invalidSignalsField(const SignalsFields &fields, bool periodsAgo) {
+    if (auto message = checkAsOfField(fields.asOfText))
+        return message;
     if (periodsAgo) {
         if (auto message = checkIntegerField(fields.periodsAgoText, "N of Periods Ago"))
             return message;
@@ -155,6 +158,7 @@ OperationRequest signalsOperationRequest(const SignalsRequest &request) {
     parameters.useAdjustedClose = request.useAdjustedClose;
     OperationRequest operation = OperationRequest::ofColumns(request.columns, parameters);
     operation.indexRow = request.indexRow;
+    operation.asOf = request.asOf;
     operation.threads = request.threads;
     operation.stop = request.stop;
     operation.progress = request.progress;

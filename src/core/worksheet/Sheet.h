@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "worksheet/CellFormat.h"
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace winnow {
@@ -109,6 +111,13 @@ public:
     FormulaSettings formulaSettings() const { return {calculationMode(), definedNames()}; }
     // Both at once, as undo brings them back.
     void setFormulaSettings(const FormulaSettings &settings);
+
+    // The steps that made the worksheet (its adds, signal runs, ranks and filters), oldest
+    // first, each a text the screen layer writes and reads; the worksheet only keeps them, in
+    // its file and in its copies.
+    const std::vector<std::string> &worksheetSteps() const { return m_worksheetSteps; }
+    void setWorksheetSteps(std::vector<std::string> steps) { m_worksheetSteps = std::move(steps); }
+    void appendWorksheetStep(std::string step) { m_worksheetSteps.push_back(std::move(step)); }
 
     // Row headings (rows 1..MaxRows) and column headings (columns 0..MaxColumns; column 0's
     // heading may be set but is never shown).
@@ -327,6 +336,7 @@ private:
     std::uint64_t m_revision = 0;
     // Computes the formula cells; brought up to date as values are read.
     mutable SheetFormulas m_formulas;
+    std::vector<std::string> m_worksheetSteps;
 
     // The observers and the batch state, which copies and assignments leave alone.
     struct Observers {

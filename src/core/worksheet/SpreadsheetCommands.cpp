@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/SpreadsheetCommands.h"
 
 #include <algorithm>
@@ -233,7 +234,7 @@ std::string SpreadsheetCommands::label(SheetCommand command) {
     case SheetCommand::CopyDown:
         return "Copy Down";
     case SheetCommand::Sort:
-        return "Sort";
+        return "Sort Rows";
     case SheetCommand::ColumnWidth:
         return "Column Width";
     case SheetCommand::RowHeight:

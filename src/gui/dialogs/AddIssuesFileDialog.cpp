@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AddIssuesFileDialog.h"
 
 #include "DialogButton.h"
@@ -236,6 +237,7 @@ void AddIssuesFileDialog::changeDirectory() {
 
 void AddIssuesFileDialog::add(void (AddIssuesFileController::*action)(Sheet *, SheetSelection *)) {
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    m_environment.nameUndoStep("Add Issues");
     (m_controller.*action)(active ? &active->sheet : nullptr,
                            active ? &active->selection : nullptr);
     m_environment.notifyWorksheetsChanged();

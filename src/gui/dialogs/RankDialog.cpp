@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "RankDialog.h"
 
 #include "DialogButton.h"
@@ -163,6 +164,7 @@ void RankDialog::rank() {
         return;
     }
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    m_environment.nameUndoStep("Rank Column");
     m_controller.rank(active ? &*active : nullptr);
     updateFromController();
     m_environment.notifyWorksheetsChanged();

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SelectRowDialog.h"
 
 #include "DialogButton.h"
@@ -54,6 +55,7 @@ SelectRowDialog::SelectRowDialog(DialogEnvironment environment, QWidget *parent)
 
 void SelectRowDialog::ok() {
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    m_environment.nameUndoStep("Select Row");
     m_controller.ok(active ? &*active : nullptr);
     m_environment.notifyWorksheetsChanged();
     if (m_controller.isClosed())

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalsDialog.h"
 
 #include "DialogButton.h"
@@ -7,6 +8,7 @@
 #include "ProgramContext.h"
 #include "RunInputGuard.h"
 #include "app/Settings.h"
+#include "engine/ParameterCheck.h"
 #include "worksheet/Sheet.h"
 
 #include <QFrame>
@@ -85,8 +87,8 @@ void SignalsDialog::createWidgets() {
             m_dataPointsFields[index]->setObjectName(
                 QStringLiteral("dataPoints%1").arg(info.operation));
             // The engine questions a period above 280 and more than 400 data points.
-            acceptWholeNumbers(m_periodFields[index], 0, 99999);
-            acceptWholeNumbers(m_dataPointsFields[index], 0, 99999);
+            acceptWholeNumbers(m_periodFields[index], 0, MaximumPeriod);
+            acceptWholeNumbers(m_dataPointsFields[index], 0, MaximumDataPoints);
         }
     }
 
@@ -116,6 +118,7 @@ void SignalsDialog::createWidgets() {
     m_indexRowField = makeNumberField(5, this);
     m_indexRowField->setObjectName(QStringLiteral("indexRowField"));
     acceptWholeNumbers(m_indexRowField, 1, Sheet::MaxRows);
+    m_asOfField = makeAsOfField(this);
 
     m_status = makeStatusLine(3, this);
     m_progressBar = makeRowProgressBar(this);
@@ -179,6 +182,8 @@ void SignalsDialog::createLayout() {
     m_threadsField->setToolTip(QStringLiteral("Threads that compute the rows of a run"));
     auto *progressRow = new QHBoxLayout;
     progressRow->addWidget(m_progressBar, 1);
+    progressRow->addWidget(makeCaption(QStringLiteral("As of:"), this));
+    progressRow->addWidget(m_asOfField);
     progressRow->addWidget(makeCaption(QStringLiteral("Threads:"), this));
     progressRow->addWidget(m_threadsField);
 
@@ -217,6 +222,8 @@ void SignalsDialog::createConnections() {
             [this](int threads) { m_controller.setWorkerThreads(threads); });
     connect(m_indexRowField, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_controller.setIndexRowText(toStdString(text)); });
+    connect(m_asOfField, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_controller.setAsOfText(toStdString(text)); });
     connect(m_current, &QPushButton::clicked, this, [this] { run(&SignalsController::current); });
     connect(m_periodsAgo, &QPushButton::clicked, this,
             [this] { run(&SignalsController::periodsAgo); });
@@ -249,6 +256,7 @@ void SignalsDialog::run(Start start) {
         return;
     }
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    m_environment.nameUndoStep("Signals Run");
     m_running = true;
     m_progressBar->setRange(0, 1);
     m_progressBar->setValue(0);
@@ -312,6 +320,7 @@ void SignalsDialog::updateFromController() {
     }
     showFieldText(m_periodsAgoField, m_controller.periodsAgoText());
     showFieldText(m_indexRowField, m_controller.indexRowText());
+    showFieldText(m_asOfField, m_controller.asOfText());
     if (!m_controller.isClosed())
         m_status->setText(toQString(m_controller.status()));
 }

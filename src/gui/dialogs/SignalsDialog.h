@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "DialogEnvironment.h"
@@ -76,6 +77,7 @@ private:
     std::array<QLineEdit *, RankingSignalCount> m_dataPointsFields{};
     QLineEdit *m_periodsAgoField = nullptr;
     QLineEdit *m_indexRowField = nullptr;
+    QLineEdit *m_asOfField = nullptr;
     DialogButton *m_current = nullptr;
     DialogButton *m_periodsAgo = nullptr;
     DialogButton *m_difference = nullptr;

@@ -81,6 +81,27 @@ TEST_F(JournalRecordingTest, MarksTheIssuesNewAndKeptInAColumnOfTheirOwn) {
     EXPECT_EQ(m_sheet.cellText(3, 10), "New");
 }
 
+TEST_F(JournalRecordingTest, RecordsAResultAndTellsItsMarksOrItsProblem) {
+    const JournalRunFacts facts{
+        "Leaders", "hash", "", "2027-01-04T08:00:00Z", "2.0", m_folder.path().string()};
+    const std::filesystem::path journal = m_folder / "data" / "journal.sqlite";
+    const JournalRecordingResult first = recordScreenResult(journal, m_sheet, facts);
+    ASSERT_FALSE(first.problem) << first.problem->what();
+    EXPECT_EQ(first.run, 1);
+    EXPECT_EQ(first.diff.entries.size(), 2U); // both issues new; the index is no issue
+    const JournalRecordingResult second = recordScreenResult(journal, m_sheet, facts);
+    EXPECT_EQ(second.run, 2);
+    EXPECT_EQ(second.diff.entries[0].change, JournalChange::Kept);
+    EXPECT_EQ(second.diff.entries[0].streak, 2);
+
+    TemporaryDirectory::writeFile(m_folder / "damaged.sqlite", std::string(6000, 'd'));
+    const JournalRecordingResult refused =
+        recordScreenResult(m_folder / "damaged.sqlite", m_sheet, facts);
+    ASSERT_TRUE(refused.problem);
+    EXPECT_EQ(refused.problem->problem(), JournalProblem::Damaged);
+    EXPECT_FALSE(refused.run);
+}
+
 TEST(JournalStepsHash, IsStableAndTellsStepsApart) {
     // FNV-1a of "" and of "a", as its authors publish them.
     EXPECT_EQ(journalStepsHash(""), "cbf29ce484222325");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The spreadsheet functions and operators, each row with where its expected value comes from:
 // Excel's documentation of the function (support.microsoft.com, "<NAME> function"), which
 // LibreOffice Calc follows, or arithmetic.
