@@ -239,6 +239,8 @@ void AddIssuesFileDialog::changeDirectory() {
     m_controller.finishChangeDirectory(directory);
     showList();
     updateFromController();
+    // Wider columns of the new listing widen the dialog, within the screen.
+    resize(size().expandedTo(openingSize()));
 }
 
 void AddIssuesFileDialog::add(void (AddIssuesFileController::*action)(Sheet *, SheetSelection *)) {
