@@ -90,13 +90,15 @@ const std::vector<CliCommand> &cliCommands() {
          "                           -o OUT\n"
          "NAME: Alpha, Beta, BuyVol, SellVol, Std, Rating, Volatility, ClosePrice, Volume,\n"
          "      HighPrice, LowPrice, Range (or the dialog's captions, such as \"Buy Volume "
-         "Signal\")\n",
+         "Signal\"),\n"
+         "      and the regression's quality over Alpha's and Beta's windows: RSquared,\n"
+         "      BetaStdErr, AlphaStdErr, Correlation\n",
          {
              {{"--signal"}, "NAME[:PERIOD:DATAPOINTS]", "a signal column to add; repeatable"},
              {{"--current"}, "", "the signals' current values (the default)"},
              {{"--periods-ago"}, "N", "the values N periods ago"},
              {{"--difference"}, "N", "the differences from N periods ago"},
-             {{"--index-row"}, "N", "the index row for Alpha and Beta"},
+             {{"--index-row"}, "N", "the index row for Alpha, Beta and their quality"},
              ThreadsOption,
              NoOption,
              AdjustedOption,

@@ -6,6 +6,7 @@
 #include "SharedOptions.h"
 #include "screening/FieldText.h"
 #include "screening/IndexLabel.h"
+#include "screening/RegressionQualitySignals.h"
 #include "screening/SignalsService.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
@@ -26,6 +27,8 @@ struct SignalRequest {
     RankingSignal signal;
     std::string period;     // empty: the default
     std::string dataPoints; // empty: the default
+    // A measure of the regression's fit, of the group beside the twelve (signal unused).
+    std::optional<QualitySignal> quality;
 };
 
 // NAME, or NAME:PERIOD:DATAPOINTS for the seven statistical signals; either number may be
@@ -33,14 +36,16 @@ struct SignalRequest {
 std::optional<SignalRequest> parseSignal(const std::string &text, std::string &problem) {
     std::size_t colon = text.find(':');
     std::optional<RankingSignal> signal = findRankingSignal(text.substr(0, colon));
-    if (!signal) {
+    const std::optional<QualitySignal> quality =
+        signal ? std::nullopt : findQualitySignal(text.substr(0, colon));
+    if (!signal && !quality) {
         problem = "unknown signal '" + text.substr(0, colon) + "'";
         return std::nullopt;
     }
-    SignalRequest request{*signal, {}, {}};
+    SignalRequest request{signal.value_or(RankingSignal::Alpha), {}, {}, quality};
     if (colon == std::string::npos)
         return request;
-    if (!isStatisticalSignal(*signal)) {
+    if (!quality && !isStatisticalSignal(*signal)) {
         problem = std::string(rankingSignalInfo(*signal).operation) + " has no period";
         return std::nullopt;
     }
@@ -76,7 +81,22 @@ bool runRequestedSignals(PipelineSession &session, const std::vector<SignalReque
         fields.periodTexts[i] = std::to_string(session.settings.periods[slot]);
         fields.dataPointsTexts[i] = std::to_string(session.settings.dataPoints[slot]);
     }
+    QualityFields quality;
+    for (const QualitySignalInfo &entry : qualitySignalTable()) {
+        const auto i = static_cast<std::size_t>(entry.signal);
+        quality.periodTexts[i] = std::to_string(entry.defaultPeriod);
+        quality.dataPointsTexts[i] = std::to_string(entry.defaultDataPoints);
+    }
     for (const SignalRequest &request : requests) {
+        if (request.quality) {
+            const auto i = static_cast<std::size_t>(*request.quality);
+            quality.selected[i] = true;
+            if (!request.period.empty())
+                quality.periodTexts[i] = request.period;
+            if (!request.dataPoints.empty())
+                quality.dataPointsTexts[i] = request.dataPoints;
+            continue;
+        }
         const auto i = static_cast<std::size_t>(request.signal);
         fields.selected[i] = true;
         if (!request.period.empty())
@@ -94,7 +114,10 @@ bool runRequestedSignals(PipelineSession &session, const std::vector<SignalReque
     fields.periodsAgoText = mode == Mode::Current ? "1" : periodsAgoText;
 
     const bool readsPeriodsAgo = mode != Mode::Current;
-    if (std::optional<std::string> message = invalidSignalsField(fields, readsPeriodsAgo)) {
+    std::optional<std::string> message = invalidSignalsField(fields, readsPeriodsAgo);
+    if (!message)
+        message = invalidQualityField(quality);
+    if (message) {
         setStatus(*message);
         return false;
     }
@@ -108,7 +131,8 @@ bool runRequestedSignals(PipelineSession &session, const std::vector<SignalReque
         request.periodsAgo = mode == Mode::PeriodsAgo ? count : -count;
     }
     int indexRow = 0;
-    if (fields.isSelected(RankingSignal::Alpha) || fields.isSelected(RankingSignal::Beta)) {
+    if (fields.isSelected(RankingSignal::Alpha) || fields.isSelected(RankingSignal::Beta) ||
+        quality.anySelected()) {
         indexRow =
             chooseSignalsIndexRow(session.active, fields.indexRowText, session.user, setStatus);
         if (indexRow < 1)
@@ -128,6 +152,9 @@ bool runRequestedSignals(PipelineSession &session, const std::vector<SignalReque
         }
         request.columns.push_back(column);
     }
+    std::vector<QualitySignal> qualityOrder;
+    for (const SignalColumn &column : qualityColumns(quality, qualityOrder, setStatus))
+        request.columns.push_back(column);
     request.threads = session.settings.workerThreads;
     request.useAdjustedClose = session.settings.useAdjustedClose;
     // The run takes the desktop program's path, its tasks done at once on this thread.

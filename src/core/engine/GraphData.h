@@ -64,6 +64,9 @@ struct GraphData {
 
     float AlphaValue = 0.0f;
     float BetaValue = 0.0f;
+    // The scatter graph's standard error of Beta, for the bar of plus and minus one error
+    // drawn with its line; UndefinedRegression (1e8) when the fit gives none.
+    float BetaStandardError = 1e8f;
     float MaxA = -1e8f;
     float MinA = 1e8f;
     float MaxB = -1e8f;
