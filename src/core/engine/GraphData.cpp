@@ -100,7 +100,7 @@ void GraphData::resetSeries() {
     histogramEntries.clear();
     AlphaValue = 0.0f;
     BetaValue = 0.0f;
-    BetaStandardError = 1e8f;
+    betaStandardError = 1e8f;
     MaxA = MaxB = MaxAlpha = MaxBeta = MaxHistogram = -1e8f;
     MinA = MinB = MinAlpha = MinBeta = MinHistogram = 1e8f;
 }

@@ -66,7 +66,7 @@ struct GraphData {
     float BetaValue = 0.0f;
     // The scatter graph's standard error of Beta, for the bar of plus and minus one error
     // drawn with its line; UndefinedRegression (1e8) when the fit gives none.
-    float BetaStandardError = 1e8f;
+    float betaStandardError = 1e8f;
     float MaxA = -1e8f;
     float MinA = 1e8f;
     float MaxB = -1e8f;

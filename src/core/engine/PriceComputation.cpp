@@ -410,7 +410,7 @@ void PriceComputation::regression() {
     if (scatter && valued) {
         const RegressionQuality fit = regressionQuality(pass->pairs);
         if (fit.errorsDefined && std::isfinite(fit.betaStandardError))
-            graph.BetaStandardError = static_cast<float>(fit.betaStandardError);
+            graph.betaStandardError = static_cast<float>(fit.betaStandardError);
     }
     if (alphaHistogram || betaHistogram) {
         const float value = alphaHistogram ? graph.AlphaValue : graph.BetaValue;
@@ -568,7 +568,7 @@ void mergeComputationOutput(const ComputationOutput &output, EngineResults &resu
         graph.AlphaValue = part.AlphaValue;
     if (output.betaAssigned) {
         graph.BetaValue = part.BetaValue;
-        graph.BetaStandardError = part.BetaStandardError;
+        graph.betaStandardError = part.betaStandardError;
     }
     const auto widen = [](float partMaximum, float partMinimum, float &maximum, float &minimum) {
         if (partMaximum > maximum)

@@ -75,8 +75,8 @@ void SignalsController::open(const ActiveWorksheet *active) {
         m_dataPointsTexts[i] = std::to_string(dataPointsSetting(signal));
     }
     for (std::size_t i = 0; i < QualitySignalCount; ++i) {
-        m_qualityPeriodTexts[i] = std::to_string(m_screening->QualityPeriods[i]);
-        m_qualityDataPointsTexts[i] = std::to_string(m_screening->QualityDataPoints[i]);
+        m_qualityPeriodTexts[i] = std::to_string(m_screening->qualityPeriods[i]);
+        m_qualityDataPointsTexts[i] = std::to_string(m_screening->qualityDataPoints[i]);
     }
     selectAll();
     setStatus(ReadyText);
@@ -136,12 +136,12 @@ void SignalsController::setQualityDataPointsText(QualitySignal signal, const std
 }
 
 void SignalsController::toggleQualitySignal(QualitySignal signal) {
-    bool &selected = m_screening->QualitySelected[static_cast<std::size_t>(signal)];
+    bool &selected = m_screening->qualitySelected[static_cast<std::size_t>(signal)];
     selected = !selected;
 }
 
 bool SignalsController::isQualitySelected(QualitySignal signal) const {
-    return m_screening->QualitySelected[static_cast<std::size_t>(signal)];
+    return m_screening->qualitySelected[static_cast<std::size_t>(signal)];
 }
 
 IndicatorColor SignalsController::qualityIndicator(QualitySignal signal) const {
@@ -150,7 +150,7 @@ IndicatorColor SignalsController::qualityIndicator(QualitySignal signal) const {
 
 QualityFields SignalsController::qualityFields() const {
     QualityFields fields;
-    fields.selected = m_screening->QualitySelected;
+    fields.selected = m_screening->qualitySelected;
     fields.periodTexts = m_qualityPeriodTexts;
     fields.dataPointsTexts = m_qualityDataPointsTexts;
     return fields;
@@ -159,18 +159,18 @@ QualityFields SignalsController::qualityFields() const {
 void SignalsController::qualityRunDone(const std::vector<QualitySignal> &order,
                                        const std::vector<SignalColumn> &columns) {
     for (QualitySignal signal : order)
-        m_screening->QualitySelected[static_cast<std::size_t>(signal)] = false;
+        m_screening->qualitySelected[static_cast<std::size_t>(signal)] = false;
     // The measures' columns come last; the engine may have corrected their parameters.
     const std::size_t first = columns.size() >= order.size() ? columns.size() - order.size() : 0;
     for (std::size_t k = 0; k < order.size() && first + k < columns.size(); ++k) {
         const auto i = static_cast<std::size_t>(order[k]);
         const SignalColumn &column = columns[first + k];
         if (column.period) {
-            m_screening->QualityPeriods[i] = *column.period;
+            m_screening->qualityPeriods[i] = *column.period;
             m_qualityPeriodTexts[i] = std::to_string(*column.period);
         }
         if (column.dataPoints) {
-            m_screening->QualityDataPoints[i] = *column.dataPoints;
+            m_screening->qualityDataPoints[i] = *column.dataPoints;
             m_qualityDataPointsTexts[i] = std::to_string(*column.dataPoints);
         }
     }
@@ -393,8 +393,8 @@ void SignalsController::run(const ActiveWorksheet *active) {
     const std::size_t firstQuality = columns.size() - qualityOrder.size();
     for (std::size_t k = 0; k < qualityOrder.size(); ++k) {
         const auto i = static_cast<std::size_t>(qualityOrder[k]);
-        m_screening->QualityPeriods[i] = columns[firstQuality + k].period.value_or(1);
-        m_screening->QualityDataPoints[i] = columns[firstQuality + k].dataPoints.value_or(1);
+        m_screening->qualityPeriods[i] = columns[firstQuality + k].period.value_or(1);
+        m_screening->qualityDataPoints[i] = columns[firstQuality + k].dataPoints.value_or(1);
     }
     if (!columns.empty() && m_poster) {
         startThreadedRun(*active, columns, signals, qualityOrder, indexRow);
@@ -525,7 +525,7 @@ void SignalsController::endThreadedRun() {
         for (Signal signal : run->signals)
             m_screening->SignalSelected[index(signal)] = false;
         for (QualitySignal signal : run->qualitySignals)
-            m_screening->QualitySelected[static_cast<std::size_t>(signal)] = false;
+            m_screening->qualitySelected[static_cast<std::size_t>(signal)] = false;
         runCount = static_cast<int>(run->signals.size() + run->qualitySignals.size());
     }
     endRun(runCount, run->indexRow);

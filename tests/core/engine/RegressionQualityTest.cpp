@@ -317,12 +317,12 @@ TEST(RegressionQuality, ScatterGraphKeepsBetasStandardError) {
     OperationState error = quality(40, 5);
     const std::string text =
         runComputation(error, issue, PriceFileKind::Binary, "BetaStdErr", &index);
-    EXPECT_EQ(resultText(scatter.graph.BetaStandardError, 4), text);
+    EXPECT_EQ(resultText(scatter.graph.betaStandardError, 4), text);
     // A flat index gives no line and no error to draw.
     MemoryPriceSeries flat = binarySeries(std::vector<float>(60, 50.0f));
     OperationState none = quality(40, 5);
     runComputation(none, issue, PriceFileKind::Binary, "ScatterGraph", &flat);
-    EXPECT_EQ(none.graph.BetaStandardError, EngineText::UndefinedRegression);
+    EXPECT_EQ(none.graph.betaStandardError, EngineText::UndefinedRegression);
 }
 
 } // namespace

@@ -547,7 +547,7 @@ TEST_F(SignalsControllerTest, RegressionQualityGroupRunsAfterTheTwelve) {
               told("Please wait - Generating Beta Std Error for all rows."));
     EXPECT_FALSE(m_dialog.isQualitySelected(QualitySignal::RSquared));
     EXPECT_FALSE(m_dialog.isQualitySelected(QualitySignal::BetaStdErr));
-    EXPECT_EQ(screening.QualityDataPoints[0], 60);
+    EXPECT_EQ(screening.qualityDataPoints[0], 60);
     for (int row = 2; row <= 5; ++row) {
         EXPECT_NE(sheet.cellText(row, 9).rfind("0.", 0), std::string::npos) << row;
         EXPECT_EQ(sheet.cellText(row, 10).find("Error"), std::string::npos) << row;
