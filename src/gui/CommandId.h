@@ -54,6 +54,9 @@ constexpr int AddStartingDate = 32862;
 constexpr int RestoreColumnWidth = 32859;
 constexpr int ExpandColumnWidth = 32860;
 
+// Tools
+constexpr int AuditData = 32880;
+
 // Graphs
 constexpr int PriceVolumeChart = 32854;
 constexpr int AlphaBetaPlot = 32841;

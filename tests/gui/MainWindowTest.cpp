@@ -173,6 +173,8 @@ void MainWindowTest::menusHoldTheirItemsInOrder_data() {
                                            "Date 32850",
                                            "   Add Ending Date to Column 32861",
                                            "   Add Startng Date to Column 32862"};
+    QTest::newRow("Tools") << "&Tools"
+                           << "" << QStringList{"&Audit... 32880"};
     QTest::newRow("Graphs") << "&Graphs"
                             << ""
                             << QStringList{"Plot Selected Row 32850",
@@ -225,7 +227,7 @@ void MainWindowTest::menusHoldTheirItemsInOrder() {
         return;
     }
     QCOMPARE(entriesOf(found), entries);
-    QCOMPARE(run.window().menuBar()->actions().size(), 8);
+    QCOMPARE(run.window().menuBar()->actions().size(), 9);
 }
 
 void MainWindowTest::commandStatesWithAndWithoutAWorksheet() {
