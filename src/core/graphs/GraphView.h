@@ -51,6 +51,9 @@ public:
     GraphView &operator=(const GraphView &) = delete;
 
     const ChartData &chart() const { return m_chart; }
+    // Whether a scatter graph shows Beta's standard error (see ChartData::showBetaError); the
+    // next paint draws it.
+    void setShowsBetaError(bool shows) { m_chart.showBetaError = shows; }
     GraphType type() const { return m_type; }
     std::string title() const { return chartTitleOf(m_type); }
 

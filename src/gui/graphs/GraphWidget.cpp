@@ -221,7 +221,19 @@ void GraphWidget::contextMenuEvent(QContextMenuEvent *event) {
     QMenu menu(this);
     QAction *png = menu.addAction(tr("Save Picture as &PNG..."));
     QAction *svg = menu.addAction(tr("Save Picture as &SVG..."));
+    QAction *betaError = nullptr;
+    if (m_view->type() == GraphType::ScatterGraph) {
+        menu.addSeparator();
+        betaError = menu.addAction(tr("Show Beta's Standard &Error"));
+        betaError->setCheckable(true);
+        betaError->setChecked(m_view->chart().showBetaError);
+    }
     QAction *chosen = menu.exec(event->globalPos());
+    if (chosen && chosen == betaError) {
+        m_view->setShowsBetaError(betaError->isChecked());
+        repaintGraph();
+        return;
+    }
     if (chosen == png)
         savePicture(false);
     else if (chosen == svg)
