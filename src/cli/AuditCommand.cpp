@@ -104,12 +104,12 @@ int runAuditCommand(const std::vector<std::string> &arguments, std::istream &in,
     for (const AuditResult::Unreadable &unreadable : result.unreadable)
         err << "winnow2-cli audit: " << request.sources[unreadable.source].path << ": "
             << unreadable.errorText << '\n';
+    if (!flushStandardOutput(out, "audit", err))
+        return 2;
     user.printStatus(std::to_string(result.findings.size()) +
                      (result.findings.size() == 1 ? " finding in " : " findings in ") +
                      std::to_string(result.issuesWithFindings()) + " of " +
                      std::to_string(request.sources.size()) + " issues.");
-    if (!flushStandardOutput(out, "audit", err))
-        return 2;
     return strict && !result.findings.empty() ? 1 : 0;
 }
 

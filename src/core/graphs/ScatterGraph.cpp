@@ -34,7 +34,7 @@ std::vector<std::string> gridTexts(const SymmetricRange &range) {
     return texts;
 }
 
-// The bar of Beta's error at the line's end u: from the line of slope beta - error to that of
+// The bar of Beta's error at u on the line: from the line of slope beta - error to that of
 // beta + error, both through alpha, with a short cap at each end; kept inside the plot.
 template <typename YOf>
 void drawBetaErrorBar(Canvas &canvas, float alpha, float beta, float error, float u, int x, int top,
@@ -152,9 +152,22 @@ PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const C
             canvas.setPen(CanvasPen::Regression);
             canvas.drawLine(toPixel(xOf(uFrom)), toPixel(yOf(alpha + beta * uFrom)),
                             toPixel(xOf(uTo)), toPixel(yOf(alpha + beta * uTo)));
-            if (showError)
-                drawBetaErrorBar(canvas, alpha, beta, graph.betaStandardError, uTo,
-                                 toPixel(xOf(uTo)), top, bottom, yOf);
+            if (showError) {
+                // At the line's end, or nearer its middle where the whole bar fits up there.
+                const float error = graph.betaStandardError;
+                float u = uTo;
+                for (int step = 0; step <= 20; ++step) {
+                    const float candidate = uTo - (uTo - uFrom) * static_cast<float>(step) / 40.0f;
+                    const float low = alpha + (beta - error) * candidate;
+                    const float high = alpha + (beta + error) * candidate;
+                    if (std::min(low, high) >= up.minimum() &&
+                        std::max(low, high) <= up.maximum()) {
+                        u = candidate;
+                        break;
+                    }
+                }
+                drawBetaErrorBar(canvas, alpha, beta, error, u, toPixel(xOf(u)), top, bottom, yOf);
+            }
         }
     }
     canvas.setPen(CanvasPen::Black1);

@@ -186,6 +186,22 @@ TEST(ScatterGraphTest, BetasStandardErrorIsShownAsABarAtTheLinesEnd) {
     EXPECT_NEAR(bar.y1, shown.top() + (2.0 - 0.5) / 4.0 * height, 1.0);
     EXPECT_NEAR(bar.y2, shown.top() + (2.0 - 1.5) / 4.0 * height, 1.0);
 
+    // A bar that would reach out of the plot at the line's end moves in along the line:
+    // beta 1 +/- 0.25 up to 2 fits from u = 1.6 in.
+    chart.graph.BetaValue = 1.0f;
+    const Drawn moved = draw(chart);
+    std::vector<CanvasOperation> movedLines;
+    for (const CanvasOperation &line : moved.canvas.operationsOf(Kind::Line)) {
+        if (line.pen == CanvasPen::Regression)
+            movedLines.push_back(line);
+    }
+    ASSERT_EQ(movedLines.size(), 4u);
+    const double width = moved.right() - moved.left();
+    EXPECT_LT(movedLines[1].x1, moved.right());
+    EXPECT_GE(movedLines[1].x1, moved.left() + (2.0 + 1.5) / 4.0 * width - 1.0);
+    EXPECT_GE(std::min(movedLines[1].y1, movedLines[1].y2), moved.top());
+
+    chart.graph.BetaValue = 0.5f;
     chart.graph.betaStandardError = 1e8f;
     EXPECT_EQ(regressionLines(draw(chart)), 1);
     EXPECT_EQ(draw(chart).canvas.findText("Alpha = ")->text, "Alpha = 0.000, Beta = 0.500");
