@@ -51,10 +51,33 @@ std::optional<std::int64_t> dayNumberOf(float dateNumber) {
     const int day = static_cast<int>(value % 100);
     if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month))
         return std::nullopt;
-    std::int64_t days = daysBeforeYear(year);
-    for (int m = 1; m < month; ++m)
-        days += daysInMonth(year, m);
-    return days + day - 1;
+    // Days before the first of each month in a common year.
+    constexpr int BeforeMonth[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    const int leapDay = month > 2 && isLeapYear(year) ? 1 : 0;
+    return daysBeforeYear(year) + BeforeMonth[month - 1] + leapDay + day - 1;
+}
+
+std::optional<std::int64_t> DayNumbers::of(float dateNumber) {
+    if (!(dateNumber >= 0.0f && dateNumber <= 99991231.0f))
+        return std::nullopt;
+    const auto value = static_cast<std::int64_t>(dateNumber);
+    if (static_cast<float>(value) != dateNumber)
+        return std::nullopt;
+    const std::int64_t monthKey = value / 100;
+    const int day = static_cast<int>(value - monthKey * 100);
+    if (monthKey != m_monthKey) {
+        const std::optional<std::int64_t> first =
+            dayNumberOf(static_cast<float>(monthKey * 100 + 1));
+        m_monthKey = monthKey;
+        m_monthDays = 0; // a month that is none holds no day
+        if (!first)
+            return std::nullopt;
+        m_monthStart = *first;
+        m_monthDays = daysInMonth(1900 + monthKey / 100, static_cast<int>(monthKey % 100));
+    }
+    if (day < 1 || day > m_monthDays)
+        return std::nullopt;
+    return m_monthStart + day - 1;
 }
 
 std::int64_t weekdaysBetween(std::int64_t earlier, std::int64_t later) {

@@ -2,6 +2,7 @@
 #include "audit/AuditSource.h"
 
 #include "engine/LoadedBinarySeries.h"
+#include "engine/LoadedTextSeries.h"
 #include "marketdata/BinaryIssueFiles.h"
 #include "marketdata/BinaryPriceFile.h"
 #include "marketdata/CsvPriceFile.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <memory>
 
 namespace winnow {
 
@@ -55,6 +57,7 @@ bool readBinarySeries(const AuditSource &source, FileOperations &files, AuditedS
     }
     BinaryRecords records;
     records.file = ReadOnlyFile(files);
+    records.bytes.swap(series.readBuffer);
     bool exists = false;
     if (!records.file.open(issueFiles.dataFile, exists)) {
         errorText = ErrorText::CannotFindDataFile;
@@ -73,17 +76,31 @@ bool readBinarySeries(const AuditSource &source, FileOperations &files, AuditedS
         loadBinaryRecords(records, recordLength, 1, count);
         decodeLoadedRecords(records, layout, series.records);
     }
+    series.readBuffer.swap(records.bytes);
     return true;
 }
 
 bool readTextSeries(const AuditSource &source, FileOperations &files, AuditedSeries &series,
                     std::string &errorText) {
-    TextPriceFile file;
-    if (!file.open(source.path, errorText, files))
+    auto file = std::make_unique<TextPriceFile>();
+    file->setReadBuffer(std::move(series.readBuffer));
+    if (!file->open(source.path, errorText, files)) {
+        series.readBuffer = file->takeReadBuffer();
         return false;
-    series.records.reserve(static_cast<std::size_t>(std::max<std::int64_t>(file.lineCount(), 0)));
-    file.readWindow(0, file.lineCount(),
-                    [&series](const PriceRecord &record) { series.records.push_back(record); });
+    }
+    // Every line parsed in one walk, plain numbers by the engine's short loop.
+    TextLines lines(std::move(file));
+    {
+        ParsedTextLines parsed(lines);
+        parsed.parseAll();
+        const std::int64_t count = lines.lineCount();
+        series.records.reserve(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)));
+        for (std::int64_t k = FirstTextDataLine; k < count; ++k) {
+            if (const std::optional<PriceRecord> &record = parsed.parsedRecord(k))
+                series.records.push_back(*record);
+        }
+    }
+    series.readBuffer = lines.takeReadBuffer();
     return true;
 }
 
@@ -146,7 +163,10 @@ std::vector<AuditSource> auditSourcesOfSheet(const Sheet &sheet, int first, int 
 
 bool readAuditedSeries(const AuditSource &source, bool adjustedClose, FileOperations &files,
                        AuditedSeries &series, std::string &errorText) {
-    series = AuditedSeries{};
+    // The series' room is kept from file to file.
+    series.records.clear();
+    series.reorderedLines = 0;
+    series.mergedLines = 0;
     series.symbol = source.symbol;
     series.issue = source.issue;
     series.periodicity = source.periodicity;

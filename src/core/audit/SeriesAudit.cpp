@@ -56,45 +56,80 @@ void checkOrder(const AuditedSeries &series, std::vector<AuditFinding> &findings
                    std::to_string(series.mergedLines) + " lines repeat the date of another");
 }
 
-// The records' valid dates as days, in date order.
-std::vector<std::pair<std::int64_t, float>> sortedDays(const std::vector<PriceRecord> &records) {
-    std::vector<std::pair<std::int64_t, float>> days;
-    days.reserve(records.size());
-    for (const PriceRecord &record : records) {
-        if (const std::optional<std::int64_t> day = dayNumberOf(record.Date))
-            days.emplace_back(*day, record.Date);
+// The gaps between records in the file's order, each from a record to the next later one:
+// the days of a date are worked out only where the next record may lie more than 14 days on
+// (a date number at most 14 above the one before is a day of the same month, and 14 days hold
+// no more than 10 weekdays between them).
+struct Spacing {
+    std::size_t steps = 0;      // records that follow a valid earlier date
+    std::size_t closeSteps = 0; // of them, those within four days of it
+    std::vector<std::pair<std::size_t, std::int64_t>> gaps; // record before, weekdays missing
+};
+
+Spacing spacingOf(const std::vector<PriceRecord> &records) {
+    Spacing spacing;
+    DayNumbers numbers;
+    bool havePrevious = false;
+    float previousDate = 0.0f;
+    std::int64_t previousDay = 0;
+    std::size_t previousIndex = 0;
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const float date = records[i].Date;
+        const float step = date - previousDate;
+        std::int64_t day = 0;
+        if (havePrevious && step >= 1.0f && step <= 14.0f && step == std::floor(step)) {
+            day = previousDay + static_cast<std::int64_t>(step);
+        } else {
+            const std::optional<std::int64_t> found = numbers.of(date);
+            if (!found)
+                continue;
+            day = *found;
+            if (havePrevious && day > previousDay) {
+                const std::int64_t missing = weekdaysBetween(previousDay, day);
+                if (missing > MaxGapWeekdays)
+                    spacing.gaps.emplace_back(previousIndex, missing);
+            }
+        }
+        if (havePrevious && day > previousDay) {
+            ++spacing.steps;
+            if (day - previousDay <= 4)
+                ++spacing.closeSteps;
+        }
+        // A date out of order is the order check's: the gaps go on from the latest date.
+        if (!havePrevious || day > previousDay) {
+            havePrevious = true;
+            previousDate = date;
+            previousDay = day;
+            previousIndex = i;
+        }
     }
-    if (!std::is_sorted(days.begin(), days.end()))
-        std::sort(days.begin(), days.end());
-    return days;
+    return spacing;
 }
 
 // Whether the series is one of daily records: as its listing says, or, without one, when
-// half its records or more follow the one before within four days (a weekend and a holiday).
-bool isDaily(const AuditedSeries &series, const std::vector<std::pair<std::int64_t, float>> &days) {
+// half its steps or more are of four days at most (a weekend and a holiday).
+bool isDaily(const AuditedSeries &series, const Spacing &spacing) {
     const char letter = series.periodicity.empty() ? '\0' : series.periodicity.front();
     if (letter == 'D' || letter == 'd')
         return true;
-    if (std::string_view("WwMmQqYy").find(letter) != std::string_view::npos && letter != '\0')
+    if (letter != '\0' && std::string_view("WwMmQqYy").find(letter) != std::string_view::npos)
         return false;
-    std::size_t close = 0;
-    for (std::size_t i = 1; i < days.size(); ++i) {
-        if (days[i].first - days[i - 1].first <= 4)
-            ++close;
-    }
-    return days.size() > 1 && 2 * close >= days.size() - 1;
+    return spacing.steps > 0 && 2 * spacing.closeSteps >= spacing.steps;
 }
 
 void checkGaps(const AuditedSeries &series, std::vector<AuditFinding> &findings) {
-    const std::vector<std::pair<std::int64_t, float>> days = sortedDays(series.records);
-    if (!isDaily(series, days))
+    const Spacing spacing = spacingOf(series.records);
+    if (spacing.gaps.empty() || !isDaily(series, spacing))
         return;
-    for (std::size_t i = 1; i < days.size(); ++i) {
-        const std::int64_t missing = weekdaysBetween(days[i - 1].first, days[i].first);
-        if (missing > MaxGapWeekdays)
-            addFinding(findings, series, AuditCheck::Gap, days[i - 1].second,
-                       std::to_string(missing) + " weekdays without a record, to " +
-                           isoDateText(days[i].second));
+    const std::vector<PriceRecord> &records = series.records;
+    for (const auto &[index, missing] : spacing.gaps) {
+        // The record after the gap: the next one later than the record before it.
+        std::size_t next = index + 1;
+        while (next < records.size() && !(records[next].Date > records[index].Date))
+            ++next;
+        addFinding(findings, series, AuditCheck::Gap, records[index].Date,
+                   std::to_string(missing) + " weekdays without a record, to " +
+                       isoDateText(next < records.size() ? records[next].Date : 0.0f));
     }
 }
 
@@ -116,6 +151,24 @@ HeldQuantities heldQuantities(const std::vector<PriceRecord> &records) {
         held.volume = held.volume || record.Vol != 0.0f;
     }
     return held;
+}
+
+// Whether a record is sound: every price held above 0, the high not below the low, the open
+// and close inside the range, the volume not below 0. The usual case, told without a text.
+bool soundBar(const PriceRecord &record, const HeldQuantities &held) {
+    if (!(record.Close > 0.0f) || record.Vol < 0.0f)
+        return false;
+    if (held.open && !(record.Open > 0.0f))
+        return false;
+    if (held.high && !(record.High > 0.0f))
+        return false;
+    if (held.low && !(record.Low > 0.0f))
+        return false;
+    if (!held.high || !held.low)
+        return true;
+    if (record.High < record.Low || record.Close > record.High || record.Close < record.Low)
+        return false;
+    return !held.open || (record.Open <= record.High && record.Open >= record.Low);
 }
 
 std::string barProblems(const PriceRecord &record, const HeldQuantities &held) {
@@ -155,6 +208,8 @@ void checkBars(const AuditedSeries &series, std::vector<AuditFinding> &findings)
     const std::vector<PriceRecord> &records = series.records;
     const HeldQuantities held = heldQuantities(records);
     for (const PriceRecord &record : records) {
+        if (soundBar(record, held))
+            continue;
         std::string problems = barProblems(record, held);
         if (!problems.empty())
             addFinding(findings, series, AuditCheck::Bar, record.Date, std::move(problems));
@@ -208,6 +263,9 @@ void checkSplits(const AuditedSeries &series, std::vector<AuditFinding> &finding
         if (!(before > 0.0) || !(close > 0.0))
             continue;
         const double ratio = close / before;
+        // Most days move far less than the nearest factors, 2/3 and 3/2, less 3%.
+        if (ratio > (2.0 / 3.0) * (1.0 + SplitTolerance) && ratio < 1.5 * (1.0 - SplitTolerance))
+            continue;
         const auto factor = std::find_if(
             SplitFactors.begin(), SplitFactors.end(), [ratio](const SplitFactor &candidate) {
                 return std::abs(ratio / candidate.ratio - 1.0) <= SplitTolerance;
@@ -264,25 +322,34 @@ SeriesFacts seriesFactsOf(const AuditedSeries &series) {
     facts.issue = series.issue;
     facts.periodicity = series.periodicity;
     facts.recordCount = series.records.size();
+    // The latest date, and a fingerprint of every date and close: each record's two numbers
+    // as one 64-bit word, mixed into the hash by a multiply and a rotation.
+    float latest = 0.0f;
+    bool latestValid = true;
+    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ facts.recordCount;
     for (const PriceRecord &record : series.records) {
-        if (dayNumberOf(record.Date) && record.Date > facts.lastDate)
-            facts.lastDate = record.Date;
+        if (record.Date > latest)
+            latest = record.Date;
+        std::uint32_t date = 0;
+        std::uint32_t close = 0;
+        std::memcpy(&date, &record.Date, sizeof date);
+        std::memcpy(&close, &record.Close, sizeof close);
+        const std::uint64_t word = (std::uint64_t{date} << 32) | close;
+        hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
+        hash ^= hash >> 31;
     }
-    // FNV-1a over the dates' and closes' bytes.
-    std::uint64_t hash = 14695981039346656037ULL;
-    const auto mix = [&hash](float value) {
-        unsigned char bytes[sizeof value];
-        std::memcpy(bytes, &value, sizeof value);
-        for (unsigned char byte : bytes) {
-            hash ^= byte;
-            hash *= 1099511628211ULL;
+    latestValid = dayNumberOf(latest).has_value();
+    if (latestValid) {
+        facts.lastDate = latest;
+    } else {
+        // A date that is no date (past the calendar's end, say) does not count as the last.
+        DayNumbers numbers;
+        for (const PriceRecord &record : series.records) {
+            if (record.Date > facts.lastDate && numbers.of(record.Date))
+                facts.lastDate = record.Date;
         }
-    };
-    for (const PriceRecord &record : series.records) {
-        mix(record.Date);
-        mix(record.Close);
     }
-    facts.fingerprint = hash ^ facts.recordCount;
+    facts.fingerprint = hash;
     return facts;
 }
 

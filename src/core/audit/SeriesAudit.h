@@ -26,6 +26,9 @@ struct AuditedSeries {
     // later line of the same date are counted here instead.
     std::int64_t reorderedLines = 0;
     std::int64_t mergedLines = 0;
+    // The bytes of the last file read, kept so that the next file of the same reader is read
+    // into their room.
+    std::string readBuffer;
 };
 
 // The checks of one series by itself: order, gap, bar and split, in that order.
