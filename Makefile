@@ -20,7 +20,8 @@ PACKAGES := cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev googletest 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps configure build run test bench bench-build sanitize tsan fuzz demo clean format \
-        format-check tidy check-paths check-design package install
+        format-check tidy check-paths check-design check-licence package \
+        install release
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -57,7 +58,7 @@ test: build
 # Builds the benchmarks without running them (CI keeps them building).
 bench-build: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DWINNOW_WERROR=ON \
-	  -DWINNOW_BUILD_BENCH=ON -DWINNOW_BUILD_TESTS=OFF -DWINNOW_BUILD_GUI=OFF
+	  -DWINNOW_BUILD_BENCH=ON -DWINNOW_BUILD_TESTS=OFF -DWINNOW_BUILD_GUI=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 
 bench: bench-build
@@ -97,6 +98,13 @@ package: deps
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
 	@ls $(PACKAGE_BUILD)/winnow2_*_amd64.deb
 
+# A release from its tag: TAG=vX.Y.Z make release writes the source tarball (git archive of
+# the tag), the Debian package built from it and their SHA-256 checksums into
+# build/release-X.Y.Z/. See scripts/release.sh and CONTRIBUTING.md.
+release: deps
+	@[ -n "$(TAG)" ] || { echo "usage: TAG=vX.Y.Z make release"; exit 2; }
+	./scripts/release.sh $(TAG)
+
 # Installs the release build under PREFIX (and DESTDIR when given), then tells the desktop
 # about the new menu entry, icon and worksheet file type.
 install: build
@@ -129,7 +137,12 @@ tidy: build
 check-paths:
 	@./scripts/check-paths.sh
 
-# Fails when the design page names an identifier the code does not have.
+# Fails, naming them, when source files, scripts or CMake files lack their licence line.
+check-licence:
+	@./scripts/check-spdx-headers.sh
+
+# Fails when the design page, the README or the contributor guide names an identifier the
+# code does not have.
 check-design:
 	@./scripts/check-design-names.sh
 

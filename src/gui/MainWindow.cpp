@@ -4,12 +4,18 @@
 #include "CommandId.h"
 #include "GuiResources.h"
 #include "HelpWindow.h"
+#include "JournalWindow.h"
 #include "ProgramContext.h"
+#include "SheetGridView.h"
+#include "SheetTableModel.h"
 #include "WorksheetDocumentHost.h"
 #include "WorksheetView.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/SignalsDialog.h"
 #include "graphs/ChartCommands.h"
+#include "journal/Journal.h"
+#include "journal/JournalPath.h"
+#include "journal/JournalSheet.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -352,6 +358,15 @@ WorksheetView *MainWindow::openWorksheetFile(const QString &path) {
     return view;
 }
 
+void MainWindow::toggleStoredDates() {
+    m_context.storedDatesShown = !m_context.storedDatesShown;
+    for (WorksheetView *view : worksheetViews()) {
+        view->model()->setStoredDatesShown(m_context.storedDatesShown);
+        view->grid()->fitColumns(true, true);
+    }
+    updateCommandStates();
+}
+
 WorksheetView *MainWindow::newWindow() {
     WorksheetView *active = activeWorksheetView();
     if (!active)
@@ -436,6 +451,7 @@ void MainWindow::updateCommandStates() {
     }
     commandAction(CommandId::ViewToolbar)->setChecked(m_toolBar && m_toolBar->isVisible());
     commandAction(CommandId::ViewStatusBar)->setChecked(statusBar()->isVisible());
+    commandAction(CommandId::ViewStoredDates)->setChecked(m_context.storedDatesShown);
 
     const auto labelled = [](const QString &command, const std::string &label,
                              const QString &keys) {
@@ -492,6 +508,43 @@ void MainWindow::showHelp() {
     m_helpWindow->raise();
     m_helpWindow->activateWindow();
     m_context.user().setWaitCursor(false);
+}
+
+void MainWindow::showJournal() {
+    if (!m_journalWindow) {
+        m_journalWindow =
+            new JournalWindow(chooseJournalPath({}, m_context.settings().journalPath), this);
+        m_journalWindow->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_journalWindow, &JournalWindow::runOpenRequested, this,
+                [this](qint64 run) { openJournalRun(run); });
+    } else {
+        m_journalWindow->refresh();
+    }
+    m_journalWindow->show();
+    m_journalWindow->raise();
+    m_journalWindow->activateWindow();
+}
+
+WorksheetView *MainWindow::openJournalRun(std::int64_t run) {
+    const std::filesystem::path path = chooseJournalPath({}, m_context.settings().journalPath);
+    std::optional<RecordedRun> recorded;
+    try {
+        Journal journal = Journal::open(path, JournalAccess::Read);
+        recorded = journal.run(run);
+    } catch (const JournalError &error) {
+        m_context.user().showMessage(error.what());
+        return nullptr;
+    }
+    if (!recorded)
+        return nullptr;
+    Sheet sheet;
+    putJournalRun(*recorded, sheet);
+    WorksheetView *view = fileNew();
+    if (!view)
+        return nullptr;
+    view->sheet().copyAllFrom(sheet);
+    view->document().setTitle(sheet.title());
+    return view;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "JournalWindow.h"
+
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -98,6 +101,9 @@ public:
     WorksheetView *openWorksheetFile(const QString &path);
     // A further window onto the active worksheet.
     WorksheetView *newWindow();
+    // View > Show Stored Dates: every worksheet window shows its date columns as the stored
+    // numbers, or again as dates.
+    void toggleStoredDates();
 
     // Files dropped on the window open as File Open opens them; other drops are ignored.
     void openDroppedUrls(const QList<QUrl> &urls);
@@ -109,6 +115,11 @@ public:
     void showAbout();
     // The bundled user guide.
     void showHelp();
+    // The Journal window, onto the journal the settings name (or the default one).
+    void showJournal();
+    JournalWindow *journalWindow() const { return m_journalWindow; }
+    // Opens a recorded run as a new worksheet titled after its screen and run.
+    WorksheetView *openJournalRun(std::int64_t run);
 
     // Brings the menu and toolbar states, check marks and titles up to date.
     void updateCommandStates();
@@ -150,6 +161,7 @@ private:
     bool m_numLock = false;
     bool m_scrollLock = false;
     QPointer<HelpWindow> m_helpWindow;
+    QPointer<JournalWindow> m_journalWindow;
     // Made once the actions exist; the chart windows they own go before the actions.
     std::unique_ptr<DialogManager> m_dialogs;
     std::unique_ptr<ChartCommands> m_chartCommands;

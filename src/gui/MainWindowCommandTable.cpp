@@ -1,5 +1,6 @@
 #include "CommandId.h"
 #include "MainWindow.h"
+#include "graphs/ChartCommands.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -102,6 +103,11 @@ const std::vector<MainWindow::CommandEntry> &MainWindow::commandTable() {
          .text = "&Export...",
          .statusTip = "Write the active worksheet as an XLSX workbook or as CSV",
          .toolTip = "Export"},
+        {.id = Id::FileReport,
+         .menu = "&File",
+         .text = "&Report...",
+         .statusTip = "Write a report of the active worksheet as an HTML page or a PDF",
+         .toolTip = "Report"},
         separator("&File"),
         {.id = Id::FilePrint,
          .menu = "&File",
@@ -369,6 +375,13 @@ const std::vector<MainWindow::CommandEntry> &MainWindow::commandTable() {
          .toolTip = "Arrange Icons",
          .availability = Always,
          .run = [](MainWindow &window) { arrangeIcons(*window.mdiArea()); }},
+        {.id = Id::CloseAllCharts,
+         .menu = "View/&Window",
+         .text = "C&lose All Charts",
+         .statusTip = "Close every chart",
+         .toolTip = "Close All Charts",
+         .availability = Always,
+         .run = [](MainWindow &window) { window.chartCommands().closeAllCharts(); }},
         {.id = Id::sheet(S::Conformation),
          .menu = "View/Spreadsheet..",
          .text = "C&onformation",
@@ -404,6 +417,14 @@ const std::vector<MainWindow::CommandEntry> &MainWindow::commandTable() {
              [](MainWindow &window) {
                  window.m_toolBar->setVisible(!window.m_toolBar->isVisible());
              }},
+        {.id = Id::ViewStoredDates,
+         .menu = "View",
+         .text = "Show Stored &Dates",
+         .statusTip = "Show the date columns as the stored numbers instead of dates",
+         .toolTip = "Show Stored Dates",
+         .availability = Always,
+         .checkable = true,
+         .run = [](MainWindow &window) { window.toggleStoredDates(); }},
         {.id = Id::ViewStatusBar,
          .menu = "View",
          .text = "&Status Bar",
@@ -415,6 +436,14 @@ const std::vector<MainWindow::CommandEntry> &MainWindow::commandTable() {
              [](MainWindow &window) {
                  window.statusBar()->setVisible(!window.statusBar()->isVisible());
              }},
+
+        {.id = Id::ViewJournal,
+         .menu = "View",
+         .text = "&Journal",
+         .statusTip = "Show the journal of screen runs: what passed when, what is new or dropped",
+         .toolTip = "Journal",
+         .availability = Always,
+         .run = [](MainWindow &window) { window.showJournal(); }},
 
         // Help
         separator("&Help"),

@@ -20,12 +20,14 @@ bool ProgramContext::readSettings() {
     m_settings.csvDirectory = m_application.resolve(m_settings.csvDirectory).string();
     m_application.setCurrentDataTypeNumber(m_settings.currentDataType);
     m_application.readRecentFiles();
+    m_import.folders.read(m_application.programDirectory);
     return wasRead;
 }
 
 bool ProgramContext::writeSettings() {
     m_settings.currentDataType = m_application.currentDataTypeNumber();
     m_application.writeRecentFiles();
+    m_import.folders.write(m_application.programDirectory);
     return m_settings.write(m_application.programDirectory);
 }
 

@@ -64,6 +64,9 @@ public:
         ProgramContext &m_context;
     };
 
+    // View > Show Stored Dates: the date columns show their stored numbers instead of dates.
+    bool storedDatesShown = false;
+
     // A click on a worksheet grid, for the open Rank and Filter dialogs: they set this when
     // they open and clear it when they close.
     std::function<void(WorksheetView &view, int row, int column)> gridClicked;

@@ -3,8 +3,10 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace winnow::gui {
 
@@ -132,6 +134,10 @@ QString QtUserInteraction::chooseFileToSave(const QString &directory, const QStr
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+bool QtUserInteraction::openWithDesktop(const QString &path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 QString QtUserInteraction::chooseFileToExport(const QString &directory, const QString &proposal) {

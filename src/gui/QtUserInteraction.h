@@ -48,6 +48,9 @@ public:
     // The file dialog of File Export: an XLSX or a CSV file. A name typed without either
     // extension gets the one of the chosen file type.
     virtual QString chooseFileToExport(const QString &directory, const QString &proposal);
+    // Opens a file in the desktop's own program for it (a report in the browser or the PDF
+    // viewer); false when none could be started.
+    virtual bool openWithDesktop(const QString &path);
 
     // Whether the wait cursor is shown now.
     bool waitCursorShown() const { return m_waitCursor; }

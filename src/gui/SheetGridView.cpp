@@ -126,6 +126,17 @@ void SheetGridView::applySheetLayout() {
     m_syncing = false;
 }
 
+QModelIndex SheetGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) {
+    if (cursorAction == MoveEnd && modifiers.testFlag(Qt::ControlModifier)) {
+        const Sheet &cells = sheet();
+        const int row = std::max(cells.lastUsedRow(), 1);
+        const int column = std::clamp(cells.lastUsedColumn(), 1, Sheet::MaxColumns);
+        m_model.ensureRows(row);
+        return m_model.index(row - 1, column - 1);
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
 void SheetGridView::fitColumns(bool contents, bool growOnly, int maximumPixels) {
     fitColumnRange(1, Sheet::MaxColumns, contents, growOnly, maximumPixels);
 }
@@ -156,11 +167,11 @@ void SheetGridView::fitColumnRange(int firstColumn, int lastColumn, bool content
                          m_model.headerData(column - 1, Qt::Horizontal).toString()) +
                      padding;
         for (int row = 1; contents && row <= lastRow; ++row) {
-            const std::string text = cells.displayText(row, column);
-            if (!text.empty())
-                wanted = std::max(
-                    wanted,
-                    textWidth(row, column, QString::fromStdString(text), gridMetrics) + padding);
+            // The text as the model shows it: a date column's dates, say.
+            const QString text =
+                m_model.data(m_model.index(row - 1, column - 1), Qt::DisplayRole).toString();
+            if (!text.isEmpty())
+                wanted = std::max(wanted, textWidth(row, column, text, gridMetrics) + padding);
         }
         wanted = std::min(wanted, maximumPixels);
         const int current = SpreadsheetCommands::twipsToPixels(cells.columnWidth(column), dpi);

@@ -61,6 +61,9 @@ protected:
                           const QItemSelection &deselected) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void scrollContentsBy(int dx, int dy) override;
+    // Ctrl+End goes to the last used cell (the last used row's, in the last used column), not
+    // to the end of the rows offered; Ctrl+Home to the first cell.
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void takeSelectionFromScreen();

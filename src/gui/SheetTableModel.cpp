@@ -1,9 +1,12 @@
 #include "SheetTableModel.h"
 
 #include "worksheet/Sheet.h"
+#include "worksheet/StoredDate.h"
 
 #include <QBrush>
 #include <QColor>
+#include <QDate>
+#include <QLocale>
 #include <algorithm>
 
 namespace winnow::gui {
@@ -67,7 +70,7 @@ const QString &SheetTableModel::displayText(int row, int column) const {
         const int lastColumn = m_sheet.lastUsedColumn();
         texts.texts.reserve(static_cast<std::size_t>(std::max(lastColumn, 0)));
         for (int c = 1; c <= lastColumn; ++c)
-            texts.texts.push_back(QString::fromStdString(m_sheet.displayText(row, c)));
+            texts.texts.push_back(shownText(row, c));
         // Trailing empty cells need no entries.
         while (!texts.texts.empty() && texts.texts.back().isEmpty())
             texts.texts.pop_back();
@@ -77,6 +80,42 @@ const QString &SheetTableModel::displayText(int row, int column) const {
     if (column < 1 || column > static_cast<int>(texts.size()))
         return m_empty;
     return texts[static_cast<std::size_t>(column - 1)];
+}
+
+bool SheetTableModel::isDateColumn(int column) const {
+    if (!m_dateColumnsKnown) {
+        m_dateColumns.assign(static_cast<std::size_t>(Sheet::MaxColumns) + 1, false);
+        for (int c = 1; c <= Sheet::MaxColumns; ++c)
+            m_dateColumns[static_cast<std::size_t>(c)] =
+                isDateColumnHeading(m_sheet.columnHeading(c));
+        m_dateColumnsKnown = true;
+    }
+    return column >= 1 && column <= Sheet::MaxColumns &&
+           m_dateColumns[static_cast<std::size_t>(column)];
+}
+
+QString SheetTableModel::shownText(int row, int column) const {
+    const std::string text = m_sheet.displayText(row, column);
+    // A stored date of a date column is shown in the desktop's short date format, as a number
+    // format would show it: the cell keeps its text.
+    if (m_storedDatesShown || !isDateColumn(column))
+        return QString::fromStdString(text);
+    const std::optional<CalendarDate> date = calendarDateOf(text);
+    if (!date)
+        return QString::fromStdString(text);
+    return m_locale.toString(QDate(date->year, date->month, date->day), QLocale::ShortFormat);
+}
+
+void SheetTableModel::setStoredDatesShown(bool stored) {
+    if (stored == m_storedDatesShown)
+        return;
+    m_storedDatesShown = stored;
+    refresh();
+}
+
+void SheetTableModel::setLocale(const QLocale &locale) {
+    m_locale = locale;
+    refresh();
 }
 
 QFont SheetTableModel::fontFor(const CellFont &font) const {
@@ -218,6 +257,7 @@ void SheetTableModel::ensureRows(int rows) {
 
 void SheetTableModel::refresh() {
     m_rowTexts.clear();
+    m_dateColumnsKnown = false;
     ensureRows(wantedRowCount());
     if (m_rowCount > 0)
         emit dataChanged(index(0, 0), index(m_rowCount - 1, Sheet::MaxColumns - 1));
@@ -244,8 +284,14 @@ void SheetTableModel::sheetChanged(const SheetChange &change) {
     }
     if (change.has(SheetChange::RowHeadings) && firstRow <= lastRow)
         emit headerDataChanged(Qt::Vertical, firstRow - 1, lastRow - 1);
-    if (change.has(SheetChange::ColumnHeadings))
+    if (change.has(SheetChange::ColumnHeadings)) {
+        // A heading may make a column one of dates, or no longer one.
+        m_dateColumnsKnown = false;
+        m_rowTexts.clear();
+        if (m_rowCount > 0)
+            emit dataChanged(index(0, 0), index(m_rowCount - 1, Sheet::MaxColumns - 1));
         emit headerDataChanged(Qt::Horizontal, 0, Sheet::MaxColumns - 1);
+    }
     emit changed(change.parts);
 }
 

@@ -7,6 +7,7 @@
 #include <QFont>
 #include <QHash>
 #include <QList>
+#include <QLocale>
 #include <QString>
 #include <vector>
 
@@ -54,6 +55,14 @@ public:
     // Tells the views that everything may have changed (after the view options changed, say).
     void refresh();
 
+    // Dates: a stored date in a date column (see isDateColumnHeading) is shown in the locale's
+    // short date format, unless the stored dates are shown (View > Show Stored Dates). The
+    // cell text, the files and the engine keep the stored form either way.
+    void setStoredDatesShown(bool stored);
+    bool storedDatesShown() const { return m_storedDatesShown; }
+    // The locale whose short date format is used; the system's by default.
+    void setLocale(const QLocale &locale);
+
     // The column name shown when a column has no heading: A to Z, then AA, AB and so on.
     static QString columnLetters(int column);
 
@@ -74,6 +83,8 @@ private:
     };
 
     const QString &displayText(int row, int column) const;
+    QString shownText(int row, int column) const;
+    bool isDateColumn(int column) const;
     int wantedRowCount() const;
     void sheetChanged(const SheetChange &change) override;
 
@@ -82,6 +93,10 @@ private:
     mutable QHash<int, RowTexts> m_rowTexts;
     mutable std::vector<std::pair<CellFont, QFont>> m_fonts;
     QString m_empty;
+    bool m_storedDatesShown = false;
+    QLocale m_locale = QLocale::system();
+    mutable std::vector<bool> m_dateColumns;
+    mutable bool m_dateColumnsKnown = false;
 };
 
 } // namespace winnow::gui

@@ -5,12 +5,19 @@
 
 namespace winnow::gui {
 
+namespace {
+
+// The name of a step no command or run named.
+constexpr const char *UnnamedStep = "Change";
+
+} // namespace
+
 WorksheetDocumentHost::WorksheetDocumentHost(ProgramContext &context, QObject *parent)
     : QObject(parent)
     , m_context(context) {
     // The step of a change is taken once the command that made it is over.
     m_recordTimer.setSingleShot(true);
-    connect(&m_recordTimer, &QTimer::timeout, this, [this] { recordChanges("Change"); });
+    connect(&m_recordTimer, &QTimer::timeout, this, [this] { recordChanges(UnnamedStep); });
     m_sheet->addObserver(this);
 }
 
@@ -150,8 +157,11 @@ void WorksheetDocumentHost::recordChanges(const std::string &label) {
     const bool wasModified = noted ? m_modifiedBeforePending : m_document.isModified();
     const bool affectsFile = !noted || m_pendingChange.changesContent();
     m_pendingChange = SheetChange();
-    if (!m_history.checkpoint(*m_sheet, historySelection(), label))
+    const std::string name =
+        label == UnnamedStep && !m_nextStepName.empty() ? m_nextStepName : label;
+    if (!m_history.checkpoint(*m_sheet, historySelection(), name))
         return;
+    m_nextStepName.clear();
     // A step of widths or formats only leaves a clean worksheet clean.
     if (!affectsFile && !wasModified)
         m_history.noteSaved();
@@ -187,7 +197,7 @@ bool WorksheetDocumentHost::redo(WorksheetView *origin) {
 bool WorksheetDocumentHost::restore(WorksheetView *origin, bool forward) {
     if (m_context.isBusy())
         return false;
-    recordChanges("Change");
+    recordChanges(UnnamedStep);
     if (origin)
         m_selectionView = origin;
     m_restoring = true;
@@ -204,7 +214,7 @@ bool WorksheetDocumentHost::restore(WorksheetView *origin, bool forward) {
 }
 
 void WorksheetDocumentHost::noteSaved() {
-    recordChanges("Change");
+    recordChanges(UnnamedStep);
     m_history.noteSaved();
     setModified(false);
 }

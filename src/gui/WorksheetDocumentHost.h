@@ -77,6 +77,10 @@ public:
     // end, so a whole run is undone at once. A step of widths, heights or formats only leaves the
     // mark as it is, since the file does not keep them.
     void recordChanges(const std::string &label);
+    // Names the next step taken without a name of its own ("Signals Run", "Add Issues"): a
+    // dialog's run says so as it starts, and everything the run changes, the index label it
+    // set included, is undone as that step.
+    void nameNextStep(const std::string &label) { m_nextStepName = label; }
     // The user moved the selection in a view: undoing the next step gives it back. The history
     // follows the selection of the view that last moved it or gave a command.
     void noteSelection(WorksheetView *view);
@@ -120,6 +124,7 @@ private:
     bool m_modifiedBeforePending = false;
     // A step was asked for while a batch was open; it is taken when the batch ends.
     bool m_recordAfterBatch = false;
+    std::string m_nextStepName;
     QTimer m_recordTimer;
     QList<QPointer<WorksheetView>> m_views;
     // The view whose selection the undo history records; its first view until another acts.

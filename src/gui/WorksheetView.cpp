@@ -1,5 +1,6 @@
 #include "WorksheetView.h"
 
+#include "BuildVersion.h"
 #include "CalculationDialog.h"
 #include "CellAlignmentDialog.h"
 #include "CellBorderDialog.h"
@@ -13,9 +14,12 @@
 #include "SheetTableModel.h"
 #include "SortDialog.h"
 #include "WorksheetDocumentHost.h"
+#include "app/SilentUserInteraction.h"
 #include "audit/WorksheetAudit.h"
 #include "dialogs/DialogManager.h"
 #include "engine/RowOperationDriver.h"
+#include "report/ReportFile.h"
+#include "report/WorksheetReport.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/WorksheetFile.h"
 #include "worksheet/export/WorksheetExport.h"
@@ -31,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPageSetupDialog>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -85,6 +90,7 @@ WorksheetView::WorksheetView(ProgramContext &context, WorksheetDocumentHost &doc
     , m_sheet(document.sharedSheet())
     , m_opening(std::move(opening)) {
     m_model = new SheetTableModel(*m_sheet, this);
+    m_model->setStoredDatesShown(context.storedDatesShown);
     m_grid = new SheetGridView(*m_model, m_selection, this);
     m_grid->setObjectName(QStringLiteral("sheetGrid"));
     m_driver = std::make_unique<RowOperationDriver>(*m_sheet, context.fileCache(), context.user());
@@ -270,6 +276,9 @@ void WorksheetView::handleCommand(int commandId) {
     case Id::FileExport:
         exportWorksheet();
         return;
+    case Id::FileReport:
+        reportWorksheet();
+        return;
     case Id::FilePrint:
         printWithDialog();
         return;
@@ -347,18 +356,41 @@ void WorksheetView::issueSheetCommand(SheetCommand command) {
     SheetCommandArguments arguments;
     if (!gatherArguments(command, arguments))
         return;
+    const bool copies = command == SheetCommand::Cut || command == SheetCommand::Copy;
+    // Taken before a Cut clears the cells.
+    const std::string shown = copies ? shownSelectionText() : std::string();
     const std::string clipboardText = m_document.broadcast(command, arguments, this);
-    if (command != SheetCommand::Cut && command != SheetCommand::Copy)
+    if (!copies)
         return;
     // Plain text for editors, an HTML table for spreadsheet and word processing programs,
-    // both without the fields' padding, and the cells exactly as they are for this program's
-    // own Paste.
-    const std::string trimmed = SpreadsheetCommands::trimmedFields(clipboardText);
+    // both the values as the grid shows them (a formula's value, a date as a date) without the
+    // fields' padding, and the cells exactly as they are for this program's own Paste.
+    const std::string trimmed = SpreadsheetCommands::trimmedFields(shown);
     auto *offered = new QMimeData;
     offered->setText(QString::fromStdString(trimmed));
     offered->setHtml(QString::fromStdString(SpreadsheetCommands::htmlTable(trimmed)));
     offered->setData(CellsMimeType, QByteArray::fromStdString(clipboardText));
     QApplication::clipboard()->setMimeData(offered);
+}
+
+std::string WorksheetView::shownSelectionText() const {
+    CellRange range = normalizedRange(m_selection.range());
+    // Whole rows or columns reach only as far as the cells in use.
+    range.lastRow = std::max(range.firstRow, std::min(range.lastRow, m_sheet->lastUsedRow()));
+    range.lastColumn =
+        std::max(range.firstColumn, std::min(range.lastColumn, m_sheet->lastUsedColumn()));
+    m_model->ensureRows(range.lastRow);
+    std::string text;
+    for (int row = range.firstRow; row <= range.lastRow; ++row) {
+        if (row > range.firstRow)
+            text += "\r\n";
+        for (int column = range.firstColumn; column <= range.lastColumn; ++column) {
+            if (column > range.firstColumn)
+                text += '\t';
+            text += m_model->data(m_model->index(row - 1, column - 1)).toString().toStdString();
+        }
+    }
+    return text;
 }
 
 bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments &arguments) {
@@ -631,6 +663,54 @@ bool WorksheetView::exportWorksheet() {
     if (!notice.empty())
         m_context.user().showMessage(notice);
     m_context.user().showStatus("Exported to " + path.string());
+    return true;
+}
+
+bool WorksheetView::reportWorksheet() {
+    std::string proposal = m_document.title();
+    proposal = proposal.substr(0, proposal.find('.'));
+    if (proposal.empty())
+        proposal = "Winnow";
+    const QString html = QStringLiteral("HTML page (*.html)");
+    const QString pdf = QStringLiteral("PDF document (*.pdf)");
+    const QString chosen = m_context.user().chooseFileToSave(
+        QString::fromStdString(m_context.application().programDirectory.string()),
+        QString::fromStdString(proposal + "-report.html"), {html, pdf});
+    if (chosen.isEmpty())
+        return false;
+    const std::string path = chosen.toStdString();
+    if (!reportFormatOf(path)) {
+        m_context.user().showMessage(
+            "A report is written as an HTML page (.html) or a PDF (.pdf).");
+        return false;
+    }
+
+    WorksheetReportRequest request;
+    request.name = m_document.title().empty() ? proposal : m_document.title();
+    request.source = m_document.title();
+    request.programVersion = "winnow2 " WINNOW_VERSION;
+    request.ranAt = reportTimeText(std::time(nullptr));
+    request.graphs = GraphParameters::of(m_context.settings());
+    // The charts' runs ask nothing and show nothing: what they could not draw is in the
+    // report's notes. They write no cell, so the view's sheet is read as it stands.
+    SilentUserInteraction silent;
+    RowOperationDriver driver(*m_sheet, m_context.fileCache(), silent);
+    const PaperSize paper = printer().pageLayout().pageSize().id() == QPageSize::Letter
+                                ? PaperSize::Letter
+                                : PaperSize::A4;
+    m_context.user().setWaitCursor(true);
+    const Report report = buildWorksheetReport(request, driver);
+    const std::string error = writeReportFile(report, path, paper);
+    m_context.user().setWaitCursor(false);
+    if (!error.empty()) {
+        m_context.user().showMessage(error);
+        return false;
+    }
+    m_context.user().showStatus("Report written to " + path);
+    if (m_context.user().askYesNo("The report is written to " + path + ".\nOpen it now?",
+                                  UserInteraction::Icon::Information) &&
+        !m_context.user().openWithDesktop(chosen))
+        m_context.user().showMessage("No program could be started to open " + path + ".");
     return true;
 }
 

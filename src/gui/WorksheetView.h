@@ -84,6 +84,9 @@ public:
     bool saveAs();
     // Writes the worksheet as an XLSX workbook or as CSV, to a file the user chooses.
     bool exportWorksheet();
+    // File Report: writes a report of the worksheet as an HTML page or a PDF where the user
+    // chooses, then offers to open it.
+    bool reportWorksheet();
 
     // Prints the sheet's used cells as a table; the PDF form writes a file.
     void printSheet(QPrinter &printer);
@@ -110,6 +113,8 @@ protected:
 private:
     MainWindow *mainWindow() const;
     void issueSheetCommand(SheetCommand command);
+    // The selected cells' texts as the grid shows them, tab separated, rows on lines.
+    std::string shownSelectionText() const;
     bool gatherArguments(SheetCommand command, SheetCommandArguments &arguments);
     bool writeWorksheetFile(const std::filesystem::path &path);
     void runDateColumn(Operation operation);

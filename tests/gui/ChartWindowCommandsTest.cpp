@@ -1,18 +1,25 @@
 #include "CommandId.h"
 #include "ScriptedQtUserInteraction.h"
+#include "SheetGridView.h"
+#include "SheetTableModel.h"
 #include "WorksheetView.h"
 #include "app/Settings.h"
 #include "demodata/DemoDataGenerator.h"
 #include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "graphs/ChartCommands.h"
+#include "graphs/ChartPane.h"
 #include "graphs/ChartWindow.h"
 #include "graphs/GraphView.h"
 #include "graphs/GraphWidget.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 
 using namespace winnow;
 using namespace winnow::gui;
@@ -56,13 +63,14 @@ class ChartWindowCommandsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void graphCommandsOpenChartsThatCascade();
+    void graphCommandsOpenChartsAsTabsBesideTheSheet();
+    void aFollowingChartRedrawsForTheSelectedRow();
     void drawCommandsFollowTheOpenCharts();
     void aFailedOperationOpensNoChart();
     void graphsAfterAFilterUseTheRememberedAlphaAndBeta();
 };
 
-void ChartWindowCommandsTest::graphCommandsOpenChartsThatCascade() {
+void ChartWindowCommandsTest::graphCommandsOpenChartsAsTabsBesideTheSheet() {
     ProgramRun run;
     QVERIFY(demoWorksheet(run));
     ChartCommands *commands = &run.window().chartCommands();
@@ -79,18 +87,30 @@ void ChartWindowCommandsTest::graphCommandsOpenChartsThatCascade() {
         {CommandId::AlphaHistogram, QStringLiteral("Alpha Histogram")},
         {CommandId::BetaHistogram, QStringLiteral("Beta Histogram")},
     };
-    QPoint previous;
+    ChartPane *pane = commands->pane();
     for (const Case &test : cases) {
         run.window().commandAction(test.command)->trigger();
         ChartWindow *chart = commands->latestChart();
         QVERIFY2(chart, qPrintable(test.title));
         QCOMPARE(chart->windowTitle(), test.title);
         QVERIFY(chart->isVisible());
-        if (!previous.isNull())
-            QCOMPARE(chart->pos(), previous - QPoint(18, 18));
-        previous = chart->pos();
+        // The newest chart is the current tab of the one pane.
+        QCOMPARE(pane->currentChart(), chart);
         QCOMPARE(commands->session().activeGraph(), &chart->view());
     }
+    QCOMPARE(pane->tabs()->count(), 5);
+    QCOMPARE(pane->tabs()->tabText(0), QStringLiteral("Price-Volume Plot: ISSUE 2"));
+    QCOMPARE(pane->tabs()->tabText(3), QStringLiteral("Alpha Histogram"));
+    // Docked beside the worksheets: never over the menu bar or the toolbar.
+    QCOMPARE(run.window().dockWidgetArea(pane), Qt::RightDockWidgetArea);
+    QVERIFY(!pane->isFloating());
+    const QRect paneArea(pane->mapTo(&run.window(), QPoint(0, 0)), pane->size());
+    QVERIFY(!paneArea.intersects(run.window().menuBar()->geometry()));
+    const auto *toolBar = run.window().findChild<QToolBar *>(QStringLiteral("toolBar"));
+    QVERIFY(!paneArea.intersects(toolBar->geometry()));
+    // Choosing a tab makes its graph the active one.
+    pane->tabs()->setCurrentIndex(1);
+    QCOMPARE(commands->session().activeGraph(), &commands->charts()[1]->view());
     QCOMPARE(commands->charts().size(), 5);
     QCOMPARE(commands->session().openChartCount(), 5);
     QVERIFY(run.user().messages.empty());
@@ -99,12 +119,54 @@ void ChartWindowCommandsTest::graphCommandsOpenChartsThatCascade() {
     QCOMPARE(commands->charts()[0]->view().chart().PointCount, 150);
     QCOMPARE(commands->charts()[3]->view().chart().PointCount, 5);
 
-    // Closing every chart starts the cascade again.
-    for (ChartWindow *chart : commands->charts())
-        delete chart;
+    // Window > Close All Charts closes every chart, and the pane goes; counting starts again.
+    run.window().commandAction(CommandId::CloseAllCharts)->trigger();
+    QCoreApplication::processEvents();
+    QCOMPARE(commands->charts().size(), 0);
     QCOMPARE(commands->session().openChartCount(), 0);
+    QVERIFY(pane->isHidden());
     run.window().commandAction(CommandId::PriceVolumeChart)->trigger();
     QCOMPARE(commands->latestChart()->cascadeNumber(), 1);
+}
+
+void ChartWindowCommandsTest::aFollowingChartRedrawsForTheSelectedRow() {
+    ProgramRun run;
+    WorksheetView *view = demoWorksheet(run);
+    QVERIFY(view);
+    ChartCommands &commands = run.window().chartCommands();
+    run.window().commandAction(CommandId::PriceVolumeChart)->trigger();
+    run.window().commandAction(CommandId::AlphaHistogram)->trigger();
+    ChartWindow *price = commands.charts()[0];
+    ChartWindow *histogram = commands.charts()[1];
+    QVERIFY(price->canFollowSelection());
+    QVERIFY(!histogram->canFollowSelection()); // it counts every row
+    QCOMPARE(price->view().chart().graph.IssueName, std::string("ISSUE 2"));
+
+    // Not following: another row leaves the chart as it was.
+    view->selection().select(3, 1, 3, 1);
+    view->grid()->showSheetSelection();
+    QCOMPARE(price->view().chart().graph.IssueName, std::string("ISSUE 2"));
+
+    // Turned on, it draws the row selected now, then each row selected after.
+    commands.pane()->showChart(price);
+    QVERIFY(commands.pane()->followSelectionBox()->isEnabled());
+    commands.pane()->followSelectionBox()->click();
+    QVERIFY(price->followsSelection());
+    QCOMPARE(price->view().chart().graph.IssueName, std::string("ISSUE 3"));
+    QCOMPARE(commands.pane()->tabs()->tabText(0), QStringLiteral("Price-Volume Plot: ISSUE 3"));
+    QTest::mouseClick(view->grid()->viewport(), Qt::LeftButton, {},
+                      view->grid()->visualRect(view->model()->index(3, 0)).center());
+    QCOMPARE(view->selection().range().firstRow, 4);
+    QCOMPARE(price->view().chart().graph.IssueName, std::string("ISSUE 4"));
+    QCOMPARE(price->shownRow(), 4);
+    // A row without an issue leaves the chart, and says nothing.
+    view->selection().select(20, 1, 20, 1);
+    view->grid()->showSheetSelection();
+    QCOMPARE(price->view().chart().graph.IssueName, std::string("ISSUE 4"));
+    QVERIFY(run.user().messages.empty());
+    // The histogram's tab offers no following.
+    commands.pane()->showChart(histogram);
+    QVERIFY(!commands.pane()->followSelectionBox()->isEnabled());
 }
 
 void ChartWindowCommandsTest::drawCommandsFollowTheOpenCharts() {

@@ -6,9 +6,12 @@
 #include "dialogs/AddIssuesDialog.h"
 #include "dialogs/DirectorySelectionDialog.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QDir>
-#include <QListWidget>
+#include <QLineEdit>
+#include <QListView>
 
 using namespace winnow;
 using namespace winnow::gui;
@@ -25,18 +28,19 @@ QStringList headingsOf(const SheetGridView *grid, int count) {
     return headings;
 }
 
-void clickItem(QListWidget *list, const QString &text) {
-    const QList<QListWidgetItem *> items = list->findItems(text, Qt::MatchExactly);
-    QVERIFY2(!items.isEmpty(), qPrintable(text));
-    list->scrollToItem(items.constFirst());
+void clickItem(QListView *list, const QString &text) {
+    const QModelIndexList found = list->model()->match(list->model()->index(0, 0), Qt::DisplayRole,
+                                                       text, 1, Qt::MatchExactly);
+    QVERIFY2(!found.isEmpty(), qPrintable(text));
+    list->scrollTo(found.constFirst());
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(items.constFirst()).center());
+                      list->visualRect(found.constFirst()).center());
 }
 
-QStringList itemsOf(const QListWidget *list) {
+QStringList itemsOf(const QListView *list) {
     QStringList texts;
-    for (int i = 0; i < list->count(); ++i)
-        texts.append(list->item(i)->text());
+    for (int i = 0; i < list->model()->rowCount(); ++i)
+        texts.append(list->model()->index(i, 0).data().toString());
     return texts;
 }
 
@@ -54,6 +58,7 @@ private slots:
     void reportsDirectoriesWithoutIssues_data();
     void reportsDirectoriesWithoutIssues();
     void walksToAnotherDirectory();
+    void typesAPathAndReturnGoesThere();
     void cancelledWalkChangesNothing();
 
 private:
@@ -227,29 +232,24 @@ void DialogImportTest::walksToAnotherDirectory() {
     QCOMPARE(text(&dialog, "count"), QStringLiteral("0"));
 
     QStringList opening;
-    QStringList inside;
     QStringList files;
     QString typeLabel;
     auto ran = onModal(QStringLiteral("DirectorySelectionDialog"), [&](QDialog *walk) {
-        auto *directories = child<QListWidget>(walk, "directories");
+        auto *directories = child<QListView>(walk, "directories");
         typeLabel = text(walk, "typeLabel");
-        // The directory stands among its siblings; a click steps into it.
+        // The folder's own subfolders; a click steps into one.
         opening = itemsOf(directories);
-        clickItem(directories, QStringLiteral("data"));
-        QTRY_VERIFY(itemsOf(directories).contains(QStringLiteral("MS")));
         QCOMPARE(text(walk, "path"), root());
-        inside = itemsOf(directories);
         clickItem(directories, QStringLiteral("MS"));
         QTRY_COMPARE(text(walk, "path"), dataPath(QStringLiteral("MS")));
-        files = itemsOf(child<QListWidget>(walk, "files"));
+        files = itemsOf(child<QListView>(walk, "files"));
         click(walk, "change");
     });
     click(&dialog, "changeDirectory");
 
     QVERIFY(*ran);
     QCOMPARE(typeLabel, QStringLiteral("(MetaStock)"));
-    QCOMPARE(opening, (QStringList{"..", "data"}));
-    QCOMPARE(inside, (QStringList{"..", "ASCII", "CSV", "EMPTY", "MS", "XMASTER"}));
+    QCOMPARE(opening, (QStringList{"..", "ASCII", "CSV", "EMPTY", "MS", "XMASTER"}));
     QVERIFY(files.contains(QStringLiteral("MASTER")));
     QVERIFY(files.contains(QStringLiteral("F1.DAT")));
     QCOMPARE(text(&dialog, "directory"), dataPath(QStringLiteral("MS")));
@@ -264,6 +264,63 @@ void DialogImportTest::walksToAnotherDirectory() {
              dataPath(QStringLiteral("MS")));
 }
 
+void DialogImportTest::typesAPathAndReturnGoesThere() {
+    TestProgram program;
+    program.newWorksheet();
+    program.context->application().startImport(DataType::MetaStock);
+    program.context->import().currentDirectory = dataPath(QStringLiteral("ASCII")).toStdString();
+    AddIssuesFileDialog dialog(program.dialogs().environment(), program.window.get());
+    dialog.show();
+    QString missingNote;
+    QString afterMissing;
+    QStringList offered;
+    QString afterUp;
+    bool stayedOpen = false;
+    auto ran = onModal(QStringLiteral("DirectorySelectionDialog"), [&](QDialog *walk) {
+        auto *walkDialog = qobject_cast<DirectorySelectionDialog *>(walk);
+        QLineEdit *path = walkDialog->pathBox();
+        path->setFocus();
+        // A folder that does not exist is said so, and the dialog stays where it was.
+        path->selectAll();
+        QTest::keyClicks(path, root() + QStringLiteral("/NOWHERE"));
+        QTest::keyClick(path, Qt::Key_Return);
+        missingNote = text(walk, "missingNote");
+        afterMissing = path->text();
+        // ".." goes up one level.
+        path->selectAll();
+        QTest::keyClicks(path, QStringLiteral(".."));
+        QTest::keyClick(path, Qt::Key_Return);
+        afterUp = path->text();
+        // Typing offers the folders whose names start with what is typed.
+        path->selectAll();
+        QTest::keyClicks(path, root() + QStringLiteral("/X"));
+        for (int row = 0; row < walkDialog->completer()->completionCount(); ++row) {
+            walkDialog->completer()->setCurrentRow(row);
+            offered.append(walkDialog->completer()->currentCompletion());
+        }
+        walkDialog->completer()->popup()->hide();
+        path->selectAll();
+        QTest::keyClicks(path, dataPath(QStringLiteral("M")));
+        QVERIFY(walkDialog->completer()->popup()->isVisible());
+        QTest::keyClicks(walkDialog->completer()->popup(), QStringLiteral("S"));
+        // Return while the completions are offered goes there too.
+        QTest::keyClick(walkDialog->completer()->popup(), Qt::Key_Return);
+        stayedOpen = walk->isVisible();
+        QTest::keyClick(path, Qt::Key_Return); // and now presses "Change!"
+    });
+    click(&dialog, "changeDirectory");
+    QVERIFY(*ran);
+    QCOMPARE(missingNote, QStringLiteral("The folder %1/NOWHERE does not exist.").arg(root()));
+    QCOMPARE(afterMissing, dataPath(QStringLiteral("ASCII")));
+    QCOMPARE(afterUp, root());
+    QCOMPARE(offered, QStringList{dataPath(QStringLiteral("XMASTER"))});
+    QVERIFY(stayedOpen);
+    QCOMPARE(text(&dialog, "directory"), dataPath(QStringLiteral("MS")));
+    QCOMPARE(text(&dialog, "count"), QStringLiteral("13"));
+    QCOMPARE(program.context->import().folders.recent(),
+             std::vector<std::string>{dataPath(QStringLiteral("MS")).toStdString()});
+}
+
 void DialogImportTest::cancelledWalkChangesNothing() {
     TestProgram program;
     program.newWorksheet();
@@ -274,7 +331,10 @@ void DialogImportTest::cancelledWalkChangesNothing() {
     AddIssuesFileDialog dialog(program.dialogs().environment(), program.window.get());
     dialog.show();
     auto ran = onModal(QStringLiteral("DirectorySelectionDialog"), [&](QDialog *walk) {
-        clickItem(child<QListWidget>(walk, "directories"), QStringLiteral("ASCII"));
+        auto *directories = child<QListView>(walk, "directories");
+        clickItem(directories, QStringLiteral(".."));
+        QTRY_VERIFY(itemsOf(directories).contains(QStringLiteral("ASCII")));
+        clickItem(directories, QStringLiteral("ASCII"));
         QTRY_COMPARE(text(walk, "path"), dataPath(QStringLiteral("ASCII")));
         click(walk, "cancel");
     });

@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 using namespace winnow;
@@ -36,7 +37,7 @@ const char *const SignalNames[] = {"signalAlpha",      "signalBeta",       "sign
                                    "signalSellVol",    "signalStd",        "signalRating",
                                    "signalVolatility", "signalClosePrice", "signalVolume",
                                    "signalHighPrice",  "signalLowPrice",   "signalRange"};
-constexpr int SignalCount = 12;
+constexpr int SignalCount = static_cast<int>(std::size(SignalNames));
 
 QList<unsigned> indicators(SignalsDialog *dialog) {
     QList<unsigned> colours;
@@ -95,6 +96,7 @@ private slots:
     void runsAddOneColumnPerSignal();
     void progressShowsDuringTheRun();
     void oneUndoTakesBackAWholeRun();
+    void theIndexRowTypedForARunIsPartOfItsStep();
     void refusesAnInvalidN();
     void fieldsTakeNumbersOnlyAndNameWhatIsMissing();
     void tabGoesDownTheFieldsInOrder();
@@ -280,11 +282,35 @@ void DialogSignalsTest::oneUndoTakesBackAWholeRun() {
     QCoreApplication::processEvents();
     QCOMPARE(sheet.columnHeading(firstColumn), std::string("Alpha"));
     QCOMPARE(view->document().history().stepCount(), stepsBefore + 1);
+    QCOMPARE(view->document().history().undoLabel(), std::string("Signals Run"));
+    QCOMPARE(program.window->commandAction(CommandId::Undo)->text(),
+             QStringLiteral("&Undo Signals Run\tCtrl+Z"));
 
     QVERIFY(view->document().undo(view));
     QCOMPARE(sheet.lastUsedColumn(), firstColumn - 1);
     for (int row = 1; row <= sheet.lastUsedRow(); ++row)
         QVERIFY2(sheet.cellText(row, firstColumn).empty(), qPrintable(QString::number(row)));
+}
+
+void DialogSignalsTest::theIndexRowTypedForARunIsPartOfItsStep() {
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program, false);
+    Sheet &sheet = view->sheet();
+    QCoreApplication::processEvents();
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    selectOnly(dialog, {"signalAlpha"});
+    type(dialog, "indexRowField", QStringLiteral("1"));
+    const int stepsBefore = view->document().history().stepCount();
+    runTo(dialog, "current");
+    QCoreApplication::processEvents();
+    QCOMPARE(sheet.rowHeading(1), std::string("index"));
+    QCOMPARE(view->document().history().stepCount(), stepsBefore + 1);
+    QCOMPARE(view->document().history().undoLabel(), std::string("Signals Run"));
+    // One Undo takes back the column and the index label the run set.
+    QVERIFY(view->document().undo(view));
+    QCOMPARE(sheet.rowHeading(1), std::string());
+    QCOMPARE(sheet.columnHeading(8), std::string("EndDate"));
+    QCOMPARE(sheet.lastUsedColumn(), 8);
 }
 
 void DialogSignalsTest::progressShowsDuringTheRun() {
@@ -354,11 +380,19 @@ void DialogSignalsTest::fieldsTakeNumbersOnlyAndNameWhatIsMissing() {
              QStringLiteral("Period of Volatility is empty: enter a whole number."));
     QCOMPARE(view->sheet().lastUsedColumn(), columns);
 
-    // A period over the engine's limit, let through with Yes, shows as the engine took it.
-    type(dialog, "periodVolatility", QStringLiteral("300"));
-    program.user->answerYes = true;
+    // A period over the engine's limit is refused at the key that makes it, and the field
+    // says what it takes; nothing is asked during the run.
+    type(dialog, "periodVolatility", QStringLiteral("2805"));
+    QCOMPARE(text(dialog, "periodVolatility"), QStringLiteral("280"));
+    QVERIFY(child<QLineEdit>(dialog, "periodVolatility")->property("refusedInput").toBool());
+    QCOMPARE(child<QLineEdit>(dialog, "periodVolatility")->toolTip(),
+             QStringLiteral("A whole number from 0 to 280"));
+    type(dialog, "dataPointsVolatility", QStringLiteral("99999999"));
+    QCOMPARE(text(dialog, "dataPointsVolatility"), QStringLiteral("99"));
+    type(dialog, "dataPointsVolatility", QStringLiteral("40"));
+    program.user->questions.clear();
     runTo(dialog, "current");
-    QTRY_COMPARE(text(dialog, "periodVolatility"), QStringLiteral("280"));
+    QVERIFY(program.user->questions.empty());
     QCOMPARE(view->sheet().lastUsedColumn(), columns + 1);
 
     // Run again as it is: the values are replaced, no twin column. With another period the

@@ -103,6 +103,7 @@ void MainWindowTest::menusHoldTheirItemsInOrder_data() {
                                          "&Save\tCtrl+S 57603",
                                          "Save &As... 57604",
                                          "&Export... 32870",
+                                         "&Report... 32871",
                                          "-",
                                          "&Print...\tCtrl+P 57607",
                                          "Print Pre&view 57609",
@@ -174,7 +175,7 @@ void MainWindowTest::menusHoldTheirItemsInOrder_data() {
                                            "   Add Ending Date to Column 32861",
                                            "   Add Startng Date to Column 32862"};
     QTest::newRow("Tools") << "&Tools"
-                           << "" << QStringList{"&Audit... 32880"};
+                           << "" << QStringList{"&Audit... 32895"};
     QTest::newRow("Graphs") << "&Graphs"
                             << ""
                             << QStringList{"Plot Selected Row 32850",
@@ -193,13 +194,14 @@ void MainWindowTest::menusHoldTheirItemsInOrder_data() {
                                            "   Draw Line 32857",
                                            "   Reset Graph - Clear All Lines 32858"};
     QTest::newRow("View") << "View"
-                          << ""
-                          << QStringList{"> &Window", "> Spreadsheet..", "&Toolbar 59392",
-                                         "&Status Bar 59393"};
+                          << "" << QStringList{"> &Window",         "> Spreadsheet..",
+                                               "&Toolbar 59392",    "Show Stored &Dates 32890",
+                                               "&Status Bar 59393", "&Journal 32880"};
     QTest::newRow("View/Window") << "View"
                                  << "&Window"
                                  << QStringList{"&New Window 57648", "&Cascade 57650",
-                                                "&Tile 57651", "&Arrange Icons 57649"};
+                                                "&Tile 57651", "&Arrange Icons 57649",
+                                                "C&lose All Charts 32891"};
     QTest::newRow("View/Spreadsheet")
         << "View"
         << "Spreadsheet.."
@@ -520,19 +522,20 @@ void MainWindowTest::toolbarButtonsInOrderWithGaps() {
 void MainWindowTest::promptsOfTheProgramsOwnCommands() {
     ProgramRun run;
     // Status-bar prompt and tooltip, as the program's string table has them (the misspelt
-    // status text of 32841 included).
+    // status text of the Alpha-Beta Plot included).
+    namespace Id = CommandId;
     const QList<std::tuple<int, QString, QString>> prompts{
-        {32808, "Add issues to document", "Add issues to document"},
-        {32840, "Plot scatter graph", "Plot scatter graph"},
-        {32841, "Plot aplha/beta graph", "Plot alpha/beta graph"},
-        {32843, "Plot alpha histogram", "Plot alpha histogram"},
-        {32844, "Plot beta histogram", "Plot beta histogram"},
-        {32854, "Plot price/volume graph", "Plot price/volume graph"},
-        {32855, "Show/Hide vertical cursor", "Show/Hide vertical cursor"},
-        {32857, "Enable/disable line drawing", "Enable/disable line drawing"},
-        {32858, "Reset graph", "Reset graph"},
-        {32859, "Restore column width", "Restore column width"},
-        {32860, "Expand column width", "Expand column width"},
+        {Id::AddIssues, "Add issues to document", "Add issues to document"},
+        {Id::ScatterGraph, "Plot scatter graph", "Plot scatter graph"},
+        {Id::AlphaBetaPlot, "Plot aplha/beta graph", "Plot alpha/beta graph"},
+        {Id::AlphaHistogram, "Plot alpha histogram", "Plot alpha histogram"},
+        {Id::BetaHistogram, "Plot beta histogram", "Plot beta histogram"},
+        {Id::PriceVolumeChart, "Plot price/volume graph", "Plot price/volume graph"},
+        {Id::VerticalCursor, "Show/Hide vertical cursor", "Show/Hide vertical cursor"},
+        {Id::DrawLine, "Enable/disable line drawing", "Enable/disable line drawing"},
+        {Id::ResetGraph, "Reset graph", "Reset graph"},
+        {Id::RestoreColumnWidth, "Restore column width", "Restore column width"},
+        {Id::ExpandColumnWidth, "Expand column width", "Expand column width"},
     };
     for (const auto &[id, status, tip] : prompts) {
         QAction *action = run.window().commandAction(id);
@@ -541,7 +544,7 @@ void MainWindowTest::promptsOfTheProgramsOwnCommands() {
         QCOMPARE(action->toolTip(), tip);
     }
     // Resting on a button shows its prompt in the message pane.
-    QAction *addIssues = run.window().commandAction(32808);
+    QAction *addIssues = run.window().commandAction(Id::AddIssues);
     addIssues->showStatusText(&run.window());
     QCOMPARE(run.window().statusBar()->currentMessage(), QStringLiteral("Add issues to document"));
 }
@@ -611,7 +614,7 @@ void MainWindowTest::windowCommands() {
     QMenu *windowMenu = subMenu(topMenu(window, QStringLiteral("View")), QStringLiteral("&Window"));
     emit windowMenu->aboutToShow();
     const QStringList entries = entriesOf(windowMenu);
-    QCOMPARE(entries.size(), 4 + 1 + 4);
+    QCOMPARE(entries.size(), 5 + 1 + 4);
     QVERIFY(entries.last().startsWith(QStringLiteral("&4 ")));
 
     window.commandAction(Id::FileClose)->trigger();

@@ -56,6 +56,11 @@ public:
         return fileToExport;
     }
 
+    bool openWithDesktop(const QString &path) override {
+        openedWithDesktop.push_back(path);
+        return true;
+    }
+
     // Answers.
     bool answerYes = true;
     Answer saveAnswer = Answer::No;
@@ -78,6 +83,7 @@ public:
     QString exportProposal;
     QStringList openFilters;
     QStringList saveFilters;
+    QStringList openedWithDesktop;
 };
 
 // A run of the program in a fresh program directory of its own, with the scripted user.

@@ -6,6 +6,7 @@
 #include "SheetTableModel.h"
 #include "WorksheetCommands.h"
 #include "WorksheetDocumentHost.h"
+#include "demodata/VendorFileWriter.h"
 #include "engine/RowOperationDriver.h"
 
 #include <QAbstractButton>
@@ -17,8 +18,10 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -68,6 +71,10 @@ private slots:
     void formulasShowValuesAndFollowTheCalculationDialog();
     void defineNameDialogAddsAndDeletesNames();
     void exportWritesTheChosenFormat();
+    void reportWritesTheChosenFileAndOffersToOpenIt();
+    void dateColumnsShowDatesUntilStoredDatesAreAsked();
+    void controlEndGoesToTheLastUsedCell();
+    void copyOffersTheShownValuesToOtherPrograms();
 };
 
 void WorksheetViewTest::newWorksheetStartsWithTheStandardLayout() {
@@ -619,7 +626,8 @@ void WorksheetViewTest::undoAndRedoByKeys() {
     window.updateCommandStates();
     QCOMPARE(window.commandAction(CommandId::Undo)->text(), QStringLiteral("&Undo Typing\tCtrl+Z"));
 
-    // A sort moves rows; a clear empties a cell and its format stays.
+    // A number format and a clear are an undo step each: undoing the clear brings the text
+    // back in the format it kept, and undoing the format gives the cell its general one.
     view->sheet().setCellText(1, 2, "7");
     view->refreshFromSheet();
     select(*view, 1, 2, 1, 2);
@@ -735,6 +743,130 @@ void WorksheetViewTest::exportWritesTheChosenFormat() {
     run.user().fileToExport = run.path(QStringLiteral("missing/out.xlsx"));
     trigger(window, CommandId::FileExport);
     QCOMPARE(run.user().messages.size(), size_t(1));
+}
+
+void WorksheetViewTest::reportWritesTheChosenFileAndOffersToOpenIt() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    Sheet &sheet = view->sheet();
+    // An index and one issue of 200 daily text records.
+    for (int row = 1; row <= 2; ++row) {
+        std::vector<PriceRecord> records;
+        for (int i = 0; i < 200; ++i) {
+            PriceRecord record;
+            record.Date = static_cast<float>(1250101 + (i / 28) * 100 + i % 28);
+            record.Close = 40.0f + static_cast<float>(row * (i % 17));
+            record.High = record.Close + 1.0f;
+            record.Low = record.Close - 1.0f;
+            record.Vol = 1000.0f + static_cast<float>(i);
+            records.push_back(record);
+        }
+        const QString file = run.path(QStringLiteral("F%1.TXT").arg(row));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(demodata::encodeTextPriceFile(records)));
+        out.close();
+        sheet.setCellText(row, 1, "ASCII");
+        sheet.setCellText(row, 2, file.toStdString());
+        sheet.setCellText(row, 6, row == 1 ? "INDX" : "ACME");
+    }
+    sheet.setRowHeading(1, "index");
+
+    run.user().fileToSave = run.path(QStringLiteral("picks.html"));
+    trigger(window, CommandId::FileReport);
+    QCOMPARE(run.user().saveProposal, QStringLiteral("winnow1-report.html"));
+    const QByteArray page = ProgramRun::readFile(run.path(QStringLiteral("picks.html")));
+    QVERIFY(page.startsWith("<!DOCTYPE html>"));
+    QVERIFY(page.contains("ACME"));
+    QCOMPARE(run.user().questions.size(), size_t(1));
+    QVERIFY(QString::fromStdString(run.user().questions.back()).endsWith("Open it now?"));
+    QCOMPARE(run.user().openedWithDesktop, QStringList{run.path(QStringLiteral("picks.html"))});
+
+    run.user().answerYes = false;
+    run.user().fileToSave = run.path(QStringLiteral("picks.pdf"));
+    trigger(window, CommandId::FileReport);
+    QVERIFY(ProgramRun::readFile(run.path(QStringLiteral("picks.pdf"))).startsWith("%PDF-"));
+    QCOMPARE(run.user().openedWithDesktop.size(), 1);
+
+    // Neither a page nor a PDF: nothing is written, and the user is told why.
+    run.user().fileToSave = run.path(QStringLiteral("picks.txt"));
+    trigger(window, CommandId::FileReport);
+    QVERIFY(!QFile::exists(run.path(QStringLiteral("picks.txt"))));
+    QCOMPARE(run.user().messages.size(), size_t(1));
+}
+
+void WorksheetViewTest::dateColumnsShowDatesUntilStoredDatesAreAsked() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    view->model()->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    Sheet &sheet = view->sheet();
+    sheet.setColumnHeading(8, "EndDate");
+    sheet.setColumnHeading(9, "StartDate");
+    sheet.setColumnHeading(10, "Close");
+    sheet.setCellText(1, 8, "1111227");  // years counted from 1900
+    sheet.setCellText(1, 9, "19970923"); // the full year
+    sheet.setCellText(1, 10, "1111227"); // no date column: a number
+    sheet.setCellText(2, 8, "N/A");      // no date: as it stands
+    const auto shown = [view](int row, int column) {
+        return view->model()->data(view->model()->index(row - 1, column - 1)).toString();
+    };
+    QCOMPARE(shown(1, 8), QStringLiteral("12/27/11"));
+    QCOMPARE(shown(1, 9), QStringLiteral("9/23/97"));
+    QCOMPARE(shown(1, 10), QStringLiteral("1111227"));
+    QCOMPARE(shown(2, 8), QStringLiteral("N/A"));
+    // The cell keeps the stored form: what the files, the engine and an edit see.
+    QCOMPARE(sheet.cellText(1, 8), std::string("1111227"));
+    QCOMPARE(view->model()->data(view->model()->index(0, 7), Qt::EditRole).toString(),
+             QStringLiteral("1111227"));
+
+    trigger(window, CommandId::ViewStoredDates);
+    QVERIFY(window.commandAction(CommandId::ViewStoredDates)->isChecked());
+    QCOMPARE(shown(1, 8), QStringLiteral("1111227"));
+    // A window opened now shows them stored as well; toggling again shows dates everywhere.
+    WorksheetView *second = window.newWindow();
+    QCOMPARE(second->model()->storedDatesShown(), true);
+    trigger(window, CommandId::ViewStoredDates);
+    QCOMPARE(second->model()->storedDatesShown(), false);
+    QCOMPARE(shown(1, 8), QStringLiteral("12/27/11"));
+}
+
+void WorksheetViewTest::controlEndGoesToTheLastUsedCell() {
+    ProgramRun run;
+    WorksheetView *view = run.window().activeWorksheetView();
+    Sheet &sheet = view->sheet();
+    sheet.setCellText(40, 3, "last row");
+    sheet.setCellText(2, 9, "last column");
+    view->refreshFromSheet();
+    view->grid()->setFocus();
+    QTest::keyClick(view->grid(), Qt::Key_End, Qt::ControlModifier);
+    QCOMPARE(view->selection().activeCell(), (CellPosition{40, 9}));
+    QTest::keyClick(view->grid(), Qt::Key_Home, Qt::ControlModifier);
+    QCOMPARE(view->selection().activeCell(), (CellPosition{1, 1}));
+}
+
+void WorksheetViewTest::copyOffersTheShownValuesToOtherPrograms() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    view->model()->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    Sheet &sheet = view->sheet();
+    sheet.setColumnHeading(8, "EndDate");
+    sheet.setCellText(1, 8, "1111227");
+    sheet.setCellText(1, 9, "=2+3");
+    sheet.setCellText(1, 10, "IBM   ");
+    view->refreshFromSheet();
+    select(*view, 1, 8, 1, 10);
+    trigger(window, CommandId::Copy);
+    const QMimeData *offered = QGuiApplication::clipboard()->mimeData();
+    QCOMPARE(offered->text(), QStringLiteral("12/27/11\t5\tIBM"));
+    QVERIFY(offered->html().contains(QStringLiteral("<td>12/27/11</td><td>5</td><td>IBM</td>")));
+    // This program's own Paste gets the cells as they are: the stored date and the formula.
+    select(*view, 3, 8, 3, 8);
+    trigger(window, CommandId::Paste);
+    QCOMPARE(sheet.cellText(3, 8), std::string("1111227"));
+    QCOMPARE(sheet.cellText(3, 9), std::string("=2+3"));
 }
 
 QTEST_MAIN(WorksheetViewTest)

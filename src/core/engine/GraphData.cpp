@@ -101,8 +101,8 @@ void GraphData::resetSeries() {
     AlphaValue = 0.0f;
     BetaValue = 0.0f;
     betaStandardError = 1e8f;
-    MaxA = MaxB = MaxAlpha = MaxBeta = MaxHistogram = -1e8f;
-    MinA = MinB = MinAlpha = MinBeta = MinHistogram = 1e8f;
+    MaxA = MaxB = MaxAlpha = MaxBeta = MaxHistogram = -UnsetBound;
+    MinA = MinB = MinAlpha = MinBeta = MinHistogram = UnsetBound;
 }
 
 void GraphData::appendSeries(const GraphData &later) {

@@ -8,9 +8,7 @@ namespace winnow {
 namespace {
 
 constexpr int DefaultPeriod = 5;
-constexpr int MaximumPeriod = 280;
 constexpr int DefaultDataPoints = 40;
-constexpr int MaximumDataPoints = 400;
 
 } // namespace
 

@@ -61,7 +61,7 @@ private:
 
 // Runs the computation that the operation picks on an issue's opened price file and leaves
 // its result, or its error text, in output.ResultText (and, for the graph operations, the
-// series and bounds in output.Graph). kind is the file kind, which decides some
+// series and bounds in output.graph). kind is the file kind, which decides some
 // formats and failure texts. The index is opened only by the computations against it. The
 // signal columns of a regression take their pass from passes when it holds one for their
 // windows, and leave theirs there.

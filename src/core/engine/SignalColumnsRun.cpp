@@ -263,7 +263,7 @@ int SignalColumnsRun::keepFilteredRows() {
     // A run that ended before its last row (its thread failed) does not know which of the
     // rows after the last delivered one pass: every row stays where it is, and the margins
     // written go as an unkept filter column goes.
-    run.host->runSheet().clearRange(1, run.firstColumn, Sheet::MaxRows, run.firstColumn, 1);
+    run.host->runSheet().clearRange(1, run.firstColumn, Sheet::MaxRows, run.firstColumn);
     return 0;
 }
 

@@ -1,26 +1,5 @@
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-
-namespace winnow {
-
-// A day of the calendar, as a chart shows it.
-struct CalendarDate {
-    int year = 0;
-    int month = 0;
-    int day = 0;
-
-    bool operator==(const CalendarDate &) const = default;
-};
-
-// The day a series date token names. The vendors' files count years from 1900 (YYYMMDD:
-// 960102 is 2 January 1996, 1260817 is 17 August 2026); text files may also give the full
-// year (19960102). Nothing when the token is no such date, or has fewer than five digits.
-std::optional<CalendarDate> calendarDateOf(std::string_view token);
-
-// "YYYY-MM-DD".
-std::string isoDateText(const CalendarDate &date);
-
-} // namespace winnow
+// A chart's dates are the worksheet's stored dates: CalendarDate, calendarDateOf and
+// isoDateText live with them.
+#include "worksheet/StoredDate.h"

@@ -56,4 +56,22 @@ GraphView *GraphSession::runResetCommand(UserInteraction &user) {
     return m_activeGraph;
 }
 
+bool GraphSession::setAsOfText(const std::string &text, UserInteraction &user) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        m_asOfText.clear();
+        m_asOf.reset();
+        return true;
+    }
+    const std::size_t last = text.find_last_not_of(" \t");
+    const std::optional<CalendarDate> date = parseIsoDate(text.substr(first, last - first + 1));
+    if (!date) {
+        user.beep();
+        return false;
+    }
+    m_asOfText = isoDateText(*date);
+    m_asOf = date;
+    return true;
+}
+
 } // namespace winnow

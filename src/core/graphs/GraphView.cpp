@@ -56,6 +56,18 @@ GraphView::GraphView(ChartData chart, GraphSession &session, UserInteraction &us
     m_session.setActiveGraph(this);
 }
 
+void GraphView::replaceChart(ChartData chart) {
+    m_chart = std::move(chart);
+    m_type = graphTypeOf(m_chart.graph.GraphName);
+    m_scrollPosition = InitialScrollPosition;
+    m_cursorShown = false;
+    m_cursorPosition = -1;
+    m_dragging = false;
+    m_painted = false;
+    m_histogramMessageShown = false;
+    m_session.requestReset(this);
+}
+
 GraphView::~GraphView() {
     m_session.forgetView(this);
 }

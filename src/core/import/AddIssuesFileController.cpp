@@ -36,7 +36,10 @@ void AddIssuesFileController::open() {
 }
 
 void AddIssuesFileController::listDirectory(const std::string &directory) {
-    m_list.clearRange(-1, -1, -1, -1, 1);
+    // The list is rewritten as one change: a view of it redraws and fits its columns once,
+    // not once a cell (a directory of thousands of issues took minutes so).
+    const Sheet::ChangeBatch batch(m_list);
+    m_list.clearRange(-1, -1, -1, -1);
     m_issues.clear();
     m_directoryText = directory;
     AddIssuesListing listing = listIssuesToAdd(request(directory), *m_user);

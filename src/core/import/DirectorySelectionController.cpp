@@ -1,5 +1,6 @@
 #include "import/DirectorySelectionController.h"
 
+#include "app/AsciiCase.h"
 #include "app/Paths.h"
 #include "import/ImportState.h"
 
@@ -96,7 +97,84 @@ void DirectorySelectionController::open(const std::string &path, DataType dataTy
         return;
     }
     listFiles(path);
-    listDirectories(normalized(parentPath(path)));
+    listDirectories(normalized(path));
+}
+
+std::string DirectorySelectionController::resolveTyped(const std::string &typed) const {
+    std::string text = typed;
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!text.empty() && blank(text.back()))
+        text.pop_back();
+    std::size_t first = 0;
+    while (first < text.size() && blank(text[first]))
+        ++first;
+    text.erase(0, first);
+    // A path copied from a file manager or a shell often comes quoted.
+    if (text.size() >= 2 && (text.front() == '"' || text.front() == '\'') &&
+        text.back() == text.front())
+        text = text.substr(1, text.size() - 2);
+    if (!m_homeFolder.empty() && !text.empty() && text[0] == '~' &&
+        (text.size() == 1 || text[1] == PathSeparator))
+        text = m_homeFolder + text.substr(1);
+    if (text.empty())
+        return m_listedDirectory;
+    fs::path path(text);
+    if (path.is_relative())
+        path = fs::path(m_listedDirectory) / path;
+    return normalized(path.string());
+}
+
+bool DirectorySelectionController::goTo(const std::string &typed) {
+    const std::string directory = resolveTyped(typed);
+    if (!isDirectory(directory)) {
+        struct stat status {};
+        const bool exists = m_fileOperations->stat(directory.c_str(), &status) == 0;
+        m_missingNote = exists ? directory + " is a file, not a folder."
+                               : "The folder " + directory + " does not exist.";
+        return false;
+    }
+    listDirectories(directory);
+    listFiles(directory);
+    m_pathText = directory;
+    m_missingNote.clear();
+    return true;
+}
+
+std::vector<std::string> DirectorySelectionController::completions(const std::string &typed) const {
+    std::vector<std::string> found;
+    if (typed.empty())
+        return found;
+    // "/data/ms/ab" completes the subfolders of "/data/ms" whose names start with "ab".
+    const std::size_t cut = typed.rfind(PathSeparator);
+    const std::string folderPart =
+        cut == std::string::npos ? std::string() : typed.substr(0, cut + 1);
+    const std::string leaf = cut == std::string::npos ? typed : typed.substr(cut + 1);
+    const std::string folder = resolveTyped(folderPart.empty() ? std::string(".") : folderPart);
+    const std::string wanted = asciiLowerCase(leaf);
+    for (const std::string &name : entryNames(*m_fileOperations, folder, EntryKind::Directory)) {
+        if (asciiLowerCase(name).compare(0, wanted.size(), wanted) == 0)
+            found.push_back(folderPart + name);
+    }
+    return found;
+}
+
+const std::vector<std::string> &DirectorySelectionController::recentFolders() const {
+    return m_state->folders.recent();
+}
+
+const std::vector<std::string> &DirectorySelectionController::bookmarks() const {
+    return m_state->folders.bookmarks();
+}
+
+bool DirectorySelectionController::isBookmarked() const {
+    return m_state->folders.isBookmarked(m_pathText);
+}
+
+void DirectorySelectionController::toggleBookmark() {
+    if (isBookmarked())
+        m_state->folders.removeBookmark(m_pathText);
+    else
+        m_state->folders.addBookmark(m_pathText);
 }
 
 bool DirectorySelectionController::isDirectory(const std::string &path) const {
@@ -119,6 +197,14 @@ void DirectorySelectionController::selectDirectory(const std::string &entry) {
 void DirectorySelectionController::change() {
     m_chosenPath = m_pathText;
     m_result = Result::Accepted;
+    m_state->folders.addRecent(m_chosenPath);
+}
+
+bool DirectorySelectionController::change(const std::string &typed) {
+    if (typed != m_pathText && !goTo(typed))
+        return false;
+    change();
+    return true;
 }
 
 void DirectorySelectionController::listDirectories(const std::string &directory) {

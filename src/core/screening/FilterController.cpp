@@ -54,6 +54,7 @@ struct FilterController::Run {
     int threads = 0;
     // The parameters as the conditions so far have set them.
     EngineParameters parameters;
+    std::optional<CalendarDate> asOf;
     std::vector<int> conditions;
     std::size_t next = 0;
     int tally = 0;
@@ -244,6 +245,8 @@ std::optional<std::string> FilterController::invalidField() const {
         comparing = comparing || check.condition == Condition::GreaterThan ||
                     check.condition == Condition::LessThan || check.condition == Condition::EqualTo;
     }
+    if (std::optional<std::string> message = checkAsOfField(m_asOfText))
+        return message;
     const std::string &column = fieldText(Field::Column);
     if (comparing && column.find_first_not_of(" \t") != std::string::npos)
         return checkIntegerField(column, "Column", 1, Sheet::MaxColumns);
@@ -309,6 +312,7 @@ void FilterController::filter(const ActiveWorksheet *active) {
     run->keepFilterColumn = m_screening->KeepFilterColumn;
     run->threads = driver->threadCount() > 0 ? driver->threadCount() : m_settings->workerThreads;
     run->parameters.useAdjustedClose = m_settings->useAdjustedClose;
+    run->asOf = asOfFieldDate(m_asOfText);
     for (const ConditionInfo &entry : conditionTable()) {
         if (m_screening->FilterSelected[index(entry.condition)])
             run->conditions.push_back(index(entry.condition));
@@ -327,8 +331,9 @@ void FilterController::runConditions() {
         setStatus(entry.runningStatus);
         const FilterStep step = prepareCondition(entry.condition);
         applyFilterStep(step, run.parameters);
-        const OperationRequest request = filterStepRequest(step, run.parameters, run.compareColumn,
-                                                           run.keepFilterColumn, run.threads);
+        OperationRequest request = filterStepRequest(step, run.parameters, run.compareColumn,
+                                                     run.keepFilterColumn, run.threads);
+        request.asOf = run.asOf;
         if (!m_poster || !RowOperationDriver::isSignalFilter(entry.operation)) {
             const OperationResult result = run.driver->run(request);
             followNavigation(result.navigation);

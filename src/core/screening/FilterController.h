@@ -98,6 +98,9 @@ public:
     static constexpr int FieldCount = 11;
     const std::string &fieldText(Field field) const { return m_fields[static_cast<int>(field)]; }
     void setFieldText(Field field, const std::string &text);
+    // "As of": the date the signal conditions are computed as of; empty for the latest data.
+    const std::string &asOfText() const { return m_asOfText; }
+    void setAsOfText(const std::string &text) { m_asOfText = text; }
     // The heading of the compared column.
     const std::string &label() const { return m_label; }
     // The column the cell-value conditions compare, until the column field is read.
@@ -157,6 +160,7 @@ private:
     Settings *m_settings;
     UserInteraction *m_user;
     std::array<std::string, FieldCount> m_fields;
+    std::string m_asOfText;
     std::array<bool, ConditionCount> m_stopped{};
     std::string m_label;
     std::string m_status;

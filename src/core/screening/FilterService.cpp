@@ -131,8 +131,9 @@ FilterResult filterRows(const FilterRequest &request, const ActiveWorksheet &act
         const FilterConditionInfo &info = filterConditionInfo(step.condition);
         tell(info.runningStatus);
         applyFilterStep(step, parameters);
-        const OperationRequest stepRequest = filterStepRequest(
-            step, parameters, request.compareColumn, request.keepFilterColumn, request.threads);
+        OperationRequest stepRequest = filterStepRequest(step, parameters, request.compareColumn,
+                                                         request.keepFilterColumn, request.threads);
+        stepRequest.asOf = request.asOf;
         OperationResult outcome;
         if (request.poster.isInline() && RowOperationDriver::isSignalFilter(stepRequest.operation))
             scheduleOperation(*driver, stepRequest, request.poster,

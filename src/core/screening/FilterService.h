@@ -68,6 +68,8 @@ struct FilterRequest {
     bool keepFilterColumn = true;
     bool outputToSame = true;
     EngineParameters parameters;
+    // The date the signal conditions are computed as of; nothing for the latest data.
+    std::optional<CalendarDate> asOf;
     int threads = 0;
     std::function<void(const std::string &)> status;
     // With the inline poster (the command-line tool's) the signal conditions are taken in

@@ -2,6 +2,7 @@
 
 #include "app/Settings.h"
 #include "app/UserInteraction.h"
+#include "engine/ParameterCheck.h"
 #include "engine/RowOperationDriver.h"
 #include "engine/RowWorkerPool.h"
 #include "engine/RunScheduler.h"
@@ -307,13 +308,56 @@ SignalsFields SignalsController::fields() const {
     fields.dataPointsTexts = m_dataPointsTexts;
     fields.periodsAgoText = m_periodsAgoText;
     fields.indexRowText = m_indexRowText;
+    fields.asOfText = m_asOfText;
     return fields;
 }
+
+namespace {
+
+// The message for a field whose number is above the most the engine takes, or nothing.
+std::optional<std::string> aboveLimit(const std::string &text, const std::string &name,
+                                      int maximum) {
+    const std::optional<int> value = readFieldInteger(text);
+    if (!value || *value <= maximum)
+        return std::nullopt;
+    return name + " \"" + std::to_string(*value) + "\" is above " + std::to_string(maximum) +
+           ", the most it takes.";
+}
+
+} // namespace
 
 std::optional<std::string> SignalsController::invalidField(bool periodsAgo) const {
     if (std::optional<std::string> message = invalidSignalsField(fields(), periodsAgo))
         return message;
-    return invalidQualityField(qualityFields());
+    // The dialog takes no value the engine would have to question during the run: one above
+    // its limit is refused here, before "Please wait" and before anything is stored.
+    for (const SignalInfo &entry : signalTable()) {
+        if (!isSelected(entry.signal) || !isStatistical(entry.signal))
+            continue;
+        const int i = index(entry.signal);
+        const std::string caption = entry.caption;
+        if (auto message = aboveLimit(m_periodTexts[i], "Period of " + caption, MaximumPeriod))
+            return message;
+        if (auto message =
+                aboveLimit(m_dataPointsTexts[i], "DataPoints of " + caption, MaximumDataPoints))
+            return message;
+    }
+    if (std::optional<std::string> message = invalidQualityField(qualityFields()))
+        return message;
+    // The measures of the fit take the same limits as Alpha and Beta.
+    for (const QualitySignalInfo &entry : qualitySignalTable()) {
+        if (!isQualitySelected(entry.signal))
+            continue;
+        const auto i = static_cast<std::size_t>(entry.signal);
+        const std::string caption = entry.caption;
+        if (auto message =
+                aboveLimit(m_qualityPeriodTexts[i], "Period of " + caption, MaximumPeriod))
+            return message;
+        if (auto message = aboveLimit(m_qualityDataPointsTexts[i], "DataPoints of " + caption,
+                                      MaximumDataPoints))
+            return message;
+    }
+    return std::nullopt;
 }
 
 // The engine may have corrected a period or a number of data points with the user's leave
@@ -542,6 +586,7 @@ SignalsRequest SignalsController::signalsRequest(const std::vector<SignalColumn>
         request.indexRow = indexRow;
     request.threads = m_settings->workerThreads;
     request.useAdjustedClose = m_settings->useAdjustedClose;
+    request.asOf = asOfFieldDate(m_asOfText);
     return request;
 }
 

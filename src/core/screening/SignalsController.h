@@ -45,12 +45,13 @@ class SignalsController {
 public:
     // The signals in run order.
     using Signal = RankingSignal;
-    static constexpr int SignalCount = RankingSignalCount;
     // The first seven have a period and a number of data points.
     static constexpr int StatisticalSignalCount = winnow::StatisticalSignalCount;
 
     using SignalInfo = RankingSignalInfo;
-    static const std::array<SignalInfo, SignalCount> &signalTable() { return rankingSignalTable(); }
+    static const std::array<SignalInfo, RankingSignalCount> &signalTable() {
+        return rankingSignalTable();
+    }
     static const SignalInfo &info(Signal signal) { return signalTable()[index(signal)]; }
     // The signal whose caption or operation name is the given text, ignoring case and blanks
     // ("Alpha", "BuyVol", "Buy Volume Signal", "closeprice").
@@ -91,6 +92,9 @@ public:
     void setPeriodsAgoText(const std::string &text) { m_periodsAgoText = text; }
     const std::string &indexRowText() const { return m_indexRowText; }
     void setIndexRowText(const std::string &text) { m_indexRowText = text; }
+    // "As of": the date the values are computed as of; empty for the latest data.
+    const std::string &asOfText() const { return m_asOfText; }
+    void setAsOfText(const std::string &text) { m_asOfText = text; }
 
     // The buttons. The three output buttons start a run unless one is in progress.
     void toggleSignal(Signal signal);
@@ -185,6 +189,7 @@ private:
     std::array<std::string, StatisticalSignalCount> m_periodTexts;
     std::array<std::string, StatisticalSignalCount> m_dataPointsTexts;
     std::string m_periodsAgoText;
+    std::string m_asOfText;
     std::string m_indexRowText;
     std::array<std::string, QualitySignalCount> m_qualityPeriodTexts;
     std::array<std::string, QualitySignalCount> m_qualityDataPointsTexts;

@@ -233,7 +233,7 @@ std::string SpreadsheetCommands::label(SheetCommand command) {
     case SheetCommand::CopyDown:
         return "Copy Down";
     case SheetCommand::Sort:
-        return "Sort";
+        return "Sort Rows";
     case SheetCommand::ColumnWidth:
         return "Column Width";
     case SheetCommand::RowHeight:
@@ -337,7 +337,7 @@ std::string SpreadsheetCommands::apply(SheetCommand command, const SheetCommandA
         break;
     case SheetCommand::Clear:
         sheet.clearRange(selected.firstRow, selected.firstColumn, lastRowToVisit(sheet, selected),
-                         lastColumnToVisit(sheet, selected), 1);
+                         lastColumnToVisit(sheet, selected));
         break;
     case SheetCommand::Copy:
         return sheet.rangeText(selected);

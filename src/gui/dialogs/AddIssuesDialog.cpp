@@ -5,7 +5,9 @@
 #include "ProgramContext.h"
 #include "app/DataType.h"
 
+#include <QFontMetrics>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace winnow::gui {
 
@@ -14,6 +16,13 @@ AddIssuesDialog::AddIssuesDialog(ProgramContext &context, QWidget *parent)
     , m_controller(context.application(), context.settings(), context.import()) {
     setObjectName(QStringLiteral("AddIssuesDialog"));
     setWindowTitle(QStringLiteral("Add Issues"));
+    // A small box: a title bar with a close button only, and wide enough that the window
+    // manager need not cut the title (its bold font and buttons take room of their own).
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    const int titleWidth = QFontMetrics(titleFont).horizontalAdvance(windowTitle());
+    setMinimumWidth(std::max(200, titleWidth * 2 + 110));
 
     auto *layout = new QVBoxLayout(this);
     layout->setSpacing(6);

@@ -74,6 +74,7 @@ void AddIssuesFileDialog::createWidgets() {
     // The grid shows the controller's own list, which the lister rewrites; it is read only
     // for the user because the grid starts no edits.
     m_model = new SheetTableModel(m_controller.issueList(), this);
+    m_model->setStoredDatesShown(m_environment.context->storedDatesShown);
     m_grid = new SheetGridView(*m_model, m_gridSelection, this);
     m_grid->setObjectName(QStringLiteral("issueList"));
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -235,6 +236,7 @@ void AddIssuesFileDialog::changeDirectory() {
 
 void AddIssuesFileDialog::add(void (AddIssuesFileController::*action)(Sheet *, SheetSelection *)) {
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    m_environment.nameUndoStep("Add Issues");
     (m_controller.*action)(active ? &active->sheet : nullptr,
                            active ? &active->selection : nullptr);
     m_environment.notifyWorksheetsChanged();

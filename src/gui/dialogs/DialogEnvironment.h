@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 class QObject;
 
@@ -23,6 +24,8 @@ struct DialogEnvironment {
     std::function<void()> worksheetsChanged;
     // The same, in steps that the event loop interleaves, after a long run.
     std::function<void()> worksheetsChangedInSteps;
+    // Names the undo step of the action about to change the active worksheet.
+    std::function<void(const std::string &)> undoStepNamed;
 
     std::optional<ActiveWorksheet> findActiveWorksheet() const {
         return activeWorksheet ? activeWorksheet() : std::nullopt;
@@ -30,6 +33,10 @@ struct DialogEnvironment {
     void notifyWorksheetsChanged() const {
         if (worksheetsChanged)
             worksheetsChanged();
+    }
+    void nameUndoStep(const std::string &label) const {
+        if (undoStepNamed)
+            undoStepNamed(label);
     }
     void notifyWorksheetsChangedInSteps() const {
         if (worksheetsChangedInSteps)

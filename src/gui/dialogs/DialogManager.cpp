@@ -9,6 +9,7 @@
 #include "SelectRowDialog.h"
 #include "SheetGridView.h"
 #include "SignalsDialog.h"
+#include "WorksheetDocumentHost.h"
 #include "WorksheetView.h"
 
 #include <QElapsedTimer>
@@ -80,6 +81,10 @@ DialogEnvironment DialogManager::environment() {
         return ActiveWorksheet{view->sheet(), view->driver(), view->selection()};
     };
     environment.worksheetsChanged = [this] { refreshWorksheets(); };
+    environment.undoStepNamed = [window](const std::string &label) {
+        if (WorksheetView *view = window->activeWorksheetView())
+            view->document().nameNextStep(label);
+    };
     // The dialog may be gone before the steps are; the manager stays with its window.
     environment.worksheetsChangedInSteps = [this] { refreshWorksheetsInSteps(); };
     return environment;

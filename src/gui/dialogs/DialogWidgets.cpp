@@ -2,6 +2,7 @@
 
 #include "WholeNumberValidator.h"
 
+#include <QApplication>
 #include <QDoubleValidator>
 #include <QFont>
 #include <QFontMetrics>
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QProgressBar>
+#include <QToolTip>
 
 namespace winnow::gui {
 
@@ -63,9 +65,29 @@ QLineEdit *makeNumberField(int characters, QWidget *parent) {
     return field;
 }
 
+QLineEdit *makeAsOfField(QWidget *parent) {
+    QLineEdit *field = makeNumberField(11, parent);
+    field->setObjectName(QStringLiteral("asOfField"));
+    field->setAlignment(Qt::AlignLeft);
+    field->setPlaceholderText(QStringLiteral("latest"));
+    field->setToolTip(QStringLiteral("The date the run is as of (YYYY-MM-DD); empty for the "
+                                     "latest data"));
+    return field;
+}
+
 void acceptWholeNumbers(QLineEdit *field, int minimum, int maximum) {
-    field->setValidator(new WholeNumberValidator(minimum, maximum, field));
-    field->setToolTip(QStringLiteral("A whole number from %1 to %2").arg(minimum).arg(maximum));
+    auto *validator = new WholeNumberValidator(minimum, maximum, field);
+    field->setValidator(validator);
+    const QString range = QStringLiteral("A whole number from %1 to %2").arg(minimum).arg(maximum);
+    field->setToolTip(range);
+    field->setAccessibleDescription(range);
+    // A digit that would go past the maximum is refused where it is typed, and says why.
+    QObject::connect(validator, &WholeNumberValidator::refusedAboveMaximum, field, [field, range] {
+        field->setProperty("refusedInput", true);
+        QToolTip::showText(field->mapToGlobal(QPoint(0, field->height())),
+                           range + QStringLiteral(": the key was refused."), field);
+        QApplication::beep();
+    });
 }
 
 void acceptDecimalNumbers(QLineEdit *field) {

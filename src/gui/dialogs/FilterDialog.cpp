@@ -6,6 +6,7 @@
 #include "FittingScrollArea.h"
 #include "ProgramContext.h"
 #include "RunInputGuard.h"
+#include "engine/ParameterCheck.h"
 #include "engine/RowOperationDriver.h"
 #include "worksheet/Sheet.h"
 
@@ -95,6 +96,14 @@ FilterDialog::FilterDialog(DialogEnvironment environment, QWidget *parent)
     fieldLayout->addWidget(buildSignalSection());
     fieldLayout->addWidget(buildColumnSection());
     fieldLayout->addWidget(outputFrame);
+    m_asOfField = makeAsOfField(fields);
+    connect(m_asOfField, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_controller.setAsOfText(toStdString(text)); });
+    auto *asOfRow = new QHBoxLayout;
+    asOfRow->addWidget(makeCaption(QStringLiteral("As of:"), fields));
+    asOfRow->addWidget(m_asOfField);
+    asOfRow->addStretch(1);
+    fieldLayout->addLayout(asOfRow);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new FittingScrollArea(fields, this), 1);
     layout->addLayout(buttons);
@@ -256,6 +265,11 @@ QLineEdit *FilterDialog::addField(Field field, const QString &name, int characte
     case Field::Column:
         acceptWholeNumbers(edit, 1, Sheet::MaxColumns);
         break;
+    case Field::VolatilityPeriod:
+    case Field::BuyVolumePeriod:
+    case Field::SellVolumePeriod:
+        acceptWholeNumbers(edit, 0, MaximumPeriod);
+        break;
     default:
         acceptWholeNumbers(edit, 0, 99999);
         break;
@@ -287,6 +301,7 @@ void FilterDialog::filter() {
         return;
     }
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    m_environment.nameUndoStep("Filter Rows");
     m_running = true;
     m_progressBar->setRange(0, 1);
     m_progressBar->setValue(0);
@@ -337,6 +352,7 @@ void FilterDialog::updateFromController() {
     m_newSpreadsheet->setIndicator(m_controller.newSpreadsheetIndicator());
     m_includeRankingOrder->setIndicator(m_controller.includeRankingOrderIndicator());
     m_label->setText(toQString(m_controller.label()));
+    showFieldText(m_asOfField, m_controller.asOfText());
     m_status->setText(toQString(m_controller.status()));
 }
 

@@ -71,6 +71,7 @@ private:
     QLabel *m_label = nullptr;
     std::array<DialogButton *, FilterController::ConditionCount> m_conditionButtons{};
     std::array<QLineEdit *, FilterController::FieldCount> m_fields{};
+    QLineEdit *m_asOfField = nullptr;
     DialogButton *m_same = nullptr;
     DialogButton *m_newSpreadsheet = nullptr;
     DialogButton *m_includeRankingOrder = nullptr;

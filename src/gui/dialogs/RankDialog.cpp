@@ -163,6 +163,7 @@ void RankDialog::rank() {
         return;
     }
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    m_environment.nameUndoStep("Rank Column");
     m_controller.rank(active ? &*active : nullptr);
     updateFromController();
     m_environment.notifyWorksheetsChanged();

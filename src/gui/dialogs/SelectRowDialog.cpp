@@ -54,6 +54,7 @@ SelectRowDialog::SelectRowDialog(DialogEnvironment environment, QWidget *parent)
 
 void SelectRowDialog::ok() {
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    m_environment.nameUndoStep("Select Row");
     m_controller.ok(active ? &*active : nullptr);
     m_environment.notifyWorksheetsChanged();
     if (m_controller.isClosed())

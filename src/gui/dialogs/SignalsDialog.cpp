@@ -8,6 +8,7 @@
 #include "RegressionQualityGroup.h"
 #include "RunInputGuard.h"
 #include "app/Settings.h"
+#include "engine/ParameterCheck.h"
 #include "worksheet/Sheet.h"
 
 #include <QFrame>
@@ -27,9 +28,8 @@ constexpr int FirstSignalRow = 1;
 
 } // namespace
 
-const std::array<SignalsDialog::Signal, SignalsController::SignalCount> &
-SignalsDialog::shownOrder() {
-    static const std::array<Signal, SignalsController::SignalCount> Order{
+const std::array<SignalsDialog::Signal, RankingSignalCount> &SignalsDialog::shownOrder() {
+    static const std::array<Signal, RankingSignalCount> Order{
         Signal::Alpha,      Signal::Beta,      Signal::Rating,     Signal::StandardDeviation,
         Signal::Volatility, Signal::BuyVolume, Signal::SellVolume, Signal::ClosePrice,
         Signal::HighPrice,  Signal::LowPrice,  Signal::PriceRange, Signal::Volume,
@@ -87,8 +87,8 @@ void SignalsDialog::createWidgets() {
             m_dataPointsFields[index]->setObjectName(
                 QStringLiteral("dataPoints%1").arg(info.operation));
             // The engine questions a period above 280 and more than 400 data points.
-            acceptWholeNumbers(m_periodFields[index], 0, 99999);
-            acceptWholeNumbers(m_dataPointsFields[index], 0, 99999);
+            acceptWholeNumbers(m_periodFields[index], 0, MaximumPeriod);
+            acceptWholeNumbers(m_dataPointsFields[index], 0, MaximumDataPoints);
         }
     }
 
@@ -118,6 +118,7 @@ void SignalsDialog::createWidgets() {
     m_indexRowField = makeNumberField(5, this);
     m_indexRowField->setObjectName(QStringLiteral("indexRowField"));
     acceptWholeNumbers(m_indexRowField, 1, Sheet::MaxRows);
+    m_asOfField = makeAsOfField(this);
 
     m_status = makeStatusLine(3, this);
     m_progressBar = makeRowProgressBar(this);
@@ -169,7 +170,7 @@ void SignalsDialog::createLayout() {
     grid->addWidget(m_pause, top + 10, 4);
     grid->addWidget(m_close, top + 11, 4);
     // The measures of Alpha's and Beta's fit, a group of their own below the twelve.
-    grid->addWidget(m_qualityGroup, FirstSignalRow + SignalsController::SignalCount, 0, 1, 5);
+    grid->addWidget(m_qualityGroup, FirstSignalRow + RankingSignalCount, 0, 1, 5);
     // Tab follows the column as it is shown, the Index Row field before Pause and Close.
     setTabOrder(m_defaults, m_indexRowField);
     setTabOrder(m_indexRowField, m_pause);
@@ -184,6 +185,8 @@ void SignalsDialog::createLayout() {
     m_threadsField->setToolTip(QStringLiteral("Threads that compute the rows of a run"));
     auto *progressRow = new QHBoxLayout;
     progressRow->addWidget(m_progressBar, 1);
+    progressRow->addWidget(makeCaption(QStringLiteral("As of:"), this));
+    progressRow->addWidget(m_asOfField);
     progressRow->addWidget(makeCaption(QStringLiteral("Threads:"), this));
     progressRow->addWidget(m_threadsField);
 
@@ -222,6 +225,8 @@ void SignalsDialog::createConnections() {
             [this](int threads) { m_controller.setWorkerThreads(threads); });
     connect(m_indexRowField, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_controller.setIndexRowText(toStdString(text)); });
+    connect(m_asOfField, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_controller.setAsOfText(toStdString(text)); });
     connect(m_current, &QPushButton::clicked, this, [this] { run(&SignalsController::current); });
     connect(m_periodsAgo, &QPushButton::clicked, this,
             [this] { run(&SignalsController::periodsAgo); });
@@ -254,6 +259,7 @@ void SignalsDialog::run(Start start) {
         return;
     }
     const std::optional<ActiveWorksheet> active = m_environment.findActiveWorksheet();
+    m_environment.nameUndoStep("Signals Run");
     m_running = true;
     m_progressBar->setRange(0, 1);
     m_progressBar->setValue(0);
@@ -307,7 +313,7 @@ void SignalsDialog::showProgress(const RunProgress &progress) {
 }
 
 void SignalsDialog::updateFromController() {
-    for (int i = 0; i < SignalsController::SignalCount; ++i) {
+    for (int i = 0; i < RankingSignalCount; ++i) {
         const auto signal = static_cast<Signal>(i);
         m_signalButtons[i]->setIndicator(m_controller.indicator(signal));
         if (m_periodFields[i])
@@ -318,6 +324,7 @@ void SignalsDialog::updateFromController() {
     m_qualityGroup->updateFromController();
     showFieldText(m_periodsAgoField, m_controller.periodsAgoText());
     showFieldText(m_indexRowField, m_controller.indexRowText());
+    showFieldText(m_asOfField, m_controller.asOfText());
     if (!m_controller.isClosed())
         m_status->setText(toQString(m_controller.status()));
 }

@@ -7,13 +7,16 @@ WholeNumberValidator::WholeNumberValidator(int minimum, int maximum, QObject *pa
 
 QValidator::State WholeNumberValidator::validate(QString &input, int &position) const {
     const State state = QIntValidator::validate(input, position);
-    if (state != Intermediate || bottom() < 0)
+    if (state == Acceptable || bottom() < 0)
         return state;
     // Digits only make a positive number larger; below the minimum it may still grow into
-    // the range, above the maximum it never comes back.
+    // the range, above the maximum it never comes back, and the field says so.
     bool isNumber = false;
     const qlonglong number = input.trimmed().toLongLong(&isNumber);
-    return isNumber && number > top() ? Invalid : state;
+    if (!isNumber || number <= top())
+        return state;
+    emit refusedAboveMaximum();
+    return Invalid;
 }
 
 } // namespace winnow::gui

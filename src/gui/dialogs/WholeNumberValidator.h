@@ -15,6 +15,11 @@ public:
     WholeNumberValidator(int minimum, int maximum, QObject *parent = nullptr);
 
     State validate(QString &input, int &position) const override;
+
+signals:
+    // A key was refused because it made the number larger than the maximum: the field shows
+    // the range, so the refusal is not silent.
+    void refusedAboveMaximum() const;
 };
 
 } // namespace winnow::gui

@@ -7,9 +7,11 @@
 #include "WorksheetView.h"
 #include "dialogs/DialogManager.h"
 #include "dialogs/SelectRowDialog.h"
+#include "graphs/ChartPane.h"
 #include "graphs/ChartWindow.h"
 #include "graphs/GraphView.h"
 #include "graphs/GraphWidget.h"
+#include "worksheet/IssueRows.h"
 
 #include <QAction>
 
@@ -20,7 +22,7 @@ ChartCommands::ChartCommands(MainWindow &window, ProgramContext &context)
     , m_context(context)
     , m_user(context.user()) {
     for (const GraphCommandInfo &command : graphCommands()) {
-        if (QAction *graph = m_window.commandAction(command.commandId)) {
+        if (QAction *graph = m_window.commandAction(command.commandId())) {
             const GraphCommandKind kind = command.kind;
             connect(graph, &QAction::triggered, this, [this, kind] { runGraph(kind); });
         }
@@ -35,6 +37,18 @@ ChartCommands::ChartCommands(MainWindow &window, ProgramContext &context)
         connect(m_drawLineAction, &QAction::triggered, this, &ChartCommands::runDrawLine);
     if (m_resetAction)
         connect(m_resetAction, &QAction::triggered, this, &ChartCommands::runReset);
+
+    // The charts are tabs of one pane at the worksheets' right, below the menu bar and the
+    // toolbar; it shows itself with the first chart.
+    m_pane = new ChartPane(&m_window);
+    m_window.addDockWidget(Qt::RightDockWidgetArea, m_pane);
+    m_pane->hide();
+    connect(m_pane, &ChartPane::currentChartChanged, this, [this](ChartWindow *chart) {
+        if (chart)
+            m_session.setActiveGraph(&chart->view());
+        updateActions();
+    });
+    connect(m_pane, &ChartPane::followSelectionToggled, this, &ChartCommands::setFollowSelection);
     updateActions();
 }
 
@@ -52,9 +66,10 @@ ChartWindow *ChartCommands::runGraph(GraphCommandKind kind) {
     WorksheetView *view = m_window.activeWorksheetView();
     if (!view)
         return nullptr;
+    GraphParameters parameters = GraphParameters::of(m_context.settings());
+    parameters.asOf = m_session.asOf();
     GraphCommandResult result =
-        graphCommandResult(kind, view->driver(), GraphParameters::of(m_context.settings()),
-                           view->selection().range().firstRow);
+        graphCommandResult(kind, view->driver(), parameters, view->selection().range().firstRow);
     if (result.navigation == Navigation::NoIssues) {
         m_context.user().openAddIssues();
         return nullptr;
@@ -68,7 +83,44 @@ ChartWindow *ChartCommands::runGraph(GraphCommandKind kind) {
     }
     if (!result.chart)
         return nullptr;
-    return openChart(*result.chart);
+    const int row = view->selection().range().firstRow;
+    ChartWindow *chart = openChart(*result.chart);
+    chart->setSource(kind, view, row);
+    m_pane->updateTitle(chart);
+    // A chart of one issue follows its worksheet's selection once asked to.
+    connect(view->grid(), &SheetGridView::sheetSelectionChanged, chart, [this, chart] {
+        if (chart->followsSelection())
+            follow(chart);
+    });
+    return chart;
+}
+
+void ChartCommands::setFollowSelection(ChartWindow *chart, bool follow) {
+    chart->setFollowsSelection(follow);
+    if (follow)
+        this->follow(chart);
+    m_pane->updateTitle(chart);
+}
+
+void ChartCommands::follow(ChartWindow *chart) {
+    WorksheetView *view = chart->worksheet();
+    if (!view)
+        return;
+    // A row without an issue (a heading, an empty row) leaves the chart as it is, quietly.
+    const int row = view->selection().range().firstRow;
+    if (row == chart->shownRow() || row < 1 || rowDataType(view->sheet(), row) == DataType::Unknown)
+        return;
+    GraphCommandResult result = graphCommandResult(chart->kind(), view->driver(),
+                                                   GraphParameters::of(m_context.settings()), row);
+    if (!result.chart)
+        return;
+    chart->showChart(std::move(*result.chart), row);
+    m_pane->updateTitle(chart);
+}
+
+void ChartCommands::closeAllCharts() {
+    const QList<ChartWindow *> open = m_charts;
+    qDeleteAll(open);
 }
 
 void ChartCommands::continueAfterIndexRow(GraphCommandKind kind, WorksheetView &view,
@@ -104,7 +156,12 @@ ChartWindow *ChartCommands::openChart(const ChartData &chart) {
             m_latest = nullptr;
         updateActions();
     });
-    window->show();
+    const bool first = m_pane->isHidden();
+    m_pane->addChart(window);
+    // The pane takes about half the frame when it appears, the worksheets the rest.
+    if (first && !m_pane->isFloating())
+        m_window.resizeDocks({m_pane}, {m_window.width() / 2}, Qt::Horizontal);
+    m_session.setActiveGraph(&window->view());
     updateActions();
     return window;
 }

@@ -14,6 +14,7 @@ class QAction;
 
 namespace winnow::gui {
 
+class ChartPane;
 class MainWindow;
 class ProgramContext;
 class SelectRowDialog;
@@ -22,7 +23,9 @@ class WorksheetView;
 // The graph commands of the program: the five graphs of the worksheet view, which run their
 // operation on the active worksheet and open a chart window, and the main frame's cursor,
 // line and reset commands with their enabled and checked states. It owns the graph state of
-// the run, and its chart windows close with it.
+// the run and the chart pane docked beside the worksheets, whose tabs are the charts; they
+// close with it. A chart with "Follow Selection" on is drawn again for each row its
+// worksheet selects.
 class ChartCommands : public QObject {
     Q_OBJECT
 
@@ -40,8 +43,13 @@ public:
     // When the operation asked for the index row, the command goes on by itself, for the
     // same selected row, once the row is chosen in the Select Row dialog it opened.
     ChartWindow *runGraph(GraphCommandKind kind);
-    // Opens a chart window on a copy of the data.
+    // Opens a chart window on a copy of the data, as a new tab of the chart pane.
     ChartWindow *openChart(const ChartData &chart);
+    ChartPane *pane() const { return m_pane; }
+    // Window > Close All Charts.
+    void closeAllCharts();
+    // Turns "Follow Selection" on or off for a chart; on draws it for the row selected now.
+    void setFollowSelection(ChartWindow *chart, bool follow);
 
     void runVerticalCursor();
     void runDrawLine();
@@ -52,6 +60,8 @@ public:
 
 private:
     void continueAfterIndexRow(GraphCommandKind kind, WorksheetView &view, SelectRowDialog &dialog);
+    // Draws a following chart again when its worksheet selected another issue's row.
+    void follow(ChartWindow *chart);
 
     MainWindow &m_window;
     ProgramContext &m_context;
@@ -60,6 +70,7 @@ private:
     // The open charts; each is taken out when it is destroyed.
     QList<ChartWindow *> m_charts;
     ChartWindow *m_latest = nullptr;
+    ChartPane *m_pane = nullptr;
     // The main window's chart commands, kept from the start: the charts close while the
     // window is being destroyed, when it can no longer be asked for them.
     QPointer<QAction> m_verticalCursorAction;

@@ -93,3 +93,24 @@ TEST(GraphSessionTest, AResetIsForTheActiveGraphOnly) {
 
 } // namespace
 } // namespace winnow
+
+namespace winnow {
+namespace {
+
+// The charts' As of field: a date, or blank for the latest data; anything else is refused
+// with a beep and leaves the date as it was.
+TEST(GraphSessionAsOf, TakesADateOrBlankAndRefusesTheRest) {
+    GraphSession session;
+    testing::ScriptedUserInteraction user;
+    EXPECT_TRUE(session.setAsOfText(" 2024-02-29 ", user));
+    EXPECT_EQ(session.asOfText(), "2024-02-29");
+    EXPECT_EQ(session.asOf(), (CalendarDate{2024, 2, 29}));
+    EXPECT_FALSE(session.setAsOfText("2023-02-29", user));
+    EXPECT_EQ(user.beeps, 1);
+    EXPECT_EQ(session.asOfText(), "2024-02-29");
+    EXPECT_TRUE(session.setAsOfText("", user));
+    EXPECT_FALSE(session.asOf());
+}
+
+} // namespace
+} // namespace winnow

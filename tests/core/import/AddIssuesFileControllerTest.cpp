@@ -279,7 +279,7 @@ TEST_F(AddIssuesFileControllerTest, IssuesWithoutARowLeftAreCounted) {
     }
 
     // With room again, nothing is counted.
-    m_worksheet.clearRange(Sheet::MaxRows, -1, Sheet::MaxRows, -1, 1);
+    m_worksheet.clearRange(Sheet::MaxRows, -1, Sheet::MaxRows, -1);
     m_dialog.selectIssue(2);
     m_dialog.addSelectedIssueOnly(&m_worksheet, &m_selection);
     EXPECT_EQ(m_dialog.issuesWithoutRoom(), 0);
@@ -310,7 +310,8 @@ TEST_F(AddIssuesFileControllerTest, ChangeDirectoryListsAndRemembersTheChoice) {
     DirectorySelectionController chooser = m_dialog.beginChangeDirectory();
     EXPECT_EQ(chooser.typeLabel(), "(ASCII)");
     EXPECT_EQ(chooser.pathText(), path("empty"));
-    // The directory list shows the siblings of the data directory.
+    // The directory list shows the data directory's own subfolders: up, then across.
+    chooser.selectDirectory("..");
     chooser.selectDirectory("ascii");
     chooser.change();
     m_dialog.finishChangeDirectory(chooser);
@@ -323,10 +324,28 @@ TEST_F(AddIssuesFileControllerTest, ChangeDirectoryListsAndRemembersTheChoice) {
     EXPECT_EQ(m_dialog.title(), "Add Issues - ASCII Type");
 }
 
+TEST_F(AddIssuesFileControllerTest, AListingReachesTheListsViewsAsOneChange) {
+    // A view redraws and fits its columns at each change it is told of; a listing told cell
+    // by cell made a directory of thousands of issues take minutes.
+    struct CountingObserver : SheetObserver {
+        int changes = 0;
+        void sheetChanged(const SheetChange &) override { ++changes; }
+    } observer;
+    openOn(DataType::MetaStock, "ms");
+    m_dialog.issueList().addObserver(&observer);
+    DirectorySelectionController chooser = m_dialog.beginChangeDirectory();
+    chooser.change();
+    m_dialog.finishChangeDirectory(chooser);
+    m_dialog.issueList().removeObserver(&observer);
+    EXPECT_EQ(m_dialog.issueCount(), 3);
+    EXPECT_EQ(observer.changes, 1);
+}
+
 TEST_F(AddIssuesFileControllerTest, CancelledChangeLeavesEverything) {
     openOn(DataType::MetaStock, "ms");
     const std::string remembered = m_settings.directories[Settings::MetaStock];
     DirectorySelectionController chooser = m_dialog.beginChangeDirectory();
+    chooser.selectDirectory("..");
     chooser.selectDirectory("empty");
     chooser.cancel();
     m_dialog.finishChangeDirectory(chooser);
@@ -354,6 +373,7 @@ TEST_F(AddIssuesFileControllerTest, OnlyFourDataTypesRememberTheirDirectory) {
         m_import.currentDirectory = path("ms");
         other.open();
         DirectorySelectionController chooser = other.beginChangeDirectory();
+        chooser.selectDirectory("..");
         chooser.selectDirectory("empty");
         chooser.change();
         other.finishChangeDirectory(chooser);

@@ -38,21 +38,22 @@ protected:
     ImportState m_state;
 };
 
-TEST_F(DirectorySelectionControllerTest, OpensOnTheDirectoryAmongItsSiblings) {
+TEST_F(DirectorySelectionControllerTest, OpensOnTheDirectoryWithItsOwnSubfolders) {
     DirectorySelectionController dialog(m_state);
     dialog.open(path("ms"), DataType::MetaStock);
 
     EXPECT_EQ(dialog.typeLabel(), "(MetaStock)");
     EXPECT_EQ(dialog.pathText(), path("ms"));
     EXPECT_EQ(dialog.files(), (Names{"F1.dat", "MASTER"}));
-    EXPECT_EQ(dialog.listedDirectory(), m_root.string());
-    EXPECT_EQ(dialog.directories(), (Names{"..", "ascii", "ms"})); // files are not listed
+    // The folder's own subfolders, not its parent's: files are not listed.
+    EXPECT_EQ(dialog.listedDirectory(), path("ms"));
+    EXPECT_EQ(dialog.directories(), (Names{"..", "sub"}));
     EXPECT_EQ(dialog.result(), DirectorySelectionController::Result::Open);
 }
 
 TEST_F(DirectorySelectionControllerTest, StepsIntoSubdirectoriesAndBackUp) {
     DirectorySelectionController dialog(m_state);
-    dialog.open(path("ms"), DataType::MetaStock);
+    dialog.open(m_root.string(), DataType::MetaStock);
 
     dialog.selectDirectory("ascii");
     EXPECT_EQ(dialog.pathText(), path("ascii"));
@@ -74,14 +75,14 @@ TEST_F(DirectorySelectionControllerTest, StepsIntoSubdirectoriesAndBackUp) {
 
 TEST_F(DirectorySelectionControllerTest, ChangeAcceptsThePathBoxAndCancelDoesNot) {
     DirectorySelectionController dialog(m_state);
-    dialog.open(path("ms"), DataType::Ascii);
+    dialog.open(m_root.string(), DataType::Ascii);
     dialog.selectDirectory("ascii");
     dialog.change();
     EXPECT_EQ(dialog.result(), DirectorySelectionController::Result::Accepted);
     EXPECT_EQ(dialog.chosenPath(), path("ascii"));
 
     DirectorySelectionController other(m_state);
-    other.open(path("ms"), DataType::Ascii);
+    other.open(m_root.string(), DataType::Ascii);
     other.selectDirectory("ascii");
     other.cancel();
     EXPECT_EQ(other.result(), DirectorySelectionController::Result::Cancelled);
@@ -110,6 +111,71 @@ TEST_F(DirectorySelectionControllerTest, AMissingDirectorySaysSoAndShowsTheNeare
     EXPECT_EQ(dialog.missingNote(), "");
     dialog.open(path("ascii"), DataType::Ascii);
     EXPECT_EQ(dialog.missingNote(), "");
+}
+
+TEST_F(DirectorySelectionControllerTest, GoesToATypedOrPastedFolderOrSaysItIsMissing) {
+    struct Case {
+        std::string typed;
+        bool goes;
+        std::string shown; // the folder shown afterwards
+        std::string note;
+    };
+    // Each row types into a dialog shown on root/ms.
+    const std::vector<Case> cases = {
+        {path("ascii"), true, path("ascii"), ""},                    // an absolute path
+        {"..", true, m_root.string(), ""},                           // up one level
+        {"sub", true, path("ms/sub"), ""},                           // relative to the folder shown
+        {"  \"" + path("ascii") + "/\"\n", true, path("ascii"), ""}, // pasted, quoted, blanks
+        {"~/ms", true, path("ms"), ""},                              // the home folder
+        {path("nowhere"), false, path("ms"), "The folder " + path("nowhere") + " does not exist."},
+        {"../notes.txt", false, path("ms"), path("notes.txt") + " is a file, not a folder."},
+    };
+    for (const Case &c : cases) {
+        DirectorySelectionController dialog(m_state);
+        dialog.setHomeFolder(m_root.string());
+        dialog.open(path("ms"), DataType::MetaStock);
+        EXPECT_EQ(dialog.goTo(c.typed), c.goes) << c.typed;
+        EXPECT_EQ(dialog.pathText(), c.shown) << c.typed;
+        EXPECT_EQ(dialog.listedDirectory(), c.shown) << c.typed;
+        EXPECT_EQ(dialog.missingNote(), c.note) << c.typed;
+    }
+}
+
+TEST_F(DirectorySelectionControllerTest, CompletesFolderNamesAsTyped) {
+    fs::create_directories(m_root / "Archive");
+    DirectorySelectionController dialog(m_state);
+    dialog.open(path("ms"), DataType::MetaStock);
+    EXPECT_EQ(dialog.completions(m_root.string() + "/a"),
+              (Names{path("Archive"), path("ascii")})); // without regard to case, no files
+    EXPECT_EQ(dialog.completions(m_root.string() + "/m"), Names{path("ms")});
+    EXPECT_EQ(dialog.completions("s"), Names{"sub"}); // relative to the folder shown
+    EXPECT_EQ(dialog.completions(m_root.string() + "/n"), Names{});
+    EXPECT_EQ(dialog.completions(""), Names{});
+}
+
+TEST_F(DirectorySelectionControllerTest, ChangeRemembersRecentFoldersAndRefusesAMissingOne) {
+    DirectorySelectionController dialog(m_state);
+    dialog.open(path("ms"), DataType::MetaStock);
+    EXPECT_FALSE(dialog.change(path("gone")));
+    EXPECT_EQ(dialog.result(), DirectorySelectionController::Result::Open);
+    EXPECT_TRUE(dialog.recentFolders().empty());
+
+    EXPECT_TRUE(dialog.change(path("ascii"))); // typed but not yet gone to
+    EXPECT_EQ(dialog.chosenPath(), path("ascii"));
+    dialog.open(path("ms"), DataType::MetaStock);
+    dialog.change();
+    EXPECT_EQ(dialog.recentFolders(), (Names{path("ms"), path("ascii")}));
+
+    // A bookmark is one toggle away and shared with the next dialog.
+    dialog.toggleBookmark();
+    DirectorySelectionController next(m_state);
+    next.open(path("ascii"), DataType::Ascii);
+    EXPECT_EQ(next.bookmarks(), Names{path("ms")});
+    EXPECT_FALSE(next.isBookmarked());
+    next.goTo(path("ms"));
+    EXPECT_TRUE(next.isBookmarked());
+    next.toggleBookmark();
+    EXPECT_TRUE(next.bookmarks().empty());
 }
 
 TEST_F(DirectorySelectionControllerTest, TypeLabelFollowsTheDataType) {

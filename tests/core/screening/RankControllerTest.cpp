@@ -70,7 +70,7 @@ TEST_F(RankControllerTest, OpeningAdjustsTheProposedCounts) {
     for (const Case &c : cases) {
         Sheet small;
         small.copyAllFrom(sheet);
-        small.clearRange(c.rows + 1, 1, Sheet::MaxRows, Sheet::MaxColumns, 1);
+        small.clearRange(c.rows + 1, 1, Sheet::MaxRows, Sheet::MaxColumns);
         SheetSelection smallActiveSelection;
         ActiveWorksheet smallActive{small, driver, smallActiveSelection};
         screening.topRows = c.passCount;

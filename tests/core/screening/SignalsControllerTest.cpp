@@ -273,6 +273,43 @@ TEST_F(SignalsControllerTest, WrongPeriodsAgoStartsNoRun) {
     }
 }
 
+// The As of field: empty for the latest data, a date for a run as of it, anything else
+// stops the run before it starts, naming the field.
+TEST_F(SignalsControllerTest, TheAsOfFieldDatesTheRun) {
+    struct Case {
+        const char *asOf;
+        const char *status; // nothing: the run writes its column
+        const char *cell;   // row 2's cell then, or nothing for a number
+    };
+    const Case cases[] = {
+        {"", nullptr, nullptr},
+        {" 2099-01-01 ", nullptr, "Error - no data at the as-of date."},
+        {"1901-01-01", nullptr, "Error - no data at the as-of date."},
+        {"2001-02-30",
+         "As of \"2001-02-30\" is not a date YYYY-MM-DD: enter one, or leave it empty for the "
+         "latest data.",
+         nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.asOf);
+        SetUp();
+        m_dialog.open(&active);
+        select({Signal::ClosePrice});
+        m_dialog.setAsOfText(c.asOf);
+        m_dialog.current(&active);
+        if (c.status) {
+            EXPECT_EQ(m_dialog.status(), c.status);
+            EXPECT_EQ(sheet.lastUsedColumn(), 7);
+            continue;
+        }
+        ASSERT_EQ(sheet.lastUsedColumn(), 8);
+        if (c.cell)
+            EXPECT_EQ(sheet.cellText(2, 8), c.cell);
+        else
+            EXPECT_NE(sheet.cellText(2, 8).find('.'), std::string::npos) << sheet.cellText(2, 8);
+    }
+}
+
 TEST_F(SignalsControllerTest, PeriodFieldsAreReadAtTheRun) {
     struct Case {
         const char *periodText;
@@ -344,23 +381,38 @@ TEST_F(SignalsControllerTest, AFieldWithoutAValidNumberIsNamedAndNothingRuns) {
     }
 }
 
-TEST_F(SignalsControllerTest, AValueTheEngineCorrectsWithTheUsersLeaveShowsInItsField) {
-    for (bool yes : {true, false}) {
+TEST_F(SignalsControllerTest, AValueAboveTheEnginesLimitIsRefusedBeforeTheRun) {
+    struct Case {
+        const char *period;
+        const char *dataPoints;
+        std::string status;
+    };
+    const Case cases[] = {
+        {"300", "40", "Period of Volatility \"300\" is above 280, the most it takes."},
+        {"5", "500", "DataPoints of Volatility \"500\" is above 400, the most it takes."},
+        {"99999999", "40", "Period of Volatility \"99999999\" is above 280, the most it takes."},
+    };
+    for (const Case &c : cases) {
         SetUp();
         m_dialog.open(&active);
         select({Signal::Volatility});
-        m_dialog.setPeriodText(Signal::Volatility, "300");
-        m_dialog.setDataPointsText(Signal::Volatility, "500");
-        user.answerYes = yes;
+        const Settings before = m_settings;
+        m_dialog.setPeriodText(Signal::Volatility, c.period);
+        m_dialog.setDataPointsText(Signal::Volatility, c.dataPoints);
         user.questions.clear();
         m_dialog.current(&active);
-        // No to the first question ends the run without the second.
-        ASSERT_EQ(user.questions.size(), yes ? 2u : 1u);
-        EXPECT_NE(user.questions[0].find("larger then 280"), std::string::npos);
-        EXPECT_EQ(m_dialog.periodText(Signal::Volatility), yes ? "280" : "300");
-        EXPECT_EQ(m_dialog.dataPointsText(Signal::Volatility), yes ? "400" : "500");
-        EXPECT_EQ(m_settings.periods[6], yes ? 280 : 300);
+        // Nothing is asked, computed or stored: the field keeps what was typed.
+        EXPECT_EQ(m_dialog.status(), c.status);
+        EXPECT_TRUE(user.questions.empty()) << c.status;
+        EXPECT_EQ(m_settings, before) << c.status;
+        EXPECT_EQ(m_dialog.periodText(Signal::Volatility), c.period);
     }
+    // The largest values run.
+    m_dialog.setPeriodText(Signal::Volatility, "280");
+    m_dialog.setDataPointsText(Signal::Volatility, "400");
+    m_dialog.current(&active);
+    EXPECT_TRUE(user.questions.empty());
+    EXPECT_EQ(m_settings.periods[6], 280);
 }
 
 TEST_F(SignalsControllerTest, ProgressIsToldAfterEachRowOfTheRun) {

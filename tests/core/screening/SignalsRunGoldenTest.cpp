@@ -303,21 +303,20 @@ std::string runUniverse(const Universe &universe, int threads) {
         run.runSignals(0, {Signal::Volume, Signal::PriceRange});
         out << run.cells();
     }
-    // Parameters beyond the limits: No leaves the signal's cells empty, Yes uses the limit.
+    // Parameters beyond the limits are refused before the run, which computes nothing; the
+    // limits themselves run.
     {
         UniverseRun run(universe, threads);
-        run.user.answerYes = false;
         run.runSignals(0, {Signal::StandardDeviation, Signal::Rating},
                        [](SignalsController &dialog) {
                            dialog.setPeriodText(Signal::StandardDeviation, "300");
                            dialog.setDataPointsText(Signal::Rating, "500");
                        });
-        run.user.answerYes = true;
         run.runSignals(-2, {Signal::StandardDeviation, Signal::Rating, Signal::Alpha},
                        [](SignalsController &dialog) {
-                           dialog.setPeriodText(Signal::StandardDeviation, "300");
-                           dialog.setDataPointsText(Signal::Rating, "500");
-                           dialog.setDataPointsText(Signal::Alpha, "401");
+                           dialog.setPeriodText(Signal::StandardDeviation, "280");
+                           dialog.setDataPointsText(Signal::Rating, "400");
+                           dialog.setDataPointsText(Signal::Alpha, "400");
                        });
         out << run.cells();
     }

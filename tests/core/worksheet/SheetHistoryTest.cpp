@@ -169,7 +169,8 @@ const std::vector<UndoCase> &undoCases() {
              other.setRangeNumberFormat({1, 1, 1, 1}, NumberFormat::Scientific);
              sheet.copyAllFrom(other);
          }},
-        {"clear all", [](Sheet &sheet) { sheet.clearRange(-1, -1, -1, -1, 3); }},
+        {"clear all",
+         [](Sheet &sheet) { sheet.clearRange(-1, -1, -1, -1, ClearKind::TextAndFormats); }},
     };
     return Cases;
 }
