@@ -37,6 +37,9 @@ struct AuditFinding {
     AuditCheck check = AuditCheck::Order;
     float date = 0.0f;
     std::string detail;
+    // The worksheet row of the issue (its AuditSource's row; 0 when it came from elsewhere),
+    // so that a report can take the findings of the rows it shows.
+    int row = 0;
 
     bool operator==(const AuditFinding &) const = default;
 };

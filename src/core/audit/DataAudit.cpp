@@ -54,6 +54,15 @@ int AuditResult::issuesWithFindings() const {
                                           [](const AuditSummary &s) { return s.count > 0; }));
 }
 
+std::vector<AuditFinding> AuditResult::findingsOfRow(int row) const {
+    std::vector<AuditFinding> ofRow;
+    for (const AuditFinding &finding : findings) {
+        if (finding.row == row)
+            ofRow.push_back(finding);
+    }
+    return ofRow;
+}
+
 AuditResult runDataAudit(const AuditRequest &request, FileOperations &files) {
     const std::vector<AuditSource> &sources = request.sources;
     std::vector<SourceOutcome> outcomes(sources.size());
@@ -98,6 +107,7 @@ AuditResult runDataAudit(const AuditRequest &request, FileOperations &files) {
             return static_cast<int>(a.check) < static_cast<int>(b.check);
         });
         for (AuditFinding &finding : own) {
+            finding.row = sources[k].row;
             result.summaries[k].add(finding.check);
             result.findings.push_back(std::move(finding));
         }

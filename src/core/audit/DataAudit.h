@@ -32,6 +32,8 @@ struct AuditResult {
     std::vector<Unreadable> unreadable;
 
     int issuesWithFindings() const;
+    // The findings of one worksheet row, in order.
+    std::vector<AuditFinding> findingsOfRow(int row) const;
 };
 
 AuditResult runDataAudit(const AuditRequest &request,

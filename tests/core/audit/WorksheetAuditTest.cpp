@@ -58,6 +58,9 @@ TEST(WorksheetAudit, WritesTheColumnAndTellsTheUser) {
     request.base = directory.path();
     const AuditResult found = auditWorksheet(sheet, request, user);
     EXPECT_EQ(found.findings.size(), 1u);
+    // A report takes the findings of the rows it shows.
+    EXPECT_EQ(found.findingsOfRow(2).size(), 1u);
+    EXPECT_TRUE(found.findingsOfRow(1).empty());
     EXPECT_EQ(sheet.columnHeading(8), "Audit");
     EXPECT_EQ(sheet.cellText(1, 8), "");
     EXPECT_EQ(sheet.cellText(2, 8), "1: bar");
