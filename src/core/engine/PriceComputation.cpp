@@ -408,7 +408,7 @@ void PriceComputation::regression() {
         }
     }
     if (scatter && valued) {
-        const RegressionQuality fit = regressionQuality(pass->pairs);
+        const RegressionQuality &fit = pass->fit();
         if (fit.errorsDefined && std::isfinite(fit.betaStandardError))
             graph.betaStandardError = static_cast<float>(fit.betaStandardError);
     }
@@ -438,7 +438,7 @@ void PriceComputation::regressionQualityResult(const RegressionLine &line,
         m_state.ResultText = EngineText::IndexMayContainError;
         return;
     }
-    const RegressionQuality fit = regressionQuality(pass.pairs);
+    const RegressionQuality &fit = pass.fit();
     const RegressionOutput output = m_operation.regression;
     const bool fitMeasure =
         output == RegressionOutput::RSquared || output == RegressionOutput::Correlation;

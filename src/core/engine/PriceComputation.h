@@ -5,6 +5,7 @@
 #include "engine/SignalMath.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,14 @@ struct RegressionPass {
     // The pairs themselves, kept when a measure of the fit needs them.
     bool pairsKept = false;
     std::vector<ReturnPair> pairs;
+    // The measures of the fit, worked out from the pairs by the first measure that asks.
+    mutable std::optional<RegressionQuality> quality;
+
+    const RegressionQuality &fit() const {
+        if (!quality)
+            quality = regressionQuality(pairs);
+        return *quality;
+    }
 };
 
 // The regression passes of one row's columns read through one layout. keepPairs asks every
