@@ -120,3 +120,40 @@ TEST(JournalReportCommandTest, ReportsARunWithWhatIsNewKeptAndDroppedSinceTheRun
 
 } // namespace
 } // namespace winnow
+
+namespace winnow {
+namespace {
+
+TEST_F(ReportCommandFixture, AScreenRunWritesItsReportWithItsStepsAndData) {
+    TemporaryDirectory::writeFile(scratch / "leaders.wscreen",
+                                  "version = 1\n"
+                                  "name = \"Leaders <b>&amp;</b>\"\n"
+                                  "description = \"Top 'alpha' issues\"\n"
+                                  "[[step]]\ncommand = \"add\"\ntype = \"metastock\"\n"
+                                  "directory = \"demo/MS\"\nissue = 1\nas-index = true\n"
+                                  "[[step]]\ncommand = \"add\"\ntype = \"metastock\"\n"
+                                  "directory = \"demo/MS\"\nall = true\n"
+                                  "[[step]]\ncommand = \"signals\"\nindex-row = 1\n"
+                                  "signal = [\"Alpha\", \"Beta\"]\n"
+                                  "[[step]]\ncommand = \"rank\"\ncolumn = \"Alpha\"\ntop = 5\n");
+    const testing::CliRun run =
+        runCliIn(scratch, {"-q", "screen", "run", "leaders.wscreen", "--as-of", "2026-06-30", "-o",
+                           "out.wnw", "--report", "leaders.html"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string page = TemporaryDirectory::readFile(scratch / "leaders.html");
+    EXPECT_NE(page.find("<h1><bdi>Leaders &lt;b&gt;&amp;amp;&lt;/b&gt;</bdi></h1>"),
+              std::string::npos);
+    EXPECT_NE(page.find("Top &#39;alpha&#39; issues"), std::string::npos);
+    EXPECT_NE(page.find("<dt>As of</dt><dd><bdi>2026-06-30</bdi>"), std::string::npos);
+    EXPECT_NE(page.find("winnow2-cli rank SHEET --column Alpha --top 5 -o SHEET\n"),
+              std::string::npos);
+    EXPECT_NE(page.find("data files the screen&#39;s steps read"), std::string::npos);
+
+    const testing::CliRun refused = runCliIn(
+        scratch, {"screen", "run", "leaders.wscreen", "-o", "out.wnw", "--report", "x.doc"});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_NE(refused.err.find("--report needs a file ending in .html or .pdf"), std::string::npos);
+}
+
+} // namespace
+} // namespace winnow

@@ -16,6 +16,10 @@ namespace {
 
 constexpr int Divisions = 6;
 
+// The axes' titles: the index's return across, the issue's up.
+constexpr const char *AcrossTitle = "Index return";
+constexpr const char *UpTitle = "Issue return";
+
 SymmetricRange scatterRange(float maximum, float minimum) {
     SymmetricRange range = SymmetricRange::of(maximum, minimum);
     if (range.limit == 0.0f)
@@ -33,6 +37,19 @@ std::vector<std::string> gridTexts(const SymmetricRange &range) {
         texts.push_back(formatFixed(i == Divisions / 2 ? 0.0 : value, decimals));
     }
     return texts;
+}
+
+// The bar of Beta's error at u on the line: from the line of slope beta - error to that of
+// beta + error, both through alpha, with a short cap at each end; kept inside the plot.
+template <typename YOf>
+void drawBetaErrorBar(Canvas &canvas, float alpha, float beta, float error, float u, int x, int top,
+                      int bottom, const YOf &yOf) {
+    const auto clamped = [&](float v) { return std::clamp(toPixel(yOf(v)), top, bottom); };
+    const int low = clamped(alpha + (beta - error) * u);
+    const int high = clamped(alpha + (beta + error) * u);
+    canvas.drawLine(x, low, x, high);
+    canvas.drawLine(x - 4, low, x + 5, low);
+    canvas.drawLine(x - 4, high, x + 5, high);
 }
 
 } // namespace
@@ -53,6 +70,10 @@ PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const C
                              : "Alpha = " + formatFixed(graph.AlphaValue, 3);
     ratios += graph.BetaValue >= UndefinedRatioText ? std::string(", Beta = undefined")
                                                     : ", Beta = " + formatFixed(graph.BetaValue, 3);
+    const bool showError = chart.showBetaError && graph.BetaValue < UndefinedRatioText &&
+                           graph.betaStandardError < UndefinedRatioText;
+    if (showError)
+        ratios += " +/- " + formatFixed(graph.betaStandardError, 3);
     canvas.drawText(2, layout.headerLine(3), fittedText(canvas, ratios, textWidth));
 
     const SymmetricRange across = scatterRange(graph.MaxA, graph.MinA);
@@ -66,7 +87,8 @@ PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const C
     // The values across stand under the half label that the lowest value up reaches below
     // the plot.
     const int acrossLabels = ch / 2 + 4;
-    const int bottom = std::max(top + 1, layout.height - acrossLabels - ch - 2);
+    // Below the values across, a line for the title across.
+    const int bottom = std::max(top + 1, layout.height - acrossLabels - 2 * ch - 4);
     const float width = static_cast<float>(right - left);
     const float height = static_cast<float>(bottom - top);
     const float uMinimum = across.minimum();
@@ -99,6 +121,12 @@ PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const C
 
     for (const DateLabel &label : placeDateLabels(canvas, gridXs, acrossTexts, layout.width))
         canvas.drawText(label.left, bottom + acrossLabels, label.text);
+    // The titles: across, centred under its values; up, at the top of the values up, over the
+    // plot's corner on a white ground so the grid does not cross it.
+    const int acrossTitleWidth = canvas.textSize(AcrossTitle).width;
+    canvas.drawText(std::max(2, (left + right - acrossTitleWidth) / 2),
+                    bottom + acrossLabels + ch + 2, AcrossTitle);
+    canvas.drawText(left + 4, top + 2, UpTitle, true);
     int lastTop = layout.height;
     for (int i = 0; i <= Divisions; ++i) {
         const int y = gridYs[static_cast<std::size_t>(i)] - ch / 2;
@@ -136,6 +164,22 @@ PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const C
             canvas.setPen(CanvasPen::Regression);
             canvas.drawLine(toPixel(xOf(uFrom)), toPixel(yOf(alpha + beta * uFrom)),
                             toPixel(xOf(uTo)), toPixel(yOf(alpha + beta * uTo)));
+            if (showError) {
+                // At the line's end, or nearer its middle where the whole bar fits up there.
+                const float error = graph.betaStandardError;
+                float u = uTo;
+                for (int step = 0; step <= 20; ++step) {
+                    const float candidate = uTo - (uTo - uFrom) * static_cast<float>(step) / 40.0f;
+                    const float low = alpha + (beta - error) * candidate;
+                    const float high = alpha + (beta + error) * candidate;
+                    if (std::min(low, high) >= up.minimum() &&
+                        std::max(low, high) <= up.maximum()) {
+                        u = candidate;
+                        break;
+                    }
+                }
+                drawBetaErrorBar(canvas, alpha, beta, error, u, toPixel(xOf(u)), top, bottom, yOf);
+            }
         }
     }
     canvas.setPen(CanvasPen::Black1);

@@ -5,6 +5,7 @@
 #include "engine/RowOperationDriver.h"
 #include "graphs/ChartDate.h"
 #include "graphs/ChartText.h"
+#include "screen/ScreenFile.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 #include "worksheet/StoredDate.h"
@@ -54,6 +55,17 @@ std::string commonDirectory(const ReportTable &table) {
     if (separator == std::string::npos || separator == 0)
         return {};
     return prefix.substr(0, separator + 1);
+}
+
+// The steps a worksheet keeps of what made it, as the command lines that do the same; a kept
+// step that no longer reads as one is left out.
+std::vector<std::string> recordedSteps(const Sheet &sheet) {
+    std::vector<std::string> lines;
+    for (const std::string &text : sheet.worksheetSteps()) {
+        if (const std::optional<ScreenStep> step = ScreenFile::stepFromText(text))
+            lines.push_back(stepCommandLine(*step, lines.empty()));
+    }
+    return lines;
 }
 
 // The issue rows in rank order: every row from 1 to the last issue row with a data type.
@@ -238,7 +250,7 @@ Report buildWorksheetReport(const WorksheetReportRequest &request, RowOperationD
     report.source = request.source;
     report.programVersion = request.programVersion;
     report.ranAt = request.ranAt;
-    report.steps = request.steps;
+    report.steps = request.steps.empty() ? recordedSteps(sheet) : request.steps;
     if (report.steps.empty())
         report.stepsNote = "The worksheet does not record the steps that made it.";
 

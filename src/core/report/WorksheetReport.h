@@ -32,7 +32,8 @@ struct WorksheetReportRequest {
     // The column the rows are ranked by; 0: found from the rows' order (rankedColumnOf).
     int rankedColumn = 0;
     GraphParameters graphs;
-    // The command lines that reproduce the result, when the caller knows them.
+    // The command lines that reproduce the result, when the caller knows them; else those of
+    // the steps the worksheet keeps of what made it.
     std::vector<std::string> steps;
 };
 

@@ -6,6 +6,7 @@
 #include "DialogWidgets.h"
 #include "FittingScrollArea.h"
 #include "ProgramContext.h"
+#include "RegressionQualityGroup.h"
 #include "RunInputGuard.h"
 #include "app/Settings.h"
 #include "engine/ParameterCheck.h"
@@ -105,6 +106,7 @@ void SignalsDialog::createWidgets() {
         DialogButton::create(QStringLiteral("Difference"), QStringLiteral("difference"), this);
     m_difference->setIcon(dialogIcon(DialogIcon::Difference));
     for (DialogButton *button : {m_current, m_periodsAgo, m_difference}) {
+        button->setCheckable(true);
         button->setIconSize(QSize(20, 20));
         button->setMinimumHeight(40);
     }
@@ -122,6 +124,7 @@ void SignalsDialog::createWidgets() {
 
     m_status = makeStatusLine(3, this);
     m_progressBar = makeRowProgressBar(this);
+    m_qualityGroup = new RegressionQualityGroup(m_controller, this);
 }
 
 void SignalsDialog::createLayout() {
@@ -168,6 +171,8 @@ void SignalsDialog::createLayout() {
     grid->addLayout(indexRow, top + 9, 4);
     grid->addWidget(m_pause, top + 10, 4);
     grid->addWidget(m_close, top + 11, 4);
+    // The measures of Alpha's and Beta's fit, a group of their own below the twelve.
+    grid->addWidget(m_qualityGroup, FirstSignalRow + RankingSignalCount, 0, 1, 5);
     // Tab follows the column as it is shown, the Index Row field before Pause and Close.
     setTabOrder(m_defaults, m_indexRowField);
     setTabOrder(m_indexRowField, m_pause);
@@ -318,9 +323,22 @@ void SignalsDialog::updateFromController() {
         if (m_dataPointsFields[i])
             showFieldText(m_dataPointsFields[i], m_controller.dataPointsText(signal));
     }
+    m_qualityGroup->updateFromController();
     showFieldText(m_periodsAgoField, m_controller.periodsAgoText());
     showFieldText(m_indexRowField, m_controller.indexRowText());
     showFieldText(m_asOfField, m_controller.asOfText());
+    // The output of the last run looks pressed, and says so to a screen reader.
+    using Mode = SignalsController::OutputMode;
+    const std::array<std::pair<DialogButton *, Mode>, 3> outputs{
+        {{m_current, Mode::Current},
+         {m_periodsAgo, Mode::PeriodsAgo},
+         {m_difference, Mode::Difference}}};
+    for (const auto &[button, mode] : outputs) {
+        const bool chosen = m_controller.outputMode() == mode;
+        button->setChecked(chosen);
+        button->setAccessibleDescription(chosen ? QStringLiteral("the output of the last run")
+                                                : QString());
+    }
     if (!m_controller.isClosed())
         m_status->setText(toQString(m_controller.status()));
 }

@@ -3,7 +3,10 @@
 #include "graphs/SvgCanvas.h"
 #include "graphs/ValueHistogramChart.h"
 #include "report/HtmlReport.h"
+#include "report/JournalReport.h"
 #include "report/MarkupText.h"
+#include "report/PdfReport.h"
+#include "screen/ScreenFile.h"
 
 #include <gtest/gtest.h>
 #include <string>
@@ -197,6 +200,117 @@ TEST(ValueHistogramTest, CountsValuesInRoundBinsThatTakeInTheRange) {
     EXPECT_EQ(single.total, 1);
     EXPECT_GE(single.counts.size(), 1u);
     EXPECT_EQ(ValueBins::count({}).total, 0);
+}
+
+} // namespace
+} // namespace winnow
+
+namespace winnow {
+namespace {
+
+// A run of two passing rows whose diff against the run before has one issue of each kind.
+struct JournalCase {
+    RecordedRun recorded;
+    JournalDiff diff;
+
+    JournalCase() {
+        recorded.id = 7;
+        recorded.run.screen = "Leaders";
+        recorded.run.stepsHash = "0123456789abcdef";
+        recorded.run.programVersion = "winnow2 1.0";
+        for (const char *directory : {"/data/F1", "/data/F2"}) {
+            JournalRow row;
+            row.issue.directory = directory;
+            row.passed = true;
+            row.fingerprint = DataFingerprint{100, 5, 20, "2026-11-16"};
+            recorded.run.rows.push_back(row);
+        }
+        diff.runA = 6;
+        diff.runB = 7;
+        const auto entry = [](JournalChange change, const char *symbol, const char *name,
+                              int streak) {
+            JournalDiffEntry made;
+            made.change = change;
+            made.issue.symbol = symbol;
+            made.issue.name = name;
+            made.streak = streak;
+            return made;
+        };
+        diff.entries = {entry(JournalChange::New, "NEWX", "New <Co>", 1),
+                        entry(JournalChange::Kept, "KEPT", "Kept & Sons", 4),
+                        entry(JournalChange::Dropped, "", "Gone \"Ltd\"", 0)};
+    }
+};
+
+TEST(ReportJournalTest, AddsTheRunsDataAndWhatChangedSinceTheRunBefore) {
+    JournalCase test;
+    Report report;
+    addJournalRun(report, test.recorded, test.diff);
+
+    EXPECT_EQ(report.data.lastDate, "2026-11-16");
+    EXPECT_EQ(report.data.fingerprint.size(), 16u);
+    EXPECT_NE(report.stepsNote.find("0123456789abcdef"), std::string::npos);
+    ASSERT_TRUE(report.journal.has_value());
+    EXPECT_EQ(report.journal->previousRun, "run 6");
+    ASSERT_EQ(report.journal->kept.size(), 1u);
+    EXPECT_EQ(report.journal->kept[0].streak, 4);
+    ASSERT_EQ(report.journal->dropped.size(), 1u);
+    EXPECT_EQ(report.journal->dropped[0].symbol, "Gone \"Ltd\"") << "a name stands for no symbol";
+
+    // A changed data file changes the fingerprint.
+    JournalCase changed;
+    changed.recorded.run.rows[1].fingerprint->modified = 6;
+    Report other;
+    addJournalRun(other, changed.recorded, changed.diff);
+    EXPECT_NE(other.data.fingerprint, report.data.fingerprint);
+
+    const WorksheetReportRequest request = journalReportRequest(test.recorded);
+    EXPECT_EQ(request.name, "Leaders");
+    EXPECT_EQ(request.pickRows, (std::vector<int>{1, 2}));
+}
+
+TEST(ReportJournalTest, BothWritersShowTheChangesEscaped) {
+    ReportFixture fixture;
+    JournalCase test;
+    Report report = fixture.build();
+    addJournalRun(report, test.recorded, test.diff);
+
+    const std::string html = htmlReport(report);
+    const std::size_t changes = html.find("id=\"changes\"");
+    ASSERT_NE(changes, std::string::npos);
+    EXPECT_GT(changes, html.find("id=\"overview\"")) << "the changes come after the charts";
+    EXPECT_NE(html.find("<bdi>New &lt;Co&gt;</bdi>"), std::string::npos);
+    EXPECT_NE(html.find("<bdi>Kept &amp; Sons</bdi> (4 runs in a row)"), std::string::npos);
+    EXPECT_NE(html.find("<bdi>Gone &quot;Ltd&quot;</bdi>"), std::string::npos);
+
+    if (!testing::haveProgram("pdftotext"))
+        GTEST_SKIP() << "poppler-utils is not installed";
+    const std::filesystem::path pdf = fixture.directory / "journal.pdf";
+    testing::TemporaryDirectory::writeFile(pdf, pdfReport(report, PaperSize::A4));
+    const testing::ProgramRun text = testing::runProgram("pdftotext '" + pdf.string() + "' -");
+    for (const char *expected : {"Changes since the previous run", "New <Co>",
+                                 "Kept & Sons (4 runs in a row)", "Gone \"Ltd\""})
+        EXPECT_NE(text.out.find(expected), std::string::npos) << expected;
+}
+
+} // namespace
+} // namespace winnow
+
+namespace winnow {
+namespace {
+
+TEST(ReportModelTest, WritesTheStepsAWorksheetKeepsAsCommandLines) {
+    ReportFixture fixture;
+    EXPECT_TRUE(fixture.build().steps.empty());
+    ScreenStep rank;
+    rank.command = "rank";
+    rank.setArgument("column", {"Score"});
+    rank.setArgument("top", {"5"});
+    fixture.sheet.setWorksheetSteps({"{ not a step", ScreenFile::stepText(rank)});
+    const Report report = fixture.build();
+    EXPECT_EQ(report.steps,
+              (std::vector<std::string>{"winnow2-cli rank SHEET --column Score --top 5 -o SHEET"}));
+    EXPECT_TRUE(report.stepsNote.empty());
 }
 
 } // namespace
