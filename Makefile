@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Winnow2: set-up, build, run and test. Every target installs what is missing first.
 SHELL := /bin/bash
 BUILD ?= build/release
@@ -14,13 +15,14 @@ DEMO_DIR ?= demo
 PACKAGES := cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev googletest libgtest-dev libgmock-dev libfast-float-dev \
             libbenchmark-dev clang libclang-rt-14-dev xvfb xauth \
             dpkg-dev lintian desktop-file-utils appstream clang-format clang-tidy \
-            libixion-dev libboost-dev libxlsxwriter-dev python3-openpyxl \
+            libixion-dev libboost-dev libxlsxwriter-dev zlib1g-dev python3-openpyxl \
             libtomlplusplus-dev libsqlite3-dev libcairo2-dev libpango1.0-dev \
             chromium tidy poppler-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps configure build run test bench bench-build sanitize tsan fuzz demo clean format \
-        format-check tidy check-paths check-design package install
+        format-check tidy check-paths check-design check-licence package \
+        install release
 
 deps:
 	@missing=""; for p in $(PACKAGES); do \
@@ -57,7 +59,7 @@ test: build
 # Builds the benchmarks without running them (CI keeps them building).
 bench-build: deps
 	cmake -S . -B $(BENCH_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DWINNOW_WERROR=ON \
-	  -DWINNOW_BUILD_BENCH=ON -DWINNOW_BUILD_TESTS=OFF -DWINNOW_BUILD_GUI=OFF
+	  -DWINNOW_BUILD_BENCH=ON -DWINNOW_BUILD_TESTS=OFF -DWINNOW_BUILD_GUI=ON
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
 
 bench: bench-build
@@ -97,6 +99,13 @@ package: deps
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target package
 	@ls $(PACKAGE_BUILD)/winnow2_*_amd64.deb
 
+# A release from its tag: TAG=vX.Y.Z make release writes the source tarball (git archive of
+# the tag), the Debian package built from it and their SHA-256 checksums into
+# build/release-X.Y.Z/. See scripts/release.sh and CONTRIBUTING.md.
+release: deps
+	@[ -n "$(TAG)" ] || { echo "usage: TAG=vX.Y.Z make release"; exit 2; }
+	./scripts/release.sh $(TAG)
+
 # Installs the release build under PREFIX (and DESTDIR when given), then tells the desktop
 # about the new menu entry, icon and worksheet file type.
 install: build
@@ -129,7 +138,12 @@ tidy: build
 check-paths:
 	@./scripts/check-paths.sh
 
-# Fails when the design page names an identifier the code does not have.
+# Fails, naming them, when source files, scripts or CMake files lack their licence line.
+check-licence:
+	@./scripts/check-spdx-headers.sh
+
+# Fails when the design page, the README or the contributor guide names an identifier the
+# code does not have.
 check-design:
 	@./scripts/check-design-names.sh
 

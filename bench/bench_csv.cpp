@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What CSV price files cost against text price files of the same prices:
 //   - a "Current" run of the twelve signals over 1,000 issues of 2,500 daily lines, as ASCII
 //     text files and as CSV files in the download form (goal: CSV within 1.3 x ASCII), on one

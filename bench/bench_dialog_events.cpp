@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How long a click waits during a signal run of the Signals for Ranking dialog. The run lets
 // one waiting event through after each row, so the longest a click on "Pause" can wait is
 // the longest stretch between two such points: one row of the slowest signal. Each benchmark

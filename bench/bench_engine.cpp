@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The cost of a "Current" run of the twelve signals of the Signals dialog over generated
 // universes of 1,000 and 10,000 issues of 2,500 daily records, against its floor:
 //   - text files (ASCII, one directory);

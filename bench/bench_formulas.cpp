@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Formulas over a screened worksheet of 10,000 issues: the full recalculation of five formula
 // columns over the twelve signal columns, and the cost formulas add to a signal run of the
 // twelve signals in Automatic mode, against the same run into a worksheet without formulas.

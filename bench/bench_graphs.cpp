@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Chart painting: every paint draws the whole series again, and every mouse move over a time
 // series writes the read-out of the point under the mouse. Both must stay far below the time
 // of one screen frame for the largest series the graph commands produce.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading windows of records from many issue files: the readers against the naive way of
 // re-reading each file from its start, and the text reader against `wc -l` on the same files.
 //

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The version a build carries (the programs' --version and the package): the project version,
 # and, in a git checkout, the number of commits and the commit it was built from, so two
 # packages built from different commits never share a version. A tag vX.Y.Z on the commit

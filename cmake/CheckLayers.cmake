@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails the build, naming the file and the line, when a source file of a core subsystem
 # includes a header of a subsystem it does not build on, or reaches out of the core.
 # Called with -DCORE_DIR=<path to src/core>, -DSUBSYSTEMS=<a,b,...> and, for each subsystem,

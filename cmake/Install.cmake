@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Where `make install` and the Debian package put the programs, the user guide and the
 # desktop integration: the menu entry, its icon, the worksheet file type, the AppStream
 # description, the manual pages and the bash completion.
@@ -24,8 +25,8 @@ install(FILES "${packaging}/winnow2-cli.bash"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME winnow2-cli)
 install(FILES "${packaging}/copyright" DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The release entry of the AppStream file and the Debian changelog carry the build's version
-# and the date of its commit (the configure date without git), so a rebuild of the same commit
+# The release entry of the AppStream file and the Debian changelog's entry for a build after
+# the newest release carry the build's version and the date of its commit (the configure date without git), so a rebuild of the same commit
 # gives the same files.
 set(release_date "")
 find_package(Git QUIET)
@@ -43,7 +44,12 @@ configure_file("${packaging}/winnow2.metainfo.xml" "${generated}/${WINNOW_APP_ID
                @ONLY)
 install(FILES "${generated}/${WINNOW_APP_ID}.metainfo.xml"
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-configure_file("${packaging}/changelog.in" "${generated}/changelog" @ONLY)
+# The Debian changelog is made from CHANGELOG.md, again whenever that changes.
+include("${PROJECT_SOURCE_DIR}/cmake/DebianChangelog.cmake")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/CHANGELOG.md"
+                                                                "${packaging}/changelog.in")
+winnow_debian_changelog("${PROJECT_SOURCE_DIR}/CHANGELOG.md" "${packaging}/changelog.in"
+                        "${generated}/changelog" "${WINNOW_BUILD_VERSION}" "${WINNOW_CHANGELOG_DATE}")
 
 # Manual pages and the changelog are installed compressed, as Debian keeps them.
 find_program(GZIP_PROGRAM gzip REQUIRED)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `make package`: a Debian package winnow2_<version>_<architecture>.deb of what Install.cmake
 # installs, its library dependencies found by dpkg-shlibdeps.
 set(CPACK_GENERATOR DEB)

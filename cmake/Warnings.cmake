@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Our own code builds without warnings; third-party headers are included as system headers.
 # WINNOW_WERROR makes every warning an error (on by default, and in CI and `make test`); turn it
 # off to build with a compiler that warns of more than the ones we test with.

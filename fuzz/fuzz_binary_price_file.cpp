@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile binary price files: the first byte chooses the record length, the next five the
 // Date, High, Low, Close and Vol positions; the rest is the file. The file is served from
 // memory under an upper-case extension, so that its opening finds it by another spelling.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile text price files read as the engine reads them in a run: through the price file
 // cache, whose second opening of an unchanged file reads only the windows' lines from the
 // file by its line index. Every line, window and check must be what a plain reading gives.

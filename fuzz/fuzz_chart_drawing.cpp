@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws a chart from arbitrary graph data and plays mouse and key events over it. The header
 // bytes choose the graph type, the client size, the point count, the scroll position, the
 // bounds, alpha and beta (any float, NaN and infinities included); the rest is the series.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile CSV price files: the reader gives finite values of real dates, strictly oldest
 // first, the indexed reader gives the same records from either end, and the lister lists the
 // file at most once.

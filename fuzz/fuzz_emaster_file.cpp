@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile EMASTER files, read alone and beside a MASTER whose issues they describe.
 #include "MarketDataFuzzSupport.h"
 #include "MemoryFileOperations.h"

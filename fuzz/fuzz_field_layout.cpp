@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile field-layout files: the first byte chooses the field count, the rest is the file.
 // The file is read twice through one cache: the second reading, from the layout the cache
 // kept, must give what the first gave.

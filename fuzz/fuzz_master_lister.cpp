@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile MASTER files. Some inputs repeat their first record after the header, up to 255
 // times, so that short inputs list MASTER files of every size up to the largest.
 #include "MarketDataFuzzSupport.h"

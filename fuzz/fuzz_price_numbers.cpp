@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The numbers of text price files against strtof: every white-space separated token the
 // fuzzer gives is read as a price exactly when strtof reads the whole token to a finite value
 // and it is a plain decimal (no "nan", "inf" or hexadecimal form), and then with strtof's

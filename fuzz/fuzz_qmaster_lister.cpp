@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile QMASTER files. Some inputs repeat their first record, up to 65,536 times, so that
 // short inputs list QMASTER files of every size up to the last row of the issue list and past
 // it.

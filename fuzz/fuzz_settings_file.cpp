@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads arbitrary bytes as a settings file. What is read must come back unchanged when it is
 // written and read again, whatever blanks or "%" signs the directories hold.
 #include "app/Settings.h"

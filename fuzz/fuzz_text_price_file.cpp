@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile text price files: every line and window must be what reading the file line by line
 // gives, whole lines however long, and the checks must not fail on any content.
 #include "MarketDataFuzzSupport.h"

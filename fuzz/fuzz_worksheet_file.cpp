@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loads arbitrary bytes as a worksheet file, computes the value of every formula cell (its
 // formulas and names are the input's, cycles through cells and names included), saves the
 // sheet and loads the saved text again. A formula cell always has a value, and a saved file

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Hostile XMASTER files: whatever they hold, the listing completes and lists at most the
 // records the file holds, each once, in file-number order.
 #include "MarketDataFuzzSupport.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # bash completion for winnow2-cli.
 # The commands and each command's options are read from the program's own help, so the
 # completion knows every option the installed program takes.
@@ -28,6 +29,11 @@ _winnow2_cli_choices() {
     [[ -n $placeholder ]] &&
         sed -n "s/^$placeholder: //p" <<<"$help" | grep -E '^[a-z0-9-]+(, [a-z0-9-]+)+$' |
         tr ',' '\n' | tr -d ' '
+}
+
+# The subcommands of screen, as its help lists them ("screen run: ...").
+_winnow2_cli_screen_subcommands() {
+    "$1" help screen 2>/dev/null | sed -n 's/^screen \([a-z][a-z-]*\): .*/\1/p'
 }
 
 _winnow2_cli() {
@@ -66,6 +72,19 @@ _winnow2_cli() {
         ((cword == i + 1)) &&
             COMPREPLY=($(compgen -W "$(_winnow2_cli_commands "$program")" -- "$cur"))
         return
+    fi
+
+    # screen takes a subcommand first, then screen files.
+    if [[ $command == screen ]]; then
+        if ((cword == i + 1)); then
+            COMPREPLY=($(compgen -W "$(_winnow2_cli_screen_subcommands "$program")" -- "$cur"))
+            return
+        fi
+        if [[ $cur != -* && $prev != -* ]]; then
+            compopt -o filenames 2>/dev/null
+            COMPREPLY=($(compgen -f -X '!*.wscreen' -- "$cur") $(compgen -d -- "$cur"))
+            return
+        fi
     fi
 
     # The value of an option: one of its choices, else a file name.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Fails when a file of the repository refers to a path outside it, so that a clone with
 # nothing beside it builds and tests the same: relative paths that climb out of the
 # repository (a parent folder's data named by "../" steps), source-folder variables followed
@@ -29,13 +30,13 @@ matches() {
     git ls-files -z ':!scripts/check-paths.sh' | xargs -0 grep -HInoP "$1" 2>/dev/null || true
 }
 
-# A relative path is judged from its file's folder, where includes and resource files take
-# it, and in other files (scripts, build files, documents) also from the repository's top,
-# where the build and the tests run.
+# A relative path is judged from its file's folder, where includes, resource files and a
+# page's links take it, and in other files (scripts, build files) also from the repository's
+# top, where the build and the tests run.
 while IFS=: read -r file line token; do
     if ! inside "$(dirname "$file")" "$token"; then
         report "$file:$line" "$token"
-    elif [[ ! $file =~ \.(cpp|h|qrc)$ ]] && ! inside . "$token"; then
+    elif [[ ! $file =~ \.(cpp|h|qrc|md|html)$ ]] && ! inside . "$token"; then
         report "$file:$line" "$token"
     fi
 done < <(matches '(?<![\w.$/})])(\.\./)+(?!\$)[^\s"'\''<>()\[\]{}$;,:*]*')

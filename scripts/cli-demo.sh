@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command-line demo that `make run` shows when there is no display.
 # Usage: scripts/cli-demo.sh BUILD_CLI DEMO_DIR
 #   BUILD_CLI  the winnow2-cli program

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AddCommand.h"
 #include "BuildVersion.h"
 #include "CliCommand.h"
@@ -5,13 +6,17 @@
 #include "ExportCommand.h"
 #include "FilterCommand.h"
 #include "GraphCommand.h"
+#include "JournalCommand.h"
 #include "ListCommand.h"
 #include "NearestName.h"
 #include "OpCommand.h"
 #include "PipelineSupport.h"
 #include "RankCommand.h"
+#include "ReportCommand.h"
+#include "ScreenCommand.h"
 #include "ShowCommand.h"
 #include "SignalsCommand.h"
+#include "screen/CommandVocabulary.h"
 
 #include <algorithm>
 #include <cctype>
@@ -22,16 +27,17 @@ namespace winnow::cli {
 
 namespace {
 
-// Options several commands share, described once.
-CliOption outputOption(const char *description) {
-    return {{"-o"}, "OUT", description};
+// A command's options as the core's command vocabulary names them, the one list the batch
+// tool and the screen files share.
+std::vector<CliOption> optionsOf(std::string_view name) {
+    std::vector<CliOption> options;
+    const CommandDescriptor *command = findCommandDescriptor(name);
+    if (!command)
+        return options;
+    for (const CommandOption &option : command->options)
+        options.push_back({option.spellings, option.placeholder, option.description});
+    return options;
 }
-const CliOption CsvOption{{"--csv"}, "", "write OUT as CSV instead of a worksheet file"};
-const CliOption NoOption{{"--no"}, "", "answer No to the parameter questions (default Yes)"};
-const CliOption AdjustedOption{
-    {"--adjusted"}, "", "compute CSV issues on their Adj Close (Open, High, Low scaled)"};
-const CliOption ThreadsOption{
-    {"--threads"}, "N", "compute the rows on N threads (default: every core)"};
 
 const char *const ProgramName = "winnow2-cli";
 
@@ -39,51 +45,27 @@ const char *const ProgramName = "winnow2-cli";
 
 const std::vector<CliCommand> &cliCommands() {
     static const std::vector<CliCommand> Commands = {
-        {"show",
-         "print a worksheet file as a table or as CSV",
+        {"show", "print a worksheet file as a table or as CSV",
          "usage: winnow2-cli show SHEET [--csv]\n"
          "A worksheet with more rows or columns than a sheet holds is shown as far as it fits,\n"
          "with exit status 1.\n",
-         {{{"--csv"}, "", "print CSV (a heading line, CR LF line ends) instead of a table"}},
-         runShowCommand},
-        {"list",
-         "list the issues of a data directory",
+         optionsOf("show"), runShowCommand},
+        {"list", "list the issues of a data directory",
          "usage: winnow2-cli list --type {metastock,computrac,csi,ascii,excel,futuresource,csv} "
          "DIR\n"
          "                        [--recursive [--follow-links]]\n"
          "A listing that stops short prints the issues read before, with exit status 1.\n",
-         {{{"--type"}, "TYPE", "the data type of DIR"},
-          {{"--recursive", "-r"}, "", "CSV: list the folders below DIR too"},
-          {{"--follow-links"}, "", "with --recursive: follow links to folders inside DIR"}},
-         runListCommand},
-        {"demo",
-         "write the demo data set into DIR/MS, DIR/ASCII, DIR/CSV and DIR/XMASTER",
-         "usage: winnow2-cli demo DIR\n",
-         {},
-         runDemoCommand},
-        {"add",
-         "add a directory's issues to a worksheet",
+         optionsOf("list"), runListCommand},
+        {"demo", "write the demo data set into DIR/MS, DIR/ASCII, DIR/CSV and DIR/XMASTER",
+         "usage: winnow2-cli demo DIR\n", optionsOf("demo"), runDemoCommand},
+        {"add", "add a directory's issues to a worksheet",
          "usage: winnow2-cli add --type {metastock,computrac,csi,ascii,excel,csv} DIR\n"
          "                       [--recursive [--follow-links]] [--all | --issue K] [--as-index]\n"
          "                       [--start-date] [--no-end-date] [--to SHEET] [--csv] -o OUT\n"
          "Issues left out (a file name holding a tab or a line break, or no row left in the\n"
          "worksheet) are counted on standard error; OUT gets the others, with exit status 1.\n",
-         {
-             {{"--type"}, "TYPE", "the data type of DIR"},
-             {{"--recursive", "-r"}, "", "CSV: add the files of the folders below DIR too"},
-             {{"--follow-links"}, "", "with --recursive: follow links to folders inside DIR"},
-             {{"--all"}, "", "add every issue of the list (the default)"},
-             {{"--issue"}, "K", "add only the issue in list row K (from 1)"},
-             {{"--as-index"}, "", "add the issue of --issue as the index row"},
-             {{"--start-date"}, "", "add the issues' starting dates"},
-             {{"--no-end-date"}, "", "leave out the issues' ending dates"},
-             {{"--to"}, "SHEET", "add to the rows of this worksheet (default: a new one)"},
-             CsvOption,
-             outputOption("the worksheet to write (\"-\": standard output)"),
-         },
-         runAddCommand},
-        {"signals",
-         "add signal columns for ranking",
+         optionsOf("add"), runAddCommand},
+        {"signals", "add signal columns for ranking",
          "usage: winnow2-cli signals SHEET --signal NAME[:PERIOD:DATAPOINTS]...\n"
          "                           [--current | --periods-ago N | --difference N]\n"
          "                           [--index-row N] [--threads N] [--no] [--adjusted] [--csv]\n"
@@ -91,37 +73,13 @@ const std::vector<CliCommand> &cliCommands() {
          "NAME: Alpha, Beta, BuyVol, SellVol, Std, Rating, Volatility, ClosePrice, Volume,\n"
          "      HighPrice, LowPrice, Range (or the dialog's captions, such as \"Buy Volume "
          "Signal\")\n",
-         {
-             {{"--signal"}, "NAME[:PERIOD:DATAPOINTS]", "a signal column to add; repeatable"},
-             {{"--current"}, "", "the signals' current values (the default)"},
-             {{"--periods-ago"}, "N", "the values N periods ago"},
-             {{"--difference"}, "N", "the differences from N periods ago"},
-             {{"--index-row"}, "N", "the index row for Alpha and Beta"},
-             ThreadsOption,
-             NoOption,
-             AdjustedOption,
-             CsvOption,
-             outputOption("the worksheet to write (\"-\": standard output)"),
-         },
-         runSignalsCommand},
-        {"rank",
-         "sort the rows by a column, keep the top ones",
+         optionsOf("signals"), runSignalsCommand},
+        {"rank", "sort the rows by a column, keep the top ones",
          "usage: winnow2-cli rank SHEET --column C [--ascending] [--top N | --top-percent P]\n"
          "                        [--rank-order] [--adjusted] [--csv] [-o OUT]\n"
          "C: a column number or heading; OUT: standard output when not given\n",
-         {
-             {{"--column"}, "C", "the column to rank by"},
-             {{"--ascending"}, "", "smallest first (default: largest first)"},
-             {{"--top"}, "N", "keep the top N rows"},
-             {{"--top-percent"}, "P", "keep the top P percent of the rows"},
-             {{"--rank-order"}, "", "add a column with each row's rank"},
-             AdjustedOption,
-             CsvOption,
-             outputOption("the worksheet to write (default \"-\", standard output)"),
-         },
-         runRankCommand},
-        {"filter",
-         "keep the rows that meet the conditions",
+         optionsOf("rank"), runRankCommand},
+        {"filter", "keep the rows that meet the conditions",
          "usage: winnow2-cli filter SHEET [--volatility PERIOD:PERIODSAGO] [--close-price "
          "PERIODSAGO]\n"
          "                          [--buy-volume PERIOD] [--sell-volume PERIOD]\n"
@@ -131,25 +89,8 @@ const std::vector<CliCommand> &cliCommands() {
          "The conditions run in this order: volatility, close price, buy volume, sell volume,\n"
          "greater, less, equal. C (a column number or heading) is what --greater, --less and\n"
          "--equal compare. OUT: standard output when not given.\n",
-         {
-             {{"--volatility"}, "PERIOD:PERIODSAGO", "keep rows whose volatility rose"},
-             {{"--close-price"}, "PERIODSAGO", "keep rows whose close rose"},
-             {{"--buy-volume"}, "PERIOD", "keep rows with a positive buy volume signal"},
-             {{"--sell-volume"}, "PERIOD", "keep rows with a positive sell volume signal"},
-             {{"--greater"}, "V", "keep rows whose column C is greater than V"},
-             {{"--less"}, "V", "keep rows whose column C is less than V"},
-             {{"--equal"}, "V", "keep rows whose column C equals V"},
-             {{"--column"}, "C", "the column --greater, --less and --equal compare"},
-             {{"--keep-columns"}, "", "keep the filters' pass and margin columns"},
-             ThreadsOption,
-             NoOption,
-             AdjustedOption,
-             CsvOption,
-             outputOption("the worksheet to write (default \"-\", standard output)"),
-         },
-         runFilterCommand},
-        {"op",
-         "run one row operation; graphs print their data",
+         optionsOf("filter"), runFilterCommand},
+        {"op", "run one row operation; graphs print their data",
          "usage: winnow2-cli op SHEET --op NAME [--period P] [--datapoints D] [--periods-ago N]\n"
          "                      [--graph-points G] [--row R] [--greater V] [--less V] [--equal "
          "V]\n"
@@ -163,40 +104,34 @@ const std::vector<CliCommand> &cliCommands() {
          "      difference from N periods ago.\n"
          "A failed operation (exit status 1) still writes the worksheet as it left it, or the\n"
          "graph data with the reason in ResultText.\n",
-         {
-             {{"--op"}, "NAME", "the operation to run"},
-             {{"--period"}, "P", "the period"},
-             {{"--datapoints"}, "D", "the number of data points"},
-             {{"--periods-ago"}, "N", "periods ago (negative: the difference)"},
-             {{"--graph-points"}, "G", "the number of points of a graph"},
-             {{"--row"}, "R", "the selected row"},
-             {{"--greater"}, "V", "the threshold of FilterGreaterThan"},
-             {{"--less"}, "V", "the threshold of FilterLessThan"},
-             {{"--equal"}, "V", "the value of FilterEqualTo"},
-             {{"--compare-column"}, "C", "the column the comparisons read"},
-             {{"--ascending"}, "", "sort ascending"},
-             {{"--delete-failing"}, "", "delete the rows that fail a filter"},
-             {{"--keep-filter-column"}, "", "keep a filter's pass or margin column"},
-             ThreadsOption,
-             NoOption,
-             AdjustedOption,
-             outputOption("the worksheet or graph data to write (default \"-\")"),
-         },
-         runOpCommand},
-        {"export",
-         "write a worksheet as an XLSX workbook or as CSV",
+         optionsOf("op"), runOpCommand},
+        {"export", "write a worksheet as an XLSX workbook or as CSV",
          "usage: winnow2-cli export SHEET -o OUT.xlsx|OUT.csv [--format xlsx|csv]\n"
-         "XLSX keeps numbers, texts and formulas (with their values), the bold and frozen\n"
-         "heading row, column widths and number formats; CSV holds the values as shown.\n"
+         "       [--iso-dates]\n"
+         "XLSX keeps numbers, texts and formulas (with their typed values), dates as dates,\n"
+         "the bold and frozen heading row, column widths and number formats; CSV holds the\n"
+         "values as shown (the date columns as YYYY-MM-DD with --iso-dates).\n"
          "A worksheet with more rows or columns than a sheet holds is exported as far as it\n"
          "fits, with exit status 1.\n",
-         {
-             {{"--format"}, "FORMAT", "xlsx or csv (default: from OUT's extension)"},
-             outputOption("the file to write"),
-         },
-         runExportCommand},
-        {"graph",
-         "draw a chart as SVG",
+         optionsOf("export"), runExportCommand},
+        {"journal",
+         "answer from the journal of screen runs: what passed when, what is new or dropped",
+         "usage: winnow2-cli journal list [--screen NAME] [--csv]\n"
+         "       winnow2-cli journal show RUN [--csv]\n"
+         "       winnow2-cli journal diff [RUN_A] RUN_B [--csv]\n"
+         "       winnow2-cli journal symbol NAME [--screen NAME] [--csv]\n"
+         "       winnow2-cli journal export RUN -o FILE.xlsx|FILE.csv\n"
+         "       winnow2-cli journal report RUN -o FILE.html|FILE.pdf [--paper a4|letter] "
+         "[--charts N]\n"
+         "       winnow2-cli journal prune --keep N [--screen NAME]\n"
+         "RUN is a run's number as list shows it; diff's RUN_A defaults to the run of RUN_B's\n"
+         "screen before it. symbol finds an issue by its symbol, or by its name where it has\n"
+         "none. report writes the run's report with the picks new, kept and dropped since\n"
+         "its screen's run before it. The journal is $XDG_DATA_HOME/winnow2/journal.sqlite\n"
+         "(~/.local/share/winnow2/journal.sqlite when XDG_DATA_HOME is unset) unless\n"
+         "--journal names another.\n",
+         optionsOf("journal"), runJournalCommand},
+        {"graph", "draw a chart as SVG",
          "usage: winnow2-cli graph SHEET --type TYPE [--row R] [--width W --height H] "
          "[--adjusted]\n"
          "                         [--threads N] -o OUT.svg\n"
@@ -204,16 +139,18 @@ const std::vector<CliCommand> &cliCommands() {
          "R: the selected row of the single-issue graphs (default 1); W and H: the size of the\n"
          "chart in pixels, 60 to 10000 (default 800 by 500). OUT \"-\" is standard output.\n"
          "A histogram with nothing to plot writes its empty frame, with exit status 1.\n",
-         {
-             {{"--type"}, "TYPE", "the graph to draw"},
-             {{"--row"}, "R", "the issue's row (default 1)"},
-             {{"--width"}, "W", "the chart's width in pixels (default 800)"},
-             {{"--height"}, "H", "the chart's height in pixels (default 500)"},
-             ThreadsOption,
-             AdjustedOption,
-             outputOption("the SVG file to write (\"-\": standard output)"),
-         },
-         runGraphCommand},
+         optionsOf("graph"), runGraphCommand},
+        {"report", "write a report of a worksheet as an HTML page or a PDF",
+         "usage: winnow2-cli report SHEET -o FILE.html|FILE.pdf [--paper a4|letter] [--charts N]\n"
+         "                          [--column C] [--name TEXT] [--adjusted] [--threads N]\n"
+         "The report holds the worksheet's facts, its table in rank order, a price-volume chart\n"
+         "of each of the first N issue rows (the picks, default 20, at most 20) with the index,\n"
+         "the alpha-beta scatter of every row and a histogram of the ranked column C (a number\n"
+         "or a heading; default: the column the rows are sorted by). The page needs no other\n"
+         "file; the PDF embeds its fonts.\n",
+         optionsOf("report"), runReportCommand},
+        {"screen", "run, check, write or show a screen file of steps", screenUsage(),
+         screenOptions(), runScreenCommand},
     };
     return Commands;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GraphCommand.h"
 
 #include "ArgumentReader.h"
@@ -60,6 +61,7 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     int row = 1;
     int width = DefaultWidth;
     int height = DefaultHeight;
+    std::optional<CalendarDate> asOf;
 
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
@@ -81,6 +83,9 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
                     return usageError(err, argument + " needs a number of pixels from 60 to 10000");
                 (argument == "--width" ? width : height) = *number;
             }
+        } else if (argument == "--as-of") {
+            if (!reader.value(value) || !(asOf = parseIsoDate(value)))
+                return usageError(err, "--as-of needs a date YYYY-MM-DD");
         } else if (std::optional<std::string> problem = shared.read(argument, reader)) {
             return usageError(err, *problem);
         }
@@ -108,6 +113,7 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     // periods and data points, as its signals command does.
     GraphParameters parameters = GraphParameters::of(Settings::defaults(std::filesystem::path()));
     parameters.useAdjustedClose = shared.adjusted;
+    parameters.asOf = asOf;
     GraphCommandResult result = graphCommandResult(*kind, driver, parameters, row);
     user.followNavigation(result.navigation);
     std::optional<ChartData> chart = std::move(result.chart);

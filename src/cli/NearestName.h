@@ -1,17 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
+// The nearest-name search lives in the core, where screen files use it too.
+#include "app/NearestName.h"
 
 namespace winnow::cli {
-
-// The candidate a mistyped name most likely meant: the one fewest edits away (inserting,
-// deleting, changing or swapping two neighbouring characters, ignoring case), when it is
-// close enough to be a slip rather than another word, or else the only candidate the name
-// begins. Nothing when no candidate is near.
-std::optional<std::string> nearestName(std::string_view name,
-                                       const std::vector<std::string> &candidates);
-
+using winnow::nearestName;
 } // namespace winnow::cli

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "PipelineInteraction.h"
@@ -6,6 +7,7 @@
 #include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "marketdata/PriceFileCache.h"
+#include "screen/CommandSteps.h"
 #include "screening/ActiveWorksheet.h"
 #include "worksheet/SheetSelection.h"
 
@@ -33,6 +35,18 @@ struct PipelineSession {
     }
     PipelineSession(const PipelineSession &) = delete;
     PipelineSession &operator=(const PipelineSession &) = delete;
+
+    // What a core step runs on: this worksheet, the settings and the batch user, who prints
+    // the status texts and says what the Select Row dialog would ask.
+    StepContext stepContext() {
+        return {active,
+                settings,
+                user,
+                [this](const std::string &text) { user.printStatus(text); },
+                [this](Navigation navigation) { user.followNavigation(navigation); },
+                {},
+                {}};
+    }
 
     Settings settings;
     PriceFileCache fileCache;

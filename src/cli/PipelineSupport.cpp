@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "PipelineSupport.h"
 
 #include "app/AtomicFileWriter.h"
@@ -34,13 +35,6 @@ std::string csvField(const std::string &text) {
     }
     quoted += '"';
     return quoted;
-}
-
-std::string lowerCase(std::string_view text) {
-    std::string lower;
-    for (char c : text)
-        lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
 }
 
 } // namespace
@@ -125,42 +119,6 @@ std::string toCsv(const Sheet &sheet) {
         csv << "\r\n";
     }
     return csv.str();
-}
-
-std::optional<int> wholeNumber(std::string_view text) {
-    int number = 0;
-    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
-    if (error != std::errc() || end != text.data() + text.size() || text.empty())
-        return std::nullopt;
-    return number;
-}
-
-std::optional<int> columnNamed(const Sheet &sheet, std::string_view name) {
-    if (std::optional<int> number = wholeNumber(name))
-        return number;
-    const int lastColumn = sheet.lastUsedColumn();
-    for (int column = 1; column <= lastColumn; ++column) {
-        if (!name.empty() && sheet.columnHeading(column) == name)
-            return column;
-    }
-    return std::nullopt;
-}
-
-std::optional<DataType> dataTypeNamed(std::string_view name) {
-    constexpr std::pair<const char *, DataType> Types[] = {
-        {"metastock", DataType::MetaStock},
-        {"computrac", DataType::Computrac},
-        {"csi", DataType::Csi},
-        {"ascii", DataType::Ascii},
-        {"excel", DataType::Excel},
-        {"csv", DataType::Csv},
-    };
-    std::string lower = lowerCase(name);
-    for (const auto &[typeName, type] : Types) {
-        if (lower == typeName)
-            return type;
-    }
-    return std::nullopt;
 }
 
 } // namespace winnow::cli

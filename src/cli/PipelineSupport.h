@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/DataType.h"
+#include "screen/CommandValues.h"
 #include "worksheet/WorksheetFile.h"
 
 #include <iosfwd>
@@ -48,14 +50,10 @@ bool writeWorksheet(const Sheet &sheet, const std::string &path, bool csv, std::
 // CR LF.
 std::string toCsv(const Sheet &sheet);
 
-// The column a command line names: a number, or the heading of a used column (the first
-// column from the left with that heading).
-std::optional<int> columnNamed(const Sheet &sheet, std::string_view name);
-
-// The data-type code of a --type name, ignoring case.
-std::optional<DataType> dataTypeNamed(std::string_view name);
-
-// A whole decimal integer, such as a row or a count.
-std::optional<int> wholeNumber(std::string_view text);
+// The column a command line names, a data type's --type name and a whole number are read as
+// the screens' steps read them.
+using winnow::columnNamed;
+using winnow::dataTypeNamed;
+using winnow::wholeNumber;
 
 } // namespace winnow::cli

@@ -1,2 +1,3 @@
-// Gives every core subsystem at least one translation unit while it has only headers.
-namespace winnow {}
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Gives every core subsystem at least one translation unit while it has only headers: a
+// translation unit may be empty in C++.

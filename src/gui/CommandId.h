@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "graphs/GraphCommand.h"
 #include "worksheet/SpreadsheetCommands.h"
 
 namespace winnow::gui {
@@ -19,6 +21,7 @@ constexpr int FileClose = 57602;
 constexpr int FileSave = 57603;
 constexpr int FileSaveAs = 57604;
 constexpr int FileExport = 32870;
+constexpr int FileReport = 32871;
 constexpr int FilePrint = sheet(SheetCommand::Print);
 constexpr int FilePrintPreview = 57609;
 constexpr int PageSetup = sheet(SheetCommand::PageSetup);
@@ -55,14 +58,20 @@ constexpr int RestoreColumnWidth = 32859;
 constexpr int ExpandColumnWidth = 32860;
 
 // Graphs
-constexpr int PriceVolumeChart = 32854;
-constexpr int AlphaBetaPlot = 32841;
-constexpr int ScatterGraph = 32840;
-constexpr int AlphaHistogram = 32843;
-constexpr int BetaHistogram = 32844;
+constexpr int PriceVolumeChart = graphCommandId(GraphCommandKind::PriceVolume);
+constexpr int AlphaBetaPlot = graphCommandId(GraphCommandKind::AlphaBetaPlot);
+constexpr int ScatterGraph = graphCommandId(GraphCommandKind::ScatterGraph);
+constexpr int AlphaHistogram = graphCommandId(GraphCommandKind::AlphaHistogram);
+constexpr int BetaHistogram = graphCommandId(GraphCommandKind::BetaHistogram);
 constexpr int VerticalCursor = 32855;
 constexpr int DrawLine = 32857;
 constexpr int ResetGraph = 32858;
+
+// Screen
+constexpr int SaveStepsAsScreen = 32900;
+constexpr int OpenScreen = 32901;
+constexpr int RunScreen = 32902;
+constexpr int RecentScreen = 32903;
 
 // View and Window
 constexpr int WindowNew = 57648;
@@ -73,6 +82,7 @@ constexpr int CloseAllCharts = 32891;
 constexpr int ViewToolbar = 59392;
 constexpr int ViewStatusBar = 59393;
 constexpr int ViewStoredDates = 32890;
+constexpr int ViewJournal = 32880;
 
 // Help
 constexpr int HelpIndex = 57670;

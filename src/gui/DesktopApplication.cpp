@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DesktopApplication.h"
 
 #include "AgreementDialog.h"
@@ -53,9 +54,10 @@ StartOptions StartOptions::fromArguments(const QStringList &arguments) {
     const QCommandLineOption screenshot = hiddenOption("screenshot");
     const QCommandLineOption noticeScreenshot = hiddenOption("screenshot-notice");
     const QCommandLineOption helpScreenshot = hiddenOption("screenshot-help");
-    parser.addPositionalArgument(QStringLiteral("files"),
-                                 QStringLiteral("Worksheet files (.wnw) to open."),
-                                 QStringLiteral("[FILE...]"));
+    parser.addPositionalArgument(
+        QStringLiteral("files"),
+        QStringLiteral("Worksheet files (.wnw) and screen files (.wscreen) to open."),
+        QStringLiteral("[FILE...]"));
 
     if (!parser.parse(QStringList{QStringLiteral("winnow2")} + arguments)) {
         options.exitStatus = 2;
@@ -121,8 +123,13 @@ bool DesktopApplication::start(const StartOptions &options) {
         if (options.openAddIssues && m_mainWindow->activeWorksheetView())
             m_context->user().openAddIssues();
     } else {
-        for (const QString &file : options.files)
-            m_mainWindow->openWorksheetFile(QFileInfo(file).absoluteFilePath());
+        for (const QString &file : options.files) {
+            // A screen file opens in a screen window, the way a double click gives it.
+            if (file.endsWith(QStringLiteral(".wscreen"), Qt::CaseInsensitive))
+                m_mainWindow->openScreenFile(QFileInfo(file).absoluteFilePath());
+            else
+                m_mainWindow->openWorksheetFile(QFileInfo(file).absoluteFilePath());
+        }
     }
     return takeScreenshots(options);
 }

@@ -1,10 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "MainWindow.h"
 
 #include "AgreementDialog.h"
+#include "BuildVersion.h"
 #include "CommandId.h"
 #include "GuiResources.h"
 #include "HelpWindow.h"
+#include "JournalWindow.h"
 #include "ProgramContext.h"
+#include "ScreenWindow.h"
 #include "SheetGridView.h"
 #include "SheetTableModel.h"
 #include "WorksheetDocumentHost.h"
@@ -12,6 +16,13 @@
 #include "dialogs/DialogManager.h"
 #include "dialogs/SignalsDialog.h"
 #include "graphs/ChartCommands.h"
+#include "journal/Journal.h"
+#include "journal/JournalPath.h"
+#include "journal/JournalRecording.h"
+#include "journal/JournalSheet.h"
+#include "screen/Screen.h"
+#include "screen/ScreenFile.h"
+#include "screen/StepRecording.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -28,6 +39,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QToolBar>
@@ -177,6 +189,18 @@ void MainWindow::createActions() {
         });
         m_recentFileActions.append(action);
     }
+    for (int i = 0; i < RecentFileCount; ++i) {
+        auto *action = new QAction(this);
+        action->setVisible(false);
+        action->setData(CommandId::RecentScreen);
+        action->setObjectName(QStringLiteral("recentScreen%1").arg(i + 1));
+        connect(action, &QAction::triggered, this, [this, i] {
+            const auto &screens = m_context.application().recentScreens;
+            if (i < static_cast<int>(screens.size()))
+                openScreenFile(QString::fromStdString(screens[static_cast<std::size_t>(i)]));
+        });
+        m_recentScreenActions.append(action);
+    }
     m_windowListGroup = new QActionGroup(this);
 }
 
@@ -214,6 +238,8 @@ void MainWindow::createMenus() {
         menu->addAction(m_actionsById.value(entry.id).at(use));
         if (entry.id == CommandId::RecentFile)
             menu->addActions(m_recentFileActions);
+        if (entry.id == CommandId::RecentScreen)
+            menu->addActions(m_recentScreenActions);
     }
     m_windowMenu = menus.value(QStringLiteral("View/&Window"));
     connect(m_windowMenu, &QMenu::aboutToShow, this, [this] { updateWindowMenu(); });
@@ -395,6 +421,118 @@ void MainWindow::updateRecentFileActions() {
         placeholder->setVisible(!any);
         placeholder->setEnabled(false);
     }
+    const auto &screens = m_context.application().recentScreens;
+    for (int i = 0; i < RecentFileCount; ++i) {
+        QAction *action = m_recentScreenActions[i];
+        const bool shown = i < static_cast<int>(screens.size());
+        action->setVisible(shown);
+        if (shown) {
+            const QString file = QString::fromStdString(screens[static_cast<std::size_t>(i)]);
+            action->setText(
+                QStringLiteral("%1 %2").arg(QChar(u'A' + i)).arg(QDir::toNativeSeparators(file)));
+            action->setStatusTip(tr("Open this screen file"));
+        }
+    }
+    if (QAction *placeholder = commandAction(CommandId::RecentScreen)) {
+        placeholder->setVisible(screens.empty());
+        placeholder->setEnabled(false);
+    }
+}
+
+void MainWindow::noteRecentScreen(const QString &path) {
+    m_context.application().addRecentScreen(QFileInfo(path).absoluteFilePath().toStdString());
+    updateRecentFileActions();
+}
+
+QList<ScreenWindow *> MainWindow::screenWindows() const {
+    QList<ScreenWindow *> windows;
+    for (const QPointer<ScreenWindow> &window : m_screenWindows) {
+        if (window)
+            windows.append(window.data());
+    }
+    return windows;
+}
+
+ScreenWindow *MainWindow::showScreenWindow(ScreenWindow *window) {
+    window->setParent(this, Qt::Window);
+    m_screenWindows.removeAll(nullptr);
+    m_screenWindows.append(window);
+    connect(window, &ScreenWindow::saved, this,
+            [this](const QString &path) { noteRecentScreen(path); });
+    connect(window, &ScreenWindow::runFinished, this,
+            [this, window = QPointer<ScreenWindow>(window)](
+                std::shared_ptr<const ScreenRunResult> result, const QString &title) {
+                WorksheetView *view = fileNew();
+                if (!view)
+                    return;
+                view->sheet().copyAllFrom(result->sheet);
+                view->document().setTitle(title.toStdString());
+                // Every run from the Screen menu is recorded, as the batch tool's are.
+                if (window) {
+                    const std::optional<CalendarDate> &asOf = window->runAsOf();
+                    recordScreenRun(*view, window->editor().screen(),
+                                    asOf ? isoDateText(*asOf) : std::string());
+                }
+                updateWindowTitle();
+                updateCommandStates();
+            });
+    window->show();
+    window->raise();
+    window->activateWindow();
+    return window;
+}
+
+ScreenWindow *MainWindow::saveStepsAsScreen() {
+    WorksheetView *view = activeWorksheetView();
+    if (!view)
+        return nullptr;
+    const Screen screen =
+        screenOfWorksheetSteps(view->sheet().worksheetSteps(), view->document().title());
+    if (screen.steps.empty()) {
+        QMessageBox::information(this, tr("Save Steps as Screen"),
+                                 tr("This worksheet keeps no steps: add issues, run signals, "
+                                    "rank or filter it first."));
+        return nullptr;
+    }
+    ScreenWindow *window = showScreenWindow(new ScreenWindow(ScreenEditor(screen)));
+    window->saveAs();
+    return window;
+}
+
+ScreenWindow *MainWindow::openScreen() {
+    const QString path = m_context.user().chooseFileToOpen(
+        QString::fromStdString(m_context.application().programDirectory.string()),
+        {QStringLiteral("Screen Files (*.wscreen)")});
+    if (path.isEmpty())
+        return nullptr;
+    return openScreenFile(path);
+}
+
+ScreenWindow *MainWindow::openScreenFile(const QString &path) {
+    const QFileInfo info(path);
+    const ScreenFileResult read = ScreenFile::load(info.absoluteFilePath().toStdString());
+    if (!read.screen) {
+        QMessageBox::warning(
+            this, tr("Open Screen"),
+            QString::fromStdString(read.problem.text(info.fileName().toStdString())));
+        return nullptr;
+    }
+    noteRecentScreen(info.absoluteFilePath());
+    return showScreenWindow(
+        new ScreenWindow(ScreenEditor(*read.screen, info.absoluteFilePath().toStdString())));
+}
+
+ScreenWindow *MainWindow::runScreen() {
+    ScreenWindow *window = nullptr;
+    for (ScreenWindow *open : screenWindows()) {
+        if (open->isActiveWindow())
+            window = open;
+    }
+    if (!window)
+        window = openScreen();
+    if (window)
+        window->run();
+    return window;
 }
 
 void MainWindow::updateWindowMenu() {
@@ -506,6 +644,61 @@ void MainWindow::showHelp() {
     m_context.user().setWaitCursor(false);
 }
 
+void MainWindow::showJournal() {
+    if (!m_journalWindow) {
+        m_journalWindow =
+            new JournalWindow(chooseJournalPath({}, m_context.settings().journalPath), this);
+        m_journalWindow->setAttribute(Qt::WA_DeleteOnClose);
+        connect(m_journalWindow, &JournalWindow::runOpenRequested, this,
+                [this](qint64 run) { openJournalRun(run); });
+    } else {
+        m_journalWindow->refresh();
+    }
+    m_journalWindow->show();
+    m_journalWindow->raise();
+    m_journalWindow->activateWindow();
+}
+
+WorksheetView *MainWindow::openJournalRun(std::int64_t run) {
+    const std::filesystem::path path = chooseJournalPath({}, m_context.settings().journalPath);
+    std::optional<RecordedRun> recorded;
+    try {
+        Journal journal = Journal::open(path, JournalAccess::Read);
+        recorded = journal.run(run);
+    } catch (const JournalError &error) {
+        m_context.user().showMessage(error.what());
+        return nullptr;
+    }
+    if (!recorded)
+        return nullptr;
+    Sheet sheet;
+    putJournalRun(*recorded, sheet);
+    WorksheetView *view = fileNew();
+    if (!view)
+        return nullptr;
+    view->sheet().copyAllFrom(sheet);
+    view->document().setTitle(sheet.title());
+    return view;
+}
+
+std::optional<std::int64_t> MainWindow::recordScreenRun(WorksheetView &view, const Screen &screen,
+                                                        const std::string &asOf) {
+    const std::filesystem::path path = chooseJournalPath({}, m_context.settings().journalPath);
+    const JournalRunFacts facts{screen.name,      screenStepsHash(screen), asOf,
+                                journalTimeNow(), WINNOW_VERSION,          screen.folder.string()};
+    const JournalRecordingResult recording = recordScreenResult(path, view.sheet(), facts);
+    if (recording.problem) {
+        m_context.user().showMessage(recording.problem->what());
+        return std::nullopt;
+    }
+    putJournalMarks(view.sheet(), recording.diff);
+    statusBar()->showMessage(
+        tr("Recorded as run %1 in the journal.").arg(static_cast<qint64>(*recording.run)));
+    if (m_journalWindow)
+        m_journalWindow->refresh();
+    return recording.run;
+}
+
 void MainWindow::closeEvent(QCloseEvent *event) {
     // A Signals run stops at its next row, with the rows done kept, before the program asks
     // about the worksheets.
@@ -550,7 +743,11 @@ void MainWindow::dropEvent(QDropEvent *event) {
 
 void MainWindow::openDroppedUrls(const QList<QUrl> &urls) {
     for (const QUrl &url : urls) {
-        if (url.isLocalFile() && QFileInfo(url.toLocalFile()).isFile())
+        if (!url.isLocalFile() || !QFileInfo(url.toLocalFile()).isFile())
+            continue;
+        if (url.toLocalFile().endsWith(QStringLiteral(".wscreen"), Qt::CaseInsensitive))
+            openScreenFile(url.toLocalFile());
+        else
             openWorksheetFile(url.toLocalFile());
     }
 }

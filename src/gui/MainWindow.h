@@ -1,11 +1,17 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include "JournalWindow.h"
 
 #include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -18,12 +24,14 @@ class QToolBar;
 class QUrl;
 
 namespace winnow {
+struct Screen;
 struct WorksheetOpening;
-}
+} // namespace winnow
 
 namespace winnow::gui {
 
 class ChartCommands;
+class ScreenWindow;
 class DialogManager;
 class HelpWindow;
 class ProgramContext;
@@ -108,10 +116,33 @@ public:
     // A worksheet file was written or read: it goes to the top of the recent-file list.
     void noteRecentFile(const QString &path);
 
+    // The Screen menu. Save Steps as Screen opens the active worksheet's steps in a screen
+    // window and asks where to save them; Open Screen asks for a screen file (or opens the
+    // one given) in a screen window; Run Screen runs the active screen window's screen, or
+    // asks for a file and runs it. A run's result opens as a new worksheet titled with the
+    // screen's name and its as-of date.
+    ScreenWindow *saveStepsAsScreen();
+    ScreenWindow *openScreen();
+    ScreenWindow *openScreenFile(const QString &path);
+    ScreenWindow *runScreen();
+    // The screen windows open now.
+    QList<ScreenWindow *> screenWindows() const;
+    void noteRecentScreen(const QString &path);
+
     // The notice dialog, as the About command shows it.
     void showAbout();
     // The bundled user guide.
     void showHelp();
+    // The Journal window, onto the journal the settings name (or the default one).
+    void showJournal();
+    JournalWindow *journalWindow() const { return m_journalWindow; }
+    // Opens a recorded run as a new worksheet titled after its screen and run.
+    WorksheetView *openJournalRun(std::int64_t run);
+    // Records a screen's result, shown in view, in the journal and marks its issues "New" or
+    // "Kept" in a column of their own; a journal that cannot take the run is said in a
+    // message, the worksheet kept. Returns the run's id.
+    std::optional<std::int64_t> recordScreenRun(WorksheetView &view, const Screen &screen,
+                                                const std::string &asOf);
 
     // Brings the menu and toolbar states, check marks and titles up to date.
     void updateCommandStates();
@@ -132,6 +163,7 @@ private:
     WorksheetView *createWorksheetWindow(WorksheetDocumentHost *document, WorksheetOpening opening);
     void updateWindowTitle();
     void updateRecentFileActions();
+    ScreenWindow *showScreenWindow(ScreenWindow *window);
     void updateWindowMenu();
     void updateLockIndicators(int key);
     void closeOwnedWindows();
@@ -141,6 +173,8 @@ private:
     QToolBar *m_toolBar = nullptr;
     QMenu *m_windowMenu = nullptr;
     QList<QAction *> m_recentFileActions;
+    QList<QAction *> m_recentScreenActions;
+    QList<QPointer<ScreenWindow>> m_screenWindows;
     QList<QAction *> m_windowListActions;
     QActionGroup *m_windowListGroup = nullptr;
     QList<QAction *> m_actions;
@@ -153,6 +187,7 @@ private:
     bool m_numLock = false;
     bool m_scrollLock = false;
     QPointer<HelpWindow> m_helpWindow;
+    QPointer<JournalWindow> m_journalWindow;
     // Made once the actions exist; the chart windows they own go before the actions.
     std::unique_ptr<DialogManager> m_dialogs;
     std::unique_ptr<ChartCommands> m_chartCommands;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandId.h"
 #include "MainWindow.h"
 #include "graphs/ChartCommands.h"
@@ -103,6 +104,11 @@ const std::vector<MainWindow::CommandEntry> &MainWindow::commandTable() {
          .text = "&Export...",
          .statusTip = "Write the active worksheet as an XLSX workbook or as CSV",
          .toolTip = "Export"},
+        {.id = Id::FileReport,
+         .menu = "&File",
+         .text = "&Report...",
+         .statusTip = "Write a report of the active worksheet as an HTML page or a PDF",
+         .toolTip = "Report"},
         separator("&File"),
         {.id = Id::FilePrint,
          .menu = "&File",
@@ -133,6 +139,14 @@ const std::vector<MainWindow::CommandEntry> &MainWindow::commandTable() {
          .menu = "&File",
          .text = "Recent File",
          .statusTip = "Open a recently used worksheet file",
+         .availability = Availability::RecentFiles,
+         .run = [](MainWindow &) {}},
+        separator("&File"),
+        // The recent screens follow their own placeholder.
+        {.id = Id::RecentScreen,
+         .menu = "&File",
+         .text = "Recent Screen",
+         .statusTip = "Open a recently used screen file",
          .availability = Availability::RecentFiles,
          .run = [](MainWindow &) {}},
         separator("&File"),
@@ -336,6 +350,28 @@ const std::vector<MainWindow::CommandEntry> &MainWindow::commandTable() {
          .availability = Charts,
          .run = carriedOutByTheCharts},
 
+        // Screen
+        {.id = Id::SaveStepsAsScreen,
+         .menu = "&Screen",
+         .text = "Save Steps as Screen\u2026",
+         .statusTip = "Save the steps that made the active worksheet as a screen file",
+         .toolTip = "Save Steps as Screen",
+         .run = [](MainWindow &window) { window.saveStepsAsScreen(); }},
+        {.id = Id::OpenScreen,
+         .menu = "&Screen",
+         .text = "Open Screen\u2026",
+         .statusTip = "Open a screen file to edit and run its steps",
+         .toolTip = "Open Screen",
+         .availability = Always,
+         .run = [](MainWindow &window) { window.openScreen(); }},
+        {.id = Id::RunScreen,
+         .menu = "&Screen",
+         .text = "Run Screen",
+         .statusTip = "Run a screen and open its result as a new worksheet",
+         .toolTip = "Run Screen",
+         .availability = Always,
+         .run = [](MainWindow &window) { window.runScreen(); }},
+
         // View
         {.id = Id::WindowNew,
          .menu = "View/&Window",
@@ -425,6 +461,14 @@ const std::vector<MainWindow::CommandEntry> &MainWindow::commandTable() {
              [](MainWindow &window) {
                  window.statusBar()->setVisible(!window.statusBar()->isVisible());
              }},
+
+        {.id = Id::ViewJournal,
+         .menu = "View",
+         .text = "&Journal",
+         .statusTip = "Show the journal of screen runs: what passed when, what is new or dropped",
+         .toolTip = "Journal",
+         .availability = Always,
+         .run = [](MainWindow &window) { window.showJournal(); }},
 
         // Help
         separator("&Help"),

@@ -1,10 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "QtUserInteraction.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QUrl>
 
 namespace winnow::gui {
 
@@ -121,8 +124,8 @@ QString QtUserInteraction::chooseFileToOpen(const QString &directory, const QStr
 }
 
 QString QtUserInteraction::chooseFileToSave(const QString &directory, const QString &proposal,
-                                            const QStringList &filters) {
-    QFileDialog dialog(m_parentWindow, QStringLiteral("Save As"), directory);
+                                            const QStringList &filters, const QString &title) {
+    QFileDialog dialog(m_parentWindow, title, directory);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters(filters);
@@ -132,6 +135,10 @@ QString QtUserInteraction::chooseFileToSave(const QString &directory, const QStr
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+bool QtUserInteraction::openWithDesktop(const QString &path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 QString QtUserInteraction::chooseFileToExport(const QString &directory, const QString &proposal) {

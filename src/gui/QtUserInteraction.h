@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/UserInteraction.h"
@@ -44,10 +45,14 @@ public:
     // text when the user cancels.
     virtual QString chooseFileToOpen(const QString &directory, const QStringList &filters);
     virtual QString chooseFileToSave(const QString &directory, const QString &proposal,
-                                     const QStringList &filters);
+                                     const QStringList &filters,
+                                     const QString &title = QStringLiteral("Save As"));
     // The file dialog of File Export: an XLSX or a CSV file. A name typed without either
     // extension gets the one of the chosen file type.
     virtual QString chooseFileToExport(const QString &directory, const QString &proposal);
+    // Opens a file in the desktop's own program for it (a report in the browser or the PDF
+    // viewer); false when none could be started.
+    virtual bool openWithDesktop(const QString &path);
 
     // Whether the wait cursor is shown now.
     bool waitCursorShown() const { return m_waitCursor; }

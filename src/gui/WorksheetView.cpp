@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WorksheetView.h"
 
+#include "BuildVersion.h"
 #include "CalculationDialog.h"
 #include "CellAlignmentDialog.h"
 #include "CellBorderDialog.h"
@@ -13,8 +15,11 @@
 #include "SheetTableModel.h"
 #include "SortDialog.h"
 #include "WorksheetDocumentHost.h"
+#include "app/SilentUserInteraction.h"
 #include "dialogs/DialogManager.h"
 #include "engine/RowOperationDriver.h"
+#include "report/ReportFile.h"
+#include "report/WorksheetReport.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/WorksheetFile.h"
 #include "worksheet/export/WorksheetExport.h"
@@ -30,6 +35,7 @@
 #include <QMdiSubWindow>
 #include <QMimeData>
 #include <QPageSetupDialog>
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -269,6 +275,9 @@ void WorksheetView::handleCommand(int commandId) {
         return;
     case Id::FileExport:
         exportWorksheet();
+        return;
+    case Id::FileReport:
+        reportWorksheet();
         return;
     case Id::FilePrint:
         printWithDialog();
@@ -639,6 +648,54 @@ bool WorksheetView::exportWorksheet() {
     if (!notice.empty())
         m_context.user().showMessage(notice);
     m_context.user().showStatus("Exported to " + path.string());
+    return true;
+}
+
+bool WorksheetView::reportWorksheet() {
+    std::string proposal = m_document.title();
+    proposal = proposal.substr(0, proposal.find('.'));
+    if (proposal.empty())
+        proposal = "Winnow";
+    const QString html = QStringLiteral("HTML page (*.html)");
+    const QString pdf = QStringLiteral("PDF document (*.pdf)");
+    const QString chosen = m_context.user().chooseFileToSave(
+        QString::fromStdString(m_context.application().programDirectory.string()),
+        QString::fromStdString(proposal + "-report.html"), {html, pdf}, QStringLiteral("Report"));
+    if (chosen.isEmpty())
+        return false;
+    const std::string path = chosen.toStdString();
+    if (!reportFormatOf(path)) {
+        m_context.user().showMessage(
+            "A report is written as an HTML page (.html) or a PDF (.pdf).");
+        return false;
+    }
+
+    WorksheetReportRequest request;
+    request.name = m_document.title().empty() ? proposal : m_document.title();
+    request.source = m_document.title();
+    request.programVersion = "winnow2 " WINNOW_VERSION;
+    request.ranAt = reportTimeText(std::time(nullptr));
+    request.graphs = GraphParameters::of(m_context.settings());
+    // The charts' runs ask nothing and show nothing: what they could not draw is in the
+    // report's notes. They write no cell, so the view's sheet is read as it stands.
+    SilentUserInteraction silent;
+    RowOperationDriver driver(*m_sheet, m_context.fileCache(), silent);
+    const PaperSize paper = printer().pageLayout().pageSize().id() == QPageSize::Letter
+                                ? PaperSize::Letter
+                                : PaperSize::A4;
+    m_context.user().setWaitCursor(true);
+    const Report report = buildWorksheetReport(request, driver);
+    const std::string error = writeReportFile(report, path, paper);
+    m_context.user().setWaitCursor(false);
+    if (!error.empty()) {
+        m_context.user().showMessage(error);
+        return false;
+    }
+    m_context.user().showStatus("Report written to " + path);
+    if (m_context.user().askYesNo("The report is written to " + path + ".\nOpen it now?",
+                                  UserInteraction::Icon::Information) &&
+        !m_context.user().openWithDesktop(chosen))
+        m_context.user().showMessage("No program could be started to open " + path + ".");
     return true;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "engine/OperationCatalog.h"
@@ -84,6 +85,9 @@ public:
     bool saveAs();
     // Writes the worksheet as an XLSX workbook or as CSV, to a file the user chooses.
     bool exportWorksheet();
+    // File Report: writes a report of the worksheet as an HTML page or a PDF where the user
+    // chooses, then offers to open it.
+    bool reportWorksheet();
 
     // Prints the sheet's used cells as a table; the PDF form writes a file.
     void printSheet(QPrinter &printer);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CliCommand.h"
 #include "NearestName.h"
 #include "PipelineFixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A command that fails (exit status 1) leaves its output as it was: OUT keeps its bytes and
 // standard output stays empty, unless the command's help names the part it writes then.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // winnow2-cli against hostile inputs: special files, CR line ends, limits, names a worksheet
 // cannot keep, failures that must not look like success, and saves racing each other.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "support/CliRun.h"
@@ -6,6 +7,7 @@
 #include "worksheet/WorksheetFile.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
@@ -13,19 +15,28 @@
 
 namespace winnow::testing {
 
-// The demo data set, made once by the CLI's demo command, and a scratch directory per test
-// in which the commands run and leave their worksheets.
+// The demo data set and a scratch directory per test in which the commands run and leave
+// their worksheets. Under CTest the demo data set is made once for every test process, by the
+// cli_demo_data fixture, which names it in WINNOW_CLI_DEMO_DATA: writing its files (each
+// flushed to the disk) in each of the many processes cost more than most of the tests. Run by
+// hand, the test program makes a demo data set of its own.
 class PipelineFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        sDemo = std::make_unique<TemporaryDirectory>();
-        CliRun run = runCliIn(*sDemo, {"demo", "data"});
+        if (const char *shared = std::getenv("WINNOW_CLI_DEMO_DATA"); shared && *shared) {
+            sDemoData = shared;
+            ASSERT_TRUE(std::filesystem::is_directory(sDemoData / "MS")) << sDemoData;
+            return;
+        }
+        sOwnDemo = std::make_unique<TemporaryDirectory>();
+        CliRun run = runCliIn(*sOwnDemo, {"demo", "data"});
         ASSERT_EQ(run.status, 0) << run.err;
+        sDemoData = *sOwnDemo / "data";
     }
-    static void TearDownTestSuite() { sDemo.reset(); }
+    static void TearDownTestSuite() { sOwnDemo.reset(); }
 
-    static std::string metaStockDirectory() { return (*sDemo / "data/MS").string(); }
-    static std::string asciiDirectory() { return (*sDemo / "data/ASCII").string(); }
+    static std::string metaStockDirectory() { return (sDemoData / "MS").string(); }
+    static std::string asciiDirectory() { return (sDemoData / "ASCII").string(); }
 
     CliRun cli(const std::vector<std::string> &arguments, const std::string &input = {}) const {
         return runCliIn(m_scratch, arguments, input);
@@ -64,7 +75,8 @@ protected:
     TemporaryDirectory m_scratch;
 
 private:
-    inline static std::unique_ptr<TemporaryDirectory> sDemo;
+    inline static std::filesystem::path sDemoData;
+    inline static std::unique_ptr<TemporaryDirectory> sOwnDemo;
 };
 
 } // namespace winnow::testing

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The batch tool builds typed requests for the core's services and never drives a dialog's
 # controller: no file of src/cli includes one (the screening and import controllers are
 # named *Controller.h).

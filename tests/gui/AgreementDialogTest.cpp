@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "AgreementDialog.h"
 
 #include "CommandId.h"
@@ -90,8 +91,9 @@ void AgreementDialogTest::helpOpensTheBundledGuide() {
 
 void AgreementDialogTest::guideHasASectionPerFeatureAndItsLinksResolve() {
     HelpWindow help;
-    const QStringList sections{"starting", "worksheets", "editing",   "files",  "importing",
-                               "signals",  "ranking",    "filtering", "graphs", "commandline"};
+    const QStringList sections{"starting",  "worksheets",  "editing", "files",
+                               "importing", "signals",     "ranking", "filtering",
+                               "graphs",    "commandline", "screens"};
     QFile index(QStringLiteral(":/guide/index.html"));
     QVERIFY(index.open(QIODevice::ReadOnly));
     const QString source = QString::fromUtf8(index.readAll());

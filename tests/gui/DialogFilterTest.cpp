@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Filtering Signals dialog on screen: what opening shows, the condition markers,
 // cell-value filters run on the worksheet itself and on a copy, and signal conditions, whose
 // rows are computed off the GUI thread.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The import dialogs on screen: the Add Issues dialog and its data-type buttons, the Add
 // Issues file dialog with its list, add buttons and date options, and the Directory
 // Selection dialog walked with the mouse.

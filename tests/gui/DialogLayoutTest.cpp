@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every dialog and list laid out with real content: no caption, list heading or choice box is
 // cut short, no two controls lie on one another, and each dialog fits the screen. The test runs
 // on a 1280x900 screen, and again at twice the scale, as on a high-density screen. With

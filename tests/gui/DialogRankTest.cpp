@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Rank Selected Column dialog on screen: its indicators, the grid clicks that choose the
 // column, a ranking into a new worksheet, the input errors and the single instance.
 

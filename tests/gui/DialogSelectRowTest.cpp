@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Select Row dialog on screen: the entry check, several dialogs at once, Cancel, and the
 // graph command that goes on once its index row is chosen.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Signals for Ranking dialog on screen: what opening shows, the selection buttons, runs
 // with their column headings and progress, and what the dialog and the rest of the program
 // do while a run computes its rows off the GUI thread (Pause and Continue, Close, a second
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 using namespace winnow;
@@ -37,7 +39,7 @@ const char *const SignalNames[] = {"signalAlpha",      "signalBeta",       "sign
                                    "signalSellVol",    "signalStd",        "signalRating",
                                    "signalVolatility", "signalClosePrice", "signalVolume",
                                    "signalHighPrice",  "signalLowPrice",   "signalRange"};
-constexpr int SignalCount = 12;
+constexpr int SignalCount = static_cast<int>(std::size(SignalNames));
 
 QList<unsigned> indicators(SignalsDialog *dialog) {
     QList<unsigned> colours;

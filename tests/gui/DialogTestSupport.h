@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Shared pieces of the dialog and end-to-end tests: a user who answers from a script, a
@@ -53,7 +54,8 @@ public:
     }
     Answer askSaveChanges(const std::string &) override { return Answer::No; }
     QString chooseFileToOpen(const QString &, const QStringList &) override { return fileToOpen; }
-    QString chooseFileToSave(const QString &, const QString &, const QStringList &) override {
+    QString chooseFileToSave(const QString &, const QString &, const QStringList &,
+                             const QString & = {}) override {
         return fileToSave;
     }
 

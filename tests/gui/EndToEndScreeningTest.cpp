@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A new user's session, through the real dialogs: the program starts with the Add Issues
 // dialog, all issues of the demo data directory are added, the index issue is marked in
 // the grid, all twelve signals are generated, the worksheet is ranked by Alpha keeping the
@@ -8,9 +9,13 @@
 #include "DesktopApplication.h"
 #include "DialogTestSupport.h"
 #include "WorksheetDocumentHost.h"
+#include "app/SilentUserInteraction.h"
 #include "dialogs/FilterDialog.h"
 #include "dialogs/RankDialog.h"
 #include "dialogs/SignalsDialog.h"
+#include "screen/ScreenFile.h"
+#include "screen/ScreenRunner.h"
+#include "screen/StepRecording.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/WorksheetFile.h"
 
@@ -255,6 +260,29 @@ void EndToEndScreeningTest::newUserSession() {
         QVERIFY(!view->document().isModified());
     }
     QVERIFY(user.messages.empty());
+
+    // 7. The worksheet kept the steps the dialogs took; saved as a screen and run the way
+    //    winnow2-cli screen run runs it, they give the same worksheet.
+    const std::string savedScreen = programDirectory.filePath("kept.wscreen").toStdString();
+    QCOMPARE(ScreenFile::save(screenOfWorksheetSteps(original->sheet().worksheetSteps(), "kept"),
+                              savedScreen),
+             std::string());
+    const ScreenFileResult keptScreen = ScreenFile::load(savedScreen);
+    QVERIFY(keptScreen.screen);
+    QCOMPARE(keptScreen.screen->steps.size(), std::size_t(3));
+    QCOMPARE(keptScreen.screen->steps[0].command, std::string("add"));
+    QCOMPARE(keptScreen.screen->steps[1].command, std::string("signals"));
+    QCOMPARE(keptScreen.screen->steps[2].command, std::string("filter"));
+    ScreenRunRequest request;
+    request.screen = *keptScreen.screen;
+    SilentUserInteraction silent;
+    const ScreenRunResult rerun =
+        runScreen(request, [&silent](const StepOptions &) -> UserInteraction & { return silent; });
+    QVERIFY(rerun.succeeded);
+    Sheet dialogs;
+    dialogs.copyAllFrom(original->sheet());
+    dialogs.setWorksheetSteps({});
+    QCOMPARE(WorksheetFile::toText(rerun.sheet), WorksheetFile::toText(dialogs));
 }
 
 QTEST_MAIN(EndToEndScreeningTest)

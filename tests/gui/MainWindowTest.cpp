@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "CommandId.h"
 #include "ScriptedQtUserInteraction.h"
 #include "SheetGridView.h"
@@ -103,6 +104,7 @@ void MainWindowTest::menusHoldTheirItemsInOrder_data() {
                                          "&Save\tCtrl+S 57603",
                                          "Save &As... 57604",
                                          "&Export... 32870",
+                                         "&Report... 32871",
                                          "-",
                                          "&Print...\tCtrl+P 57607",
                                          "Print Pre&view 57609",
@@ -110,6 +112,8 @@ void MainWindowTest::menusHoldTheirItemsInOrder_data() {
                                          "P&rint Setup... 32810",
                                          "-",
                                          "Recent File 57616",
+                                         "-",
+                                         "Recent Screen 32903",
                                          "-",
                                          "E&xit 208"};
     QTest::newRow("Edit") << "&Edit"
@@ -190,10 +194,14 @@ void MainWindowTest::menusHoldTheirItemsInOrder_data() {
                                            "   Vertical Cursor Line 32855",
                                            "   Draw Line 32857",
                                            "   Reset Graph - Clear All Lines 32858"};
+    QTest::newRow("Screen") << "&Screen"
+                            << ""
+                            << QStringList{"Save Steps as Screen\u2026 32900",
+                                           "Open Screen\u2026 32901", "Run Screen 32902"};
     QTest::newRow("View") << "View"
-                          << ""
-                          << QStringList{"> &Window", "> Spreadsheet..", "&Toolbar 59392",
-                                         "Show Stored &Dates 32890", "&Status Bar 59393"};
+                          << "" << QStringList{"> &Window",         "> Spreadsheet..",
+                                               "&Toolbar 59392",    "Show Stored &Dates 32890",
+                                               "&Status Bar 59393", "&Journal 32880"};
     QTest::newRow("View/Window") << "View"
                                  << "&Window"
                                  << QStringList{"&New Window 57648", "&Cascade 57650",
@@ -226,7 +234,7 @@ void MainWindowTest::menusHoldTheirItemsInOrder() {
         return;
     }
     QCOMPARE(entriesOf(found), entries);
-    QCOMPARE(run.window().menuBar()->actions().size(), 8);
+    QCOMPARE(run.window().menuBar()->actions().size(), 9);
 }
 
 void MainWindowTest::commandStatesWithAndWithoutAWorksheet() {
@@ -286,7 +294,8 @@ void MainWindowTest::menusAndToolbarAreBuiltFromTheCommandTable() {
         if (!entry.menu)
             continue;
         QStringList &items = expectedMenus[QString::fromLatin1(entry.menu)];
-        items << (entry.isSeparator() ? QStringLiteral("-") : QString::fromLatin1(entry.text));
+        // The table's texts are UTF-8, as tr() reads them ("Save Steps as Screen…").
+        items << (entry.isSeparator() ? QStringLiteral("-") : QString::fromUtf8(entry.text));
         if (entry.isSeparator())
             continue;
         // Each command's action carries the entry's prompts, keys and check box.
@@ -307,8 +316,9 @@ void MainWindowTest::menusAndToolbarAreBuiltFromTheCommandTable() {
                 collect(action->menu(), path + QLatin1Char('/') + action->menu()->title());
                 continue;
             }
-            // The recent-file entries come from the list, not the table.
-            if (action->objectName().startsWith(QStringLiteral("recentFile")))
+            // The recent-file and recent-screen entries come from the lists, not the table.
+            if (action->objectName().startsWith(QStringLiteral("recentFile")) ||
+                action->objectName().startsWith(QStringLiteral("recentScreen")))
                 continue;
             // A section title is a separator with its title, drawn as a header.
             const bool plainSeparator = action->isSeparator() && action->text().isEmpty();
@@ -519,19 +529,20 @@ void MainWindowTest::toolbarButtonsInOrderWithGaps() {
 void MainWindowTest::promptsOfTheProgramsOwnCommands() {
     ProgramRun run;
     // Status-bar prompt and tooltip, as the program's string table has them (the misspelt
-    // status text of 32841 included).
+    // status text of the Alpha-Beta Plot included).
+    namespace Id = CommandId;
     const QList<std::tuple<int, QString, QString>> prompts{
-        {32808, "Add issues to document", "Add issues to document"},
-        {32840, "Plot scatter graph", "Plot scatter graph"},
-        {32841, "Plot aplha/beta graph", "Plot alpha/beta graph"},
-        {32843, "Plot alpha histogram", "Plot alpha histogram"},
-        {32844, "Plot beta histogram", "Plot beta histogram"},
-        {32854, "Plot price/volume graph", "Plot price/volume graph"},
-        {32855, "Show/Hide vertical cursor", "Show/Hide vertical cursor"},
-        {32857, "Enable/disable line drawing", "Enable/disable line drawing"},
-        {32858, "Reset graph", "Reset graph"},
-        {32859, "Restore column width", "Restore column width"},
-        {32860, "Expand column width", "Expand column width"},
+        {Id::AddIssues, "Add issues to document", "Add issues to document"},
+        {Id::ScatterGraph, "Plot scatter graph", "Plot scatter graph"},
+        {Id::AlphaBetaPlot, "Plot aplha/beta graph", "Plot alpha/beta graph"},
+        {Id::AlphaHistogram, "Plot alpha histogram", "Plot alpha histogram"},
+        {Id::BetaHistogram, "Plot beta histogram", "Plot beta histogram"},
+        {Id::PriceVolumeChart, "Plot price/volume graph", "Plot price/volume graph"},
+        {Id::VerticalCursor, "Show/Hide vertical cursor", "Show/Hide vertical cursor"},
+        {Id::DrawLine, "Enable/disable line drawing", "Enable/disable line drawing"},
+        {Id::ResetGraph, "Reset graph", "Reset graph"},
+        {Id::RestoreColumnWidth, "Restore column width", "Restore column width"},
+        {Id::ExpandColumnWidth, "Expand column width", "Expand column width"},
     };
     for (const auto &[id, status, tip] : prompts) {
         QAction *action = run.window().commandAction(id);
@@ -540,7 +551,7 @@ void MainWindowTest::promptsOfTheProgramsOwnCommands() {
         QCOMPARE(action->toolTip(), tip);
     }
     // Resting on a button shows its prompt in the message pane.
-    QAction *addIssues = run.window().commandAction(32808);
+    QAction *addIssues = run.window().commandAction(Id::AddIssues);
     addIssues->showStatusText(&run.window());
     QCOMPARE(run.window().statusBar()->currentMessage(), QStringLiteral("Add issues to document"));
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "DesktopApplication.h"
@@ -42,7 +43,7 @@ public:
         return fileToOpen;
     }
     QString chooseFileToSave(const QString &directory, const QString &proposal,
-                             const QStringList &filters) override {
+                             const QStringList &filters, const QString & = {}) override {
         saveDirectory = directory;
         saveProposal = proposal;
         saveFilters = filters;
@@ -54,6 +55,11 @@ public:
         saveDirectory = directory;
         exportProposal = proposal;
         return fileToExport;
+    }
+
+    bool openWithDesktop(const QString &path) override {
+        openedWithDesktop.push_back(path);
+        return true;
     }
 
     // Answers.
@@ -78,6 +84,7 @@ public:
     QString exportProposal;
     QStringList openFilters;
     QStringList saveFilters;
+    QStringList openedWithDesktop;
 };
 
 // A run of the program in a fresh program directory of its own, with the scripted user.

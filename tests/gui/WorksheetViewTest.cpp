@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "WorksheetView.h"
 
 #include "CommandId.h"
@@ -6,6 +7,7 @@
 #include "SheetTableModel.h"
 #include "WorksheetCommands.h"
 #include "WorksheetDocumentHost.h"
+#include "demodata/VendorFileWriter.h"
 #include "engine/RowOperationDriver.h"
 
 #include <QAbstractButton>
@@ -70,6 +72,7 @@ private slots:
     void formulasShowValuesAndFollowTheCalculationDialog();
     void defineNameDialogAddsAndDeletesNames();
     void exportWritesTheChosenFormat();
+    void reportWritesTheChosenFileAndOffersToOpenIt();
     void dateColumnsShowDatesUntilStoredDatesAreAsked();
     void controlEndGoesToTheLastUsedCell();
     void copyOffersTheShownValuesToOtherPrograms();
@@ -624,7 +627,8 @@ void WorksheetViewTest::undoAndRedoByKeys() {
     window.updateCommandStates();
     QCOMPARE(window.commandAction(CommandId::Undo)->text(), QStringLiteral("&Undo Typing\tCtrl+Z"));
 
-    // A sort moves rows; a clear empties a cell and its format stays.
+    // A number format and a clear are an undo step each: undoing the clear brings the text
+    // back in the format it kept, and undoing the format gives the cell its general one.
     view->sheet().setCellText(1, 2, "7");
     view->refreshFromSheet();
     select(*view, 1, 2, 1, 2);
@@ -739,6 +743,57 @@ void WorksheetViewTest::exportWritesTheChosenFormat() {
     QVERIFY(ProgramRun::readFile(run.path(QStringLiteral("out.csv"))).contains("3,6\r\n"));
     run.user().fileToExport = run.path(QStringLiteral("missing/out.xlsx"));
     trigger(window, CommandId::FileExport);
+    QCOMPARE(run.user().messages.size(), size_t(1));
+}
+
+void WorksheetViewTest::reportWritesTheChosenFileAndOffersToOpenIt() {
+    ProgramRun run;
+    MainWindow &window = run.window();
+    WorksheetView *view = window.activeWorksheetView();
+    Sheet &sheet = view->sheet();
+    // An index and one issue of 200 daily text records.
+    for (int row = 1; row <= 2; ++row) {
+        std::vector<PriceRecord> records;
+        for (int i = 0; i < 200; ++i) {
+            PriceRecord record;
+            record.Date = static_cast<float>(1250101 + (i / 28) * 100 + i % 28);
+            record.Close = 40.0f + static_cast<float>(row * (i % 17));
+            record.High = record.Close + 1.0f;
+            record.Low = record.Close - 1.0f;
+            record.Vol = 1000.0f + static_cast<float>(i);
+            records.push_back(record);
+        }
+        const QString file = run.path(QStringLiteral("F%1.TXT").arg(row));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray::fromStdString(demodata::encodeTextPriceFile(records)));
+        out.close();
+        sheet.setCellText(row, 1, "ASCII");
+        sheet.setCellText(row, 2, file.toStdString());
+        sheet.setCellText(row, 6, row == 1 ? "INDX" : "ACME");
+    }
+    sheet.setRowHeading(1, "index");
+
+    run.user().fileToSave = run.path(QStringLiteral("picks.html"));
+    trigger(window, CommandId::FileReport);
+    QCOMPARE(run.user().saveProposal, QStringLiteral("winnow1-report.html"));
+    const QByteArray page = ProgramRun::readFile(run.path(QStringLiteral("picks.html")));
+    QVERIFY(page.startsWith("<!DOCTYPE html>"));
+    QVERIFY(page.contains("ACME"));
+    QCOMPARE(run.user().questions.size(), size_t(1));
+    QVERIFY(QString::fromStdString(run.user().questions.back()).endsWith("Open it now?"));
+    QCOMPARE(run.user().openedWithDesktop, QStringList{run.path(QStringLiteral("picks.html"))});
+
+    run.user().answerYes = false;
+    run.user().fileToSave = run.path(QStringLiteral("picks.pdf"));
+    trigger(window, CommandId::FileReport);
+    QVERIFY(ProgramRun::readFile(run.path(QStringLiteral("picks.pdf"))).startsWith("%PDF-"));
+    QCOMPARE(run.user().openedWithDesktop.size(), 1);
+
+    // Neither a page nor a PDF: nothing is written, and the user is told why.
+    run.user().fileToSave = run.path(QStringLiteral("picks.txt"));
+    trigger(window, CommandId::FileReport);
+    QVERIFY(!QFile::exists(run.path(QStringLiteral("picks.txt"))));
     QCOMPARE(run.user().messages.size(), size_t(1));
 }
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs cmake/CheckLayers.cmake on small core trees written for each case, and fails when it
 # lets an include that reaches up a layer pass, or stops a tree that keeps to its layers.
 # Called with -DSCRIPT=<CheckLayers.cmake> and -DWORK_DIR=<a scratch folder of the build>.

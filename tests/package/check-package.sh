@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of a build folder, unpacks it into a scratch root and checks what
 # a user gets: the installed winnow2-cli runs the demo pipeline from there, the programs answer
 # --version, the bash completion completes commands, the desktop entry and the AppStream file
@@ -58,9 +59,12 @@ completed=$(bash -c 'source "$1"; COMP_WORDS=("$2" si); COMP_CWORD=1; _winnow2_c
 echo "== desktop entry, MIME type and AppStream file"
 desktop=$root/usr/share/applications/org.winnow2.Winnow2.desktop
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
-grep -q '^MimeType=application/x-winnow2-worksheet;$' "$desktop" || fail "the entry handles no .wnw"
+grep -q '^MimeType=application/x-winnow2-worksheet;application/x-winnow2-screen;$' "$desktop" ||
+    fail "the entry handles no .wnw and .wscreen"
 grep -q 'pattern="\*.wnw"' "$root/usr/share/mime/packages/org.winnow2.Winnow2.xml" ||
     fail "the MIME type has no *.wnw"
+grep -q 'pattern="\*.wscreen"' "$root/usr/share/mime/packages/org.winnow2.Winnow2.xml" ||
+    fail "the MIME type has no *.wscreen"
 appstreamcli validate --no-net "$root/usr/share/metainfo/org.winnow2.Winnow2.metainfo.xml" ||
     fail "appstreamcli validate"
 

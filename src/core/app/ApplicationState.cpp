@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/ApplicationState.h"
 
 #include "app/AtomicFileWriter.h"
@@ -90,16 +91,28 @@ void ApplicationState::removeRecentFile(const std::string &path) {
     recentFiles.erase(std::remove(recentFiles.begin(), recentFiles.end(), path), recentFiles.end());
 }
 
-void ApplicationState::readRecentFiles(FileOperations &files) {
-    recentFiles.clear();
+void ApplicationState::addRecentScreen(const std::string &path) {
+    if (!isUsablePath(path))
+        return;
+    recentScreens.erase(std::remove(recentScreens.begin(), recentScreens.end(), path),
+                        recentScreens.end());
+    recentScreens.insert(recentScreens.begin(), path);
+    if (recentScreens.size() > RecentFileCount)
+        recentScreens.resize(RecentFileCount);
+}
+
+namespace {
+
+// Reads one list of recent paths from its file; see readRecentFiles.
+std::vector<std::string> readPathList(FileOperations &files, const std::filesystem::path &file) {
+    std::vector<std::string> paths;
     // The list is a few short lines; reading no more than this keeps a damaged file harmless.
     std::string text;
-    if (readRegularFile(files, programDirectory / RecentFileName, MaximumRecentFileBytes, text) !=
-        FileReadResult::Read)
-        return;
-    text.resize(std::min(text.size(), RecentFileCount * (MaximumPathLength + 2)));
+    if (readRegularFile(files, file, MaximumRecentFileBytes, text) != FileReadResult::Read)
+        return paths;
+    text.resize(std::min(text.size(), ApplicationState::RecentFileCount * (MaximumPathLength + 2)));
     std::size_t start = 0;
-    while (recentFiles.size() < RecentFileCount && start < text.size()) {
+    while (paths.size() < ApplicationState::RecentFileCount && start < text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string::npos)
             end = text.size();
@@ -107,17 +120,33 @@ void ApplicationState::readRecentFiles(FileOperations &files) {
         start = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
-        if (isUsablePath(line) &&
-            std::find(recentFiles.begin(), recentFiles.end(), line) == recentFiles.end())
-            recentFiles.push_back(line);
+        if (isUsablePath(line) && std::find(paths.begin(), paths.end(), line) == paths.end())
+            paths.push_back(line);
     }
+    return paths;
+}
+
+bool writePathList(FileOperations &files, const std::filesystem::path &file,
+                   const std::vector<std::string> &paths) {
+    std::string text;
+    for (const std::string &path : paths)
+        text += path + "\n";
+    return AtomicFileWriter::write(file, text, nullptr, files);
+}
+
+} // namespace
+
+void ApplicationState::readRecentFiles(FileOperations &files) {
+    recentFiles = readPathList(files, programDirectory / RecentFileName);
+    recentScreens = readPathList(files, programDirectory / RecentScreenFileName);
 }
 
 bool ApplicationState::writeRecentFiles(FileOperations &files) const {
-    std::string text;
-    for (const std::string &path : recentFiles)
-        text += path + "\n";
-    return AtomicFileWriter::write(programDirectory / RecentFileName, text, nullptr, files);
+    const bool written = writePathList(files, programDirectory / RecentFileName, recentFiles);
+    // A program that never opened a screen leaves no list of them behind.
+    if (recentScreens.empty() && !std::filesystem::exists(programDirectory / RecentScreenFileName))
+        return written;
+    return writePathList(files, programDirectory / RecentScreenFileName, recentScreens) && written;
 }
 
 } // namespace winnow

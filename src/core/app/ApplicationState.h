@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/DataType.h"
@@ -28,6 +29,8 @@ public:
     static constexpr std::size_t RecentFileCount = 4;
     // Its file in the program directory.
     static constexpr const char *RecentFileName = "winnow.mru";
+    // The recent screen files are kept beside it, in a list of their own.
+    static constexpr const char *RecentScreenFileName = "winnowscreens.mru";
 
     explicit ApplicationState(std::filesystem::path programDirectory = {});
 
@@ -38,6 +41,8 @@ public:
     std::string fileToLoad;
     // Worksheet files opened or saved, newest first, at most RecentFileCount.
     std::vector<std::string> recentFiles;
+    // Screen files opened or saved, newest first, at most RecentFileCount.
+    std::vector<std::string> recentScreens;
 
     Mode mode() const { return m_mode; }
     // The data type being imported; Unknown unless the mode is ImportIssues.
@@ -60,11 +65,13 @@ public:
     // Puts a file at the top of the recent-file list, removing an older entry of it.
     void addRecentFile(const std::string &path);
     void removeRecentFile(const std::string &path);
+    void addRecentScreen(const std::string &path);
 
     // Reads and writes the recent-file list, one path a line, in the program directory.
     // A missing or unreadable file leaves the list empty; lines that are empty, too long or
     // hold control characters are passed over. Writing goes through a temporary file and
     // a rename; returns false when it failed, leaving the old file as it was.
+    // The recent screens are read and written with them, from and to their own file.
     void readRecentFiles(FileOperations &files = systemFileOperations());
     bool writeRecentFiles(FileOperations &files = systemFileOperations()) const;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <algorithm>
@@ -21,6 +22,12 @@ inline std::string asciiLowerCase(std::string_view text) {
     std::string lower(text);
     std::transform(lower.begin(), lower.end(), lower.begin(), toAsciiLower);
     return lower;
+}
+
+inline std::string asciiUpperCase(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(), toAsciiUpper);
+    return upper;
 }
 
 constexpr bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {

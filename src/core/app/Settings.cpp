@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Settings.h"
 
 #include "app/AtomicFileWriter.h"
@@ -209,8 +210,11 @@ bool Settings::parse(std::string_view text, const std::filesystem::path &program
             read.csvDirectory = decodeDirectory(*word);
         if (const std::optional<int> adjusted = reader.nextInteger())
             read.useAdjustedClose = *adjusted != 0;
-        if (const std::optional<int> threads = reader.nextInteger())
+        if (const std::optional<int> threads = reader.nextInteger()) {
             read.workerThreads = std::clamp(*threads, 0, MaximumWorkerThreads);
+            if (const std::optional<std::string_view> journal = reader.next())
+                read.journalPath = decodeDirectory(*journal);
+        }
     }
     *this = read;
     return true;
@@ -234,13 +238,15 @@ std::string Settings::toText(const std::filesystem::path &programDirectory) cons
     // The values after the data points are written only when one of them is not its
     // default, so that files that never set them stay as they were.
     if ((!csvDirectory.empty() && csvDirectory != defaultCsv) || useAdjustedClose ||
-        workerThreads != 0) {
+        workerThreads != 0 || !journalPath.empty()) {
         text += '\n' + encodeDirectory(csvDirectory.empty() ? defaultCsv : csvDirectory);
         text += '\n';
         text += useAdjustedClose ? '1' : '0';
     }
-    if (workerThreads != 0)
+    if (workerThreads != 0 || !journalPath.empty())
         text += '\n' + std::to_string(workerThreads);
+    if (!journalPath.empty())
+        text += '\n' + encodeDirectory(journalPath);
     return text;
 }
 
@@ -261,7 +267,7 @@ bool Settings::write(const std::filesystem::path &programDirectory, std::string 
 void Settings::bringIntoRange() {
     if (currentDataType > 200 || currentDataType < 0)
         currentDataType = DefaultDataType;
-    for (std::size_t index = 0; index < SignalCount; ++index) {
+    for (std::size_t index = 0; index < StatisticalSignalCount; ++index) {
         if (periods[index] < 1)
             periods[index] = DefaultPeriods[index];
         if (dataPoints[index] < 1)

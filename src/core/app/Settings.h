@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/DataType.h"
@@ -57,7 +58,7 @@ public:
         Rating,
         StandardDeviation,
         Volatility,
-        SignalCount
+        StatisticalSignalCount
     };
     enum FilterPeriod : std::size_t {
         VolatilityPeriodsAgo,
@@ -68,15 +69,16 @@ public:
     // The subdirectory names of the default directories, in Directory order.
     static constexpr std::array<std::string_view, DirectoryCount> DirectoryNames{
         "MS", "CPT", "CSI", "DATA", "DEDAVIDA", "ASCII", "FSDATA", "EXCEL"};
-    static constexpr std::array<int, SignalCount> DefaultPeriods{5, 5, 5, 5, 30, 40, 5};
+    static constexpr std::array<int, StatisticalSignalCount> DefaultPeriods{5, 5, 5, 5, 30, 40, 5};
     static constexpr std::array<int, FilterPeriodCount> DefaultFilterPeriods{1, 1};
-    static constexpr std::array<int, SignalCount> DefaultDataPoints{40, 40, 40, 40, 80, 40, 40};
+    static constexpr std::array<int, StatisticalSignalCount> DefaultDataPoints{40, 40, 40, 40,
+                                                                               80, 40, 40};
 
     int currentDataType = DefaultDataType;
     std::array<std::string, DirectoryCount> directories;
-    std::array<int, SignalCount> periods = DefaultPeriods;
+    std::array<int, StatisticalSignalCount> periods = DefaultPeriods;
     std::array<int, FilterPeriodCount> filterPeriods = DefaultFilterPeriods;
-    std::array<int, SignalCount> dataPoints = DefaultDataPoints;
+    std::array<int, StatisticalSignalCount> dataPoints = DefaultDataPoints;
     // The directory last chosen for CSV files, by default the program directory's "CSV".
     std::string csvDirectory;
     // Whether the engine takes a CSV issue's Adj Close column as its close.
@@ -87,6 +89,10 @@ public:
     // settings in the file only when it is not 0, so files that never set it stay as they were.
     int workerThreads = 0;
     static constexpr int MaximumWorkerThreads = 256;
+    // The journal screen runs are recorded in; empty for the default one. It follows the
+    // thread count (written as 0 then, if need be) only when set, so older files stay as
+    // they were and older programs read a newer file as before.
+    std::string journalPath;
 
     // Every value at its default; the directories are the program directory's
     // subdirectories "MS", "CPT", and so on (named only, never created).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 namespace winnow::EngineText {
@@ -14,6 +15,9 @@ inline constexpr char UnknownDataTypeMessage[] =
 // A computation whose single-precision arithmetic went beyond the range of a single (prices
 // near 3.4e38): its result is no number.
 inline constexpr char ValueOutOfRange[] = "Error - value out of range.";
+// Every cell of an issue that has no record in the ten days up to a run's as-of date: it was
+// not trading then.
+inline constexpr char NoDataAtAsOf[] = "Error - no data at the as-of date.";
 
 // Single records and record pairs.
 inline constexpr char CannotReadRecord[] = "Error-Cannot read the requested record";

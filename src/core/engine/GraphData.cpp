@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/GraphData.h"
 
 #include "engine/NumberText.h"
@@ -100,8 +101,8 @@ void GraphData::resetSeries() {
     histogramEntries.clear();
     AlphaValue = 0.0f;
     BetaValue = 0.0f;
-    MaxA = MaxB = MaxAlpha = MaxBeta = MaxHistogram = -1e8f;
-    MinA = MinB = MinAlpha = MinBeta = MinHistogram = 1e8f;
+    MaxA = MaxB = MaxAlpha = MaxBeta = MaxHistogram = -UnsetBound;
+    MinA = MinB = MinAlpha = MinBeta = MinHistogram = UnsetBound;
 }
 
 void GraphData::appendSeries(const GraphData &later) {

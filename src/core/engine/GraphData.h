@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <cmath>
@@ -9,6 +10,10 @@ namespace winnow {
 // The decimals of the prices, returns, alphas and betas of a graph series; dates and volumes
 // have none.
 inline constexpr int SeriesDecimals = 4;
+
+// Where a pair of bounds starts before any value widens it: the maximum at -UnsetBound, the
+// minimum at UnsetBound, so that the first value sets both.
+inline constexpr float UnsetBound = 1e8f;
 
 // One record of the price-volume chart.
 struct PriceVolumePoint {
@@ -64,16 +69,22 @@ struct GraphData {
 
     float AlphaValue = 0.0f;
     float BetaValue = 0.0f;
-    float MaxA = -1e8f;
-    float MinA = 1e8f;
-    float MaxB = -1e8f;
-    float MinB = 1e8f;
-    float MaxAlpha = -1e8f;
-    float MinAlpha = 1e8f;
-    float MaxBeta = -1e8f;
-    float MinBeta = 1e8f;
-    float MaxHistogram = -1e8f;
-    float MinHistogram = 1e8f;
+    // The bounds of what each chart draws on its two scales, A and B:
+    // - price-volume chart: A the closes, B the volumes;
+    // - alpha-beta plot: A the index's closes, B the closes (and the rolling alphas
+    //   and betas in their own bounds);
+    // - scatter graph: A the index's returns (across), B the returns (up);
+    // - histograms: their values, in MaxHistogram and MinHistogram.
+    float MaxA = -UnsetBound;
+    float MinA = UnsetBound;
+    float MaxB = -UnsetBound;
+    float MinB = UnsetBound;
+    float MaxAlpha = -UnsetBound;
+    float MinAlpha = UnsetBound;
+    float MaxBeta = -UnsetBound;
+    float MinBeta = UnsetBound;
+    float MaxHistogram = -UnsetBound;
+    float MinHistogram = UnsetBound;
 
     // Widens a pair of bounds to take in a value. The two tests are independent, so the first
     // value given after a reset sets both bounds. A value that is not finite (a return beyond

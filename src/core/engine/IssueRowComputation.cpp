@@ -1,7 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/IssueRowComputation.h"
 
 #include "app/DataType.h"
+#include "engine/AsOfSeries.h"
 #include "engine/CsvPriceSeries.h"
+#include "engine/EngineTexts.h"
 #include "engine/IndexedCsvSeries.h"
 #include "engine/NumberText.h"
 #include "marketdata/BinaryIssueFiles.h"
@@ -62,6 +65,14 @@ PriceSeries *openLoadedIndex(const LoadedIndex *index, std::string &errorText) {
     return index->series.get();
 }
 
+// The line count a text file is cut to as of a date (see asOfCount), its lines' dates read
+// from their digits.
+std::optional<std::int64_t> asOfLineCount(const TextLines &lines, std::int64_t lineCount,
+                                          const CalendarDate &asOf) {
+    return asOfCount(0, lineCount, asOf,
+                     [&lines](std::int64_t k) { return dateOfTextToken(lines.line(k)); });
+}
+
 // Adds the outputs of the two computations of a difference into one, in their order.
 void mergeInto(ComputationOutput &into, const ComputationOutput &from) {
     EngineResults merged = into;
@@ -115,10 +126,12 @@ ComputationOutput computeRequest(const ColumnRequest &request, Compute &&compute
 class BinaryIssue {
 public:
     BinaryIssue(const IssueFile &issue, const std::string &dataFile, std::int64_t lookback,
-                FileOperations &files, IssueRowBuffers &buffers)
+                const std::optional<CalendarDate> &asOf, FileOperations &files,
+                IssueRowBuffers &buffers)
         : m_issue(issue)
         , m_dataFile(dataFile)
         , m_lookback(lookback)
+        , m_asOf(asOf)
         , m_buffers(buffers) {
         m_records.file = ReadOnlyFile(files);
         m_records.bytes.swap(buffers.recordBytes);
@@ -158,6 +171,7 @@ public:
             output.ResultText = ErrorText::FieldBeyondRecordLength;
             return;
         }
+        m_searchLayout = &layout;
         if (!loadUnchanged()) {
             output.ResultText = m_errorText;
             return;
@@ -166,12 +180,37 @@ public:
             return; // a header that gives no records yields no result
         const BinaryRecords &records = m_loaded ? *m_loaded : m_records;
         LoadedBinarySeries series(records, m_recordCount, layout, &decodedThrough(records, layout));
-        runPriceComputation(
-            parameters, output, series, PriceFileKind::Binary, operation,
-            [index](std::string &errorText) { return openLoadedIndex(index, errorText); });
+        const IndexOpener openIndex = [index](std::string &errorText) {
+            return openLoadedIndex(index, errorText);
+        };
+        if (!m_asOf) {
+            runPriceComputation(parameters, output, series, PriceFileKind::Binary, operation,
+                                openIndex);
+            return;
+        }
+        const std::optional<std::int64_t> count = asOfCountThrough(layout, series);
+        if (!count) {
+            output.ResultText = EngineText::NoDataAtAsOf;
+            return;
+        }
+        AsOfSeries asOfSeries(series, *count);
+        runPriceComputation(parameters, output, asOfSeries, PriceFileKind::Binary, operation,
+                            openIndex);
     }
 
 private:
+    // The count the file is cut to as of the run's date, read through layout: once for each
+    // layout the requests use.
+    std::optional<std::int64_t> asOfCountThrough(const FieldLayout &layout, PriceSeries &series) {
+        for (const auto &[countLayout, count] : m_asOfCounts) {
+            if (countLayout == layout)
+                return count;
+        }
+        const std::optional<std::int64_t> count = asOfRecordCount(series, *m_asOf);
+        m_asOfCounts.emplace_back(layout, count);
+        return count;
+    }
+
     // The loaded records decoded through layout, once for each layout the requests use (the
     // first and the later passes' layouts at most).
     const std::vector<PriceRecord> &decodedThrough(const BinaryRecords &records,
@@ -203,14 +242,35 @@ private:
             return false;
         }
         if (m_recordCount > 0) {
-            // The windows end at most at the last record and start at most `lookback`
-            // records before it; a window clamped to record 1 reads on to 1 + its length.
-            const std::int64_t count = m_recordCount;
+            // The windows end at most at the last record (as of the run's date, the last one
+            // dated on or before it) and start at most `lookback` records before it; a window
+            // clamped to record 1 reads on to 1 + its length.
+            std::int64_t count = m_recordCount;
+            if (m_asOf) {
+                const std::optional<std::int64_t> asOfCount = searchAsOfCount();
+                if (!asOfCount)
+                    return true; // not trading then: every cell says so, nothing is loaded
+                count = *asOfCount;
+            }
             const std::int64_t first = std::max<std::int64_t>(count - m_lookback, 1);
             const std::int64_t end = std::max(count, 1 + m_lookback) + 1;
             loadBinaryRecords(m_records, m_issue.RecordLength, first, end - first);
         }
         return true;
+    }
+
+    // The as-of count found from the file itself, a record at a time, before any records are
+    // loaded; kept for the layout it was read through.
+    std::optional<std::int64_t> searchAsOfCount() {
+        m_records.recordLength = m_issue.RecordLength;
+        m_records.first = 0;
+        m_records.bytes.clear();
+        m_records.reachesEnd = false;
+        LoadedBinarySeries fromFile(m_records, m_recordCount, *m_searchLayout);
+        const std::optional<std::int64_t> count = asOfRecordCount(fromFile, *m_asOf);
+        m_asOfCounts.clear();
+        m_asOfCounts.emplace_back(*m_searchLayout, count);
+        return count;
     }
 
     // Loads the file; one written to while it was read is read once more, and one written to
@@ -233,6 +293,9 @@ private:
     const IssueFile &m_issue;
     const std::string &m_dataFile;
     std::int64_t m_lookback;
+    const std::optional<CalendarDate> &m_asOf;
+    const FieldLayout *m_searchLayout = nullptr;
+    std::vector<std::pair<FieldLayout, std::optional<std::int64_t>>> m_asOfCounts;
     bool m_tried = false;
     std::string m_errorText;
     BinaryRecords m_records;
@@ -243,6 +306,36 @@ private:
 };
 
 } // namespace
+
+namespace {
+
+// Cuts the index's series to the run's date; an index not trading then gives every
+// computation against it the error text.
+void cutIndexAsOf(LoadedIndex &loaded, const CalendarDate &asOf) {
+    if (!loaded.series)
+        return;
+    std::optional<std::int64_t> count;
+    if (loaded.lines)
+        count = asOfLineCount(*loaded.lines, loaded.lines->lineCount(), asOf);
+    else
+        count = asOfRecordCount(*loaded.series, asOf);
+    loaded.fullSeries = std::move(loaded.series);
+    if (!count) {
+        loaded.errorText = EngineText::NoDataAtAsOf;
+        return;
+    }
+    loaded.series = std::make_unique<AsOfSeries>(*loaded.fullSeries, *count);
+}
+
+} // namespace
+
+LoadedIndex loadIndex(IndexFile &index, FileOperations &files, bool adjustedClose,
+                      const std::optional<CalendarDate> &asOf) {
+    LoadedIndex loaded = loadIndex(index, files, adjustedClose);
+    if (asOf)
+        cutIndexAsOf(loaded, *asOf);
+    return loaded;
+}
 
 LoadedIndex loadIndex(IndexFile &index, FileOperations &files, bool adjustedClose) {
     LoadedIndex loaded;
@@ -355,6 +448,9 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
                                          IssueRowBuffers &buffers) {
     std::vector<CellOutcome> cells(requests.size());
     const DataType dataType = row.issue.DataType;
+    static const std::optional<CalendarDate> Latest;
+    const std::optional<CalendarDate> &asOf =
+        requests.empty() ? Latest : requests.front().parameters.asOf;
     const auto each = [&](auto &&compute) {
         for (std::size_t i = 0; i < requests.size(); ++i) {
             if (!requests[i].computed)
@@ -384,7 +480,7 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
             });
             return cells;
         }
-        BinaryIssue issue(row.issue, row.dataFile, lookbackOf(requests), files, buffers);
+        BinaryIssue issue(row.issue, row.dataFile, lookbackOf(requests), asOf, files, buffers);
         if (row.isIndex && index && index->readAsIssue && index->records)
             issue.useRecords(*index->records, index->binaryRecordCount);
         each([&](const ColumnRequest &request, const EngineParameters &parameters,
@@ -394,13 +490,23 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
         });
         return cells;
     }
-    // Every request computed over a text file's parsed lines.
-    const auto computeTextLines = [&](auto &parsed, std::int64_t lineCount) {
+    const auto notTrading = [&] {
+        each([&](const ColumnRequest &, const EngineParameters &, ComputationOutput &output) {
+            output.ResultText = EngineText::NoDataAtAsOf;
+        });
+        return cells;
+    };
+    // Every request computed over a text file's parsed lines, as of the run's date when
+    // asOfLines holds the count the file is cut to.
+    const auto computeTextLines = [&](auto &parsed, std::int64_t lineCount,
+                                      std::optional<std::int64_t> asOfLines) {
         each([&](const ColumnRequest &request, const EngineParameters &parameters,
                  ComputationOutput &output) {
             LoadedTextSeries series(parsed, lineCount);
+            AsOfSeries asOfSeries(series, asOfLines.value_or(lineCount));
+            PriceSeries &computed = asOfLines ? static_cast<PriceSeries &>(asOfSeries) : series;
             runPriceComputation(
-                parameters, output, series, PriceFileKind::Text, descriptorOf(request.operation),
+                parameters, output, computed, PriceFileKind::Text, descriptorOf(request.operation),
                 [index](std::string &text) { return openLoadedIndex(index, text); });
         });
     };
@@ -409,7 +515,14 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
         // Parsed whole when the index was read: only read here, as every row reads it.
         const ParsedTextLines &parsed = *index->parsedLines;
         const std::int64_t lineCount = parsed.lineCount();
-        computeTextLines(parsed, lineCount);
+        // As of a date, the count the index was cut to when it was read.
+        std::optional<std::int64_t> asOfLines;
+        if (asOf && index->fullSeries) {
+            if (!index->series)
+                return notTrading();
+            asOfLines = index->series->count();
+        }
+        computeTextLines(parsed, lineCount, asOfLines);
         return cells;
     }
     if (isTextDataType(dataType)) {
@@ -427,11 +540,17 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
         }
         const std::int64_t lineCount = file->lineCount();
         TextLines lines(std::move(file));
-        {
+        std::optional<std::int64_t> asOfLines;
+        if (asOf)
+            asOfLines = asOfLineCount(lines, lineCount, *asOf);
+        if (asOf && !asOfLines) {
+            notTrading();
+        } else {
             ParsedTextLines parsed(lines);
-            // The windows of every request, parsed in one walk back from the end.
-            parsed.parse(lineCount - lookbackOf(requests), lineCount);
-            computeTextLines(parsed, lineCount);
+            // The windows of every request, parsed in one walk back from their end.
+            const std::int64_t end = asOfLines.value_or(lineCount);
+            parsed.parse(end - lookbackOf(requests), end);
+            computeTextLines(parsed, lineCount, asOfLines);
         }
         buffers.textBytes = lines.takeReadBuffer();
         return cells;
@@ -456,11 +575,22 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
             });
             return cells;
         }
+        std::optional<std::int64_t> asOfRecords;
+        if (asOf) {
+            IndexedCsvSeries series(file);
+            asOfRecords = asOfRecordCount(series, *asOf);
+            if (!asOfRecords)
+                return notTrading();
+        }
         each([&](const ColumnRequest &request, const EngineParameters &parameters,
                  ComputationOutput &output) {
             IndexedCsvSeries series(file);
+            AsOfSeries asOfSeries(series, asOfRecords.value_or(series.count()),
+                                  asOf ? std::optional<float>(recordNumberOf(*asOf))
+                                       : std::nullopt);
+            PriceSeries &computed = asOfRecords ? static_cast<PriceSeries &>(asOfSeries) : series;
             runPriceComputation(
-                parameters, output, series, PriceFileKind::Text, descriptorOf(request.operation),
+                parameters, output, computed, PriceFileKind::Text, descriptorOf(request.operation),
                 [index](std::string &text) { return openLoadedIndex(index, text); });
         });
         return cells;

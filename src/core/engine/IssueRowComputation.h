@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "engine/CompareCellValue.h"
@@ -73,6 +74,9 @@ struct LoadedIndex {
     bool csvAdjustedClose = false;
     std::unique_ptr<ParsedTextLines> parsedLines;
     std::unique_ptr<PriceSeries> series;
+    // As of a date: the whole file's series, which `series` (nothing when the index is not
+    // trading then) cuts at the date.
+    std::unique_ptr<PriceSeries> fullSeries;
     // Set when the file read as an issue's file would (its header gave a record count, or
     // its text passed the checks): the index's own row is then computed from these records
     // or lines.
@@ -85,6 +89,12 @@ struct LoadedIndex {
 // index.IndexLayout must have been read.
 // A CSV index is read on its adjusted close when adjustedClose is set.
 LoadedIndex loadIndex(IndexFile &index, FileOperations &files, bool adjustedClose = false);
+// The same as of a date (nothing for the latest data): every window of the index ends at its
+// last record dated on or before it, and an index without a record in the ten days before it
+// gives every computation against it EngineText::NoDataAtAsOf. The index's own row is
+// computed from what was read as any row is, as of the date.
+LoadedIndex loadIndex(IndexFile &index, FileOperations &files, bool adjustedClose,
+                      const std::optional<CalendarDate> &asOf);
 
 // One cell of a row: what the computation left, and whether it ran (a cell of a column whose
 // question was answered No did not).

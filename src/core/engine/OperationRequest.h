@@ -1,5 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/CalendarDate.h"
 #include "engine/OperationCatalog.h"
 #include "engine/OperationState.h"
 
@@ -55,6 +57,10 @@ struct OperationRequest {
     std::string name;
     std::vector<SignalColumn> columns;
     EngineParameters parameters;
+    // The date the run is as of: every issue's windows (the index's too) end at its last
+    // record dated on or before it, and an issue without a record in the ten days before it
+    // gets an error text; nothing for the latest data. It replaces parameters.asOf.
+    std::optional<CalendarDate> asOf;
     FilterOptions filter;
     // The index row the caller chose (the driver looks the labelled row up when the operation
     // reads the index), and the row a single-issue graph is about.

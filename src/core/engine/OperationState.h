@@ -1,9 +1,12 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/CalendarDate.h"
 #include "app/DataType.h"
 #include "engine/GraphData.h"
 #include "marketdata/FieldLayout.h"
 
+#include <optional>
 #include <string>
 
 namespace winnow {
@@ -41,6 +44,9 @@ struct EngineParameters {
     int GraphPoints = 150;
     // CSV issues: the Adj Close column is their close, with Open, High and Low scaled alike.
     bool useAdjustedClose = false;
+    // A run as of a date: each issue's windows end at its last record dated on or before it
+    // (the index's too); nothing for the latest data. Set from the request's asOf.
+    std::optional<CalendarDate> asOf;
 
     // Thresholds of the cell-value filters.
     float GreaterThanValue = 0.0f;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "engine/OperationCatalog.h"
@@ -24,7 +25,7 @@ struct ComputationOutput : EngineResults {
 
 // Runs the computation that the operation picks on an issue's opened price file and leaves
 // its result, or its error text, in output.ResultText (and, for the graph operations, the
-// series and bounds in output.Graph). kind is the issue's file kind, which decides some
+// series and bounds in output.graph). kind is the issue's file kind, which decides some
 // formats and failure texts. The index is opened only by the computations against it.
 void runPriceComputation(const EngineParameters &parameters, ComputationOutput &output,
                          PriceSeries &issue, PriceFileKind kind,

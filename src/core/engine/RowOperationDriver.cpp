@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/RowOperationDriver.h"
 
 #include "app/DataType.h"
@@ -316,7 +317,7 @@ bool RowOperationDriver::readIndexRecordCount() {
     // The index is read once for the whole operation: its count here, its windows by every
     // row's computation.
     m_runIndex = std::make_unique<LoadedIndex>(
-        loadIndex(index, m_fileCache->files(), m_operation.useAdjustedClose));
+        loadIndex(index, m_fileCache->files(), m_operation.useAdjustedClose, m_operation.asOf));
     if (!m_runIndex->found) {
         m_user->showMessage(unreadableIndexMessage(index, m_fileCache->files()),
                             UserInteraction::Icon::Exclamation);
@@ -395,7 +396,7 @@ int RowOperationDriver::keepPassingRows(const std::string &name, const std::vect
         if (options.deleteFailingRows) {
             m_rowCount = m_sheet->lastUsedRow();
             if (state.PassCount < m_rowCount)
-                m_sheet->clearRange(state.PassCount + 1, -1, m_rowCount, -1, 1);
+                m_sheet->clearRange(state.PassCount + 1, -1, m_rowCount, -1);
         }
         if (hasIndexRow) {
             m_indexRow = 1;
@@ -406,7 +407,7 @@ int RowOperationDriver::keepPassingRows(const std::string &name, const std::vect
     }
 
     if (!options.keepFilterColumn)
-        m_sheet->clearRange(1, filterColumn, Sheet::MaxRows, filterColumn, 1);
+        m_sheet->clearRange(1, filterColumn, Sheet::MaxRows, filterColumn);
     else
         m_sheet->setColumnHeading(filterColumn, name);
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
 #include "engine/SignalColumnsRun.h"
@@ -27,6 +28,7 @@ void RowOperationDriver::beginRequest(const OperationRequest &request) {
     m_stopReported = false;
     // The operation computes with the request's parameters alone and leaves its own results.
     static_cast<EngineParameters &>(m_operation) = request.parameters;
+    m_operation.asOf = request.asOf;
     static_cast<EngineResults &>(m_operation) = EngineResults();
     m_filterOptions = request.filter;
     if (request.indexRow)

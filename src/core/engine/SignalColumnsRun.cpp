@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/SignalColumnsRun.h"
 
 #include "app/DataType.h"
@@ -263,7 +264,7 @@ int SignalColumnsRun::keepFilteredRows() {
     // A run that ended before its last row (its thread failed) does not know which of the
     // rows after the last delivered one pass: every row stays where it is, and the margins
     // written go as an unkept filter column goes.
-    run.host->runSheet().clearRange(1, run.firstColumn, Sheet::MaxRows, run.firstColumn, 1);
+    run.host->runSheet().clearRange(1, run.firstColumn, Sheet::MaxRows, run.firstColumn);
     return 0;
 }
 

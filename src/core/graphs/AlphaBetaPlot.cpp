@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/AlphaBetaPlot.h"
 
 #include "engine/NumberText.h"

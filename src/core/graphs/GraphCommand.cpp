@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/GraphCommand.h"
 
 #include "app/Settings.h"
@@ -19,15 +20,15 @@ std::string unreadableRowMessage(int row, const std::string &errorText) {
 
 const std::array<GraphCommandInfo, 5> &graphCommands() {
     static const std::array<GraphCommandInfo, 5> Commands = {{
-        {GraphCommandKind::PriceVolume, 32854, "Price  Volume Chart", Operation::PriceVolume,
+        {GraphCommandKind::PriceVolume, "Price  Volume Chart", Operation::PriceVolume,
          "Plot price/volume graph"},
-        {GraphCommandKind::AlphaBetaPlot, 32841, "Alpha-Beta Plot", Operation::AlphaPlot,
+        {GraphCommandKind::AlphaBetaPlot, "Alpha-Beta Plot", Operation::AlphaPlot,
          "Plot aplha/beta graph"},
-        {GraphCommandKind::ScatterGraph, 32840, "Alpha-Beta Scatter Graph", Operation::ScatterGraph,
+        {GraphCommandKind::ScatterGraph, "Alpha-Beta Scatter Graph", Operation::ScatterGraph,
          "Plot scatter graph"},
-        {GraphCommandKind::AlphaHistogram, 32843, "Alpha Histogram", Operation::AlphaHistogram,
+        {GraphCommandKind::AlphaHistogram, "Alpha Histogram", Operation::AlphaHistogram,
          "Plot alpha histogram"},
-        {GraphCommandKind::BetaHistogram, 32844, "Beta Histogram", Operation::BetaHistogram,
+        {GraphCommandKind::BetaHistogram, "Beta Histogram", Operation::BetaHistogram,
          "Plot beta histogram"},
     }};
     return Commands;
@@ -64,6 +65,7 @@ OperationRequest graphRequest(GraphCommandKind kind, const GraphParameters &para
     engine.useAdjustedClose = parameters.useAdjustedClose;
     OperationRequest request = OperationRequest::of(command.operation, engine);
     request.graphRow = selectedRow;
+    request.asOf = parameters.asOf;
     return request;
 }
 

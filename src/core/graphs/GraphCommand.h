@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "engine/OperationCatalog.h"
@@ -22,13 +23,32 @@ enum class GraphCommandKind {
     BetaHistogram
 };
 
+// The number a graph command is known by: the desktop program's Graphs menu and toolbar
+// carry it (gui/CommandId.h takes the numbers from here, so they are written once).
+constexpr int graphCommandId(GraphCommandKind kind) {
+    switch (kind) {
+    case GraphCommandKind::PriceVolume:
+        return 32854;
+    case GraphCommandKind::AlphaBetaPlot:
+        return 32841;
+    case GraphCommandKind::ScatterGraph:
+        return 32840;
+    case GraphCommandKind::AlphaHistogram:
+        return 32843;
+    case GraphCommandKind::BetaHistogram:
+        return 32844;
+    }
+    return 0;
+}
+
 // One of the five graph commands of the worksheet view.
 struct GraphCommandInfo {
     GraphCommandKind kind;
-    int commandId;
     const char *menuText;
     Operation operation;
     const char *statusPrompt;
+
+    int commandId() const { return graphCommandId(kind); }
 };
 
 // The five commands in the order of the Graphs menu.
@@ -56,6 +76,9 @@ struct GraphParameters {
     RegressionParameters Beta;
     // CSV issues are read on their adjusted close.
     bool useAdjustedClose = false;
+    // The chart as of a date: its series end at the issue's (and the index's) last record on
+    // or before it; nothing for the latest data.
+    std::optional<CalendarDate> asOf = std::nullopt;
 
     // The remembered Alpha and Beta values of the settings, and their choice of close.
     static GraphParameters of(const Settings &settings);

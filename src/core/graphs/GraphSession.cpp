@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/GraphSession.h"
 
 #include "app/UserInteraction.h"
@@ -54,6 +55,24 @@ GraphView *GraphSession::runResetCommand(UserInteraction &user) {
     }
     requestReset(m_activeGraph);
     return m_activeGraph;
+}
+
+bool GraphSession::setAsOfText(const std::string &text, UserInteraction &user) {
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) {
+        m_asOfText.clear();
+        m_asOf.reset();
+        return true;
+    }
+    const std::size_t last = text.find_last_not_of(" \t");
+    const std::optional<CalendarDate> date = parseIsoDate(text.substr(first, last - first + 1));
+    if (!date) {
+        user.beep();
+        return false;
+    }
+    m_asOfText = isoDateText(*date);
+    m_asOf = date;
+    return true;
 }
 
 } // namespace winnow

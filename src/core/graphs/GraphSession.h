@@ -1,4 +1,10 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include "app/CalendarDate.h"
+
+#include <optional>
+#include <string>
 
 namespace winnow {
 
@@ -40,12 +46,21 @@ public:
     void runLineDrawingCommand(UserInteraction &user);
     GraphView *runResetCommand(UserInteraction &user);
 
+    // The charts' "As of" field, which every chart window shows: the date the graph commands
+    // draw their charts as of (YYYY-MM-DD), empty for the latest data. A text that is no
+    // date leaves the date as it was and is refused with a beep.
+    const std::string &asOfText() const { return m_asOfText; }
+    std::optional<CalendarDate> asOf() const { return m_asOf; }
+    bool setAsOfText(const std::string &text, UserInteraction &user);
+
 private:
     bool m_verticalCursorMode = true;
     bool m_lineDrawingMode = true;
     int m_openChartCount = 0;
     GraphView *m_activeGraph = nullptr;
     const GraphView *m_resetView = nullptr;
+    std::string m_asOfText;
+    std::optional<CalendarDate> m_asOf;
 };
 
 } // namespace winnow

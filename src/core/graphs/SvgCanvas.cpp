@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/SvgCanvas.h"
 
 #include "graphs/ChartPalette.h"
@@ -52,11 +53,35 @@ std::string escapedText(std::string_view text) {
 
 } // namespace
 
-SvgCanvas::SvgCanvas(int width, int height, int characterWidth, int characterHeight)
+SvgCanvas::SvgCanvas(int width, int height, int characterWidth, int characterHeight, Form form)
     : m_width(std::max(width, 0))
     , m_height(std::max(height, 0))
     , m_characterWidth(characterWidth)
-    , m_characterHeight(characterHeight) {}
+    , m_characterHeight(characterHeight)
+    , m_form(form) {}
+
+void SvgCanvas::endPath() const {
+    if (m_pathData.empty())
+        return;
+    m_body += "<path d=\"" + m_pathData + "\"" + m_pathAttributes + "/>\n";
+    m_pathData.clear();
+    m_pathAttributes.clear();
+}
+
+void SvgCanvas::addPathPiece(const std::string &attributes, const std::string &piece, int startX,
+                             int startY, int endX, int endY) {
+    if (attributes != m_pathAttributes)
+        endPath();
+    m_pathAttributes = attributes;
+    if (m_pathData.empty() || startX != m_pathX || startY != m_pathY) {
+        if (!m_pathData.empty())
+            m_pathData += ' ';
+        m_pathData += "M" + std::to_string(startX) + " " + std::to_string(startY);
+    }
+    m_pathData += piece;
+    m_pathX = endX;
+    m_pathY = endY;
+}
 
 TextSize SvgCanvas::textSize(std::string_view text) const {
     if (m_measure)
@@ -80,42 +105,43 @@ std::string SvgCanvas::strokeAttributes() const {
 void SvgCanvas::drawLine(int x1, int y1, int x2, int y2) {
     if (x1 == x2 && y1 == y2)
         return;
-    const std::string stroke = strokeAttributes();
-    // A line that goes on from where the last one of the same pen ended extends its path.
-    if (!m_pathData.empty() && !m_inverting && stroke == m_pathStroke && x1 == m_pathEndX &&
-        y1 == m_pathEndY) {
-        m_pathData += " L" + centre(x2) + " " + centre(y2);
-    } else {
-        endPath();
-        m_pathData = "M" + centre(x1) + " " + centre(y1) + " L" + centre(x2) + " " + centre(y2);
-        m_pathStroke = stroke;
+    if (m_form == Form::Paths) {
+        // Whole coordinates, moved to the pixels' centres once for the whole path.
+        const std::string attributes = " fill=\"none\"" + strokeAttributes() +
+                                       " stroke-linejoin=\"round\" transform=\"translate(.5 .5)\"";
+        addPathPiece(attributes, "L" + std::to_string(x2) + " " + std::to_string(y2), x1, y1, x2,
+                     y2);
+        return;
     }
-    m_pathEndX = x2;
-    m_pathEndY = y2;
+    // A line that goes on from where the last one of the same pen ended extends its path, so
+    // a series is one element of the drawing.
+    const std::string attributes = " fill=\"none\"" + strokeAttributes();
+    if (m_pathData.empty() || m_inverting || attributes != m_pathAttributes || x1 != m_pathX ||
+        y1 != m_pathY) {
+        endPath();
+        m_pathAttributes = attributes;
+        m_pathData = "M" + centre(x1) + " " + centre(y1);
+    }
+    m_pathData += " L" + centre(x2) + " " + centre(y2);
+    m_pathX = x2;
+    m_pathY = y2;
     // An inverting line stands alone: drawn again, it must erase exactly itself.
     if (m_inverting)
         endPath();
 }
 
-std::string SvgCanvas::pathElement() const {
-    if (m_pathData.empty())
-        return {};
-    return "<path d=\"" + m_pathData + "\" fill=\"none\"" + m_pathStroke + "/>\n";
-}
-
-void SvgCanvas::endPath() {
-    m_body += pathElement();
-    m_pathData.clear();
-}
-
 void SvgCanvas::drawRectangle(int left, int top, int right, int bottom) {
-    endPath();
     if (left > right)
         std::swap(left, right);
     if (top > bottom)
         std::swap(top, bottom);
     if (right - left < 1 || bottom - top < 1)
         return;
+    if (m_form == Form::Paths && !m_inverting) {
+        drawRectanglePaths(left, top, right, bottom);
+        return;
+    }
+    endPath();
     std::string geometry = "<rect x=\"" + std::to_string(left) + "\" y=\"" + std::to_string(top) +
                            "\" width=\"" + std::to_string(right - left) + "\" height=\"" +
                            std::to_string(bottom - top) + "\"";
@@ -139,11 +165,37 @@ void SvgCanvas::drawRectangle(int left, int top, int right, int bottom) {
               penColourText(m_pen) + "\" stroke-width=\"" + std::to_string(inset) + "\"/>\n";
 }
 
+void SvgCanvas::drawRectanglePaths(int left, int top, int right, int bottom) {
+    const auto box = [](int width, int height) {
+        return "h" + std::to_string(width) + "v" + std::to_string(height) + "h" +
+               std::to_string(-width) + "z";
+    };
+    // A rectangle no wider than its frame is the frame's colour all over.
+    const int inset = penWidth(m_pen);
+    const bool solid = right - left <= 2 * inset || bottom - top <= 2 * inset;
+    if (m_brush != CanvasBrush::Hollow && !solid) {
+        addPathPiece(" fill=\"" + colourText(brushColour(m_brush)) + "\"",
+                     box(right - left, bottom - top), left, top, left, top);
+    }
+    if (solid) {
+        addPathPiece(" fill=\"" + penColourText(m_pen) + "\"", box(right - left, bottom - top),
+                     left, top, left, top);
+        return;
+    }
+    // The frame, inset by half its width: a pen of odd width lies on the pixels' centres.
+    const std::string attributes = " fill=\"none\" stroke=\"" + penColourText(m_pen) +
+                                   "\" stroke-width=\"" + std::to_string(inset) + "\"" +
+                                   (inset % 2 == 1 ? " transform=\"translate(.5 .5)\"" : "");
+    const int shift = inset / 2;
+    addPathPiece(attributes, box(right - left - inset, bottom - top - inset), left + shift,
+                 top + shift, left + shift, top + shift);
+}
+
 void SvgCanvas::drawText(int x, int y, std::string_view text, bool opaque) {
-    endPath();
     TextSize size = textSize(text);
     if (size.width == 0)
         return;
+    endPath();
     if (opaque) {
         m_body += "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" +
                   std::to_string(size.width) + "\" height=\"" + std::to_string(size.height) +
@@ -158,6 +210,7 @@ void SvgCanvas::drawText(int x, int y, std::string_view text, bool opaque) {
 }
 
 std::string SvgCanvas::document() const {
+    endPath();
     std::string width = std::to_string(m_width);
     std::string height = std::to_string(m_height);
     // Text is sized so that a sans-serif face's digits (about 0.6 em wide) match the model.
@@ -168,7 +221,7 @@ std::string SvgCanvas::document() const {
            "\" font-family=\"DejaVu Sans, Liberation Sans, Arial, sans-serif\" "
            "font-size=\"" +
            fontSize + "\" fill=\"#212121\">\n<rect width=\"" + width + "\" height=\"" + height +
-           "\" fill=\"#ffffff\"/>\n" + m_body + pathElement() + "</svg>\n";
+           "\" fill=\"#ffffff\"/>\n" + m_body + "</svg>\n";
 }
 
 } // namespace winnow

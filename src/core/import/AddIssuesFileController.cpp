@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "import/AddIssuesFileController.h"
 
 #include "app/ApplicationState.h"
@@ -39,7 +40,7 @@ void AddIssuesFileController::listDirectory(const std::string &directory) {
     // The list is rewritten as one change: a view of it redraws and fits its columns once,
     // not once a cell (a directory of thousands of issues took minutes so).
     const Sheet::ChangeBatch batch(m_list);
-    m_list.clearRange(-1, -1, -1, -1, 1);
+    m_list.clearRange(-1, -1, -1, -1);
     m_issues.clear();
     m_directoryText = directory;
     AddIssuesListing listing = listIssuesToAdd(request(directory), *m_user);
@@ -167,8 +168,10 @@ bool AddIssuesFileController::refuseWithoutWorksheet(const Sheet *worksheet) {
 void AddIssuesFileController::addAll(Sheet *worksheet, SheetSelection *selection) {
     if (refuseWithoutWorksheet(worksheet))
         return;
-    const AddIssuesResult result = addListedIssues(request(m_import->currentDirectory), m_issues,
-                                                   *worksheet, selection, *m_user);
+    const AddIssuesRequest add = request(m_import->currentDirectory);
+    const AddIssuesResult result = addListedIssues(add, m_issues, *worksheet, selection, *m_user);
+    if (result.added > 0 && m_doneListener)
+        m_doneListener(*worksheet, add);
     m_refusedNames = result.refusedNames;
     m_issuesWithoutRoom = result.withoutRoom;
     m_listSelection.select(1, -1, 1, -1);
@@ -191,6 +194,8 @@ void AddIssuesFileController::addSelectedIssueOnly(Sheet *worksheet, SheetSelect
     add.listRow = listRow;
     add.asIndex = asIndex;
     const AddIssuesResult result = addListedIssues(add, m_issues, *worksheet, selection, *m_user);
+    if (result.added > 0 && m_doneListener)
+        m_doneListener(*worksheet, add);
     m_refusedNames = result.refusedNames;
     m_issuesWithoutRoom = result.withoutRoom;
     if (result.added > 0)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "import/AddIssuesService.h"
@@ -39,6 +40,11 @@ public:
     const std::string &title() const { return m_title; }
     const std::string &directoryText() const { return m_directoryText; }
     const std::string &status() const { return m_status; }
+    // Told of every add that wrote rows: the worksheet and the add as a request, so the
+    // program can keep the step.
+    void setDoneListener(std::function<void(Sheet &, const AddIssuesRequest &)> listener) {
+        m_doneListener = std::move(listener);
+    }
     void setStatusListener(std::function<void(const std::string &)> listener) {
         m_statusListener = std::move(listener);
     }
@@ -111,6 +117,7 @@ private:
     bool m_closed = false;
     int m_refusedNames = 0;
     int m_issuesWithoutRoom = 0;
+    std::function<void(Sheet &, const AddIssuesRequest &)> m_doneListener;
 };
 
 } // namespace winnow

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screening/FieldText.h"
 
 #include <charconv>
@@ -98,6 +99,18 @@ std::optional<std::string> checkIntegerField(std::string_view text, std::string_
     if (error != std::errc() || end != value.data() + value.size() || begin == end)
         return std::string(name) + " \"" + std::string(value) + "\" is not a whole number.";
     return std::nullopt;
+}
+
+std::optional<std::string> checkAsOfField(std::string_view text) {
+    const std::string_view value = trimmed(text);
+    if (value.empty() || parseIsoDate(value))
+        return std::nullopt;
+    return "As of \"" + std::string(value) +
+           "\" is not a date YYYY-MM-DD: enter one, or leave it empty for the latest data.";
+}
+
+std::optional<CalendarDate> asOfFieldDate(std::string_view text) {
+    return parseIsoDate(trimmed(text));
 }
 
 std::optional<std::string> checkNumberField(std::string_view text, std::string_view name) {

@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include "app/CalendarDate.h"
 
 #include <optional>
 #include <string>
@@ -23,5 +26,11 @@ std::optional<std::string> checkIntegerField(std::string_view text, std::string_
 std::optional<std::string> checkIntegerField(std::string_view text, std::string_view name);
 // The same for a field that must hold a decimal number.
 std::optional<std::string> checkNumberField(std::string_view text, std::string_view name);
+
+// An "As of" field: blank for the latest data, or a date YYYY-MM-DD (blanks around it
+// allowed). The message naming the field when it holds anything else.
+std::optional<std::string> checkAsOfField(std::string_view text);
+// The date of a valid field; nothing for a blank one.
+std::optional<CalendarDate> asOfFieldDate(std::string_view text);
 
 } // namespace winnow

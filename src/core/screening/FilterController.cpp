@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screening/FilterController.h"
 
 #include "app/Settings.h"
@@ -54,7 +55,10 @@ struct FilterController::Run {
     int threads = 0;
     // The parameters as the conditions so far have set them.
     EngineParameters parameters;
+    std::optional<CalendarDate> asOf;
     std::vector<int> conditions;
+    // The conditions as they ran, for the run's request.
+    std::vector<FilterStep> prepared;
     std::size_t next = 0;
     int tally = 0;
     std::unique_ptr<SignalColumnsRun> steps;
@@ -244,6 +248,8 @@ std::optional<std::string> FilterController::invalidField() const {
         comparing = comparing || check.condition == Condition::GreaterThan ||
                     check.condition == Condition::LessThan || check.condition == Condition::EqualTo;
     }
+    if (std::optional<std::string> message = checkAsOfField(m_asOfText))
+        return message;
     const std::string &column = fieldText(Field::Column);
     if (comparing && column.find_first_not_of(" \t") != std::string::npos)
         return checkIntegerField(column, "Column", 1, Sheet::MaxColumns);
@@ -309,6 +315,7 @@ void FilterController::filter(const ActiveWorksheet *active) {
     run->keepFilterColumn = m_screening->KeepFilterColumn;
     run->threads = driver->threadCount() > 0 ? driver->threadCount() : m_settings->workerThreads;
     run->parameters.useAdjustedClose = m_settings->useAdjustedClose;
+    run->asOf = asOfFieldDate(m_asOfText);
     for (const ConditionInfo &entry : conditionTable()) {
         if (m_screening->FilterSelected[index(entry.condition)])
             run->conditions.push_back(index(entry.condition));
@@ -326,9 +333,11 @@ void FilterController::runConditions() {
         const ConditionInfo &entry = conditionTable()[run.conditions[run.next]];
         setStatus(entry.runningStatus);
         const FilterStep step = prepareCondition(entry.condition);
+        run.prepared.push_back(step);
         applyFilterStep(step, run.parameters);
-        const OperationRequest request = filterStepRequest(step, run.parameters, run.compareColumn,
-                                                           run.keepFilterColumn, run.threads);
+        OperationRequest request = filterStepRequest(step, run.parameters, run.compareColumn,
+                                                     run.keepFilterColumn, run.threads);
+        request.asOf = run.asOf;
         if (!m_poster || !RowOperationDriver::isSignalFilter(entry.operation)) {
             const OperationResult result = run.driver->run(request);
             followNavigation(result.navigation);
@@ -376,6 +385,16 @@ void FilterController::endRun() {
     run->selection->select(1, lastColumn, rowCount, lastColumn);
     m_user->setWaitCursor(false);
     m_screening->filterBusy = false;
+    if (run->tally > 0 && m_doneListener) {
+        FilterRequest request;
+        request.steps = run->prepared;
+        request.compareColumn = run->compareColumn;
+        request.keepFilterColumn = run->keepFilterColumn;
+        request.outputToSame = m_outputToSame;
+        request.parameters.useAdjustedClose = m_settings->useAdjustedClose;
+        request.threads = run->threads;
+        m_doneListener(*run->sheet, request);
+    }
     if (m_poster && m_runListener)
         m_runListener();
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "engine/OperationCatalog.h"
@@ -59,6 +60,11 @@ public:
     void setTaskPoster(TaskPoster poster) { m_poster = std::move(poster); }
     // Told when a run started with a poster ends, on the thread that started it.
     void setRunListener(std::function<void()> listener) { m_runListener = std::move(listener); }
+    // Told of every run that kept rows: the worksheet it filtered (the new one, for output
+    // to a new worksheet) and the run as a request, so the program can keep the step.
+    void setDoneListener(std::function<void(Sheet &, const FilterRequest &)> listener) {
+        m_doneListener = std::move(listener);
+    }
     // Told after each batch of margins a run with a poster writes, with the rows done of the
     // condition's rows and the run's status.
     void setProgressListener(std::function<void(const RunProgress &)> listener) {
@@ -98,6 +104,9 @@ public:
     static constexpr int FieldCount = 11;
     const std::string &fieldText(Field field) const { return m_fields[static_cast<int>(field)]; }
     void setFieldText(Field field, const std::string &text);
+    // "As of": the date the signal conditions are computed as of; empty for the latest data.
+    const std::string &asOfText() const { return m_asOfText; }
+    void setAsOfText(const std::string &text) { m_asOfText = text; }
     // The heading of the compared column.
     const std::string &label() const { return m_label; }
     // The column the cell-value conditions compare, until the column field is read.
@@ -157,6 +166,7 @@ private:
     Settings *m_settings;
     UserInteraction *m_user;
     std::array<std::string, FieldCount> m_fields;
+    std::string m_asOfText;
     std::array<bool, ConditionCount> m_stopped{};
     std::string m_label;
     std::string m_status;
@@ -168,6 +178,7 @@ private:
     struct Run;
     TaskPoster m_poster;
     std::function<void()> m_runListener;
+    std::function<void(Sheet &, const FilterRequest &)> m_doneListener;
     std::function<void(const RunProgress &)> m_progressListener;
     std::size_t m_deliveryWindow = 4096;
     std::unique_ptr<Run> m_run;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screening/FilterService.h"
 
 #include "app/UserInteraction.h"
@@ -131,8 +132,9 @@ FilterResult filterRows(const FilterRequest &request, const ActiveWorksheet &act
         const FilterConditionInfo &info = filterConditionInfo(step.condition);
         tell(info.runningStatus);
         applyFilterStep(step, parameters);
-        const OperationRequest stepRequest = filterStepRequest(
-            step, parameters, request.compareColumn, request.keepFilterColumn, request.threads);
+        OperationRequest stepRequest = filterStepRequest(step, parameters, request.compareColumn,
+                                                         request.keepFilterColumn, request.threads);
+        stepRequest.asOf = request.asOf;
         OperationResult outcome;
         if (request.poster.isInline() && RowOperationDriver::isSignalFilter(stepRequest.operation))
             scheduleOperation(*driver, stepRequest, request.poster,

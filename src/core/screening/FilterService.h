@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "engine/OperationCatalog.h"
@@ -68,6 +69,8 @@ struct FilterRequest {
     bool keepFilterColumn = true;
     bool outputToSame = true;
     EngineParameters parameters;
+    // The date the signal conditions are computed as of; nothing for the latest data.
+    std::optional<CalendarDate> asOf;
     int threads = 0;
     std::function<void(const std::string &)> status;
     // With the inline poster (the command-line tool's) the signal conditions are taken in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screening/RankController.h"
 
 #include "app/UserInteraction.h"
@@ -193,6 +194,8 @@ void RankController::rank(const ActiveWorksheet *active) {
         m_screening->topRows = result.keptRows;
     if (!result.done())
         return;
+    if (m_doneListener && request.outputToSame)
+        m_doneListener(active->sheet, request);
     m_compareColumn = result.selectedColumn;
     m_outputToSame = true;
 }

@@ -1,7 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "screening/ActiveWorksheet.h"
 #include "screening/IndicatorColor.h"
+#include "screening/RankService.h"
 
 #include <functional>
 #include <optional>
@@ -74,6 +76,11 @@ public:
     IndicatorColor includeRankOrderIndicator() const;
 
     const std::string &status() const { return m_status; }
+    // Told of every ranking done on the worksheet itself, with its request, so the program
+    // can keep the step.
+    void setDoneListener(std::function<void(Sheet &, const RankRequest &)> listener) {
+        m_doneListener = std::move(listener);
+    }
     void setStatusListener(std::function<void(const std::string &)> listener) {
         m_statusListener = std::move(listener);
     }
@@ -93,6 +100,7 @@ private:
     std::string m_label;
     std::string m_status;
     std::function<void(const std::string &)> m_statusListener;
+    std::function<void(Sheet &, const RankRequest &)> m_doneListener;
     bool m_closed = false;
     bool m_ascending = false;
     bool m_outputToSame = true;

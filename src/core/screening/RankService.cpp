@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screening/RankService.h"
 
 #include "app/UserInteraction.h"
@@ -150,7 +151,7 @@ RankResult rankRows(const RankRequest &request, const ActiveWorksheet &active,
     }
     sortNumbersFirst(*sheet, rowCount, lastColumn, column, request.ascending, indexRow);
     if (request.keep != RankKeep::AllRows && keptRows + 1 <= rowCount)
-        sheet->clearRange(keptRows + 1, 1, rowCount, Sheet::MaxColumns, 1);
+        sheet->clearRange(keptRows + 1, 1, rowCount, Sheet::MaxColumns);
     if (indexRow > 0) {
         sheet->setRowHeading(1, "index");
         // The index row's own formula moved up with its row.

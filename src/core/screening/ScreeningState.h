@@ -1,4 +1,7 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
+
+#include "screening/RankingSignal.h"
 
 #include <array>
 #include <string>
@@ -10,12 +13,11 @@ namespace winnow {
 // choice and thresholds) is the dialog's own and goes to the engine in each request; the
 // signal periods and data points are the application settings'.
 struct ScreeningState {
-    static constexpr int SignalCount = 12;
     static constexpr int ConditionCount = 7;
 
     // Signals for Ranking: the signals of the next run, in run order; N of "N periods ago";
     // whether a generation run is in progress.
-    std::array<bool, SignalCount> SignalSelected{};
+    std::array<bool, RankingSignalCount> SignalSelected{};
     int PeriodsAgoCount = 1;
     bool SignalsBusy = false;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screening/SignalsController.h"
 
 #include "app/Settings.h"
@@ -46,6 +47,8 @@ struct SignalsController::ThreadedRun {
     std::unique_ptr<RunScheduler> scheduler;
     std::vector<Signal> signals;
     int indexRow = 0;
+    SignalsRequest request;
+    Sheet *sheet = nullptr;
     bool paused = false;
     std::string runningStatus;
 };
@@ -252,6 +255,7 @@ SignalsFields SignalsController::fields() const {
     fields.dataPointsTexts = m_dataPointsTexts;
     fields.periodsAgoText = m_periodsAgoText;
     fields.indexRowText = m_indexRowText;
+    fields.asOfText = m_asOfText;
     return fields;
 }
 
@@ -370,6 +374,8 @@ void SignalsController::run(const ActiveWorksheet *active) {
             for (Signal signal : signals)
                 m_screening->SignalSelected[index(signal)] = false;
             runCount = static_cast<int>(columns.size());
+            if (m_doneListener)
+                m_doneListener(active->sheet, request);
         } else {
             runCount = -1;
         }
@@ -402,6 +408,8 @@ void SignalsController::startThreadedRun(const ActiveWorksheet &active,
     run->steps = std::move(steps);
     run->signals = order;
     run->indexRow = indexRow;
+    run->request = signalsRequest(columns, indexRow);
+    run->sheet = &active.sheet;
     run->runningStatus = m_status;
     const int threads = RowWorkerPool::threadsFor(m_settings->workerThreads);
     run->scheduler = std::make_unique<RunScheduler>(*run->steps, active.sheet, *m_user, m_poster,
@@ -474,6 +482,8 @@ void SignalsController::endThreadedRun() {
         for (Signal signal : run->signals)
             m_screening->SignalSelected[index(signal)] = false;
         runCount = static_cast<int>(run->signals.size());
+        if (m_doneListener && run->sheet)
+            m_doneListener(*run->sheet, run->request);
     }
     endRun(runCount, run->indexRow);
     if (m_runListener)
@@ -489,6 +499,7 @@ SignalsRequest SignalsController::signalsRequest(const std::vector<SignalColumn>
         request.indexRow = indexRow;
     request.threads = m_settings->workerThreads;
     request.useAdjustedClose = m_settings->useAdjustedClose;
+    request.asOf = asOfFieldDate(m_asOfText);
     return request;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "engine/RowOperationDriver.h"
@@ -20,6 +21,7 @@ namespace winnow {
 
 struct SignalColumn;
 
+class Sheet;
 struct ScreeningState;
 class Settings;
 class UserInteraction;
@@ -44,12 +46,13 @@ class SignalsController {
 public:
     // The signals in run order.
     using Signal = RankingSignal;
-    static constexpr int SignalCount = RankingSignalCount;
     // The first seven have a period and a number of data points.
     static constexpr int StatisticalSignalCount = winnow::StatisticalSignalCount;
 
     using SignalInfo = RankingSignalInfo;
-    static const std::array<SignalInfo, SignalCount> &signalTable() { return rankingSignalTable(); }
+    static const std::array<SignalInfo, RankingSignalCount> &signalTable() {
+        return rankingSignalTable();
+    }
     static const SignalInfo &info(Signal signal) { return signalTable()[index(signal)]; }
     // The signal whose caption or operation name is the given text, ignoring case and blanks
     // ("Alpha", "BuyVol", "Buy Volume Signal", "closeprice").
@@ -69,6 +72,11 @@ public:
     void setTaskPoster(TaskPoster poster) { m_poster = std::move(poster); }
     // Told when a run started with a poster pauses or ends, on the thread that started it.
     void setRunListener(std::function<void()> listener) { m_runListener = std::move(listener); }
+    // Told of every run that did all its columns: the worksheet it ran on and its request,
+    // so the program can keep the step that made the worksheet.
+    void setDoneListener(std::function<void(Sheet &, const SignalsRequest &)> listener) {
+        m_doneListener = std::move(listener);
+    }
     // How many computed rows may wait to be written before the run's thread waits.
     void setDeliveryWindow(std::size_t rows) { m_deliveryWindow = rows; }
     // Told where a run that could not start sends the user (NoIssues: to add issues,
@@ -90,6 +98,9 @@ public:
     void setPeriodsAgoText(const std::string &text) { m_periodsAgoText = text; }
     const std::string &indexRowText() const { return m_indexRowText; }
     void setIndexRowText(const std::string &text) { m_indexRowText = text; }
+    // "As of": the date the values are computed as of; empty for the latest data.
+    const std::string &asOfText() const { return m_asOfText; }
+    void setAsOfText(const std::string &text) { m_asOfText = text; }
 
     // The buttons. The three output buttons start a run unless one is in progress.
     void toggleSignal(Signal signal);
@@ -176,6 +187,7 @@ private:
     std::array<std::string, StatisticalSignalCount> m_periodTexts;
     std::array<std::string, StatisticalSignalCount> m_dataPointsTexts;
     std::string m_periodsAgoText;
+    std::string m_asOfText;
     std::string m_indexRowText;
     std::string m_status;
     std::function<void(const std::string &)> m_statusListener;
@@ -191,6 +203,7 @@ private:
     struct ThreadedRun;
     TaskPoster m_poster;
     std::function<void()> m_runListener;
+    std::function<void(Sheet &, const SignalsRequest &)> m_doneListener;
     std::size_t m_deliveryWindow = 4096;
     std::unique_ptr<ThreadedRun> m_threadedRun;
     // Tasks posted by a run hold this weakly: once the controller is gone they do nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screening/SignalsService.h"
 
 #include "app/UserInteraction.h"
@@ -16,6 +17,8 @@ namespace {
 
 // Where the settings keep the period and data points of each statistical signal, in run
 // order (the settings put Rating before Standard Deviation).
+static_assert(StatisticalSignalCount == static_cast<int>(Settings::StatisticalSignalCount),
+              "the settings keep a period and data points for each statistical signal");
 constexpr std::array<Settings::Signal, StatisticalSignalCount> SettingsSlot = {
     Settings::Alpha,
     Settings::Beta,
@@ -94,6 +97,8 @@ Settings::Signal settingsSlotOf(RankingSignal signal) {
 }
 
 std::optional<std::string> invalidSignalsField(const SignalsFields &fields, bool periodsAgo) {
+    if (auto message = checkAsOfField(fields.asOfText))
+        return message;
     if (periodsAgo) {
         if (auto message = checkIntegerField(fields.periodsAgoText, "N of Periods Ago"))
             return message;
@@ -153,6 +158,7 @@ OperationRequest signalsOperationRequest(const SignalsRequest &request) {
     parameters.useAdjustedClose = request.useAdjustedClose;
     OperationRequest operation = OperationRequest::ofColumns(request.columns, parameters);
     operation.indexRow = request.indexRow;
+    operation.asOf = request.asOf;
     operation.threads = request.threads;
     operation.stop = request.stop;
     operation.progress = request.progress;

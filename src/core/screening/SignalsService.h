@@ -1,9 +1,11 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "app/Settings.h"
 #include "engine/OperationRequest.h"
 #include "engine/RunScheduler.h"
 #include "screening/ActiveWorksheet.h"
+#include "screening/RankingSignal.h"
 
 #include <array>
 #include <functional>
@@ -18,25 +20,6 @@ namespace winnow {
 class RowOperationDriver;
 class SignalColumnsRun;
 class UserInteraction;
-
-// The signals of the Signals for Ranking dialog, in run order.
-enum class RankingSignal {
-    Alpha,
-    Beta,
-    BuyVolume,
-    SellVolume,
-    StandardDeviation,
-    Rating,
-    Volatility,
-    ClosePrice,
-    Volume,
-    HighPrice,
-    LowPrice,
-    PriceRange,
-};
-inline constexpr int RankingSignalCount = 12;
-// The first seven have a period and a number of data points.
-inline constexpr int StatisticalSignalCount = 7;
 
 struct RankingSignalInfo {
     RankingSignal signal;
@@ -65,6 +48,8 @@ struct SignalsFields {
     std::array<std::string, StatisticalSignalCount> dataPointsTexts;
     std::string periodsAgoText;
     std::string indexRowText;
+    // "As of": blank for the latest data, or a date YYYY-MM-DD.
+    std::string asOfText;
 
     bool isSelected(RankingSignal signal) const {
         return selected[static_cast<std::size_t>(signal)];
@@ -87,13 +72,15 @@ int chooseSignalsIndexRow(const ActiveWorksheet &active, std::string &indexRowTe
 // One signals run: the columns in run order with their periods and data points, the values
 // now (periodsAgo 0), N periods ago (N) or the difference of the two (-N), the index row
 // chosen, the worker threads (0 for every core), whether CSV issues use their adjusted close,
-// a stop token asked between rows and an observer of the rows done.
+// the date the values are as of (nothing for the latest data), a stop token asked between
+// rows and an observer of the rows done.
 struct SignalsRequest {
     std::vector<SignalColumn> columns;
     int periodsAgo = 0;
     std::optional<int> indexRow;
     int threads = 0;
     bool useAdjustedClose = false;
+    std::optional<CalendarDate> asOf;
     std::stop_token stop;
     std::function<void(const RunProgress &)> progress;
 };

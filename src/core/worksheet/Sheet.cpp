@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/Sheet.h"
 
 #include "app/AsciiCase.h"
@@ -93,16 +94,30 @@ Sheet::Sheet()
 
 // Cells and their storage.
 
-const Sheet::Cell *Sheet::findCell(int row, int column) const {
-    if (row < 1 || row > static_cast<int>(m_rows.size()))
-        return nullptr;
-    const Row &cells = m_rows[static_cast<std::size_t>(row - 1)];
+namespace {
+
+// The cell at (row, column) of a sheet's rows, or null; const when the rows are.
+template <typename Rows> auto *cellAt(Rows &rows, int row, int column) {
+    using CellPointer = decltype(&rows.front().front());
+    if (row < 1 || row > static_cast<int>(rows.size()))
+        return CellPointer{nullptr};
+    auto &cells = rows[static_cast<std::size_t>(row - 1)];
     const auto found =
         std::lower_bound(cells.begin(), cells.end(), column,
-                         [](const Cell &cell, int wanted) { return cell.column < wanted; });
+                         [](const auto &cell, int wanted) { return cell.column < wanted; });
     if (found == cells.end() || found->column != column)
-        return nullptr;
+        return CellPointer{nullptr};
     return &*found;
+}
+
+} // namespace
+
+const Sheet::Cell *Sheet::findCell(int row, int column) const {
+    return cellAt(m_rows, row, column);
+}
+
+Sheet::Cell *Sheet::findCell(int row, int column) {
+    return cellAt(m_rows, row, column);
 }
 
 Sheet::Cell *Sheet::findOrAddCell(int row, int column) {
@@ -199,7 +214,7 @@ bool Sheet::setCellText(int row, int column, std::string_view text) {
     if (m_protection && isLocked(row, column))
         return false;
     if (text.empty()) {
-        if (Cell *cell = const_cast<Cell *>(findCell(row, column))) {
+        if (Cell *cell = findCell(row, column)) {
             cell->text.clear();
             removeEmptyCell(row, column);
             m_formulas.cellChanged(*this, row, column);
@@ -340,6 +355,7 @@ void Sheet::shiftFormulas(const CellShift &shift) {
                 cell.text = std::move(*text);
         }
     }
+    m_formulas.shiftNames(shift);
     m_formulas.invalidate();
 }
 
@@ -488,10 +504,10 @@ void Sheet::putText(CellPosition topLeft, std::string_view text) {
     touch();
 }
 
-void Sheet::clearRange(int firstRow, int firstColumn, int lastRow, int lastColumn, int kind) {
+void Sheet::clearRange(int firstRow, int firstColumn, int lastRow, int lastColumn, ClearKind kind) {
     const CellRange range = normalizedRange({firstRow, firstColumn, lastRow, lastColumn});
-    const bool clearText = (kind & 1) != 0;
-    const bool clearFormats = (kind & 2) != 0;
+    const bool clearText = kind != ClearKind::Formats;
+    const bool clearFormats = kind != ClearKind::Text;
     if (clearFormats && !m_protection) {
         if (range.firstRow == 1 && range.lastRow == MaxRows) {
             for (int column = range.firstColumn; column <= range.lastColumn; ++column)
@@ -868,7 +884,7 @@ void Sheet::fillRight(const CellRange &selected) {
 std::string Sheet::cutRange(const CellRange &selected) {
     std::string text = rangeText(selected);
     const CellRange range = normalizedRange(selected);
-    clearRange(range.firstRow, range.firstColumn, range.lastRow, range.lastColumn, 1);
+    clearRange(range.firstRow, range.firstColumn, range.lastRow, range.lastColumn);
     return text;
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "worksheet/CellFormat.h"
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace winnow {
@@ -33,10 +35,16 @@ struct CellPosition {
 
 enum class ShiftDirection { Horizontal, Vertical };
 
+// What clearing a range empties: the cells' texts (their formats stay), their formats, or
+// both.
+enum class ClearKind { Text, Formats, TextAndFormats };
+
 // A range clamped to the sheet with its corners in order: -1 in both column fields means
 // whole rows (columns 1..MaxColumns), -1 in both row fields whole columns, -1 everywhere
 // every cell.
 CellRange normalizedRange(CellRange range);
+
+class SheetHistory;
 
 // The worksheet grid: cell texts, row and column headings, formats and view flags. What a
 // view has selected is the view's (SheetSelection); the commands that work on a selection
@@ -44,8 +52,6 @@ CellRange normalizedRange(CellRange range);
 // Cells are stored sparsely by row, so a sheet of 65,536 rows costs only what it holds.
 // Cell text is what the engine, the files and the clipboard see; number formats change only
 // the text shown (displayText).
-class SheetHistory;
-
 class Sheet {
 public:
     static constexpr int MaxRows = 65536;
@@ -106,6 +112,13 @@ public:
     // Both at once, as undo brings them back.
     void setFormulaSettings(const FormulaSettings &settings);
 
+    // The steps that made the worksheet (its adds, signal runs, ranks and filters), oldest
+    // first, each a text the screen layer writes and reads; the worksheet only keeps them, in
+    // its file and in its copies.
+    const std::vector<std::string> &worksheetSteps() const { return m_worksheetSteps; }
+    void setWorksheetSteps(std::vector<std::string> steps) { m_worksheetSteps = std::move(steps); }
+    void appendWorksheetStep(std::string step) { m_worksheetSteps.push_back(std::move(step)); }
+
     // Row headings (rows 1..MaxRows) and column headings (columns 0..MaxColumns; column 0's
     // heading may be set but is never shown).
     std::string rowHeading(int row) const;
@@ -128,10 +141,11 @@ public:
     std::string rangeText(const CellRange &range) const;
     void putText(CellPosition topLeft, std::string_view text);
 
-    // Empties the cells of a range: kind 1 clears the text and keeps the formats, kind 2
-    // resets the formats, kind 3 does both. The range is normalised (normalizedRange), so -1
-    // in all four fields clears every cell. Locked cells stay as they are while protection is on.
-    void clearRange(int firstRow, int firstColumn, int lastRow, int lastColumn, int kind = 1);
+    // Empties the cells of a range: their texts, keeping the formats; their formats; or both.
+    // The range is normalised (normalizedRange), so -1 in all four fields clears every cell.
+    // Locked cells stay as they are while protection is on.
+    void clearRange(int firstRow, int firstColumn, int lastRow, int lastColumn,
+                    ClearKind kind = ClearKind::Text);
 
     // Sorts the rows of a range by up to three keys: a key is a column number, negative for
     // descending, 0 for none. Cells that hold numbers compare numerically; ascending puts
@@ -241,6 +255,7 @@ private:
     using Row = std::vector<Cell>;
 
     const Cell *findCell(int row, int column) const;
+    Cell *findCell(int row, int column);
     Cell *findOrAddCell(int row, int column);
     void removeEmptyCell(int row, int column);
     // Gives a cell a fill's text and format, unless protection keeps it.
@@ -321,6 +336,7 @@ private:
     std::uint64_t m_revision = 0;
     // Computes the formula cells; brought up to date as values are read.
     mutable SheetFormulas m_formulas;
+    std::vector<std::string> m_worksheetSteps;
 
     // The observers and the batch state, which copies and assignments leave alone.
     struct Observers {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/SpreadsheetCommands.h"
 
 #include <algorithm>
@@ -337,7 +338,7 @@ std::string SpreadsheetCommands::apply(SheetCommand command, const SheetCommandA
         break;
     case SheetCommand::Clear:
         sheet.clearRange(selected.firstRow, selected.firstColumn, lastRowToVisit(sheet, selected),
-                         lastColumnToVisit(sheet, selected), 1);
+                         lastColumnToVisit(sheet, selected));
         break;
     case SheetCommand::Copy:
         return sheet.rangeText(selected);

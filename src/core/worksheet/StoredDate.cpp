@@ -3,22 +3,7 @@
 
 #include "app/AsciiCase.h"
 
-#include <cstdio>
-
 namespace winnow {
-
-namespace {
-
-bool isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
-
-int daysInMonth(int year, int month) {
-    static constexpr int Days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && isLeapYear(year) ? 29 : Days[month - 1];
-}
-
-} // namespace
 
 std::optional<CalendarDate> calendarDateOf(std::string_view token) {
     // Digits with blanks around them, as the series formats write a date.
@@ -42,16 +27,9 @@ std::optional<CalendarDate> calendarDateOf(std::string_view token) {
     // Seven digits or fewer count the years from 1900; eight give the year itself.
     if (number < 10000000)
         date.year += 1900;
-    if (date.year < 1900 || date.month < 1 || date.month > 12 || date.day < 1 ||
-        date.day > daysInMonth(date.year, date.month))
+    if (date.year < 1900 || !isValidDate(date))
         return std::nullopt;
     return date;
-}
-
-std::string isoDateText(const CalendarDate &date) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
 }
 
 bool isDateColumnHeading(std::string_view heading) {

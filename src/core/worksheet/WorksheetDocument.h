@@ -1,6 +1,8 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "worksheet/Sheet.h"
+#include "worksheet/SpreadsheetCommands.h"
 
 #include <cstdint>
 #include <optional>
@@ -9,15 +11,16 @@
 
 namespace winnow {
 
-// The view options a worksheet document keeps a flag for, by command identifier.
+// The view options a worksheet document keeps a flag for, by the identifier of the command
+// that toggles each.
 enum class DocumentOption {
-    Formulas = 32768,
-    Gridlines = 32769,
-    RowHeading = 32770,
-    ColumnHeading = 32771,
-    Zeros = 32772,
-    EnableProtection = 32781,
-    Conformation = 32812,
+    Formulas = static_cast<int>(SheetCommand::Formulas),
+    Gridlines = static_cast<int>(SheetCommand::Gridlines),
+    RowHeading = static_cast<int>(SheetCommand::RowHeading),
+    ColumnHeading = static_cast<int>(SheetCommand::ColumnHeading),
+    Zeros = static_cast<int>(SheetCommand::Zeros),
+    EnableProtection = static_cast<int>(SheetCommand::EnableProtection),
+    Conformation = static_cast<int>(SheetCommand::Conformation),
 };
 
 // The small state of one worksheet: its view options, active cell, title and modified mark.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/WorksheetFile.h"
 
 #include "app/AtomicFileWriter.h"
@@ -56,6 +57,8 @@ template <typename Function> void forEachToken(std::string_view line, Function f
 constexpr std::string_view CalculationSetting = "calculation";
 constexpr std::string_view ManualCalculation = "manual";
 constexpr std::string_view NameSetting = "name";
+// The steps that made the worksheet ride the same way, one line each, after the names.
+constexpr std::string_view StepSetting = "step";
 
 void appendSettings(std::string &text, const Sheet &sheet) {
     const auto appendLine = [&](std::initializer_list<std::string_view> fields) {
@@ -68,6 +71,8 @@ void appendSettings(std::string &text, const Sheet &sheet) {
         appendLine({CalculationSetting, ManualCalculation});
     for (const DefinedName &name : sheet.definedNames())
         appendLine({NameSetting, name.name, name.reference});
+    for (const std::string &step : sheet.worksheetSteps())
+        appendLine({StepSetting, step});
 }
 
 // Reads one settings line (without its zero byte); lines it does not know are passed over.
@@ -82,6 +87,8 @@ void readSetting(std::string_view line, Sheet &sheet, std::vector<DefinedName> &
                                                                 : CalculationMode::Automatic);
     else if (fields.size() == 3 && fields[0] == NameSetting)
         names.push_back({std::string(fields[1]), std::string(fields[2])});
+    else if (fields.size() == 2 && fields[0] == StepSetting)
+        sheet.appendWorksheetStep(std::string(fields[1]));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogManager.h"
 
 #include "AddIssuesDialog.h"
@@ -11,6 +12,7 @@
 #include "SignalsDialog.h"
 #include "WorksheetDocumentHost.h"
 #include "WorksheetView.h"
+#include "screen/StepRecording.h"
 
 #include <QElapsedTimer>
 #include <QScreen>
@@ -205,6 +207,13 @@ void DialogManager::runAddIssues() {
     if (!fileDialogRequested)
         return;
     AddIssuesFileDialog fileDialog(environment(), &m_window);
+    // The worksheet keeps each add as a step, its folder as the program found it.
+    fileDialog.controller().setDoneListener(
+        [&context](Sheet &sheet, const AddIssuesRequest &request) {
+            AddIssuesRequest kept = request;
+            kept.directory = context.application().resolve(request.directory).string();
+            recordWorksheetStep(sheet, addStepOf(kept));
+        });
     fileDialog.exec();
     refreshWorksheets();
 }
@@ -225,6 +234,9 @@ SignalsDialog *DialogManager::openSignals() {
     ProgramContext &context = *m_context;
     context.user().setWaitCursor(true);
     auto *dialog = new SignalsDialog(environment(), &m_window);
+    dialog->controller().setDoneListener([](Sheet &sheet, const SignalsRequest &request) {
+        recordWorksheetStep(sheet, signalsStepOf(request));
+    });
     m_signals = dialog;
     connect(dialog, &QDialog::finished, this, [this, dialog] {
         if (m_signals == dialog)
@@ -240,6 +252,9 @@ RankDialog *DialogManager::openRank() {
     if (m_rank)
         return m_rank;
     auto *dialog = new RankDialog(environment(), &m_window);
+    dialog->controller().setDoneListener([](Sheet &sheet, const RankRequest &request) {
+        recordWorksheetStep(sheet, rankStepOf(request, sheet));
+    });
     m_rank = dialog;
     connect(dialog, &QDialog::finished, this, [this, dialog] {
         if (m_rank == dialog)
@@ -254,6 +269,9 @@ FilterDialog *DialogManager::openFilter() {
     if (m_filter)
         return m_filter;
     auto *dialog = new FilterDialog(environment(), &m_window);
+    dialog->controller().setDoneListener([](Sheet &sheet, const FilterRequest &request) {
+        recordWorksheetStep(sheet, filterStepOf(request, sheet));
+    });
     m_filter = dialog;
     connect(dialog, &QDialog::finished, this, [this, dialog] {
         if (m_filter == dialog)

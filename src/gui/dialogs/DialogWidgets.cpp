@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "DialogWidgets.h"
 
 #include "WholeNumberValidator.h"
@@ -62,6 +63,16 @@ QLineEdit *makeNumberField(int characters, QWidget *parent) {
     field->setMaxLength(32);
     field->setFixedWidth(field->fontMetrics().horizontalAdvance(QLatin1Char('0')) * characters +
                          12);
+    return field;
+}
+
+QLineEdit *makeAsOfField(QWidget *parent) {
+    QLineEdit *field = makeNumberField(11, parent);
+    field->setObjectName(QStringLiteral("asOfField"));
+    field->setAlignment(Qt::AlignLeft);
+    field->setPlaceholderText(QStringLiteral("latest"));
+    field->setToolTip(QStringLiteral("The date the run is as of (YYYY-MM-DD); empty for the "
+                                     "latest data"));
     return field;
 }
 

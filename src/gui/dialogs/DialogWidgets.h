@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include <QString>
@@ -35,6 +36,8 @@ QProgressBar *makeRowProgressBar(QWidget *parent = nullptr);
 QGroupBox *makeFrame(const QString &title, QWidget *parent = nullptr);
 // A short edit field for a number.
 QLineEdit *makeNumberField(int characters, QWidget *parent = nullptr);
+// The "As of" field of a run: a date YYYY-MM-DD, empty for the latest data.
+QLineEdit *makeAsOfField(QWidget *parent = nullptr);
 // Lets a field take only a whole number up to maximum (a minus sign too when minimum is
 // below 0), or a decimal number. What is typed is checked again when a run reads it.
 void acceptWholeNumbers(QLineEdit *field, int minimum, int maximum);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "FilterDialog.h"
 
 #include "DialogButton.h"
@@ -96,6 +97,14 @@ FilterDialog::FilterDialog(DialogEnvironment environment, QWidget *parent)
     fieldLayout->addWidget(buildSignalSection());
     fieldLayout->addWidget(buildColumnSection());
     fieldLayout->addWidget(outputFrame);
+    m_asOfField = makeAsOfField(fields);
+    connect(m_asOfField, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_controller.setAsOfText(toStdString(text)); });
+    auto *asOfRow = new QHBoxLayout;
+    asOfRow->addWidget(makeCaption(QStringLiteral("As of:"), fields));
+    asOfRow->addWidget(m_asOfField);
+    asOfRow->addStretch(1);
+    fieldLayout->addLayout(asOfRow);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(new FittingScrollArea(fields, this), 1);
     layout->addLayout(buttons);
@@ -344,6 +353,7 @@ void FilterDialog::updateFromController() {
     m_newSpreadsheet->setIndicator(m_controller.newSpreadsheetIndicator());
     m_includeRankingOrder->setIndicator(m_controller.includeRankingOrderIndicator());
     m_label->setText(toQString(m_controller.label()));
+    showFieldText(m_asOfField, m_controller.asOfText());
     m_status->setText(toQString(m_controller.status()));
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "DialogEnvironment.h"
@@ -71,6 +72,7 @@ private:
     QLabel *m_label = nullptr;
     std::array<DialogButton *, FilterController::ConditionCount> m_conditionButtons{};
     std::array<QLineEdit *, FilterController::FieldCount> m_fields{};
+    QLineEdit *m_asOfField = nullptr;
     DialogButton *m_same = nullptr;
     DialogButton *m_newSpreadsheet = nullptr;
     DialogButton *m_includeRankingOrder = nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "SignalsDialog.h"
 
 #include "DialogButton.h"
@@ -27,9 +28,8 @@ constexpr int FirstSignalRow = 1;
 
 } // namespace
 
-const std::array<SignalsDialog::Signal, SignalsController::SignalCount> &
-SignalsDialog::shownOrder() {
-    static const std::array<Signal, SignalsController::SignalCount> Order{
+const std::array<SignalsDialog::Signal, RankingSignalCount> &SignalsDialog::shownOrder() {
+    static const std::array<Signal, RankingSignalCount> Order{
         Signal::Alpha,      Signal::Beta,      Signal::Rating,     Signal::StandardDeviation,
         Signal::Volatility, Signal::BuyVolume, Signal::SellVolume, Signal::ClosePrice,
         Signal::HighPrice,  Signal::LowPrice,  Signal::PriceRange, Signal::Volume,
@@ -119,6 +119,7 @@ void SignalsDialog::createWidgets() {
     m_indexRowField = makeNumberField(5, this);
     m_indexRowField->setObjectName(QStringLiteral("indexRowField"));
     acceptWholeNumbers(m_indexRowField, 1, Sheet::MaxRows);
+    m_asOfField = makeAsOfField(this);
 
     m_status = makeStatusLine(3, this);
     m_progressBar = makeRowProgressBar(this);
@@ -182,6 +183,8 @@ void SignalsDialog::createLayout() {
     m_threadsField->setToolTip(QStringLiteral("Threads that compute the rows of a run"));
     auto *progressRow = new QHBoxLayout;
     progressRow->addWidget(m_progressBar, 1);
+    progressRow->addWidget(makeCaption(QStringLiteral("As of:"), this));
+    progressRow->addWidget(m_asOfField);
     progressRow->addWidget(makeCaption(QStringLiteral("Threads:"), this));
     progressRow->addWidget(m_threadsField);
 
@@ -220,6 +223,8 @@ void SignalsDialog::createConnections() {
             [this](int threads) { m_controller.setWorkerThreads(threads); });
     connect(m_indexRowField, &QLineEdit::textChanged, this,
             [this](const QString &text) { m_controller.setIndexRowText(toStdString(text)); });
+    connect(m_asOfField, &QLineEdit::textChanged, this,
+            [this](const QString &text) { m_controller.setAsOfText(toStdString(text)); });
     connect(m_current, &QPushButton::clicked, this, [this] { run(&SignalsController::current); });
     connect(m_periodsAgo, &QPushButton::clicked, this,
             [this] { run(&SignalsController::periodsAgo); });
@@ -306,7 +311,7 @@ void SignalsDialog::showProgress(const RunProgress &progress) {
 }
 
 void SignalsDialog::updateFromController() {
-    for (int i = 0; i < SignalsController::SignalCount; ++i) {
+    for (int i = 0; i < RankingSignalCount; ++i) {
         const auto signal = static_cast<Signal>(i);
         m_signalButtons[i]->setIndicator(m_controller.indicator(signal));
         if (m_periodFields[i])
@@ -316,6 +321,7 @@ void SignalsDialog::updateFromController() {
     }
     showFieldText(m_periodsAgoField, m_controller.periodsAgoText());
     showFieldText(m_indexRowField, m_controller.indexRowText());
+    showFieldText(m_asOfField, m_controller.asOfText());
     // The output of the last run looks pressed, and says so to a screen reader.
     using Mode = SignalsController::OutputMode;
     const std::array<std::pair<DialogButton *, Mode>, 3> outputs{

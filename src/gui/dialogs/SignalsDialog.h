@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "DialogEnvironment.h"
@@ -33,7 +34,7 @@ public:
     using Signal = SignalsController::Signal;
 
     // The signals top to bottom as the dialog shows them.
-    static const std::array<Signal, SignalsController::SignalCount> &shownOrder();
+    static const std::array<Signal, RankingSignalCount> &shownOrder();
 
     explicit SignalsDialog(DialogEnvironment environment, QWidget *parent = nullptr);
     ~SignalsDialog() override;
@@ -71,11 +72,12 @@ private:
     SignalsController m_controller;
     QLabel *m_status = nullptr;
     QProgressBar *m_progressBar = nullptr;
-    std::array<DialogButton *, SignalsController::SignalCount> m_signalButtons{};
-    std::array<QLineEdit *, SignalsController::SignalCount> m_periodFields{};
-    std::array<QLineEdit *, SignalsController::SignalCount> m_dataPointsFields{};
+    std::array<DialogButton *, RankingSignalCount> m_signalButtons{};
+    std::array<QLineEdit *, RankingSignalCount> m_periodFields{};
+    std::array<QLineEdit *, RankingSignalCount> m_dataPointsFields{};
     QLineEdit *m_periodsAgoField = nullptr;
     QLineEdit *m_indexRowField = nullptr;
+    QLineEdit *m_asOfField = nullptr;
     DialogButton *m_current = nullptr;
     DialogButton *m_periodsAgo = nullptr;
     DialogButton *m_difference = nullptr;

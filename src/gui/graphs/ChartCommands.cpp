@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/ChartCommands.h"
 
 #include "CommandId.h"
@@ -22,7 +23,7 @@ ChartCommands::ChartCommands(MainWindow &window, ProgramContext &context)
     , m_context(context)
     , m_user(context.user()) {
     for (const GraphCommandInfo &command : graphCommands()) {
-        if (QAction *graph = m_window.commandAction(command.commandId)) {
+        if (QAction *graph = m_window.commandAction(command.commandId())) {
             const GraphCommandKind kind = command.kind;
             connect(graph, &QAction::triggered, this, [this, kind] { runGraph(kind); });
         }
@@ -66,9 +67,10 @@ ChartWindow *ChartCommands::runGraph(GraphCommandKind kind) {
     WorksheetView *view = m_window.activeWorksheetView();
     if (!view)
         return nullptr;
+    GraphParameters parameters = GraphParameters::of(m_context.settings());
+    parameters.asOf = m_session.asOf();
     GraphCommandResult result =
-        graphCommandResult(kind, view->driver(), GraphParameters::of(m_context.settings()),
-                           view->selection().range().firstRow);
+        graphCommandResult(kind, view->driver(), parameters, view->selection().range().firstRow);
     if (result.navigation == Navigation::NoIssues) {
         m_context.user().openAddIssues();
         return nullptr;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/ChartWindow.h"
 
 #include "WorksheetView.h"
@@ -8,6 +9,9 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -70,9 +74,28 @@ ChartWindow::ChartWindow(ChartData chart, GraphSession &session, UserInteraction
     // The graph is drawn in the desktop's font.
     m_graph->setFont(QFontDatabase::systemFont(QFontDatabase::GeneralFont));
     frameLayout->addWidget(m_graph);
+    // The charts' "As of" field: the date the next graph command draws its chart as of.
+    m_asOfField = new QLineEdit(QString::fromStdString(session.asOfText()), this);
+    m_asOfField->setObjectName(QStringLiteral("asOfField"));
+    m_asOfField->setPlaceholderText(QStringLiteral("latest"));
+    m_asOfField->setMaxLength(32);
+    m_asOfField->setFixedWidth(m_asOfField->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 11 +
+                               12);
+    m_asOfField->setToolTip(QStringLiteral("The date the graph commands draw their charts as of "
+                                           "(YYYY-MM-DD); empty for the latest data"));
+    connect(m_asOfField, &QLineEdit::editingFinished, this, [this, &user] {
+        m_session.setAsOfText(m_asOfField->text().toStdString(), user);
+        m_asOfField->setText(QString::fromStdString(m_session.asOfText()));
+    });
+    auto *asOfRow = new QHBoxLayout;
+    asOfRow->setContentsMargins(6, 2, 6, 2);
+    asOfRow->addWidget(new QLabel(QStringLiteral("As of:"), this));
+    asOfRow->addWidget(m_asOfField);
+    asOfRow->addStretch(1);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(frame);
+    layout->addWidget(frame, 1);
+    layout->addLayout(asOfRow);
 
     setWindowTitle(QString::fromStdString(m_graph->view().title()));
     connect(m_graph, &GraphWidget::activated, this, &ChartWindow::activated);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 #include "graphs/ChartData.h"
@@ -5,6 +6,8 @@
 
 #include <QDialog>
 #include <QPointer>
+
+class QLineEdit;
 
 namespace winnow {
 class GraphSession;
@@ -65,6 +68,7 @@ protected:
 private:
     GraphSession &m_session;
     GraphWidget *m_graph = nullptr;
+    QLineEdit *m_asOfField = nullptr;
     int m_cascadeNumber = 0;
     GraphCommandKind m_kind = GraphCommandKind::PriceVolume;
     QPointer<WorksheetView> m_worksheet;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Settings.h"
 
 #include "support/CountingFileOperations.h"
@@ -86,6 +87,21 @@ TEST(SettingsTest, WorkerThreadsFollowOnlyWhenSet) {
     ASSERT_TRUE(
         again.parse(WrittenFile.substr(0, WrittenFile.size() - 3) + " x /c 0 8", ProgramDirectory));
     EXPECT_EQ(again.workerThreads, 0);
+}
+
+TEST(SettingsTest, TheJournalPathFollowsTheThreadsOnlyWhenSet) {
+    Settings settings;
+    ASSERT_TRUE(settings.parse(WrittenFile + "\n/opt/winnow/CSV\n0\n4", ProgramDirectory));
+    EXPECT_EQ(settings.journalPath, ""); // a file without it: the default journal
+
+    settings.workerThreads = 0;
+    settings.journalPath = "/home/u/my journal.sqlite";
+    const std::string withJournal = settings.toText(ProgramDirectory);
+    // The thread count is written as 0 to keep its place.
+    EXPECT_EQ(withJournal, WrittenFile + "\n/opt/winnow/CSV\n0\n0\n/home/u/my%20journal.sqlite");
+    Settings again;
+    ASSERT_TRUE(again.parse(withJournal, ProgramDirectory));
+    EXPECT_EQ(again, settings);
 }
 
 TEST(SettingsTest, DirectoriesWithBlanksAndPercentSignsRoundTrip) {

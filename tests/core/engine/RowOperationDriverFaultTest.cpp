@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every file call of a run fails in turn: each row then holds its result or an error text,
 // or the run stops with a message; nothing crashes and no row holds another row's result.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A run of signal columns taken in steps: stopped at any row boundary and continued, on one
 // thread or several, and with the rows computed on another thread than the one that writes
 // them, it leaves the cells, headings and engine results of an uninterrupted run.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/RecordingCanvas.h"
 #include "graphs/SvgCanvas.h"
 #include "graphs/Utf8Text.h"

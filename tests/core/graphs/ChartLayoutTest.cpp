@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ChartFixtures.h"
 #include "graphs/GraphSession.h"
 #include "graphs/GraphView.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/GraphCommand.h"
 
 #include "app/Settings.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace winnow {
@@ -280,13 +282,21 @@ TEST_F(GraphCommandFixture, AGraphOfARowWhoseDataCannotBeReadOpensNoChart) {
     EXPECT_TRUE(chartOf(GraphCommandKind::AlphaHistogram, driver, {}, selectedRow));
 }
 
+// The table is in the Graphs menu's order, each entry where graphCommand finds its kind, and
+// no two commands share a number.
 TEST(GraphCommandTableTest, MenuOrderIdentifiersAndPrompts) {
     const auto &commands = graphCommands();
-    EXPECT_EQ(commands[0].commandId, 32854);
-    EXPECT_EQ(commands[1].commandId, 32841);
-    EXPECT_EQ(commands[2].commandId, 32840);
-    EXPECT_EQ(commands[3].commandId, 32843);
-    EXPECT_EQ(commands[4].commandId, 32844);
+    const GraphCommandKind menuOrder[] = {
+        GraphCommandKind::PriceVolume, GraphCommandKind::AlphaBetaPlot,
+        GraphCommandKind::ScatterGraph, GraphCommandKind::AlphaHistogram,
+        GraphCommandKind::BetaHistogram};
+    std::set<int> identifiers;
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        EXPECT_EQ(commands[i].kind, menuOrder[i]);
+        EXPECT_EQ(&graphCommand(menuOrder[i]), &commands[i]);
+        identifiers.insert(commands[i].commandId());
+    }
+    EXPECT_EQ(identifiers.size(), commands.size());
     EXPECT_STREQ(graphCommand(GraphCommandKind::AlphaBetaPlot).statusPrompt,
                  "Plot aplha/beta graph");
 }

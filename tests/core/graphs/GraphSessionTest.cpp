@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/GraphSession.h"
 
 #include "graphs/GraphView.h"
@@ -89,6 +90,27 @@ TEST(GraphSessionTest, AResetIsForTheActiveGraphOnly) {
     second.paint(canvas, 300, 300);
     EXPECT_TRUE(first.lines()[0].inUse());
     EXPECT_FALSE(second.lines()[0].inUse());
+}
+
+} // namespace
+} // namespace winnow
+
+namespace winnow {
+namespace {
+
+// The charts' As of field: a date, or blank for the latest data; anything else is refused
+// with a beep and leaves the date as it was.
+TEST(GraphSessionAsOf, TakesADateOrBlankAndRefusesTheRest) {
+    GraphSession session;
+    testing::ScriptedUserInteraction user;
+    EXPECT_TRUE(session.setAsOfText(" 2024-02-29 ", user));
+    EXPECT_EQ(session.asOfText(), "2024-02-29");
+    EXPECT_EQ(session.asOf(), (CalendarDate{2024, 2, 29}));
+    EXPECT_FALSE(session.setAsOfText("2023-02-29", user));
+    EXPECT_EQ(user.beeps, 1);
+    EXPECT_EQ(session.asOfText(), "2024-02-29");
+    EXPECT_TRUE(session.setAsOfText("", user));
+    EXPECT_FALSE(session.asOf());
 }
 
 } // namespace

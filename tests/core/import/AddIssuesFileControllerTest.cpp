@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "import/AddIssuesFileController.h"
 
 #include "app/ApplicationState.h"
@@ -279,7 +280,7 @@ TEST_F(AddIssuesFileControllerTest, IssuesWithoutARowLeftAreCounted) {
     }
 
     // With room again, nothing is counted.
-    m_worksheet.clearRange(Sheet::MaxRows, -1, Sheet::MaxRows, -1, 1);
+    m_worksheet.clearRange(Sheet::MaxRows, -1, Sheet::MaxRows, -1);
     m_dialog.selectIssue(2);
     m_dialog.addSelectedIssueOnly(&m_worksheet, &m_selection);
     EXPECT_EQ(m_dialog.issuesWithoutRoom(), 0);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ListedRows.h"
 #include "MarketDataFixture.h"
 #include "marketdata/DirectoryIssueLister.h"

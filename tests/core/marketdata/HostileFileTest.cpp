@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files made to hurt a reader: entries that are no regular files, line ends of other
 // machines, files too large or changing while read, listings past the list's rows, and
 // every file call of a listing failing in turn.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ranking and filtering agree on the cells that hold no number, engine error texts among
 // them: such a cell has no value, so the ranking puts it below every number in either
 // direction (above the empty cells) and no cell-value condition keeps it, even where 0

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screening/FilterController.h"
 
 #include "ScreeningFixture.h"
@@ -176,6 +177,23 @@ TEST_F(FilterControllerTest, IndexRowEndsOnTopWithItsOwnValue) {
     // The margin column stays (Include Ranking Order is on), with the index's own margin.
     EXPECT_EQ(sheet.columnHeading(9), "FilterGreaterThan");
     EXPECT_EQ(column(9, 4), (Texts{"0.0000", "30.0000", "20.0000", "10.0000"}));
+}
+
+// An As of field that holds no date stops the filtering before anything changes; a blank
+// one filters the latest data.
+TEST_F(FilterControllerTest, AnAsOfFieldThatIsNoDateStartsNoRun) {
+    useValues({"1", "20", "3"});
+    openWith({Condition::GreaterThan});
+    m_dialog.setFieldText(Field::GreaterThanValue, "10");
+    m_dialog.setAsOfText("2024-13-01");
+    m_dialog.filter(&active);
+    EXPECT_EQ(m_dialog.status(), "As of \"2024-13-01\" is not a date YYYY-MM-DD: enter one, or "
+                                 "leave it empty for the latest data.");
+    EXPECT_EQ(column(8, 3), (Texts{"1", "20", "3"}));
+
+    m_dialog.setAsOfText("  ");
+    m_dialog.filter(&active);
+    EXPECT_EQ(column(8, 3), (Texts{"20", "", ""}));
 }
 
 TEST_F(FilterControllerTest, AStoppedConditionDoesNotEndTheRun) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The filtering run with the rows of its signal conditions computed on a thread of their own,
 // as the desktop program runs it: the margins reach the worksheet through tasks posted back
 // to the owning thread, and the worksheet, the statuses and the markers end as a run on the

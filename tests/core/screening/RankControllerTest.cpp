@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screening/RankController.h"
 
 #include "ScreeningFixture.h"
@@ -70,7 +71,7 @@ TEST_F(RankControllerTest, OpeningAdjustsTheProposedCounts) {
     for (const Case &c : cases) {
         Sheet small;
         small.copyAllFrom(sheet);
-        small.clearRange(c.rows + 1, 1, Sheet::MaxRows, Sheet::MaxColumns, 1);
+        small.clearRange(c.rows + 1, 1, Sheet::MaxRows, Sheet::MaxColumns);
         SheetSelection smallActiveSelection;
         ActiveWorksheet smallActive{small, driver, smallActiveSelection};
         screening.topRows = c.passCount;

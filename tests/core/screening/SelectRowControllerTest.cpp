@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screening/SelectRowController.h"
 
 #include "ScreeningFixture.h"
@@ -62,7 +63,7 @@ TEST_F(SelectRowControllerTest, MovingTheIndexOrChoosingARowWithoutAnIssueAsksFi
     };
     // Row 12 holds no issue here; rows 1 to 11 do.
     const Case cases[] = {{0, 5, false}, {5, 5, false}, {3, 5, true}, {0, 12, true}};
-    sheet.clearRange(12, 1, 12, 7, 1);
+    sheet.clearRange(12, 1, 12, 7);
     sheet.setCellText(12, 8, "a note");
     for (const Case &c : cases) {
         for (bool yes : {false, true}) {

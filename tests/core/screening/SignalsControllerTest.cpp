@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "screening/SignalsController.h"
 
 #include "ScreeningFixture.h"
@@ -269,6 +270,43 @@ TEST_F(SignalsControllerTest, WrongPeriodsAgoStartsNoRun) {
         m_dialog.difference(&active);
         EXPECT_EQ(m_dialog.status(), "Wrong entry for N Periods Ago.") << n;
         EXPECT_EQ(sheet.lastUsedColumn(), 7) << n;
+    }
+}
+
+// The As of field: empty for the latest data, a date for a run as of it, anything else
+// stops the run before it starts, naming the field.
+TEST_F(SignalsControllerTest, TheAsOfFieldDatesTheRun) {
+    struct Case {
+        const char *asOf;
+        const char *status; // nothing: the run writes its column
+        const char *cell;   // row 2's cell then, or nothing for a number
+    };
+    const Case cases[] = {
+        {"", nullptr, nullptr},
+        {" 2099-01-01 ", nullptr, "Error - no data at the as-of date."},
+        {"1901-01-01", nullptr, "Error - no data at the as-of date."},
+        {"2001-02-30",
+         "As of \"2001-02-30\" is not a date YYYY-MM-DD: enter one, or leave it empty for the "
+         "latest data.",
+         nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.asOf);
+        SetUp();
+        m_dialog.open(&active);
+        select({Signal::ClosePrice});
+        m_dialog.setAsOfText(c.asOf);
+        m_dialog.current(&active);
+        if (c.status) {
+            EXPECT_EQ(m_dialog.status(), c.status);
+            EXPECT_EQ(sheet.lastUsedColumn(), 7);
+            continue;
+        }
+        ASSERT_EQ(sheet.lastUsedColumn(), 8);
+        if (c.cell)
+            EXPECT_EQ(sheet.cellText(2, 8), c.cell);
+        else
+            EXPECT_NE(sheet.cellText(2, 8).find('.'), std::string::npos) << sheet.cellText(2, 8);
     }
 }
 

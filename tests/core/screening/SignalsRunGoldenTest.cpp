@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pins the cells a Signals run writes, cell for cell, over the demo data and over generated
 // issues with every kind of damaged or missing file, in all three output modes, for binary
 // files with and without layout files and for text files. The expected texts were taken from

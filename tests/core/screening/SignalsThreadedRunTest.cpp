@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Signals run on a thread of its own, as the desktop program runs it: the rows reach the
 // worksheet through tasks posted back to the owning thread, Pause stops at a row boundary
 // with every column of the rows done written, Continue goes on from there, and the cells are

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/SheetHistory.h"
 
 #include "worksheet/SpreadsheetCommands.h"
@@ -169,7 +170,8 @@ const std::vector<UndoCase> &undoCases() {
              other.setRangeNumberFormat({1, 1, 1, 1}, NumberFormat::Scientific);
              sheet.copyAllFrom(other);
          }},
-        {"clear all", [](Sheet &sheet) { sheet.clearRange(-1, -1, -1, -1, 3); }},
+        {"clear all",
+         [](Sheet &sheet) { sheet.clearRange(-1, -1, -1, -1, ClearKind::TextAndFormats); }},
     };
     return Cases;
 }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/Sheet.h"
 
 #include <gtest/gtest.h>
@@ -180,7 +181,7 @@ TEST(SheetTest, ClearingTextKeepsTheFormat) {
     Sheet sheet;
     sheet.setCellText(1, 1, "0.5");
     sheet.setRangeNumberFormat(CellRange{1, 1, 1, 1}, NumberFormat::Percent);
-    sheet.clearRange(1, 1, 1, 1, 1);
+    sheet.clearRange(1, 1, 1, 1, ClearKind::Text);
     EXPECT_EQ(sheet.cellText(1, 1), "");
     sheet.setCellText(1, 1, "0.25");
     EXPECT_EQ(sheet.displayText(1, 1), "25%");

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/WorksheetDocument.h"
 
 #include "worksheet/WorksheetTitles.h"
@@ -88,19 +89,23 @@ TEST(WorksheetDocumentTest, ViewOptionsReachTheGrid) {
 }
 
 TEST(WorksheetDocumentTest, CommandIdentifiers) {
-    const std::vector<std::pair<int, std::optional<DocumentOption>>> cases = {
-        {32768, DocumentOption::Formulas},
-        {32769, DocumentOption::Gridlines},
-        {32770, DocumentOption::RowHeading},
-        {32771, DocumentOption::ColumnHeading},
-        {32772, DocumentOption::Zeros},
-        {32781, DocumentOption::EnableProtection},
-        {32812, DocumentOption::Conformation},
-        {32776, std::nullopt},
-        {0, std::nullopt},
+    // The command that toggles each option gives it; other commands give none.
+    const std::vector<std::pair<SheetCommand, std::optional<DocumentOption>>> cases = {
+        {SheetCommand::Formulas, DocumentOption::Formulas},
+        {SheetCommand::Gridlines, DocumentOption::Gridlines},
+        {SheetCommand::RowHeading, DocumentOption::RowHeading},
+        {SheetCommand::ColumnHeading, DocumentOption::ColumnHeading},
+        {SheetCommand::Zeros, DocumentOption::Zeros},
+        {SheetCommand::EnableProtection, DocumentOption::EnableProtection},
+        {SheetCommand::Conformation, DocumentOption::Conformation},
+        {SheetCommand::Alignment, std::nullopt},
+        {SheetCommand::Percent, std::nullopt},
     };
-    for (const auto &[id, option] : cases)
+    for (const auto &[command, option] : cases) {
+        const int id = static_cast<int>(command);
         EXPECT_EQ(WorksheetDocument::optionFromCommandId(id), option) << id;
+    }
+    EXPECT_EQ(WorksheetDocument::optionFromCommandId(0), std::nullopt);
 }
 
 TEST(WorksheetDocumentTest, ActiveCellStaysInTheSheet) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "worksheet/WorksheetFile.h"
 
 #include "support/CountingFileOperations.h"
@@ -166,6 +167,34 @@ TEST(WorksheetFileTest, AFileWithoutFormulaSettingsIsWrittenAsBefore) {
                             odd);
     EXPECT_TRUE(odd.definedNames().empty());
     EXPECT_EQ(WorksheetFile::toText(odd), text);
+}
+
+// The steps that made a worksheet ride in settings lines after the names, which older builds
+// pass over; a file without them reads and writes as before.
+TEST(WorksheetFileTest, KeepsTheStepsThatMadeTheWorksheet) {
+    const std::string cells = "LABEL\tType\t\r\n1\tMetaStock\t\r\n";
+    Sheet sheet;
+    WorksheetFile::fromText(cells, sheet);
+    EXPECT_TRUE(sheet.worksheetSteps().empty());
+    sheet.defineName("Top", "$A$1");
+    sheet.appendWorksheetStep("{ command = \"rank\", column = \"Alpha\", top = 15 }");
+    sheet.appendWorksheetStep("{ command = \"filter\", greater = 0, column = \"Alpha\" }");
+    const std::string text = WorksheetFile::toText(sheet);
+    const std::string stepLines =
+        std::string(1, '\0') + "step\t{ command = \"rank\", column = \"Alpha\", top = 15 }\t\r\n" +
+        std::string(1, '\0') +
+        "step\t{ command = \"filter\", greater = 0, column = \"Alpha\" }\t\r\n";
+    EXPECT_EQ(text.substr(text.find(std::string(1, '\0') + "step")), stepLines);
+
+    Sheet loaded;
+    WorksheetFile::fromText(text, loaded);
+    EXPECT_EQ(loaded.worksheetSteps(), sheet.worksheetSteps());
+    EXPECT_EQ(loaded.cellText(1, 1), "MetaStock");
+    EXPECT_EQ(WorksheetFile::toText(loaded), text);
+    // A copy into a new worksheet keeps them too.
+    Sheet copy;
+    copy.copyAllFrom(loaded);
+    EXPECT_EQ(copy.worksheetSteps(), sheet.worksheetSteps());
 }
 
 TEST(WorksheetFileTest, RowsBelowALeftOutRowMoveUp) {

@@ -1,9 +1,10 @@
-#include "NearestName.h"
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/NearestName.h"
 
 #include <algorithm>
 #include <cctype>
 
-namespace winnow::cli {
+namespace winnow {
 
 namespace {
 
@@ -75,4 +76,4 @@ std::optional<std::string> nearestName(std::string_view name,
     return nearest;
 }
 
-} // namespace winnow::cli
+} // namespace winnow
