@@ -80,21 +80,18 @@ SweepRow sweepRowOf(const SweepDate &date) {
     return row;
 }
 
-SweepSummary summarizeSweep(const std::vector<SweepDate> &dates) {
-    SweepSummary summary;
-    std::vector<double> excess;
-    std::vector<double> hitRates;
+CompoundedReturns compoundedReturns(const std::vector<SweepDate> &dates) {
+    CompoundedReturns compounded;
+    compounded.picks.reserve(dates.size());
+    compounded.index.reserve(dates.size());
     double picksGrowth = 1.0;
     double indexGrowth = 1.0;
-    bool compounded = false;
     for (const SweepDate &date : dates) {
-        const SweepRow row = sweepRowOf(date);
-        if (row.excess) {
-            excess.push_back(*row.excess);
-            hitRates.push_back(*row.hitRate);
-        }
-        if (!date.indexPeriodReturn)
+        if (!date.indexPeriodReturn) {
+            compounded.picks.emplace_back();
+            compounded.index.emplace_back();
             continue;
+        }
         std::vector<double> periodReturns;
         for (const SweepPick &pick : date.picks) {
             if (pick.periodReturn)
@@ -102,7 +99,22 @@ SweepSummary summarizeSweep(const std::vector<SweepDate> &dates) {
         }
         picksGrowth *= 1.0 + mean(periodReturns).value_or(0.0) / 100.0;
         indexGrowth *= 1.0 + *date.indexPeriodReturn / 100.0;
-        compounded = true;
+        compounded.picks.emplace_back((picksGrowth - 1.0) * 100.0);
+        compounded.index.emplace_back((indexGrowth - 1.0) * 100.0);
+    }
+    return compounded;
+}
+
+SweepSummary summarizeSweep(const std::vector<SweepDate> &dates) {
+    SweepSummary summary;
+    std::vector<double> excess;
+    std::vector<double> hitRates;
+    for (const SweepDate &date : dates) {
+        const SweepRow row = sweepRowOf(date);
+        if (row.excess) {
+            excess.push_back(*row.excess);
+            hitRates.push_back(*row.hitRate);
+        }
     }
     summary.dates = static_cast<int>(excess.size());
     summary.meanExcess = mean(excess);
@@ -117,9 +129,14 @@ SweepSummary summarizeSweep(const std::vector<SweepDate> &dates) {
             summary.tStatistic = *summary.meanExcess /
                                  (*summary.standardDeviation / std::sqrt(double(excess.size())));
     }
-    if (compounded) {
-        summary.picksCompounded = (picksGrowth - 1.0) * 100.0;
-        summary.indexCompounded = (indexGrowth - 1.0) * 100.0;
+    // The totals are the last date's that has its period's returns.
+    const CompoundedReturns compounded = compoundedReturns(dates);
+    for (std::size_t i = compounded.picks.size(); i-- > 0;) {
+        if (compounded.picks[i]) {
+            summary.picksCompounded = compounded.picks[i];
+            summary.indexCompounded = compounded.index[i];
+            break;
+        }
     }
     return summary;
 }
