@@ -199,7 +199,8 @@ void MainWindowTest::menusHoldTheirItemsInOrder_data() {
     QTest::newRow("Screen") << "&Screen"
                             << ""
                             << QStringList{"Save Steps as Screen\u2026 32900",
-                                           "Open Screen\u2026 32901", "Run Screen 32902"};
+                                           "Open Screen\u2026 32901", "Run Screen 32902",
+                                           "Sweep\u2026 32904"};
     QTest::newRow("View") << "View"
                           << "" << QStringList{"> &Window",         "> Spreadsheet..",
                                                "&Toolbar 59392",    "Show Stored &Dates 32890",

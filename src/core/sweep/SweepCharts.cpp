@@ -34,7 +34,7 @@ DateSeriesChart sweepCompoundedChart(const std::vector<SweepDate> &dates,
                                      const std::string &screenName, int every) {
     CompoundedReturns compounded = compoundedReturns(dates);
     DateSeriesChart chart;
-    chart.title = "Compounded return, rebalanced every " + std::to_string(every) +
+    chart.title = "Compounded return in %, rebalanced every " + std::to_string(every) +
                   (every == 1 ? " record" : " records") + " - " + screenName;
     chart.style = DateSeriesStyle::Lines;
     chart.dates = datesOf(dates);

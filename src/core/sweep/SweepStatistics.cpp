@@ -11,17 +11,6 @@ namespace winnow {
 
 namespace {
 
-// A number with two decimals; the cell is empty without one.
-std::string cell(const std::optional<double> &value) {
-    if (!value)
-        return {};
-    // A value that rounds to zero is written "0.00", never "-0.00".
-    const double shown = std::fabs(*value) < 0.005 ? 0.0 : *value;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", shown);
-    return text;
-}
-
 // A text as a CSV field: quoted when it holds a separator, a quote or a line end.
 std::string csvField(const std::string &text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos)
@@ -55,6 +44,16 @@ std::optional<double> median(std::vector<double> values) {
 }
 
 } // namespace
+
+std::string sweepCellText(const std::optional<double> &value) {
+    if (!value)
+        return {};
+    // A value that rounds to zero is written "0.00", never "-0.00".
+    const double shown = std::fabs(*value) < 0.005 ? 0.0 : *value;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", shown);
+    return text;
+}
 
 SweepRow sweepRowOf(const SweepDate &date) {
     SweepRow row;
@@ -146,17 +145,15 @@ std::string sweepTableCsv(const std::vector<SweepDate> &dates) {
     for (const SweepDate &date : dates) {
         const SweepRow row = sweepRowOf(date);
         text += isoDateText(row.date) + ',' + std::to_string(row.passed) + ',' +
-                cell(row.meanReturn) + ',' + cell(row.indexReturn) + ',' + cell(row.excess) + ',' +
-                cell(row.hitRate) + '\n';
+                sweepCellText(row.meanReturn) + ',' + sweepCellText(row.indexReturn) + ',' +
+                sweepCellText(row.excess) + ',' + sweepCellText(row.hitRate) + '\n';
     }
     return text;
 }
 
 void writeSweepTable(const std::vector<SweepDate> &dates, Sheet &sheet) {
-    static constexpr const char *Headings[] = {"Date",        "Passed", "MeanReturn",
-                                               "IndexReturn", "Excess", "HitRate"};
     for (int column = 1; column <= 6; ++column)
-        sheet.setColumnHeading(column, Headings[column - 1]);
+        sheet.setColumnHeading(column, SweepTableHeadings[column - 1]);
     int row = 0;
     for (const SweepDate &date : dates) {
         const SweepRow swept = sweepRowOf(date);
@@ -166,7 +163,7 @@ void writeSweepTable(const std::vector<SweepDate> &dates, Sheet &sheet) {
         int column = 2;
         for (const std::optional<double> &value :
              {swept.meanReturn, swept.indexReturn, swept.excess, swept.hitRate})
-            sheet.setCellText(row, ++column, cell(value));
+            sheet.setCellText(row, ++column, sweepCellText(value));
     }
 }
 
@@ -176,7 +173,7 @@ std::string sweepPassersCsv(const std::vector<SweepDate> &dates) {
         for (const SweepPick &pick : date.picks) {
             text += isoDateText(date.date) + ',' + std::to_string(pick.rank) + ',' +
                     csvField(pick.symbol) + ',' + csvField(pick.issue) + ',' +
-                    cell(pick.forwardReturn) + '\n';
+                    sweepCellText(pick.forwardReturn) + '\n';
         }
     }
     return text;
@@ -184,10 +181,10 @@ std::string sweepPassersCsv(const std::vector<SweepDate> &dates) {
 
 std::string sweepSummaryText(const SweepSummary &summary, int hold, int every) {
     const auto percent = [](const std::optional<double> &value) {
-        return value ? cell(value) + "%" : std::string("-");
+        return value ? sweepCellText(value) + "%" : std::string("-");
     };
     const auto number = [](const std::optional<double> &value) {
-        return value ? cell(value) : std::string("-");
+        return value ? sweepCellText(value) : std::string("-");
     };
     const std::string period = std::to_string(hold) + (hold == 1 ? " record" : " records");
     std::string text;

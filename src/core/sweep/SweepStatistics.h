@@ -77,6 +77,14 @@ struct CompoundedReturns {
 
 CompoundedReturns compoundedReturns(const std::vector<SweepDate> &dates);
 
+// The table's columns, as its CSV heads them.
+inline constexpr const char *SweepTableHeadings[] = {"Date",        "Passed", "MeanReturn",
+                                                     "IndexReturn", "Excess", "HitRate"};
+
+// A number as the table's cells show it: two decimals, "0.00" for a value that rounds to
+// zero, empty without one.
+std::string sweepCellText(const std::optional<double> &value);
+
 // "Date,Passed,MeanReturn,IndexReturn,Excess,HitRate" and one line per date, the numbers
 // with two decimals, empty cells for the returns a date does not have.
 std::string sweepTableCsv(const std::vector<SweepDate> &dates);

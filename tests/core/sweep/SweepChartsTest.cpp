@@ -35,9 +35,9 @@ TEST(SweepCharts, PicksPerDateAsBars) {
 TEST(SweepCharts, CompoundedReturnOfThePicksAgainstTheIndex) {
     const std::vector<SweepDate> dates = threeDates();
     const DateSeriesChart chart = sweepCompoundedChart(dates, "Leaders", 5);
-    EXPECT_EQ(chart.title, "Compounded return, rebalanced every 5 records - Leaders");
+    EXPECT_EQ(chart.title, "Compounded return in %, rebalanced every 5 records - Leaders");
     EXPECT_EQ(sweepCompoundedChart(dates, "Leaders", 1).title,
-              "Compounded return, rebalanced every 1 record - Leaders");
+              "Compounded return in %, rebalanced every 1 record - Leaders");
     EXPECT_EQ(chart.style, DateSeriesStyle::Lines);
     EXPECT_EQ(chart.dates.size(), 3u);
     ASSERT_EQ(chart.series.size(), 2u);
