@@ -460,6 +460,8 @@ ScreenWindow *MainWindow::showScreenWindow(ScreenWindow *window) {
     m_screenWindows.append(window);
     connect(window, &ScreenWindow::saved, this,
             [this](const QString &path) { noteRecentScreen(path); });
+    connect(window, &ScreenWindow::sweepRequested, this,
+            [this, window] { openSweepDialog(window->editor().screen()); });
     connect(window, &ScreenWindow::runFinished, this,
             [this, window = QPointer<ScreenWindow>(window)](
                 std::shared_ptr<const ScreenRunResult> result, const QString &title) {
@@ -563,7 +565,11 @@ SweepDialog *MainWindow::sweepScreen() {
         noteRecentScreen(info.absoluteFilePath());
         screen = *read.screen;
     }
-    auto *dialog = new SweepDialog(std::move(*screen), this);
+    return openSweepDialog(std::move(*screen));
+}
+
+SweepDialog *MainWindow::openSweepDialog(Screen screen) {
+    auto *dialog = new SweepDialog(std::move(screen), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->show();
     dialog->raise();

@@ -168,6 +168,7 @@ private:
     void updateWindowTitle();
     void updateRecentFileActions();
     ScreenWindow *showScreenWindow(ScreenWindow *window);
+    SweepDialog *openSweepDialog(Screen screen);
     void updateWindowMenu();
     void updateLockIndicators(int key);
     void closeOwnedWindows();

@@ -220,7 +220,12 @@ void SweepDialog::sweepEnded(const std::shared_ptr<SweepResult> &result, int hol
         return;
     }
     if (!result->ran) {
-        m_problem->setText(sentenceOf(result->problem));
+        QString problem = sentenceOf(result->problem);
+        if (result->indexFirst && result->indexLast)
+            problem += QStringLiteral(" The index has records from %1 to %2.")
+                           .arg(text(isoDateText(*result->indexFirst)),
+                                text(isoDateText(*result->indexLast)));
+        m_problem->setText(problem);
         m_status->setText(QStringLiteral("The sweep could not start."));
         return;
     }

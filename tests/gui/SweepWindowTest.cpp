@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -148,6 +149,15 @@ void SweepWindowTest::saysWhyASweepCannotStart() {
         dialog.problemText(),
         QStringLiteral("The screen has no index row: a sweep takes its dates from the index."));
     QCOMPARE(dialog.statusText(), QStringLiteral("The sweep could not start."));
+
+    // A range outside the data says which dates the index has.
+    SweepDialog outside(loadScreen());
+    fillIn(outside, QStringLiteral("2020-01-01"), QStringLiteral("2020-12-31"));
+    QVERIFY(!sweepToTheEnd(outside));
+    QVERIFY2(outside.problemText().startsWith(
+                 QStringLiteral("The index has no record from 2020-01-01 to 2020-12-31. The "
+                                "index has records from 2024-01-02 to ")),
+             qPrintable(outside.problemText()));
 }
 
 void SweepWindowTest::sweepsIntoAResultWindow() {
@@ -301,8 +311,16 @@ void SweepWindowTest::sweepsTheOpenScreenFromTheScreenMenu() {
     QCOMPARE(result->parentWidget(), &window);
     QVERIFY(result->table()->model()->rowCount() > 0);
     result->close();
-    for (ScreenWindow *screen : window.screenWindows())
-        screen->close();
+
+    // The screen window's own Sweep button opens the dialog for its screen.
+    ScreenWindow *screen = window.screenWindows().front();
+    const int dialogsBefore = static_cast<int>(window.findChildren<SweepDialog *>().size());
+    for (QPushButton *button : screen->findChildren<QPushButton *>()) {
+        if (button->text().remove(u'&') == QStringLiteral("Sweep..."))
+            button->click();
+    }
+    QCOMPARE(static_cast<int>(window.findChildren<SweepDialog *>().size()), dialogsBefore + 1);
+    screen->close();
 }
 
 QTEST_MAIN(SweepWindowTest)
