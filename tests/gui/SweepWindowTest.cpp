@@ -241,7 +241,7 @@ void SweepWindowTest::sweepsIntoAResultWindow() {
         return out.filePath(QStringLiteral("chosen.png"));
     };
     QVERIFY(window->picksChart()->savePicture(false));
-    QCOMPARE(proposed, QStringLiteral("Picks-per-date---Leaders-with-rising-volume.png"));
+    QCOMPARE(proposed, QStringLiteral("Picks-per-date-Leaders-with-rising-volume.png"));
     QVERIFY(QFile::exists(out.filePath(QStringLiteral("chosen.png"))));
 
     window->chooseSaveFile = [&](const QString &, const QString &) {

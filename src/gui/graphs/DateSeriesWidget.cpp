@@ -114,12 +114,17 @@ bool DateSeriesWidget::saveSvg(const QString &path, QString &errorText) const {
 }
 
 bool DateSeriesWidget::savePicture(bool svg) {
-    QString proposal = QString::fromStdString(m_chart->title);
-    // A file name without the characters file systems refuse.
-    for (QChar &character : proposal) {
-        if (character == u' ' || character == u'/' || character == u'\\' || character == u':' ||
-            character == u',')
-            character = u'-';
+    // The title as a file name: each run of blanks, dashes and the characters file systems
+    // refuse is one dash.
+    QString proposal;
+    for (const QChar character : QString::fromStdString(m_chart->title)) {
+        const bool separator = character.isSpace() || character == u'-' || character == u'/' ||
+                               character == u'\\' || character == u':' || character == u',' ||
+                               character == u'%';
+        if (!separator)
+            proposal += character;
+        else if (!proposal.isEmpty() && !proposal.endsWith(u'-'))
+            proposal += u'-';
     }
     proposal += svg ? QStringLiteral(".svg") : QStringLiteral(".png");
     const QString path =
