@@ -154,6 +154,7 @@ AddIssuesRequest AddIssuesFileController::request(const std::string &directory) 
     request.includeEndDate = m_import->includeEndDate;
     request.useAdjustedClose = m_settings->useAdjustedClose;
     request.status = [this](const std::string &text) { setStatus(text); };
+    request.progress = m_progressListener;
     return request;
 }
 

@@ -38,6 +38,8 @@ struct AddIssuesRequest {
     // the program's setting, not the rows': the result says whether it applies.
     bool useAdjustedClose = false;
     std::function<void(const std::string &)> status;
+    // CSV listings: told before each file is read; false cancels the listing.
+    std::function<bool(std::size_t done, std::size_t total)> progress;
 };
 
 // What a listing of a request's directory gave: the issues in list order, whether the
