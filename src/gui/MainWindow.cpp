@@ -461,7 +461,7 @@ ScreenWindow *MainWindow::showScreenWindow(ScreenWindow *window) {
             [this](const QString &path) { noteRecentScreen(path); });
     connect(window, &ScreenWindow::runFinished, this,
             [this, window = QPointer<ScreenWindow>(window)](
-                std::shared_ptr<const ScreenRunResult> result, const QString &title) {
+                const std::shared_ptr<const ScreenRunResult> &result, const QString &title) {
                 WorksheetView *view = fileNew();
                 if (!view)
                     return;
