@@ -77,7 +77,9 @@ Spacing spacingOf(const std::vector<PriceRecord> &records) {
         const float date = records[i].Date;
         const float step = date - previousDate;
         std::int64_t day = 0;
-        if (havePrevious && step >= 1.0f && step <= 14.0f && step == std::floor(step)) {
+        // A whole step, told by a cast rather than a call of floor: step lies in [1, 14] here.
+        if (havePrevious && step >= 1.0f && step <= 14.0f &&
+            step == static_cast<float>(static_cast<int>(step))) {
             day = previousDay + static_cast<std::int64_t>(step);
         } else {
             const std::optional<std::int64_t> found = numbers.of(date);
