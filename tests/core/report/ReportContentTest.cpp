@@ -84,11 +84,14 @@ TEST(ReportModelTest, FindsTheColumnTheRowsAreRankedBy) {
         {{{"1", "0.5"}, {"2", "0.7"}, {"3", "0.9"}}, 9}, // 8 is rank order, 9 runs up
         {{{"a", "4"}, {"b", "9"}, {"c", "1"}}, 9},       // no order: the last column of numbers
         {{{"a", "x"}, {"b", "y"}, {"c", "z"}}, 0},       // no numbers
+        {{{"1260101", "3"}, {"1250101", "1"}, {"1240101", "2"}}, 9}, // 8 holds dates
     };
     for (const Case &test : cases) {
         Sheet sheet;
         sheet.setCellText(1, 1, "ASCII");
         sheet.setRowHeading(1, "index");
+        // A column of seven-digit numbers here is one of dates, as adding issues heads it.
+        sheet.setColumnHeading(8, test.rows[0].first.size() == 7 ? "StartDate" : "Score");
         int row = 2;
         for (const auto &[eight, nine] : test.rows) {
             sheet.setCellText(row, 1, "ASCII");
