@@ -15,7 +15,7 @@ DEMO_DIR ?= demo
 PACKAGES := cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev googletest libgtest-dev libgmock-dev libfast-float-dev \
             libbenchmark-dev clang libclang-rt-14-dev xvfb xauth \
             dpkg-dev lintian desktop-file-utils appstream clang-format clang-tidy \
-            libixion-dev libboost-dev libxlsxwriter-dev python3-openpyxl \
+            libixion-dev libboost-dev libxlsxwriter-dev zlib1g-dev python3-openpyxl \
             libtomlplusplus-dev libsqlite3-dev libcairo2-dev libpango1.0-dev \
             chromium tidy poppler-utils
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)

@@ -2,23 +2,33 @@
 // The journal of screen runs at market scale: runs of 10,000 rows (the seven issue columns
 // and twelve signal columns of a screen's result), recorded and compared.
 //   - Record: one run recorded into a journal (the goal: at most a tenth of the screen run
-//     it records; a 10,000-issue run of the twelve signals is bench_engine's
-//     */10000/AllCores). Its floor: the run's worksheet file written once (WriteWorksheet),
-//     what saving the result costs anyway.
+//     it records). Its floor: the run's worksheet file written once (WriteWorksheet), what
+//     saving the result costs anyway. ScreenRun/NoJournal and ScreenRun/Journal run a screen
+//     over 10,000 ASCII issues of 2,500 records (add them all, two signals, rank all), without
+//     and with its recording, the overhead as the counter "overhead".
 //   - Diff and Symbol: on a journal of 1,000 such runs (the goal: within 50 ms each), made
 //     once per process in a temporary folder. Between runs a tenth of the issues change
 //     places, a twentieth drop out and as many come in.
 //   - The journal's growth per run against the size of the run's worksheet file (the goal:
 //     at most twice), as the counters of BuildThousandRuns.
 
+#include "app/SilentUserInteraction.h"
+#include "demodata/VendorFileWriter.h"
 #include "journal/Journal.h"
 #include "journal/JournalRecording.h"
+#include "marketdata/PriceFileCache.h"
+#include "screen/ScreenFile.h"
+#include "screen/ScreenRunner.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
 #include "worksheet/WorksheetFile.h"
 
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -123,6 +133,108 @@ void writeWorksheet(benchmark::State &state) {
     state.counters["bytes"] = static_cast<double>(fs::file_size(path));
 }
 BENCHMARK(writeWorksheet)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+
+// 10,000 ASCII issues of 2,500 daily records each (the size of bench_engine's universes), and
+// a screen over them. The files are made once into WINNOW_BENCH_DATA (or a folder under the
+// temporary directory) and kept, as bench_engine keeps its universes, while complete.
+struct ScreenUniverse {
+    fs::path directory;
+    Screen screen;
+
+    static fs::path dataRoot() {
+        if (const char *root = std::getenv("WINNOW_BENCH_DATA"))
+            return root;
+        return fs::temp_directory_path() / "winnow-bench-universes";
+    }
+
+    ScreenUniverse()
+        : directory(dataRoot() / "JournalScreen-10000") {
+        // Beside the folder: every file in it is an issue.
+        const fs::path complete = directory.string() + ".complete";
+        if (!fs::exists(complete))
+            writeIssues(complete);
+        const std::string text = "version = 1\nname = \"Bench\"\n"
+                                 "[[step]]\ncommand = \"add\"\ntype = \"ascii\"\n"
+                                 "directory = \"" +
+                                 directory.string() +
+                                 "\"\nall = true\n"
+                                 "[[step]]\ncommand = \"signals\"\n"
+                                 "signal = [\"ClosePrice\", \"Volatility:10:40\"]\n"
+                                 "[[step]]\ncommand = \"rank\"\ncolumn = \"Volatility\"\n";
+        screen = *ScreenFile::read(text, directory).screen;
+    }
+
+    void writeIssues(const fs::path &complete) const {
+        fs::create_directories(directory);
+        std::mt19937 random(26);
+        std::normal_distribution<double> step(0.0, 0.015);
+        for (int issue = 0; issue < Rows; ++issue) {
+            std::vector<PriceRecord> records;
+            double close = 20.0 + issue % 300;
+            for (int day = 0; day < 2500; ++day) {
+                close *= std::exp(step(random));
+                PriceRecord record;
+                record.Date = static_cast<float>(1000101 + day);
+                record.High = static_cast<float>(close * 1.01);
+                record.Low = static_cast<float>(close * 0.99);
+                record.Close = static_cast<float>(close);
+                record.Vol = static_cast<float>(10000 + day);
+                records.push_back(record);
+            }
+            std::ofstream(directory / ("S" + std::to_string(issue) + ".TXT"))
+                << demodata::encodeTextPriceFile(records);
+        }
+        std::ofstream(complete) << "complete\n";
+    }
+};
+
+ScreenUniverse &screenUniverse() {
+    static ScreenUniverse Issues;
+    return Issues;
+}
+
+void screenRun(benchmark::State &state) {
+    const bool recorded = state.range(0) != 0;
+    const ScreenUniverse &universe = screenUniverse();
+    const fs::path journal = folder().path / "screens.sqlite";
+    SilentUserInteraction user;
+    double seconds = 0;
+    double recording = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        ScreenRunRequest request;
+        request.screen = universe.screen;
+        PriceFileCache cache;
+        const ScreenRunResult result = runScreen(
+            request, [&](const StepOptions &) -> UserInteraction & { return user; }, &cache);
+        if (!result.succeeded || countIssueRows(result.sheet) != Rows) {
+            state.SkipWithError("the screen run did not complete");
+            return;
+        }
+        const auto ran = std::chrono::steady_clock::now();
+        if (recorded) {
+            const JournalRunFacts facts{"Bench", screenStepsHash(universe.screen),
+                                        "",      journalTimeNow(),
+                                        "bench", universe.directory.string()};
+            if (recordScreenResult(journal, result.sheet, facts, JournalMarks::NotWanted).problem) {
+                state.SkipWithError("the run was not recorded");
+                return;
+            }
+        }
+        const auto end = std::chrono::steady_clock::now();
+        seconds += std::chrono::duration<double>(ran - start).count();
+        recording += std::chrono::duration<double>(end - ran).count();
+    }
+    if (recorded)
+        state.counters["overhead"] = recording / seconds;
+}
+BENCHMARK(screenRun)
+    ->ArgName("journal")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(5);
 
 // The journal of 1,000 runs, made once; its size and the worksheet file's of a run.
 struct ThousandRuns {

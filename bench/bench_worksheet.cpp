@@ -3,6 +3,7 @@
 #include "worksheet/WorksheetFile.h"
 
 #include <benchmark/benchmark.h>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -79,5 +80,51 @@ void loadTenThousandRows(benchmark::State &state) {
     }
 }
 BENCHMARK(loadTenThousandRows)->Unit(benchmark::kMillisecond);
+
+constexpr int FormulaColumns = 5;
+
+// The worksheet of makeSheet with five more columns: in each row a ratio, a scaled
+// difference, a choice, a sum and an average over the row's number columns (50,000 formulas
+// in all), or, for the load without formulas beside it, a number in each of those cells.
+std::string sheetTextWithFormulas(bool formulas) {
+    Sheet sheet = makeSheet();
+    for (int row = 1; row <= Rows; ++row) {
+        const std::string r = std::to_string(row);
+        const std::string texts[FormulaColumns] = {
+            "=B" + r + "/C" + r,
+            "=(E" + r + "-F" + r + ")*100/H" + r,
+            "=IF(I" + r + ">0,K" + r + ",L" + r + ")",
+            "=SUM(N" + r + ":Q" + r + ")",
+            "=AVERAGE(B" + r + ":AD" + r + ")",
+        };
+        for (int index = 0; index < FormulaColumns; ++index)
+            sheet.setCellText(row, Columns + 1 + index,
+                              formulas ? texts[index] : std::to_string(row * 0.25 + index));
+    }
+    return WorksheetFile::toText(sheet);
+}
+
+// Loading the worksheet and showing its values (the first value read computes every
+// formula); the load of the same worksheet without formulas is the floor.
+void loadFiftyThousandFormulas(benchmark::State &state) {
+    const bool formulas = state.range(0) != 0;
+    const std::string text = sheetTextWithFormulas(formulas);
+    // The sheet of an iteration is let go in the next one's set-up, outside the timing.
+    std::unique_ptr<Sheet> kept;
+    for (auto _ : state) {
+        state.PauseTiming();
+        kept = std::make_unique<Sheet>();
+        state.ResumeTiming();
+        WorksheetFile::fromText(text, *kept);
+        benchmark::DoNotOptimize(kept->valueText(Rows, Columns + FormulaColumns));
+    }
+    state.counters["formulas"] = formulas ? double{Rows * FormulaColumns} : 0.0;
+}
+BENCHMARK(loadFiftyThousandFormulas)
+    ->ArgName("formulas")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace

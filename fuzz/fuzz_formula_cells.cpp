@@ -15,7 +15,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <sanitizer/lsan_interface.h>
 #include <string>
 #include <string_view>
 
@@ -54,8 +53,8 @@ void defineName(winnow::Sheet &sheet, std::string_view line) {
 }
 
 // The sheet every input is typed into, made empty again by a copy of a new one: a sheet
-// given another's contents keeps its formula engine (which forgets its names), and building
-// the engine's model of the whole sheet takes longer than most inputs take to run.
+// given another's contents keeps its formula engine (which forgets its names), whose tables
+// cost more to make than most inputs take to run.
 winnow::Sheet &emptiedSheet() {
     static winnow::Sheet sheet;
     sheet.copyAllFrom(winnow::Sheet());
@@ -65,9 +64,6 @@ winnow::Sheet &emptiedSheet() {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    // libixion 0.17's parser leaks a few bytes on some malformed formulas; what is allocated
-    // here is not counted as a leak, while every other memory error still stops the run.
-    __lsan::ScopedDisabler noLeakCheck;
     if (size == 0)
         return 0;
     const unsigned steps = data[0];

@@ -107,8 +107,10 @@ const std::vector<CliCommand> &cliCommands() {
          optionsOf("op"), runOpCommand},
         {"export", "write a worksheet as an XLSX workbook or as CSV",
          "usage: winnow2-cli export SHEET -o OUT.xlsx|OUT.csv [--format xlsx|csv]\n"
-         "XLSX keeps numbers, texts and formulas (with their values), the bold and frozen\n"
-         "heading row, column widths and number formats; CSV holds the values as shown.\n"
+         "       [--iso-dates]\n"
+         "XLSX keeps numbers, texts and formulas (with their typed values), dates as dates,\n"
+         "the bold and frozen heading row, column widths and number formats; CSV holds the\n"
+         "values as shown (the date columns as YYYY-MM-DD with --iso-dates).\n"
          "A worksheet with more rows or columns than a sheet holds is exported as far as it\n"
          "fits, with exit status 1.\n",
          optionsOf("export"), runExportCommand},

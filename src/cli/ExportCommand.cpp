@@ -17,12 +17,17 @@ int runExportCommand(const std::vector<std::string> &arguments, std::istream &in
                      std::ostream &err) {
     SharedOptions options(SharedOptions::Sheet | SharedOptions::Output);
     std::string formatName;
+    ExportOptions exportOptions;
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
         const std::string &argument = reader.next();
         if (argument == "--format") {
             if (!reader.value(formatName))
                 return reportUsageError(err, "export", "--format needs xlsx or csv");
+            continue;
+        }
+        if (argument == "--iso-dates") {
+            exportOptions.isoDates = true;
             continue;
         }
         if (const std::optional<std::string> problem = options.read(argument, reader))
@@ -52,7 +57,8 @@ int runExportCommand(const std::vector<std::string> &arguments, std::istream &in
         return 2;
     sheet.setTitle(std::filesystem::path(options.sheetPath).filename().string());
     std::string notice;
-    const std::string error = WorksheetExport::write(sheet, *format, options.output, &notice);
+    const std::string error = WorksheetExport::write(sheet, *format, options.output, &notice,
+                                                     systemFileOperations(), exportOptions);
     if (!error.empty()) {
         err << "winnow2-cli export: " << error << '\n';
         return 2;

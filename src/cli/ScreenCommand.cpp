@@ -53,10 +53,8 @@ int checkSubcommandArguments(const ScreenSubcommand &subcommand,
 
 const std::vector<ScreenSubcommand> &screenSubcommands() {
     static const std::vector<ScreenSubcommand> Subcommands = {
-        screenRunSubcommand(),
-        screenCheckSubcommand(),
-        screenNewSubcommand(),
-        screenShowSubcommand(),
+        screenRunSubcommand(),  screenCheckSubcommand(), screenNewSubcommand(),
+        screenShowSubcommand(), screenSweepSubcommand(),
     };
     return Subcommands;
 }
@@ -71,7 +69,10 @@ std::string screenUsage() {
              "[[step]] per command (add, signals, rank, filter, or open with sheet = FILE),\n"
              "its long options as keys; relative paths are taken from the screen's folder.\n"
              "--if-new-data keeps the sizes and times of the data files of the last run in\n"
-             "$XDG_STATE_HOME/winnow2/screens (default ~/.local/state/winnow2/screens).\n";
+             "$XDG_STATE_HOME/winnow2/screens (default ~/.local/state/winnow2/screens).\n"
+             "Each run is recorded in the journal of screen runs (see winnow2-cli journal)\n"
+             "once OUT is written; a journal that cannot take it (a full disk, a read-only\n"
+             "or damaged file) fails the run with exit status 1, OUT written all the same.\n";
     return usage;
 }
 

@@ -25,6 +25,7 @@ ScreenSubcommand screenRunSubcommand();
 ScreenSubcommand screenCheckSubcommand();
 ScreenSubcommand screenNewSubcommand();
 ScreenSubcommand screenShowSubcommand();
+ScreenSubcommand screenSweepSubcommand();
 
 // Every subcommand of `screen`, in the order its help lists them.
 const std::vector<ScreenSubcommand> &screenSubcommands();

@@ -9,7 +9,10 @@
 #include "app/RegularFile.h"
 #include "app/Settings.h"
 #include "engine/RowOperationDriver.h"
+#include "journal/JournalPath.h"
+#include "journal/JournalRecording.h"
 #include "marketdata/PriceFileCache.h"
+#include "report/JournalReport.h"
 #include "report/ReportFile.h"
 #include "report/ScreenReport.h"
 #include "screen/ScreenDataStamp.h"
@@ -38,6 +41,8 @@ struct RunOptions {
     bool ifNewData = false;
     std::string report;
     PaperSize paper = PaperSize::A4;
+    bool journal = true;
+    std::optional<std::string> journalPath;
 };
 
 std::optional<std::string> readRunOptions(const std::vector<std::string> &arguments,
@@ -71,6 +76,12 @@ std::optional<std::string> readRunOptions(const std::vector<std::string> &argume
             options.csv = true;
         } else if (argument == "--if-new-data") {
             options.ifNewData = true;
+        } else if (argument == "--no-journal") {
+            options.journal = false;
+        } else if (argument == "--journal") {
+            if (!reader.value(value) || value.empty())
+                return "--journal needs the journal's file";
+            options.journalPath = value;
         } else if (argument == "-q" || argument == "--quiet") {
             options.quiet = true;
         } else if (options.file.empty() && !argument.empty() && argument[0] != '-') {
@@ -115,7 +126,8 @@ void keepStamp(const std::filesystem::path &path, const std::string &stamp, std:
 // the data it ran on. The charts' runs tell nobody of a row they cannot read: the report's
 // notes say it.
 bool writeScreenReport(const Screen &screen, const RunOptions &options, const Sheet &result,
-                       const std::string &stamp, std::ostream &err) {
+                       const std::string &stamp, const std::optional<JournalDiff> &changes,
+                       std::ostream &err) {
     Sheet sheet;
     sheet.copyAllFrom(result);
     WorksheetReportRequest request = screenReportRequest(screen, options.asOf);
@@ -129,6 +141,8 @@ bool writeScreenReport(const Screen &screen, const RunOptions &options, const Sh
     driver.setThreadCount(options.threads);
     Report report = buildWorksheetReport(request, driver);
     addScreenData(report, stamp);
+    if (changes)
+        addJournalChanges(report, *changes);
     const std::string error = writeReportFile(report, options.report, options.paper);
     if (!error.empty()) {
         err << Prefix << error << '\n';
@@ -137,6 +151,32 @@ bool writeScreenReport(const Screen &screen, const RunOptions &options, const Sh
     if (!options.quiet)
         err << "Wrote the report (" << report.picks.size() << " picks) to " << options.report
             << '\n';
+    return true;
+}
+
+// Records the run in the journal and gives what changed since the screen's run before (when
+// the report wants it). The worksheet is written by then: a journal that cannot take the run
+// (a full disk, a read-only or damaged file) fails the run all the same.
+bool recordInJournal(const Screen &screen, const ScreenRunResult &result, const RunOptions &options,
+                     std::optional<JournalDiff> &changes, std::ostream &err) {
+    const std::filesystem::path path = chooseJournalPath(options.journalPath, {});
+    const JournalRunFacts facts{screen.name,
+                                screenStepsHash(screen),
+                                options.asOf ? isoDateText(*options.asOf) : std::string(),
+                                journalTimeNow(),
+                                WINNOW_VERSION,
+                                screen.folder.string()};
+    const JournalRecordingResult recording =
+        recordScreenResult(path, result.sheet, facts,
+                           options.report.empty() ? JournalMarks::NotWanted : JournalMarks::Wanted);
+    if (recording.problem) {
+        err << Prefix << recording.problem->what() << '\n';
+        return false;
+    }
+    if (!options.quiet)
+        err << Prefix << "recorded as run " << *recording.run << " in " << path.string() << '\n';
+    if (!options.report.empty())
+        changes = recording.diff;
     return true;
 }
 
@@ -189,12 +229,17 @@ int runScreenRun(const std::vector<std::string> &arguments, std::istream &, std:
     }
     if (!writeWorksheet(result.sheet, options.output, options.csv, out, "screen run", err))
         return 2;
-    if (!options.report.empty() &&
-        !writeScreenReport(*screen, options, result.sheet,
-                           stamp.empty() ? screenDataStamp(*screen) : stamp, err))
-        return 2;
     if (options.ifNewData)
         keepStamp(stampPath, stamp, err);
+    std::optional<JournalDiff> changes;
+    const bool recorded =
+        !options.journal || recordInJournal(*screen, result, options, changes, err);
+    if (!options.report.empty() &&
+        !writeScreenReport(*screen, options, result.sheet,
+                           stamp.empty() ? screenDataStamp(*screen) : stamp, changes, err))
+        return 2;
+    if (!recorded)
+        return 1;
     return 0;
 }
 
@@ -203,15 +248,17 @@ int runScreenRun(const std::vector<std::string> &arguments, std::istream &, std:
 ScreenSubcommand screenRunSubcommand() {
     return {Name,
             "winnow2-cli screen run FILE [--as-of YYYY-MM-DD] [--threads N] [-o OUT] [--csv]\n"
-            "                         [--if-new-data] [--report FILE.html|FILE.pdf [--paper "
-            "a4|letter]]",
-            "run the steps and write the resulting worksheet (default: standard output)",
+            "                         [--if-new-data] [--no-journal | --journal PATH]\n"
+            "                         [--report FILE.html|FILE.pdf [--paper a4|letter]]",
+            "run the steps, write the worksheet (default: standard output), record the run",
             {
                 {{"--as-of"}, "YYYY-MM-DD", "run the steps on the data as of this date"},
                 {{"--threads"}, "N", "compute the rows on N threads (default: every core)"},
                 {{"-o"}, "OUT", "the worksheet to write (default \"-\", standard output)"},
                 {{"--csv"}, "", "write OUT as CSV instead of a worksheet file"},
                 {{"--if-new-data"}, "", "run only when a data file changed since the last run"},
+                {{"--no-journal"}, "", "record the run in no journal"},
+                {{"--journal"}, "PATH", "record the run in this journal (default: the user's)"},
                 {{"--report"}, "FILE", "also write the run's report, .html or .pdf"},
                 {{"--paper"}, "PAPER", "the report's PDF paper: a4 (default) or letter"},
             },

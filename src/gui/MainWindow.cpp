@@ -2,6 +2,7 @@
 #include "MainWindow.h"
 
 #include "AgreementDialog.h"
+#include "BuildVersion.h"
 #include "CommandId.h"
 #include "GuiResources.h"
 #include "HelpWindow.h"
@@ -17,7 +18,9 @@
 #include "graphs/ChartCommands.h"
 #include "journal/Journal.h"
 #include "journal/JournalPath.h"
+#include "journal/JournalRecording.h"
 #include "journal/JournalSheet.h"
+#include "screen/Screen.h"
 #include "screen/ScreenFile.h"
 #include "screen/StepRecording.h"
 
@@ -457,12 +460,19 @@ ScreenWindow *MainWindow::showScreenWindow(ScreenWindow *window) {
     connect(window, &ScreenWindow::saved, this,
             [this](const QString &path) { noteRecentScreen(path); });
     connect(window, &ScreenWindow::runFinished, this,
-            [this](std::shared_ptr<const ScreenRunResult> result, const QString &title) {
+            [this, window = QPointer<ScreenWindow>(window)](
+                std::shared_ptr<const ScreenRunResult> result, const QString &title) {
                 WorksheetView *view = fileNew();
                 if (!view)
                     return;
                 view->sheet().copyAllFrom(result->sheet);
                 view->document().setTitle(title.toStdString());
+                // Every run from the Screen menu is recorded, as the batch tool's are.
+                if (window) {
+                    const std::optional<CalendarDate> &asOf = window->runAsOf();
+                    recordScreenRun(*view, window->editor().screen(),
+                                    asOf ? isoDateText(*asOf) : std::string());
+                }
                 updateWindowTitle();
                 updateCommandStates();
             });
@@ -669,6 +679,24 @@ WorksheetView *MainWindow::openJournalRun(std::int64_t run) {
     view->sheet().copyAllFrom(sheet);
     view->document().setTitle(sheet.title());
     return view;
+}
+
+std::optional<std::int64_t> MainWindow::recordScreenRun(WorksheetView &view, const Screen &screen,
+                                                        const std::string &asOf) {
+    const std::filesystem::path path = chooseJournalPath({}, m_context.settings().journalPath);
+    const JournalRunFacts facts{screen.name,      screenStepsHash(screen), asOf,
+                                journalTimeNow(), WINNOW_VERSION,          screen.folder.string()};
+    const JournalRecordingResult recording = recordScreenResult(path, view.sheet(), facts);
+    if (recording.problem) {
+        m_context.user().showMessage(recording.problem->what());
+        return std::nullopt;
+    }
+    putJournalMarks(view.sheet(), recording.diff);
+    statusBar()->showMessage(
+        tr("Recorded as run %1 in the journal.").arg(static_cast<qint64>(*recording.run)));
+    if (m_journalWindow)
+        m_journalWindow->refresh();
+    return recording.run;
 }
 
 void MainWindow::closeEvent(QCloseEvent *event) {

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -22,8 +24,9 @@ class QToolBar;
 class QUrl;
 
 namespace winnow {
+struct Screen;
 struct WorksheetOpening;
-}
+} // namespace winnow
 
 namespace winnow::gui {
 
@@ -135,6 +138,11 @@ public:
     JournalWindow *journalWindow() const { return m_journalWindow; }
     // Opens a recorded run as a new worksheet titled after its screen and run.
     WorksheetView *openJournalRun(std::int64_t run);
+    // Records a screen's result, shown in view, in the journal and marks its issues "New" or
+    // "Kept" in a column of their own; a journal that cannot take the run is said in a
+    // message, the worksheet kept. Returns the run's id.
+    std::optional<std::int64_t> recordScreenRun(WorksheetView &view, const Screen &screen,
+                                                const std::string &asOf);
 
     // Brings the menu and toolbar states, check marks and titles up to date.
     void updateCommandStates();

@@ -56,6 +56,7 @@ ScreenWindow::ScreenWindow(ScreenEditor editor, QWidget *parent)
     m_steps = new QListWidget;
     m_steps->setObjectName(QStringLiteral("screenSteps"));
     m_steps->setMinimumWidth(360);
+    m_steps->setIconSize(QSize(16, 16));
     left->addWidget(m_steps, 1);
     auto *stepButtons = new QHBoxLayout;
     m_newCommand = new QComboBox;
@@ -230,7 +231,7 @@ void ScreenWindow::refreshProblems() {
                 message = problem.message;
         }
         item->setForeground(message.empty() ? palette().text() : QBrush(QColor(0xb0, 0x00, 0x20)));
-        item->setToolTip(text(message));
+        item->setToolTip(message.empty() ? item->text() : text(message));
         item->setIcon(message.empty() ? QIcon()
                                       : style()->standardIcon(QStyle::SP_MessageBoxWarning));
     }
@@ -358,7 +359,14 @@ void ScreenWindow::runEnded(const std::shared_ptr<ScreenRunResult> &result) {
         const int failed = result->failedStep();
         const ScreenStepResult &step = result->steps[static_cast<std::size_t>(failed)];
         selectStep(failed);
-        m_problem->setText(text(step.problem.empty() ? step.lastStatus : step.problem));
+        const QString why = text(step.problem.empty() ? step.lastStatus : step.problem);
+        m_problem->setText(why);
+        // The step that failed is marked in the list as a step with a problem is.
+        if (QListWidgetItem *item = m_steps->item(failed)) {
+            item->setForeground(QBrush(QColor(0xb0, 0x00, 0x20)));
+            item->setIcon(style()->standardIcon(QStyle::SP_MessageBoxWarning));
+            item->setToolTip(why);
+        }
         m_status->setText(QStringLiteral("Step %1 failed.").arg(failed + 1));
         return;
     }

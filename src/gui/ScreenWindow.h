@@ -41,6 +41,8 @@ public:
     QString problemText() const;
     QString stepText(int step) const;
     bool running() const { return m_running; }
+    // The date the last run was run as of (none: the latest data).
+    const std::optional<CalendarDate> &runAsOf() const { return m_runAsOf; }
 
     // Runs the screen as of the date in the As of field (empty: the latest data).
     void run();

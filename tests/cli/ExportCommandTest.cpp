@@ -28,6 +28,21 @@ TEST(ExportCommandTest, WritesCsvWithTheFormulasComputed) {
               TemporaryDirectory::readFile(scratch / "tech.csv"));
 }
 
+TEST(ExportCommandTest, WritesIsoDatesIntoCsvOnlyWhenAsked) {
+    const TemporaryDirectory scratch;
+    TemporaryDirectory::writeFile(scratch / "dates.wnw", "LABEL\tSymbol\tEndDate\t\r\n"
+                                                         "1\tIBM\t1000101\t\r\n");
+    const auto plain = runCliIn(scratch, {"export", "dates.wnw", "-o", "plain.csv", "-q"});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(TemporaryDirectory::readFile(scratch / "plain.csv"),
+              "Symbol,EndDate\r\nIBM,1000101\r\n");
+    const auto iso =
+        runCliIn(scratch, {"export", "dates.wnw", "--iso-dates", "-o", "iso.csv", "-q"});
+    EXPECT_EQ(iso.status, 0) << iso.err;
+    EXPECT_EQ(TemporaryDirectory::readFile(scratch / "iso.csv"),
+              "Symbol,EndDate\r\nIBM,2000-01-01\r\n");
+}
+
 TEST(ExportCommandTest, WritesAWorkbook) {
     const TemporaryDirectory scratch;
     TemporaryDirectory::writeFile(scratch / "tech.wnw", Sheet);

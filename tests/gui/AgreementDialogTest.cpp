@@ -91,8 +91,9 @@ void AgreementDialogTest::helpOpensTheBundledGuide() {
 
 void AgreementDialogTest::guideHasASectionPerFeatureAndItsLinksResolve() {
     HelpWindow help;
-    const QStringList sections{"starting", "worksheets", "editing",   "files",  "importing",
-                               "signals",  "ranking",    "filtering", "graphs", "commandline"};
+    const QStringList sections{"starting",  "worksheets",  "editing", "files",
+                               "importing", "signals",     "ranking", "filtering",
+                               "graphs",    "commandline", "screens"};
     QFile index(QStringLiteral(":/guide/index.html"));
     QVERIFY(index.open(QIODevice::ReadOnly));
     const QString source = QString::fromUtf8(index.readAll());

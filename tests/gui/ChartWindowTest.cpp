@@ -17,9 +17,12 @@
 #include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
+#include <algorithm>
 #include <memory>
 #include <sys/stat.h>
 
@@ -61,6 +64,36 @@ void sendMouse(QWidget *widget, QEvent::Type type, QPoint point,
     QApplication::sendEvent(widget, &event);
 }
 
+// Where a time series' first point stands.
+constexpr int TimeSeriesLeftForTest = 4;
+
+// A screen canvas that also notes every text it writes, with its x.
+class NotingCanvas : public QPainterCanvas {
+public:
+    using QPainterCanvas::QPainterCanvas;
+    void drawText(int x, int y, std::string_view text, bool opaque) override {
+        texts.append(QStringLiteral("%1:%2").arg(x).arg(
+            QString::fromUtf8(text.data(), qsizetype(text.size()))));
+        QPainterCanvas::drawText(x, y, text, opaque);
+    }
+    QStringList texts;
+};
+
+// The texts of an SVG document's text elements, with their x, in document order.
+QStringList svgTexts(const QString &document) {
+    QStringList texts;
+    const QRegularExpression element(QStringLiteral("<text x=\"(-?\\d+)\"[^>]*>([^<]*)</text>"));
+    for (const QRegularExpressionMatch &match : element.globalMatch(document)) {
+        QString text = match.captured(2);
+        text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+            .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        texts.append(match.captured(1) + QStringLiteral(":") + text);
+    }
+    return texts;
+}
+
 // The pixels of one image column from top to bottom.
 QList<QRgb> column(const QImage &image, int x, int top, int bottom) {
     QList<QRgb> pixels;
@@ -87,6 +120,8 @@ private slots:
     void scrollBarRequestsRepaintTheGraph();
     void histogramMessageWaitsForTheEventLoopAndComesOnce();
     void picturesAreSavedAsPngAndSvg();
+    void theSavedSvgShowsTheScreensDateLabelsAndOnePathASeries();
+    void theWheelZoomsATimeSeriesAndShiftPansIt();
 };
 
 void ChartWindowTest::titlesFollowTheOperationName_data() {
@@ -383,6 +418,78 @@ void ChartWindowTest::picturesAreSavedAsPngAndSvg() {
         QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &status), 0);
         QVERIFY(S_ISFIFO(status.st_mode));
     }
+}
+
+void ChartWindowTest::theSavedSvgShowsTheScreensDateLabelsAndOnePathASeries() {
+    GraphSession session;
+    winnow::testing::ScriptedUserInteraction user;
+    ChartWindow window(priceVolumeChart("ACME", 90, 20.0f), session, user);
+    window.resize(700, 420);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    GraphWidget *graph = window.graphWidget();
+    const QSize size = graph->graphSize();
+
+    // The picture as the screen draws it: its texts and where they stand.
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    painter.setFont(graph->font());
+    NotingCanvas screen(painter);
+    graph->view().render(screen, size.width(), size.height());
+    painter.end();
+    const QStringList shown = screen.texts;
+    // The time axis is labelled with dates in the desktop's short date format.
+    const auto isShortDate = [](const QString &text) {
+        return QLocale::system()
+            .toDate(text.section(QLatin1Char(':'), 1), QLocale::ShortFormat)
+            .isValid();
+    };
+    QVERIFY2(std::count_if(shown.begin(), shown.end(), isShortDate) >= 2,
+             qPrintable(shown.join(QStringLiteral(" | "))));
+
+    const QString document = QString::fromStdString(graph->svgDocument());
+    QCOMPARE(svgTexts(document), shown);
+
+    // Each series is one path of the drawing, not a line per pair of points.
+    QVERIFY(!document.contains(QStringLiteral("<line")));
+    int longest = 0;
+    const QRegularExpression path(QStringLiteral("<path d=\"([^\"]*)\""));
+    for (const QRegularExpressionMatch &match : path.globalMatch(document))
+        longest = std::max(longest, int(match.captured(1).count(QLatin1Char('L'))));
+    QVERIFY2(longest >= 89 - 1, qPrintable(QString::number(longest)));
+}
+
+void ChartWindowTest::theWheelZoomsATimeSeriesAndShiftPansIt() {
+    GraphSession session;
+    winnow::testing::ScriptedUserInteraction user;
+    ChartWindow window(priceVolumeChart("ACME", 90, 20.0f), session, user);
+    window.resize(700, 420);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    GraphWidget *graph = window.graphWidget();
+    const auto wheel = [graph](int steps, Qt::KeyboardModifiers modifiers) {
+        const QPointF at(200, 150);
+        QWheelEvent event(at, graph->mapToGlobal(at), QPoint(), QPoint(0, 120 * steps),
+                          Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(graph, &event);
+    };
+    const double allPoints = graph->view().timeAxis().pointStep;
+    wheel(2, Qt::NoModifier);
+    QCOMPARE(graph->view().zoom(), 1.25 * 1.25);
+    QVERIFY(graph->view().timeAxis().pointStep > allPoints * 1.5);
+    // Zoomed in, the newest points show; Shift and the wheel pan back to older ones.
+    const int newest = graph->view().timeAxis().pointAt(TimeSeriesLeftForTest);
+    wheel(3, Qt::ShiftModifier);
+    QVERIFY(graph->view().scrollPosition() < GraphView::InitialScrollPosition);
+    QVERIFY(graph->view().timeAxis().pointAt(TimeSeriesLeftForTest) < newest);
+    // Out no further than every point; 0 resets.
+    wheel(-10, Qt::NoModifier);
+    QCOMPARE(graph->view().zoom(), 1.0);
+    wheel(1, Qt::NoModifier);
+    QTest::keyClick(graph, Qt::Key_0);
+    QCOMPARE(graph->view().zoom(), 1.0);
+    QCOMPARE(graph->view().scrollPosition(), GraphView::InitialScrollPosition);
+    QCOMPARE(graph->view().timeAxis().pointStep, allPoints);
 }
 
 QTEST_MAIN(ChartWindowTest)

@@ -3,6 +3,7 @@
 // column, a ranking into a new worksheet, the input errors and the single instance.
 
 #include "DialogTestSupport.h"
+#include "dialogs/DialogButton.h"
 #include "dialogs/FilterDialog.h"
 #include "dialogs/RankDialog.h"
 
@@ -50,6 +51,7 @@ private slots:
     void outlivesTheViewThatOpenedIt();
     void fieldsRefuseDigitsPastTheirRange_data();
     void fieldsRefuseDigitsPastTheirRange();
+    void anOptionsNumberChoosesItAndReturnPressesTheFocusedButton();
 };
 
 void DialogRankTest::indicatorsFollowTheChoices_data() {
@@ -261,6 +263,40 @@ void DialogRankTest::fieldsRefuseDigitsPastTheirRange() {
     RankDialog *dialog = program.dialogs().openRank();
     type(dialog, field.toLatin1().constData(), typed);
     QCOMPARE(text(dialog, field.toLatin1().constData()), shown);
+}
+
+void DialogRankTest::anOptionsNumberChoosesItAndReturnPressesTheFocusedButton() {
+    TestProgram program;
+    tenAlphaRows(program);
+    RankDialog *dialog = program.dialogs().openRank();
+    click(dialog, "allRows");
+    const auto chosen = [dialog](const char *name) {
+        return child<DialogButton>(dialog, name)->isChosen();
+    };
+    QVERIFY(chosen("allRows"));
+    // Typing into "Top [ ] Rows" chooses Top Rows; a click into the percent field, Top
+    // Percent. The choice shows as a check mark and to a screen reader, not by colour alone.
+    type(dialog, "topRowsField", QStringLiteral("3"));
+    QTRY_VERIFY(chosen("topRows"));
+    QVERIFY(!chosen("allRows"));
+    QCOMPARE(child<DialogButton>(dialog, "topRows")->accessibleDescription(),
+             QStringLiteral("chosen"));
+    QCOMPARE(child<DialogButton>(dialog, "allRows")->accessibleDescription(),
+             QStringLiteral("not chosen"));
+    QCOMPARE(text(dialog, "topRowsField"), QStringLiteral("3"));
+    auto *percentField = child<QLineEdit>(dialog, "topPercentField");
+    QTest::mouseClick(percentField, Qt::LeftButton);
+    QTRY_VERIFY(chosen("topPercent"));
+
+    // Return presses the button that has the focus.
+    auto *ascending = child<DialogButton>(dialog, "ascending");
+    ascending->setFocus();
+    QTest::keyClick(ascending, Qt::Key_Return);
+    QVERIFY(chosen("ascending"));
+    auto *descending = child<DialogButton>(dialog, "descending");
+    descending->setFocus();
+    QTest::keyClick(descending, Qt::Key_Enter);
+    QVERIFY(chosen("descending"));
 }
 
 QTEST_MAIN(DialogRankTest)

@@ -8,6 +8,7 @@
 #include "WorksheetDocumentHost.h"
 #include "dialogs/RankDialog.h"
 #include "dialogs/SignalsDialog.h"
+#include "screening/IndexLabel.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -98,6 +99,8 @@ private slots:
     void progressShowsDuringTheRun();
     void oneUndoTakesBackAWholeRun();
     void theIndexRowTypedForARunIsPartOfItsStep();
+    void theOutputOfTheLastRunShowsAndReturnRunsIt();
+    void movingTheIndexRowAsksFirst();
     void refusesAnInvalidN();
     void fieldsTakeNumbersOnlyAndNameWhatIsMissing();
     void tabGoesDownTheFieldsInOrder();
@@ -312,6 +315,61 @@ void DialogSignalsTest::theIndexRowTypedForARunIsPartOfItsStep() {
     QCOMPARE(sheet.rowHeading(1), std::string());
     QCOMPARE(sheet.columnHeading(8), std::string("EndDate"));
     QCOMPARE(sheet.lastUsedColumn(), 8);
+}
+
+void DialogSignalsTest::theOutputOfTheLastRunShowsAndReturnRunsIt() {
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program);
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    selectOnly(dialog, {"signalClosePrice"});
+    const auto pressed = [dialog](const char *name) {
+        return child<QPushButton>(dialog, name)->isChecked();
+    };
+    // Current until another output runs.
+    QVERIFY(pressed("current") && !pressed("periodsAgo") && !pressed("difference"));
+    // Return in the N field on "Periods Ago" runs that output, which then looks pressed.
+    auto *field = child<QLineEdit>(dialog, "periodsAgoField");
+    type(dialog, "periodsAgoField", QStringLiteral("2"));
+    const int columns = view->sheet().lastUsedColumn();
+    QTest::keyClick(field, Qt::Key_Return);
+    QVERIFY(waitForRunEnd(dialog));
+    QCOMPARE(view->sheet().lastUsedColumn(), columns + 1);
+    QVERIFY(!pressed("current") && pressed("periodsAgo") && !pressed("difference"));
+    QCOMPARE(child<QPushButton>(dialog, "periodsAgo")->accessibleDescription(),
+             QStringLiteral("the output of the last run"));
+    // Return on the focused "Difference" button runs it.
+    auto *difference = child<QPushButton>(dialog, "difference");
+    difference->setFocus();
+    QTest::keyClick(difference, Qt::Key_Return);
+    QVERIFY(waitForRunEnd(dialog));
+    QVERIFY(!pressed("current") && !pressed("periodsAgo") && pressed("difference"));
+}
+
+void DialogSignalsTest::movingTheIndexRowAsksFirst() {
+    TestProgram program;
+    WorksheetView *view = demoWorksheet(program);
+    Sheet &sheet = view->sheet();
+    const int columns = sheet.lastUsedColumn();
+    SignalsDialog *dialog = program.dialogs().openSignals();
+    selectOnly(dialog, {"signalAlpha"});
+    type(dialog, "indexRowField", QStringLiteral("2"));
+    // No: nothing moves and nothing runs, and the status line says so.
+    program.user->answerYes = false;
+    program.user->questions.clear();
+    click(dialog, "current");
+    QVERIFY(waitForRunEnd(dialog));
+    QCOMPARE(program.user->questions.size(), std::size_t{1});
+    QVERIFY(QString::fromStdString(program.user->questions.front())
+                .startsWith(QStringLiteral("Row 1 is the index row now. Make row 2")));
+    QCOMPARE(text(dialog, "status"), QString::fromLatin1(IndexRowKeptText));
+    QCOMPARE(sheet.rowHeading(1), std::string("index"));
+    QCOMPARE(sheet.lastUsedColumn(), columns);
+    // Yes: the mark moves, and the run computes against row 2.
+    program.user->answerYes = true;
+    runTo(dialog, "current");
+    QCOMPARE(sheet.rowHeading(2), std::string("index"));
+    QCOMPARE(sheet.rowHeading(1), std::string("1"));
+    QCOMPARE(sheet.lastUsedColumn(), columns + 1);
 }
 
 void DialogSignalsTest::progressShowsDuringTheRun() {

@@ -7,8 +7,10 @@
 #include "WorksheetDocumentHost.h"
 #include "WorksheetView.h"
 #include "journal/Journal.h"
+#include "screen/Screen.h"
 #include "support/JournalFixture.h"
 #include "support/TemporaryDirectory.h"
+#include "worksheet/IssueRows.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -65,6 +67,7 @@ private slots:
     void showsAnIssuesHistoryInTheSymbolBox();
     void opensARunAsAWorksheetOnADoubleClick();
     void saysSoWhenThereIsNoJournal();
+    void recordsAScreensResultAndMarksItsIssues();
 };
 
 void JournalWindowTest::showsTheRunsOfEachScreenWithTheirMarks() {
@@ -141,6 +144,35 @@ void JournalWindowTest::saysSoWhenThereIsNoJournal() {
     JournalWindow window(folder / "none.sqlite");
     QCOMPARE(window.screenBox()->count(), 0);
     QVERIFY(window.statusLine()->text().contains(QStringLiteral("There is no journal at")));
+}
+
+void JournalWindowTest::recordsAScreensResultAndMarksItsIssues() {
+    winnow::testing::TemporaryDirectory folder;
+    const std::filesystem::path journalPath = folder / "journal.sqlite";
+    DesktopApplication application(folder.path());
+    application.context().settings().journalPath = journalPath.string();
+    MainWindow &main = application.mainWindow();
+    Screen screen;
+    screen.name = "Leaders";
+    const auto resultWith = [&](const std::vector<std::string> &symbols) {
+        WorksheetView *view = main.fileNew();
+        putStandardHeadings(view->sheet());
+        int row = 0;
+        for (const std::string &symbol : symbols)
+            writeIssueRow(view->sheet(), ++row,
+                          {"MetaStock", "MS/" + symbol, "28", "7", "Daily", symbol, symbol});
+        return view;
+    };
+    WorksheetView *first = resultWith({"AAA", "BBB"});
+    QCOMPARE(main.recordScreenRun(*first, screen, ""), std::optional<std::int64_t>(1));
+    QCOMPARE(first->sheet().columnHeading(8), std::string("Journal"));
+    QCOMPARE(first->sheet().cellText(1, 8), std::string("New"));
+    WorksheetView *second = resultWith({"BBB", "CCC"});
+    QCOMPARE(main.recordScreenRun(*second, screen, "2027-01-04"), std::optional<std::int64_t>(2));
+    QCOMPARE(second->sheet().cellText(1, 8), std::string("Kept"));
+    QCOMPARE(second->sheet().cellText(2, 8), std::string("New"));
+    Journal journal = Journal::open(journalPath, JournalAccess::Read);
+    QCOMPARE(journal.listRuns().front().asOf, std::string("2027-01-04"));
 }
 
 QTEST_MAIN(JournalWindowTest)

@@ -10,6 +10,8 @@
 #include "WorksheetDocumentHost.h"
 #include "app/SilentUserInteraction.h"
 #include "demodata/DemoDataGenerator.h"
+#include "journal/Journal.h"
+#include "journal/JournalRecording.h"
 #include "screen/ScreenFile.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/WorksheetFile.h"
@@ -140,6 +142,9 @@ void ScreenWindowTest::runsFromTheScreenMenuIntoANewWorksheet() {
     start.openAddIssues = false;
     start.showMaximised = false;
     application.start(start);
+    // The run is recorded in a journal of the test's own.
+    const std::string journalPath = m_data.filePath(QStringLiteral("journal.sqlite")).toStdString();
+    application.context().settings().journalPath = journalPath;
     MainWindow &window = application.mainWindow();
     const int viewsBefore = static_cast<int>(window.worksheetViews().size());
 
@@ -162,7 +167,13 @@ void ScreenWindowTest::runsFromTheScreenMenuIntoANewWorksheet() {
     const ScreenRunResult expected =
         runScreen(request, [&silent](const StepOptions &) -> UserInteraction & { return silent; });
     QVERIFY(expected.succeeded);
-    QCOMPARE(WorksheetFile::toText(result->sheet()), WorksheetFile::toText(expected.sheet));
+    // The run was recorded, and its issues, new in the screen's first run, are marked so.
+    Journal journal = Journal::open(journalPath, JournalAccess::Read);
+    QCOMPARE(journal.listRuns().size(), std::size_t(1));
+    Sheet marked;
+    marked.copyAllFrom(expected.sheet);
+    putJournalMarks(marked, journal.diff(std::nullopt, journal.listRuns().front().id));
+    QCOMPARE(WorksheetFile::toText(result->sheet()), WorksheetFile::toText(marked));
     QVERIFY(countIssueRows(result->sheet()) > 0);
 
     // The screen is among the recent ones of the File menu.

@@ -27,7 +27,11 @@ inline CliRun runCliIn(const TemporaryDirectory &scratch, const std::vector<std:
             result += c == '\'' ? std::string("'\\''") : std::string(1, c);
         return result + "'";
     };
-    std::string command = "cd " + quoted(scratch.path().string()) + " && " + WINNOW_CLI_PATH;
+    // A screen run records into the journal under XDG_DATA_HOME: the scratch folder's, never
+    // the user's.
+    std::string command = "cd " + quoted(scratch.path().string()) +
+                          " && XDG_DATA_HOME=" + quoted((scratch / ".data").string()) + " " +
+                          WINNOW_CLI_PATH;
     for (const std::string &argument : arguments)
         command += " " + quoted(argument);
     const std::string errFile = (scratch / ".stderr.txt").string();

@@ -24,6 +24,12 @@ inline std::string asciiLowerCase(std::string_view text) {
     return lower;
 }
 
+inline std::string asciiUpperCase(std::string_view text) {
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(), toAsciiUpper);
+    return upper;
+}
+
 constexpr bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
                       [](char x, char y) { return toAsciiLower(x) == toAsciiLower(y); });

@@ -18,7 +18,10 @@ struct CalendarDate {
     int day = 0;
 
     bool operator==(const CalendarDate &) const = default;
-    std::strong_ordering operator<=>(const CalendarDate &) const = default;
+    // The defaulted comparison compares with a literal 0, which clang-tidy takes for a null
+    // pointer.
+    std::strong_ordering
+    operator<=>(const CalendarDate &) const = default; // NOLINT(modernize-use-nullptr)
 };
 
 // Whether the day exists (years 1 to 9999).

@@ -68,7 +68,7 @@ AlphaBetaPanels AlphaBetaPanels::compute(const GraphLayout &layout) {
 }
 
 TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
-                                    const ChartData &chart, int scrollPosition) {
+                                    const ChartData &chart, int scrollPosition, double zoom) {
     const GraphData &graph = chart.graph;
     const AlphaBetaPanels panels = AlphaBetaPanels::compute(layout);
     const int y11 = panels.issueLine;
@@ -84,7 +84,8 @@ TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
     const std::vector<ScaleTick> indexScale = panelScale(canvas, index, panels.indexTop, h, 4);
     const std::vector<ScaleTick> alphaScale = panelScale(canvas, alpha, panels.ratioTop, h, 4);
     const int xr = layout.width - scaleMargin(canvas, {issueScale, indexScale, alphaScale});
-    const TimeAxis axis = TimeAxis::compute(TimeSeriesLeft, xr, chart.PointCount, scrollPosition);
+    const TimeAxis axis =
+        TimeAxis::compute(TimeSeriesLeft, xr, chart.PointCount, scrollPosition, zoom);
 
     std::vector<RatioPoint> points;
     std::vector<int> xs;

@@ -61,6 +61,7 @@ void GraphView::replaceChart(ChartData chart) {
     m_chart = std::move(chart);
     m_type = graphTypeOf(m_chart.graph.GraphName);
     m_scrollPosition = InitialScrollPosition;
+    m_zoom = 1.0;
     m_cursorShown = false;
     m_cursorPosition = -1;
     m_dragging = false;
@@ -97,8 +98,8 @@ GraphView::Drawing GraphView::drawGraph(Canvas &canvas, int width, int height,
     case GraphType::AlphaBetaPlot: {
         const TimeSeriesDrawing series =
             m_type == GraphType::PriceVolume
-                ? drawPriceVolumeChart(canvas, layout, m_chart, m_scrollPosition)
-                : drawAlphaBetaPlot(canvas, layout, m_chart, m_scrollPosition);
+                ? drawPriceVolumeChart(canvas, layout, m_chart, m_scrollPosition, m_zoom)
+                : drawAlphaBetaPlot(canvas, layout, m_chart, m_scrollPosition, m_zoom);
         drawing.geometry = series.geometry;
         drawing.axis = series.axis;
         break;
@@ -422,6 +423,24 @@ void GraphView::keyRelease(Canvas &canvas, GraphKey key) {
     line.y2 += dy;
     drawSelectedLine(canvas, line);
     canvas.setInverting(false);
+}
+
+bool GraphView::zoomBy(double factor) {
+    if (!isTimeSeries(m_type) || factor <= 0.0)
+        return false;
+    const double zoom = std::clamp(m_zoom * factor, 1.0, MaximumZoom);
+    if (zoom == m_zoom)
+        return false;
+    m_zoom = zoom;
+    return true;
+}
+
+bool GraphView::resetZoom() {
+    if (m_zoom == 1.0 && m_scrollPosition == InitialScrollPosition)
+        return false;
+    m_zoom = 1.0;
+    m_scrollPosition = InitialScrollPosition;
+    return true;
 }
 
 bool GraphView::scroll(ScrollRequest request, int thumbPosition) {

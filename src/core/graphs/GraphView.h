@@ -76,6 +76,15 @@ public:
     // position changed, and the whole view must be painted again.
     bool scroll(ScrollRequest request, int thumbPosition = 0);
     int scrollPosition() const { return m_scrollPosition; }
+
+    // Zoom of a time series (the wheel, or the keys): factor above 1 zooms in, below 1 out,
+    // between 1 (every point) and MaximumZoom; the scroll bar pans. Returns true when the view
+    // must be painted again. Other graphs do not zoom.
+    static constexpr double MaximumZoom = 32.0;
+    bool zoomBy(double factor);
+    // Back to every point, scrolled to the newest.
+    bool resetZoom();
+    double zoom() const { return m_zoom; }
     // The pixels the time series is shifted to the left in the last paint.
     int scrollOffset() const { return m_axis.offset; }
     // The time axis of the last paint (of a time series).
@@ -132,6 +141,7 @@ private:
     UserInteraction &m_user;
 
     int m_scrollPosition = InitialScrollPosition;
+    double m_zoom = 1.0;
 
     std::array<DrawnLine, LineSlotCount> m_lines;
     int m_selectedLine = -1;

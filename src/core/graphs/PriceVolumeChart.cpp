@@ -39,7 +39,7 @@ PriceVolumePanels PriceVolumePanels::compute(const GraphLayout &layout) {
 }
 
 TimeSeriesDrawing drawPriceVolumeChart(Canvas &canvas, const GraphLayout &layout,
-                                       const ChartData &chart, int scrollPosition) {
+                                       const ChartData &chart, int scrollPosition, double zoom) {
     const GraphData &graph = chart.graph;
     const PriceVolumePanels panels = PriceVolumePanels::compute(layout);
     const int yp1 = panels.priceLine;
@@ -52,7 +52,8 @@ TimeSeriesDrawing drawPriceVolumeChart(Canvas &canvas, const GraphLayout &layout
     const std::vector<ScaleTick> volumeScale =
         panelScale(canvas, volume, panels.volumeTop, panels.volumeHeight, 0);
     const int xr = layout.width - scaleMargin(canvas, {priceScale, volumeScale});
-    const TimeAxis axis = TimeAxis::compute(TimeSeriesLeft, xr, chart.PointCount, scrollPosition);
+    const TimeAxis axis =
+        TimeAxis::compute(TimeSeriesLeft, xr, chart.PointCount, scrollPosition, zoom);
 
     std::vector<PricePoint> points;
     std::vector<int> xs;

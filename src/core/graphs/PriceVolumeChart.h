@@ -33,8 +33,10 @@ inline constexpr int TimeSeriesLeft = 4;
 
 // Draws the price-volume chart: closing prices joined by a line over volume bars, date labels
 // under the volume panel, a light grid on the price panel, the frames and the right-edge
-// scales, from the price-volume points.
+// scales, from the price-volume points. A zoom above 1 widens the step between points by that
+// much (see TimeAxis::compute).
 TimeSeriesDrawing drawPriceVolumeChart(Canvas &canvas, const GraphLayout &layout,
-                                       const ChartData &chart, int scrollPosition);
+                                       const ChartData &chart, int scrollPosition,
+                                       double zoom = 1.0);
 
 } // namespace winnow

@@ -16,6 +16,10 @@ namespace {
 
 constexpr int Divisions = 6;
 
+// The axes' titles: the index's return across, the issue's up.
+constexpr const char *AcrossTitle = "Index return";
+constexpr const char *UpTitle = "Issue return";
+
 SymmetricRange scatterRange(float maximum, float minimum) {
     SymmetricRange range = SymmetricRange::of(maximum, minimum);
     if (range.limit == 0.0f)
@@ -66,7 +70,8 @@ PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const C
     // The values across stand under the half label that the lowest value up reaches below
     // the plot.
     const int acrossLabels = ch / 2 + 4;
-    const int bottom = std::max(top + 1, layout.height - acrossLabels - ch - 2);
+    // Below the values across, a line for the title across.
+    const int bottom = std::max(top + 1, layout.height - acrossLabels - 2 * ch - 4);
     const float width = static_cast<float>(right - left);
     const float height = static_cast<float>(bottom - top);
     const float uMinimum = across.minimum();
@@ -99,6 +104,12 @@ PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const C
 
     for (const DateLabel &label : placeDateLabels(canvas, gridXs, acrossTexts, layout.width))
         canvas.drawText(label.left, bottom + acrossLabels, label.text);
+    // The titles: across, centred under its values; up, at the top of the values up, over the
+    // plot's corner on a white ground so the grid does not cross it.
+    const int acrossTitleWidth = canvas.textSize(AcrossTitle).width;
+    canvas.drawText(std::max(2, (left + right - acrossTitleWidth) / 2),
+                    bottom + acrossLabels + ch + 2, AcrossTitle);
+    canvas.drawText(left + 4, top + 2, UpTitle, true);
     int lastTop = layout.height;
     for (int i = 0; i <= Divisions; ++i) {
         const int y = gridYs[static_cast<std::size_t>(i)] - ch / 2;

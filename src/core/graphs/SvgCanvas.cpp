@@ -84,7 +84,13 @@ void SvgCanvas::addPathPiece(const std::string &attributes, const std::string &p
 }
 
 TextSize SvgCanvas::textSize(std::string_view text) const {
+    if (m_measure)
+        return m_measure(text);
     return {static_cast<int>(utf8CharacterCount(text)) * m_characterWidth, m_characterHeight};
+}
+
+std::string SvgCanvas::dateText(const CalendarDate &date) const {
+    return m_dateFormat ? m_dateFormat(date) : Canvas::dateText(date);
 }
 
 std::string SvgCanvas::strokeAttributes() const {
@@ -107,8 +113,21 @@ void SvgCanvas::drawLine(int x1, int y1, int x2, int y2) {
                      y2);
         return;
     }
-    m_body += "<line x1=\"" + centre(x1) + "\" y1=\"" + centre(y1) + "\" x2=\"" + centre(x2) +
-              "\" y2=\"" + centre(y2) + "\"" + strokeAttributes() + "/>\n";
+    // A line that goes on from where the last one of the same pen ended extends its path, so
+    // a series is one element of the drawing.
+    const std::string attributes = " fill=\"none\"" + strokeAttributes();
+    if (m_pathData.empty() || m_inverting || attributes != m_pathAttributes || x1 != m_pathX ||
+        y1 != m_pathY) {
+        endPath();
+        m_pathAttributes = attributes;
+        m_pathData = "M" + centre(x1) + " " + centre(y1);
+    }
+    m_pathData += " L" + centre(x2) + " " + centre(y2);
+    m_pathX = x2;
+    m_pathY = y2;
+    // An inverting line stands alone: drawn again, it must erase exactly itself.
+    if (m_inverting)
+        endPath();
 }
 
 void SvgCanvas::drawRectangle(int left, int top, int right, int bottom) {
@@ -183,7 +202,7 @@ void SvgCanvas::drawText(int x, int y, std::string_view text, bool opaque) {
                   "\" fill=\"#ffffff\"/>\n";
     }
     // The baseline sits at four fifths of the cell height, as in common screen fonts.
-    int baseline = y + (m_characterHeight * 4) / 5;
+    int baseline = y + (size.height * 4) / 5;
     m_body += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(baseline) +
               "\" textLength=\"" + std::to_string(size.width) +
               "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">" + escapedText(text) +

@@ -3,6 +3,7 @@
 
 #include "graphs/Canvas.h"
 
+#include <functional>
 #include <string>
 
 namespace winnow {
@@ -14,7 +15,11 @@ namespace winnow {
 //
 // A drawing in Paths form writes what it draws with the same pen and brush one after the
 // other as one path, in whole coordinates: the same picture in a third of the bytes, for the
-// pages that hold many charts. Elements form writes an element per shape.
+// pages that hold many charts. Elements form writes an element per shape, except that lines
+// that join end to start in one pen are one path, so a series is one element.
+//
+// A host may give the canvas the measure and the date format of its screen, so that a saved
+// picture lays out as the screen does: the same date labels at the same ticks.
 class SvgCanvas : public Canvas {
 public:
     static constexpr int DefaultCharacterWidth = 7;
@@ -25,7 +30,13 @@ public:
     SvgCanvas(int width, int height, int characterWidth = DefaultCharacterWidth,
               int characterHeight = DefaultCharacterHeight, Form form = Form::Elements);
 
+    using TextMeasure = std::function<TextSize(std::string_view)>;
+    using DateFormat = std::function<std::string(const CalendarDate &)>;
+    void setTextMeasure(TextMeasure measure) { m_measure = std::move(measure); }
+    void setDateFormat(DateFormat format) { m_dateFormat = std::move(format); }
+
     TextSize textSize(std::string_view text) const override;
+    std::string dateText(const CalendarDate &date) const override;
     void setPen(CanvasPen pen) override { m_pen = pen; }
     void setBrush(CanvasBrush brush) override { m_brush = brush; }
     void setInverting(bool on) override { m_inverting = on; }
@@ -53,6 +64,8 @@ private:
     CanvasBrush m_brush = CanvasBrush::White;
     bool m_inverting = false;
     Form m_form;
+    TextMeasure m_measure;
+    DateFormat m_dateFormat;
     // The body; in Paths form, the path being written is kept apart until it ends.
     mutable std::string m_body;
     mutable std::string m_pathAttributes;

@@ -1,18 +1,32 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/TimeAxis.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace winnow {
 
-TimeAxis TimeAxis::compute(int left, int rightEdge, int pointCount, int scrollPosition) {
+TimeAxis TimeAxis::compute(int left, int rightEdge, int pointCount, int scrollPosition,
+                           double zoom) {
     TimeAxis axis;
     axis.left = left;
     axis.rightEdge = rightEdge;
     const long long width = static_cast<long long>(rightEdge) - left;
-    if (pointCount >= 1 && static_cast<long long>(pointCount) * SmallestStep <= width) {
+    const bool fits = pointCount >= 1 && static_cast<long long>(pointCount) * SmallestStep <= width;
+    if (fits && zoom <= 1.0) {
         // The last point stands one step left of the right edge.
         axis.pointStep = static_cast<double>(width) / pointCount;
+        return axis;
+    }
+    if (zoom > 1.0) {
+        // Zoomed in: the step grows from the one that shows every point, and the points
+        // beyond the plot scroll as a long series does.
+        const double baseStep = fits ? static_cast<double>(width) / pointCount : SmallestStep;
+        axis.pointStep = baseStep * zoom;
+        const double fullWidth = pointCount * axis.pointStep + 10.0 * SmallestStep;
+        if (fullWidth > static_cast<double>(width))
+            axis.offset = toPixel((fullWidth - static_cast<double>(width)) * scrollPosition * 0.01);
+        axis.offset = std::max(axis.offset, 0);
         return axis;
     }
     const long long fullWidth = (static_cast<long long>(pointCount) + 10) * SmallestStep;

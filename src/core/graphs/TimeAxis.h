@@ -20,8 +20,10 @@ struct TimeAxis {
     double pointStep = SmallestStep;
 
     // A graph that does not fit is (point count + 10) x the smallest step wide; the scroll
-    // position (0 to 100 per cent) says how much of the excess is scrolled off.
-    static TimeAxis compute(int left, int rightEdge, int pointCount, int scrollPosition);
+    // position (0 to 100 per cent) says how much of the excess is scrolled off. A zoom above 1
+    // widens the step by that factor, so fewer points fill the plot and the rest scroll.
+    static TimeAxis compute(int left, int rightEdge, int pointCount, int scrollPosition,
+                            double zoom = 1.0);
 
     int xOf(int point) const { return left + toPixel(point * pointStep) - offset; }
     // The point nearest to x (not limited to the points there are).

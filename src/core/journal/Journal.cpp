@@ -77,17 +77,20 @@ JournalError problemOf(const std::filesystem::path &path, const std::string &act
 // Whether a connection's file passes SQLite's integrity check: the whole file when it is
 // small enough to check at once, else the table of runs and the schema.
 std::string integrityProblem(SqliteConnection &connection, std::int64_t fileBytes) {
-    const char *const check =
-        fileBytes <= Journal::FullCheckBytes ? "PRAGMA quick_check" : "PRAGMA quick_check('run')";
-    SqliteStatement statement(connection, check);
+    std::vector<const char *> checks{"PRAGMA quick_check"};
+    if (fileBytes > Journal::FullCheckBytes)
+        checks = {"PRAGMA quick_check('run')", "PRAGMA quick_check('issue')"};
     std::string problems;
-    while (statement.step()) {
-        const std::string line = statement.text(0);
-        if (line == "ok")
-            continue;
-        if (!problems.empty())
-            problems += "; ";
-        problems += line;
+    for (const char *check : checks) {
+        SqliteStatement statement(connection, check);
+        while (statement.step()) {
+            const std::string line = statement.text(0);
+            if (line == "ok")
+                continue;
+            if (!problems.empty())
+                problems += "; ";
+            problems += line;
+        }
     }
     return problems;
 }

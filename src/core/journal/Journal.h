@@ -97,12 +97,13 @@ enum class JournalAccess { Read, Record };
 // do it, with a message naming the file.
 //
 // Opening refuses, leaving the file as it is, a journal from a newer program, a file that is
-// no journal and a damaged one (PRAGMA quick_check: the whole file up to
-// FullCheckBytes, the runs table and the schema beyond, where a full check would cost seconds;
-// damage elsewhere is refused when a statement meets it).
+// no journal and a damaged one (PRAGMA quick_check: the whole file up to FullCheckBytes;
+// beyond, the schema and the tables of runs and issues, since a full check reads the whole
+// file, a second for a journal of a few hundred runs; damage in the rows is then refused when
+// a statement meets it).
 class Journal {
 public:
-    static constexpr std::int64_t FullCheckBytes = std::int64_t{64} * 1024 * 1024;
+    static constexpr std::int64_t FullCheckBytes = std::int64_t{4} * 1024 * 1024;
 
     // vfsName names a registered SQLite VFS to go through instead of the default one.
     static Journal open(const std::filesystem::path &path, JournalAccess access,

@@ -110,12 +110,15 @@ JournalRun journalRunOfSheet(const Sheet &result, const JournalRunFacts &facts,
 }
 
 JournalRecordingResult recordScreenResult(const std::filesystem::path &journal, const Sheet &result,
-                                          const JournalRunFacts &facts, FileOperations &files) {
+                                          const JournalRunFacts &facts, JournalMarks marks,
+                                          FileOperations &files) {
     JournalRecordingResult recording;
     try {
+        const JournalRun run = journalRunOfSheet(result, facts, files);
         Journal opened = Journal::open(journal, JournalAccess::Record);
-        recording.run = opened.record(journalRunOfSheet(result, facts, files));
-        recording.diff = opened.diff(std::nullopt, *recording.run);
+        recording.run = opened.record(run);
+        if (marks == JournalMarks::Wanted)
+            recording.diff = opened.diff(std::nullopt, *recording.run);
     } catch (const JournalError &error) {
         recording.problem = error;
     }

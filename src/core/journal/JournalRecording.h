@@ -51,9 +51,11 @@ struct JournalRecordingResult {
 };
 
 // Records the result of a screen run in the journal at path (made when missing), in one
-// transaction.
+// transaction; with marks wanted, compares it with the screen's run before.
+enum class JournalMarks { Wanted, NotWanted };
 JournalRecordingResult recordScreenResult(const std::filesystem::path &journal, const Sheet &result,
                                           const JournalRunFacts &facts,
+                                          JournalMarks marks = JournalMarks::Wanted,
                                           FileOperations &files = systemFileOperations());
 
 // A hash of a screen's steps (as the screen file writes them): the same steps give the same

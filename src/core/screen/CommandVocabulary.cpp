@@ -173,6 +173,7 @@ std::vector<CommandDescriptor> buildVocabulary() {
         {
             longOption("format", Kind::Text, "FORMAT",
                        "xlsx or csv (default: from OUT's extension)"),
+            flag("iso-dates", "CSV: write the date columns' dates as YYYY-MM-DD"),
             outputOption("the file to write"),
         },
         false);

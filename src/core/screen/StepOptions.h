@@ -89,7 +89,8 @@ struct StepOptions {
     bool answerYes = true;
     bool adjusted = false;
     int threads = 0; // 0: every core
-    // --as-of DATE: the values as of the date; nothing for the latest data.
+    // The date the step's signals are computed as of (none: the latest data), from --as-of
+    // or the screen run's date.
     std::optional<CalendarDate> asOf;
 };
 

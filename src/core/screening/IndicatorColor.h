@@ -13,6 +13,14 @@ enum class IndicatorColor {
     LightGrey, // a filter condition that stopped the last run ("highlighted")
 };
 
+// Whether an indicator says its option is chosen (or its signal or condition selected): the
+// views show that without colour too, with a check mark and in the button's accessible
+// description.
+constexpr bool isChosenIndicator(IndicatorColor color) {
+    return color == IndicatorColor::Green || color == IndicatorColor::Red ||
+           color == IndicatorColor::Magenta;
+}
+
 // The colour as 0xRRGGBB.
 constexpr unsigned rgbOf(IndicatorColor color) {
     switch (color) {

@@ -32,6 +32,12 @@ void SelectRowController::ok(const ActiveWorksheet *active) {
     bool valid = row && *row >= 1 && *row <= sheet.lastUsedRow();
     bool chosen = false;
     if (valid && m_state->IndexRowRequested) {
+        if (std::optional<std::string> question =
+                indexRowQuestion(sheet, *row, sheet.lastUsedRow());
+            question && !m_user->askYesNo(*question, UserInteraction::Icon::Exclamation)) {
+            setStatus(IndexRowKeptText);
+            return;
+        }
         makeIndexRow(sheet, *row, sheet.lastUsedRow());
         active->driver.setIndexRow(*row);
         m_state->IndexRowRequested = false;

@@ -233,6 +233,17 @@ void SignalsController::close() {
 }
 
 int SignalsController::chooseIndexRow(const ActiveWorksheet &active) {
+    // A typed row that would move the index mark, or that holds no issue, is asked about
+    // first, with what it changes; No leaves everything as it was.
+    const int lastRow = active.sheet.lastUsedRow();
+    const std::optional<int> typed = readFieldInteger(m_indexRowText);
+    if (typed && *typed >= 1 && *typed <= lastRow) {
+        if (std::optional<std::string> question = indexRowQuestion(active.sheet, *typed, lastRow);
+            question && !m_user->askYesNo(*question, UserInteraction::Icon::Exclamation)) {
+            setStatus(IndexRowKeptText);
+            return 0;
+        }
+    }
     return chooseSignalsIndexRow(active, m_indexRowText, *m_user,
                                  [this](const std::string &text) { setStatus(text); });
 }

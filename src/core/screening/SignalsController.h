@@ -109,6 +109,15 @@ public:
     void setDefaults();
     void current(const ActiveWorksheet *active);
     void periodsAgo(const ActiveWorksheet *active);
+
+    // The output of the last run the dialog started (Current until one runs): the dialog
+    // shows it at all times.
+    enum class OutputMode { Current, PeriodsAgo, Difference };
+    OutputMode outputMode() const {
+        return m_periodsAgo == 0  ? OutputMode::Current
+               : m_periodsAgo > 0 ? OutputMode::PeriodsAgo
+                                  : OutputMode::Difference;
+    }
     void difference(const ActiveWorksheet *active);
     void pause();
     // "Continue": a paused run goes on from its next row. Beeps when no run is paused.

@@ -355,6 +355,7 @@ void Sheet::shiftFormulas(const CellShift &shift) {
                 cell.text = std::move(*text);
         }
     }
+    m_formulas.shiftNames(shift);
     m_formulas.invalidate();
 }
 

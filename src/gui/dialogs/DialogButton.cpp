@@ -4,6 +4,7 @@
 #include "IndicatorPanel.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <algorithm>
 
@@ -37,6 +38,30 @@ IndicatorPanel *DialogButton::addIndicator() {
 
 void DialogButton::setIndicator(IndicatorColor color) {
     addIndicator()->setIndicator(color);
+    // Said without colour to a screen reader, as the check mark shows it on the screen.
+    setAccessibleDescription(isChosenIndicator(color) ? QStringLiteral("chosen")
+                                                      : QStringLiteral("not chosen"));
+}
+
+bool DialogButton::isChosen() const {
+    return m_indicator && isChosenIndicator(m_indicator->indicator());
+}
+
+void DialogButton::keyPressEvent(QKeyEvent *event) {
+    // The field on the button passes on the Return it does not use: it presses its button.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        event->modifiers() == Qt::NoModifier && isEnabled()) {
+        click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+bool DialogButton::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == m_field && event->type() == QEvent::MouseButtonPress)
+        emit fieldUsed();
+    return QPushButton::eventFilter(watched, event);
 }
 
 QLineEdit *DialogButton::addField(FieldPlace place, int characters) {
@@ -44,6 +69,9 @@ QLineEdit *DialogButton::addField(FieldPlace place, int characters) {
         m_field = new QLineEdit(this);
         m_field->setAlignment(Qt::AlignCenter);
         m_field->setMaxLength(32);
+        m_field->setAccessibleName(text().simplified());
+        m_field->installEventFilter(this);
+        connect(m_field, &QLineEdit::textEdited, this, &DialogButton::fieldUsed);
     }
     m_fieldPlace = place;
     m_fieldCharacters = characters;

@@ -33,11 +33,21 @@ public:
     QLineEdit *addField(FieldPlace place, int characters);
     QLineEdit *field() const { return m_field; }
 
+    // Whether the button's indicator says its option is chosen.
+    bool isChosen() const;
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+signals:
+    // The field lying on the button was clicked or typed into.
+    void fieldUsed();
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Return and Enter press the focused button, as the space bar does.
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     int indicatorRoom() const;

@@ -34,6 +34,19 @@ void IndicatorPanel::paintEvent(QPaintEvent *event) {
     // that lies on a button.
     QPainter painter(this);
     painter.fillRect(rect(), palette().color(QPalette::Window));
+    // A chosen option shows a check mark as well as its colour.
+    if (isChosenIndicator(m_indicator)) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPen pen(Qt::black, 2.0);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        painter.setPen(pen);
+        const QRectF box = QRectF(rect()).adjusted(2.5, 2.5, -2.5, -2.5);
+        const QPointF points[] = {{box.left(), box.center().y()},
+                                  {box.left() + box.width() * 0.4, box.bottom()},
+                                  {box.right(), box.top()}};
+        painter.drawPolyline(points, 3);
+    }
     painter.end();
     QFrame::paintEvent(event);
 }

@@ -126,6 +126,18 @@ void RankDialog::createConnections() {
     connect(m_topPercent->field(), &QLineEdit::textChanged, this,
             [this](const QString &text) { m_controller.setTopPercentText(toStdString(text)); });
 
+    // Clicking or typing into the number of an option chooses that option, once the key has
+    // reached the field and the controller.
+    connect(m_topRows, &DialogButton::fieldUsed, this, [this] {
+        if (!m_topRows->isChosen())
+            QMetaObject::invokeMethod(
+                this, [this] { act(&RankController::topRows); }, Qt::QueuedConnection);
+    });
+    connect(m_topPercent, &DialogButton::fieldUsed, this, [this] {
+        if (!m_topPercent->isChosen())
+            QMetaObject::invokeMethod(
+                this, [this] { act(&RankController::topPercent); }, Qt::QueuedConnection);
+    });
     connect(m_descending, &QPushButton::clicked, this,
             [this] { act(&RankController::descending); });
     connect(m_ascending, &QPushButton::clicked, this, [this] { act(&RankController::ascending); });

@@ -105,6 +105,7 @@ void SignalsDialog::createWidgets() {
         DialogButton::create(QStringLiteral("Difference"), QStringLiteral("difference"), this);
     m_difference->setIcon(dialogIcon(DialogIcon::Difference));
     for (DialogButton *button : {m_current, m_periodsAgo, m_difference}) {
+        button->setCheckable(true);
         button->setIconSize(QSize(20, 20));
         button->setMinimumHeight(40);
     }
@@ -321,6 +322,18 @@ void SignalsDialog::updateFromController() {
     showFieldText(m_periodsAgoField, m_controller.periodsAgoText());
     showFieldText(m_indexRowField, m_controller.indexRowText());
     showFieldText(m_asOfField, m_controller.asOfText());
+    // The output of the last run looks pressed, and says so to a screen reader.
+    using Mode = SignalsController::OutputMode;
+    const std::array<std::pair<DialogButton *, Mode>, 3> outputs{
+        {{m_current, Mode::Current},
+         {m_periodsAgo, Mode::PeriodsAgo},
+         {m_difference, Mode::Difference}}};
+    for (const auto &[button, mode] : outputs) {
+        const bool chosen = m_controller.outputMode() == mode;
+        button->setChecked(chosen);
+        button->setAccessibleDescription(chosen ? QStringLiteral("the output of the last run")
+                                                : QString());
+    }
     if (!m_controller.isClosed())
         m_status->setText(toQString(m_controller.status()));
 }

@@ -13,6 +13,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <cmath>
+#include <cstdlib>
 
 namespace winnow::gui {
 
@@ -122,6 +125,14 @@ QImage GraphWidget::picture() const {
 std::string GraphWidget::svgDocument() const {
     const QSize size = graphSize().expandedTo(QSize(1, 1));
     SvgCanvas canvas(size.width(), size.height());
+    // Measured and dated as the picture on the screen is, so that the drawing shows the same
+    // labels at the same places.
+    QImage sample(1, 1, QImage::Format_RGB32);
+    QPainter painter(&sample);
+    painter.setFont(font());
+    const QPainterCanvas screen(painter);
+    canvas.setTextMeasure([&screen](std::string_view text) { return screen.textSize(text); });
+    canvas.setDateFormat([&screen](const CalendarDate &date) { return screen.dateText(date); });
     m_view->render(canvas, size.width(), size.height());
     return canvas.document();
 }
@@ -199,7 +210,54 @@ void GraphWidget::mouseDoubleClickEvent(QMouseEvent *event) {
     drawInverted([&](Canvas &canvas) { m_view->doubleClick(canvas, point.x(), point.y()); });
 }
 
+void GraphWidget::zoom(double factor) {
+    if (m_view->zoomBy(factor)) {
+        repaintGraph();
+        m_scrollBar->setSliderPosition(m_view->scrollPosition());
+    }
+}
+
+void GraphWidget::resetZoom() {
+    if (m_view->resetZoom()) {
+        repaintGraph();
+        m_scrollBar->setSliderPosition(m_view->scrollPosition());
+    }
+}
+
+void GraphWidget::wheelEvent(QWheelEvent *event) {
+    const QPoint steps = event->angleDelta() / 120;
+    const int across = steps.x() != 0 ? steps.x() : 0;
+    const int up = steps.y();
+    if (event->modifiers().testFlag(Qt::ShiftModifier) || across != 0) {
+        // Shift and the wheel, or a sideways wheel, pan the time series.
+        const int amount = across != 0 ? across : up;
+        for (int i = 0; i < std::abs(amount); ++i)
+            applyScroll(amount > 0 ? ScrollRequest::LineLeft : ScrollRequest::LineRight);
+        m_scrollBar->setSliderPosition(m_view->scrollPosition());
+        event->accept();
+        return;
+    }
+    if (up != 0)
+        zoom(std::pow(1.25, up));
+    event->accept();
+}
+
 void GraphWidget::keyPressEvent(QKeyEvent *event) {
+    // + and - zoom the time series, 0 shows all of it again.
+    switch (event->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        zoom(1.25);
+        return;
+    case Qt::Key_Minus:
+        zoom(0.8);
+        return;
+    case Qt::Key_0:
+        resetZoom();
+        return;
+    default:
+        break;
+    }
     const GraphKey key = graphKeyOf(event->key());
     if (key == GraphKey::Other) {
         QWidget::keyPressEvent(event);
@@ -222,7 +280,23 @@ void GraphWidget::contextMenuEvent(QContextMenuEvent *event) {
     QMenu menu(this);
     QAction *png = menu.addAction(tr("Save Picture as &PNG..."));
     QAction *svg = menu.addAction(tr("Save Picture as &SVG..."));
+    QAction *zoomIn = nullptr;
+    QAction *zoomOut = nullptr;
+    QAction *reset = nullptr;
+    if (isTimeSeries(m_view->type())) {
+        menu.addSeparator();
+        zoomIn = menu.addAction(tr("Zoom &In\t+"));
+        zoomOut = menu.addAction(tr("Zoom &Out\t-"));
+        reset = menu.addAction(tr("&Reset Zoom\t0"));
+        zoomOut->setEnabled(m_view->zoom() > 1.0);
+    }
     QAction *chosen = menu.exec(event->globalPos());
+    if (chosen && chosen == zoomIn)
+        zoom(1.25);
+    else if (chosen && chosen == zoomOut)
+        zoom(0.8);
+    else if (chosen && chosen == reset)
+        resetZoom();
     if (chosen == png)
         savePicture(false);
     else if (chosen == svg)

@@ -42,6 +42,9 @@ public:
 
     // Paints the whole graph again (a reset request is answered here).
     void repaintGraph();
+    // The wheel zooms a time series (Shift and the wheel pan it); + and - zoom, 0 resets.
+    void zoom(double factor);
+    void resetZoom();
 
     // A picture of the chart at the graph's size, cursor left out.
     QImage picture() const;
@@ -67,6 +70,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 

@@ -116,5 +116,33 @@ TEST(SvgCanvasTest, DrawsShapesByTheCellConvention) {
               std::string::npos);
 }
 
+TEST(SvgCanvasTest, JoinedLinesOfOnePenAreOnePathAndTheHostMayMeasure) {
+    SvgCanvas canvas(100, 100);
+    canvas.setPen(CanvasPen::Price);
+    canvas.drawLine(0, 10, 5, 12);
+    canvas.drawLine(5, 12, 10, 8);
+    canvas.drawLine(10, 8, 15, 9);
+    canvas.setPen(CanvasPen::Grid);
+    canvas.drawLine(15, 9, 20, 9);  // another pen: another path
+    canvas.drawLine(0, 50, 20, 50); // not joined: another path
+    const std::string svg = canvas.document();
+    EXPECT_NE(svg.find("<path d=\"M0.5 10.5 L5.5 12.5 L10.5 8.5 L15.5 9.5\" fill=\"none\""),
+              std::string::npos);
+    EXPECT_NE(svg.find("<path d=\"M15.5 9.5 L20.5 9.5\""), std::string::npos);
+    EXPECT_NE(svg.find("<path d=\"M0.5 50.5 L20.5 50.5\""), std::string::npos);
+    EXPECT_EQ(svg.find("<line"), std::string::npos);
+
+    // A screen's measure and date format lay the picture out as the screen does.
+    canvas.setTextMeasure([](std::string_view text) {
+        return TextSize{static_cast<int>(text.size()) * 9, 17};
+    });
+    canvas.setDateFormat([](const CalendarDate &date) {
+        return std::to_string(date.day) + "/" + std::to_string(date.month);
+    });
+    EXPECT_EQ(canvas.textSize("abc"), (TextSize{27, 17}));
+    EXPECT_EQ(canvas.dateText(CalendarDate{2011, 12, 27}), "27/12");
+    EXPECT_EQ(SvgCanvas(10, 10).dateText(CalendarDate{2011, 12, 27}), "2011-12-27");
+}
+
 } // namespace
 } // namespace winnow

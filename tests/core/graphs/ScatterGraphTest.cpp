@@ -76,8 +76,16 @@ TEST(ScatterGraphTest, BothAxesAreNumberedAtTheGridLines) {
                                              "0.67",  "1.33",  "2.00"};
     std::vector<std::string> across;
     std::vector<std::string> up;
+    std::vector<std::string> titles;
     for (const CanvasOperation &text : drawn.canvas.operationsOf(Kind::Text)) {
         const testing::TextBox box = testing::boxOf(drawn.canvas, text);
+        if (text.text == "Index return" || text.text == "Issue return") {
+            titles.push_back(text.text);
+            // Inside the picture, and off the values.
+            EXPECT_GE(box.left, 0);
+            EXPECT_LE(box.bottom, drawn.layout.height);
+            continue;
+        }
         if (box.top > drawn.bottom()) {
             across.push_back(text.text);
             // Centred under its grid line.
@@ -91,6 +99,8 @@ TEST(ScatterGraphTest, BothAxesAreNumberedAtTheGridLines) {
     }
     EXPECT_EQ(across, values);
     EXPECT_EQ(up, values);
+    // Each axis says what it measures.
+    EXPECT_EQ(titles, (std::vector<std::string>{"Index return", "Issue return"}));
 
     // The grid lines and the axes through zero.
     int gridLines = 0;

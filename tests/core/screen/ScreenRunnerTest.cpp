@@ -143,5 +143,17 @@ TEST_F(ScreenRunnerTest, AnAsOfDateReachesTheStepsThatTakeOne) {
         EXPECT_EQ(late.sheet.cellText(row, column), now.sheet.cellText(row, column)) << row;
 }
 
+// The run's date reaches the steps that take one: as of a day after the data no issue trades,
+// so every signal cell says so and no issue passes the filter.
+TEST_F(ScreenRunnerTest, AnAsOfDateAfterTheDataPassesNothing) {
+    ScreenRunRequest request;
+    request.screen = screenOf(ScreenFile::templateText());
+    request.asOf = parseIsoDate("2099-03-01");
+    const ScreenRunResult result = run(request);
+    EXPECT_EQ(result.failedStep(), 4) << result.steps[3].lastStatus;
+    EXPECT_EQ(result.steps[4].lastStatus,
+              "None of the remaining stocks can meet the highlighted conditions/parameters.");
+}
+
 } // namespace
 } // namespace winnow

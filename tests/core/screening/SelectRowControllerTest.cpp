@@ -2,6 +2,7 @@
 #include "screening/SelectRowController.h"
 
 #include "ScreeningFixture.h"
+#include "screening/IndexLabel.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -52,6 +53,55 @@ TEST_F(SelectRowControllerTest, InvalidEntryKeepsTheDialogOpen) {
         for (int row = 1; row <= 12; ++row)
             EXPECT_EQ(sheet.rowHeading(row), "") << entry;
     }
+}
+
+TEST_F(SelectRowControllerTest, MovingTheIndexOrChoosingARowWithoutAnIssueAsksFirst) {
+    struct Case {
+        int indexBefore; // 0: no row labelled
+        int chosen;
+        bool asked;
+    };
+    // Row 12 holds no issue here; rows 1 to 11 do.
+    const Case cases[] = {{0, 5, false}, {5, 5, false}, {3, 5, true}, {0, 12, true}};
+    sheet.clearRange(12, 1, 12, 7);
+    sheet.setCellText(12, 8, "a note");
+    for (const Case &c : cases) {
+        for (bool yes : {false, true}) {
+            for (int row = 1; row <= 12; ++row)
+                sheet.setRowHeading(row, "");
+            if (c.indexBefore)
+                sheet.setRowHeading(c.indexBefore, "index");
+            SelectRowController dialog(screening, user);
+            dialog.open();
+            user.questions.clear();
+            user.answerYes = yes;
+            dialog.setRowText(std::to_string(c.chosen));
+            dialog.ok(&active);
+            const std::string where =
+                std::to_string(c.indexBefore) + "->" + std::to_string(c.chosen);
+            ASSERT_EQ(user.questions.size(), c.asked ? 1u : 0u) << where;
+            const bool made = !c.asked || yes;
+            EXPECT_EQ(sheet.rowHeading(c.chosen), made ? "index" : "") << where;
+            EXPECT_EQ(dialog.isClosed(), made) << where;
+            if (!made) {
+                EXPECT_EQ(dialog.status(), IndexRowKeptText) << where;
+            }
+            if (c.indexBefore && c.indexBefore != c.chosen) {
+                EXPECT_EQ(sheet.rowHeading(c.indexBefore),
+                          made ? std::to_string(c.indexBefore) : "index")
+                    << where;
+            }
+        }
+    }
+    // The questions say what changes.
+    EXPECT_EQ(indexRowQuestion(sheet, 12, 12),
+              "Row 12 holds no issue, so Alpha and Beta would have no index to compute "
+              "against. Make row 12 the index row anyway?");
+    sheet.setRowHeading(3, "index");
+    EXPECT_EQ(indexRowQuestion(sheet, 5, 12),
+              "Row 3 is the index row now. Make row 5 the index row instead? Its heading becomes "
+              "\"index\", row 3 gets its number back, and Alpha and Beta are computed against "
+              "row 5.");
 }
 
 TEST_F(SelectRowControllerTest, NoWorksheetBeepsTwiceAndStaysOpen) {

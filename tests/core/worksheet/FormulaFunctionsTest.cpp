@@ -21,7 +21,8 @@ struct Row {
 };
 
 // A1..A5 = 4, 0, "Error-Bad data", "", -2.5 (A4 empty); B1..B3 = 2, 5, 3.5; C1 = "Alpha";
-// C2 = "12" (a signal column's numeric text); D1 = 1/0 (an error).
+// C2 = "12" (a signal column's numeric text); C3 = "café" in UTF-8, C4 the same in Latin-1
+// (as a vendor file's text reaches a cell); D1 = 1/0 (an error).
 Sheet sheetWithValues() {
     Sheet sheet;
     sheet.setCellText(1, 1, "4");
@@ -33,6 +34,8 @@ Sheet sheetWithValues() {
     sheet.setCellText(3, 2, "3.5");
     sheet.setCellText(1, 3, "Alpha");
     sheet.setCellText(2, 3, "12");
+    sheet.setCellText(3, 3, "caf\xc3\xa9");
+    sheet.setCellText(4, 3, "caf\xe9");
     sheet.setCellText(1, 4, "=1/0");
     return sheet;
 }
@@ -128,6 +131,54 @@ const std::vector<Row> &rows() {
         {"=2^3^2", "64", "^ works from the left in Excel"},
         {"=0^0", "#NUM!", "0^0 is #NUM! in Excel"},
         {"=1+A2:A5", "#VALUE!", "a range not crossing the formula's row is #VALUE!"},
+        // Numbers with an exponent, and % (Excel: "Calculation operators and precedence":
+        // % is a postfix operator that divides by 100 and binds before ^).
+        {"=1e3", "1000", "1e3 is a number, 1 times 10 to the 3rd"},
+        {"=1E-7", "1e-07", "an exponent with a sign; the grid's 15 significant digits"},
+        {"=2.5E-3*2", "0.005", "a number with decimals and an exponent, then *"},
+        {"=1E+15+0.3-1E+15", "0.25", "doubles: 0.3 beside 1E+15 rounds to 0.25, as in Excel"},
+        {"=50%", "0.5", "%: 50% is 0.5"},
+        {"=A1*10%", "0.4", "% after a number in a product: 4*0.1"},
+        {"=B1%", "0.02", "% after a reference: 2/100"},
+        {"=2^50%", "1.4142135623731", "% binds before ^: 2^0.5"},
+        {"=-50%", "-0.5", "a sign and %"},
+        {"=200%%", "0.02", "each % divides by 100"},
+        {"=C1%", "#VALUE!", "% of a text that is no number"},
+        // Error literals are values; IFERROR and ISERROR catch every error.
+        {"=#N/A", "#N/A", "an error literal is its error"},
+        {"=#DIV/0!+1", "#DIV/0!", "an error literal propagates as the error"},
+        {"=IFERROR(#REF!,1)", "1", "IFERROR catches #REF!"},
+        {"=ISERROR(#NULL!)", "TRUE", "ISERROR catches #NULL!"},
+        {"=IFERROR(#NAME?,2)", "2", "IFERROR catches #NAME?"},
+        {"=IFERROR(#N/A,\"none\")", "none", "IFERROR catches #N/A"},
+        {"=ISERROR(IW1)", "TRUE", "an unknown name (IW1 is beyond column IV) is an error"},
+        {"=ISNA(NA())", "TRUE", "NA gives #N/A: Excel's NA and ISNA"},
+        {"=ISERR(NA())", "FALSE", "ISERR: any error but #N/A"},
+        {"=IFNA(#N/A,3)", "3", "IFNA catches #N/A"},
+        {"=IFNA(#REF!,3)", "#REF!", "IFNA catches #N/A alone"},
+        {"=SUM(A1:B2 B1:B3)", "7", "a blank between references is their intersection: B1:B2"},
+        {"=IFERROR(A1:A2 B1:B2,9)", "9", "references that share no cell are #NULL!"},
+        // Comparisons to 15 significant digits (Excel: "Floating-point arithmetic may give
+        // inaccurate results"; Excel keeps 15 digits).
+        {"=0.1+0.2=0.3", "TRUE", "0.30000000000000004 is 0.3 to 15 digits"},
+        {"=1/3*3=1", "TRUE", "a third times 3 is 1"},
+        {"=0.3<0.1+0.2", "FALSE", "nor is it less"},
+        {"=0.1+0.2-0.3=0", "FALSE", "5.55E-17 is no 0 in Excel either"},
+        {"=1.000000000000001=1", "TRUE", "a 16th digit is past what Excel keeps of a number"},
+        {"=1.00000000000001=1", "FALSE", "a 15th digit counts"},
+        // Text functions count characters, not bytes (Excel's LEN, LEFT, RIGHT, MID).
+        {"=LEN(C3)", "4", "LEN of café typed in UTF-8 is 4"},
+        {"=LEFT(C3,4)", "caf\xc3\xa9", "LEFT: four characters, é whole"},
+        {"=LEFT(C3,3)", "caf", "LEFT stops before é"},
+        {"=RIGHT(C3,2)", "f\xc3\xa9", "RIGHT: two characters"},
+        {"=MID(C3,3,2)", "f\xc3\xa9", "MID from the third character"},
+        {"=MID(C3,4,1)", "\xc3\xa9", "MID never cuts é in two"},
+        {"=LEN(C4)", "4", "LEN of café loaded in Latin-1 is 4 too"},
+        {"=RIGHT(C4,2)", "f\xe9", "RIGHT of the Latin-1 text"},
+        {"=MID(C1,2,3)", "lph", "MID: Excel's example counts from 1"},
+        {"=MID(C1,9,2)", "", "MID past the end is empty"},
+        {"=MID(C1,0,1)", "#VALUE!", "MID from before the first character is #VALUE!"},
+        {"=LEN(\"\xe2\x82\xac\" & 1)", "2", "a three-byte character counts once"},
     };
     return Table;
 }

@@ -2,6 +2,7 @@
 #include "worksheet/Sheet.h"
 #include "worksheet/SheetHistory.h"
 #include "worksheet/SheetSelection.h"
+#include "worksheet/WorksheetFile.h"
 #include "worksheet/formula/FormulaEngine.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,7 @@ TEST(SheetFormulasTest, FormulasComputeOverTheCells) {
         {"=1+2)", "#VALUE!"},
         {"=A1\xff\xfe", "#VALUE!"},
         {std::string("=A1+\0", 5), "#VALUE!"},
-        {"=LEN(\"\xc3\x9c\")", "2"},
+        {"=LEN(\"\xc3\x9c\")", "1"},
         {"=AN:211", "#REF!"},
         {"=" + std::string(100'000, '(') + "1" + std::string(100'000, ')'), "#VALUE!"},
     };
@@ -550,6 +551,47 @@ TEST(SheetFormulasTest, ACopyOfTheSheetComputesTheSame) {
 
 namespace winnow {
 namespace {
+
+// Names move with inserted and deleted rows and columns as references do, and refer to
+// #REF! once their cells are deleted.
+TEST(SheetFormulasTest, NamesFollowInsertedAndDeletedCells) {
+    Sheet sheet;
+    for (int row = 2; row <= 4; ++row)
+        sheet.setCellText(row, 2, std::to_string(row));
+    ASSERT_TRUE(sheet.defineName("Profits", "$B$2:$B$4"));
+    ASSERT_TRUE(sheet.defineName("Top", "$B$2"));
+    sheet.setCellText(1, 4, "=SUM(Profits)");
+    sheet.setCellText(1, 5, "=IFERROR(Top*10,-1)");
+    EXPECT_EQ(sheet.valueText(1, 4), "9");
+
+    sheet.insertCells(CellRange{1, 1, 1, Sheet::MaxColumns}, ShiftDirection::Vertical);
+    ASSERT_EQ(sheet.definedNames().size(), 2U);
+    EXPECT_EQ(sheet.definedNames()[0].reference, "$B$3:$B$5");
+    EXPECT_EQ(sheet.definedNames()[1].reference, "$B$3");
+    EXPECT_EQ(sheet.valueText(2, 4), "9") << "the sum moved with its row";
+    EXPECT_EQ(sheet.valueText(2, 5), "20");
+
+    sheet.insertCells(CellRange{1, 1, Sheet::MaxRows, 1}, ShiftDirection::Horizontal);
+    EXPECT_EQ(sheet.definedNames()[0].reference, "$C$3:$C$5");
+    EXPECT_EQ(sheet.valueText(2, 5), "9");
+
+    // Deleting part of a range shrinks it; deleting all of a name's cells makes it #REF!.
+    sheet.deleteCells(CellRange{3, 1, 3, Sheet::MaxColumns}, ShiftDirection::Vertical);
+    EXPECT_EQ(sheet.definedNames()[0].reference, "$C$3:$C$4");
+    EXPECT_EQ(sheet.definedNames()[1].reference, "#REF!");
+    EXPECT_EQ(sheet.valueText(2, 5), "7");
+    EXPECT_EQ(sheet.valueText(2, 6), "-1") << "IFERROR catches the deleted name's #REF!";
+    sheet.deleteCells(CellRange{1, 3, Sheet::MaxRows, 3}, ShiftDirection::Horizontal);
+    EXPECT_EQ(sheet.definedNames()[0].reference, "#REF!");
+    EXPECT_EQ(sheet.valueText(2, 4), "#REF!");
+}
+
+// Texts count characters however they reached the cell: typed, or loaded from a file.
+TEST(SheetFormulasTest, TextFunctionsCountTheCharactersOfALoadedText) {
+    Sheet sheet;
+    WorksheetFile::fromText("Name\tFormula\n1\tcaf\xc3\xa9\t=LEN(A1)&RIGHT(A1,2)\n", sheet);
+    EXPECT_EQ(sheet.valueText(1, 2), "4f\xc3\xa9");
+}
 
 TEST(SheetFormulasTest, NamesAreSpeltInAnyCaseAndFollowTheirCells) {
     Sheet sheet = sheetWithValues();

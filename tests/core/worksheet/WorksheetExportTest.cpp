@@ -137,6 +137,93 @@ print(values["D2"].value, values["D5"].value)
                       "0.25 #VALUE!\n");
 }
 
+// A cell of each kind the export writes, read back by openpyxl: the value cells' types and
+// number formats, the formulas' texts and their cached values' types, and the dates.
+TEST(WorksheetExportTest, TypesFormulaTextsFormatsAndDatesReadBackInAnotherReader) {
+    if (!haveOpenpyxl())
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    struct Row {
+        const char *value;   // column A
+        const char *formula; // column B
+        const char *date;    // column C, headed StartDate
+        const char *expected;
+    };
+    // Each expected line: A's type, value and format | B's formula | B's cached value, its
+    // type | C's type, value and format.
+    const Row rows[] = {
+        {"0.2500", "=1234567.891*A1", " 991231",
+         // A number keeps its decimals as a format; a number literal stays as written; a
+         // YYYMMDD date is a date.
+         "float 0.25 0.0000|=1234567.891*A2|308641.97275 n|datetime 1999-12-31 00:00:00 "
+         "yyyy-mm-dd"},
+        {"00123", "=1E-7+2.5E+3", "1000101",
+         "str 00123 General|=1E-7+2.5E+3|2500.0000001 n|datetime 2000-01-01 00:00:00 "
+         "yyyy-mm-dd"},
+        {"+5", "=SUM(A1:A5 A5:C6)", "Error - no data",
+         "str +5 General|=SUM(A2:A6 A6:C7)|12 n|str Error - no data General"},
+        {"1.50 ", "=A65536", "1000229",
+         "str 1.50  General|=A65537|0 n|datetime 2000-02-29 00:00:00 yyyy-mm-dd"},
+        // No 30 February: a number.
+        {"12", "=1>0", "1000230", "int 12 General|=1>0|True b|int 1000230 General"},
+        {"1.5E+05", "=1/0", "", "int 150000 0.0E+00|=1/0|#DIV/0! e|NoneType None General"},
+        {"-0", "=\"a\"&\"b\"", "", "str -0 General|=\"a\"&\"b\"|ab s|NoneType None General"},
+        {"1e5", "=1+", "", "str 1e5 General|=1+|=1+ s|NoneType None General"},
+        {"-3.25", "=sum(a1:a1)*50%", "",
+         "float -3.25 0.00|=SUM(A2:A2)*50%|0.125 n|NoneType None General"},
+        {"12345678901234", "=IFERROR(#REF!,A1)&\"\"", "",
+         "int 12345678901234 0|=IFERROR(#REF!,A2)&\"\"|0.25 s|NoneType None General"},
+    };
+    Sheet sheet;
+    sheet.setColumnHeading(1, "Value");
+    sheet.setColumnHeading(2, "Formula");
+    sheet.setColumnHeading(3, "StartDate");
+    std::string expected;
+    int row = 1;
+    for (const Row &test : rows) {
+        sheet.setCellText(row, 1, test.value);
+        sheet.setCellText(row, 2, test.formula);
+        if (*test.date)
+            sheet.setCellText(row, 3, test.date);
+        expected += std::string(test.expected) + "\n";
+        ++row;
+    }
+    // A number format of the worksheet shows the number through it.
+    sheet.setRangeNumberFormat(CellRange{9, 1, 9, 1}, NumberFormat::Fixed);
+
+    TemporaryDirectory directory;
+    const auto workbook = directory / "kinds.xlsx";
+    ASSERT_EQ(WorksheetExport::writeXlsx(sheet, workbook), "");
+    const auto script = directory / "read.py";
+    TemporaryDirectory::writeFile(script, R"(import sys, openpyxl
+formulas = openpyxl.load_workbook(sys.argv[1]).active
+values = openpyxl.load_workbook(sys.argv[1], data_only=True).active
+def shown(cell):
+    return "%s %s %s" % (type(cell.value).__name__, cell.value, cell.number_format)
+for row in range(2, formulas.max_row + 1):
+    b = values.cell(row, 2)
+    print("%s|%s|%s %s|%s" % (shown(formulas.cell(row, 1)), formulas.cell(row, 2).value,
+                              b.value, b.data_type, shown(formulas.cell(row, 3))))
+)");
+    const auto [ended, output] =
+        outputOf("/usr/bin/python3 " + script.string() + " " + workbook.string());
+    ASSERT_TRUE(ended) << output;
+    EXPECT_EQ(output, expected);
+}
+
+// CSV keeps the dates as the grid shows them unless asked for ISO dates.
+TEST(WorksheetExportTest, CsvWritesIsoDatesWhenAsked) {
+    Sheet sheet;
+    sheet.setColumnHeading(1, "EndDate");
+    sheet.setColumnHeading(2, "Close");
+    sheet.setCellText(1, 1, " 991231");
+    sheet.setCellText(1, 2, "1000101");
+    sheet.setCellText(2, 1, "Error - no data");
+    EXPECT_EQ(WorksheetExport::toCsv(sheet), "EndDate,Close\r\n\" 991231\",1000101\r\n"
+                                             "Error - no data,\r\n");
+    EXPECT_EQ(WorksheetExport::toCsv(sheet, ExportOptions{true}),
+              "EndDate,Close\r\n1999-12-31,1000101\r\nError - no data,\r\n");
+}
+
 // The scratch folders of this process in the temporary folder.
 int ownScratchFolders() {
     const std::string own =

@@ -6,11 +6,18 @@
 #include "app/RegularFile.h"
 #include "worksheet/CellFormat.h"
 #include "worksheet/Sheet.h"
+#include "worksheet/StoredDate.h"
 #include "worksheet/export/ExportScratchFile.h"
+#include "worksheet/export/ZipMemberRewrite.h"
+#include "worksheet/formula/FormulaLexer.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <utility>
+#include <vector>
 #include <xlsxwriter.h>
 
 namespace winnow {
@@ -128,7 +135,7 @@ std::string worksheetNameOf(std::string_view title) {
 }
 
 // The sheet's rows go one row down in the export, below the heading row.
-const CellShift BelowTheHeadings{true, 1, 1, 1, Sheet::MaxColumns};
+constexpr int HeadingRows = 1;
 
 struct WorkbookCloser {
     void operator()(lxw_workbook *workbook) const { workbook_close(workbook); }
@@ -149,8 +156,11 @@ public:
     }
 
     lxw_format *number(const CellFormat &format) {
-        const std::string pattern = WorksheetExport::excelNumberFormat(
-            static_cast<int>(format.number), format.customPattern);
+        return pattern(WorksheetExport::excelNumberFormat(static_cast<int>(format.number),
+                                                          format.customPattern));
+    }
+
+    lxw_format *pattern(const std::string &pattern) {
         if (pattern.empty())
             return nullptr;
         auto found = m_numbers.find(pattern);
@@ -211,29 +221,191 @@ private:
     std::string m_first;
 };
 
-bool writeCell(lxw_worksheet *worksheet, Sheet &sheet, int row, int column, lxw_format *format,
-               CutTexts &cut) {
-    const std::string text = sheet.cellText(row, column);
-    const auto targetRow = static_cast<lxw_row_t>(row);
-    const auto targetColumn = static_cast<lxw_col_t>(column - 1);
-    if (!sheet.isFormula(row, column)) {
-        if (const std::optional<double> number = parseCellNumber(text))
-            return worksheet_write_number(worksheet, targetRow, targetColumn, *number, format) ==
-                   LXW_NO_ERROR;
-        return worksheet_write_string(worksheet, targetRow, targetColumn,
-                                      cut.fitted(utf8Of(text), targetRow, targetColumn).c_str(),
+bool isDigit(char character) {
+    return character >= '0' && character <= '9';
+}
+
+// A cell text as a number and the number format that shows it as the grid does: a plain
+// decimal number ("12", "-0.2500", "1.5E+05") keeps its decimals. Nothing for a text that a
+// spreadsheet would show otherwise ("00123", "+5", "1.50 ", "1,000", "-0", "1e5"): it stays
+// text.
+struct ShownNumber {
+    double value = 0;
+    std::string pattern; // empty for General
+};
+std::optional<ShownNumber> shownNumber(std::string_view text) {
+    std::size_t index = 0;
+    const bool negative = !text.empty() && text.front() == '-';
+    if (negative)
+        ++index;
+    const std::size_t integerStart = index;
+    while (index < text.size() && isDigit(text[index]))
+        ++index;
+    const std::size_t integerDigits = index - integerStart;
+    if (integerDigits == 0 || (integerDigits > 1 && text[integerStart] == '0'))
+        return std::nullopt;
+    std::size_t decimals = 0;
+    if (index < text.size() && text[index] == '.') {
+        const std::size_t decimalStart = ++index;
+        while (index < text.size() && isDigit(text[index]))
+            ++index;
+        decimals = index - decimalStart;
+        if (decimals == 0)
+            return std::nullopt;
+    }
+    bool exponent = false;
+    if (index < text.size() && text[index] == 'E') {
+        ++index;
+        if (index >= text.size() || (text[index] != '+' && text[index] != '-'))
+            return std::nullopt;
+        const std::size_t exponentStart = ++index;
+        while (index < text.size() && isDigit(text[index]))
+            ++index;
+        const std::size_t exponentDigits = index - exponentStart;
+        // As a spreadsheet shows it: one digit before the point, the first not 0.
+        if (exponentDigits < 2 || exponentDigits > 3 || integerDigits != 1 ||
+            text[integerStart] == '0')
+            return std::nullopt;
+        exponent = true;
+    }
+    if (index != text.size())
+        return std::nullopt;
+    const std::optional<double> value = parseCellNumber(text);
+    if (!value || (negative && *value == 0))
+        return std::nullopt;
+    ShownNumber shown{*value, {}};
+    const std::string digits = decimals > 0 ? "0." + std::string(decimals, '0') : "0";
+    if (exponent)
+        shown.pattern = digits + "E+00";
+    else if (decimals > 0 || integerDigits > 11)
+        shown.pattern = digits; // General would show a long integer with an exponent
+    return shown;
+}
+
+// The columns of dates: the StartDate and EndDate columns and the date signals.
+bool isDateColumn(const Sheet &sheet, int column) {
+    return isDateColumnHeading(sheet.columnHeading(column));
+}
+
+// A spreadsheet's date number: days since 30 December 1899. Dates before March 1900, where
+// spreadsheets count a 29 February 1900 that never was, have none.
+std::optional<double> spreadsheetDate(const CalendarDate &date) {
+    const std::int64_t serial = dayNumber(date) - dayNumber(CalendarDate{1899, 12, 30});
+    if (serial < 61)
+        return std::nullopt;
+    return static_cast<double>(serial);
+}
+
+// A formula cell whose cached result is a logical value or an error: the workbook writer
+// marks every result that is no number as a text, and the export puts the type right after.
+struct RetypedCell {
+    std::string name; // A1
+    char type = 'b';  // b for a logical value, e for an error
+};
+
+// The workbook's sheet with the cells' result types put right; nothing when a cell is not
+// where the writer puts it.
+std::optional<std::string> retyped(std::string xml, const std::vector<RetypedCell> &cells) {
+    std::size_t at = 0;
+    for (const RetypedCell &cell : cells) {
+        at = xml.find("<c r=\"" + cell.name + "\"", at);
+        if (at == std::string::npos)
+            return std::nullopt;
+        const std::size_t tagEnd = xml.find('>', at);
+        const std::size_t type = xml.find(" t=\"str\"", at);
+        if (tagEnd == std::string::npos || type == std::string::npos || type > tagEnd)
+            return std::nullopt;
+        xml.replace(type, 8, std::string(" t=\"") + cell.type + "\"");
+        at = type;
+    }
+    return xml;
+}
+
+std::string cellName(lxw_row_t row, lxw_col_t column) {
+    char name[LXW_MAX_CELL_NAME_LENGTH] = {};
+    lxw_rowcol_to_cell(name, row, column);
+    return name;
+}
+
+// Writes the cells of a sheet into a workbook's sheet.
+class CellWriter {
+public:
+    CellWriter(lxw_worksheet *worksheet, Sheet &sheet, WorkbookFormats &formats, CutTexts &cut)
+        : m_worksheet(worksheet)
+        , m_sheet(sheet)
+        , m_formats(formats)
+        , m_cut(cut) {}
+
+    bool write(int row, int column) {
+        const std::string text = m_sheet.cellText(row, column);
+        const auto targetRow = static_cast<lxw_row_t>(row - 1 + HeadingRows);
+        const auto targetColumn = static_cast<lxw_col_t>(column - 1);
+        const CellFormat &format = m_sheet.cellFormat(row, column);
+        lxw_format *own = m_formats.number(format);
+        if (m_sheet.isFormula(row, column))
+            return writeFormula(text, row, column, targetRow, targetColumn, own);
+        if (isDateColumn(m_sheet, column) && format.number == NumberFormat::General) {
+            if (const std::optional<CalendarDate> date = calendarDateOf(text)) {
+                if (const std::optional<double> serial = spreadsheetDate(*date))
+                    return worksheet_write_number(m_worksheet, targetRow, targetColumn, *serial,
+                                                  m_formats.pattern("yyyy-mm-dd")) == LXW_NO_ERROR;
+            }
+        }
+        // A number format of the cell shows every number of it formatted, as the grid does;
+        // without one a number keeps the decimals it is written with.
+        if (own) {
+            if (const std::optional<double> number = parseCellNumber(text))
+                return worksheet_write_number(m_worksheet, targetRow, targetColumn, *number, own) ==
+                       LXW_NO_ERROR;
+        } else if (const std::optional<ShownNumber> shown = shownNumber(text)) {
+            return worksheet_write_number(m_worksheet, targetRow, targetColumn, shown->value,
+                                          m_formats.pattern(shown->pattern)) == LXW_NO_ERROR;
+        }
+        return writeText(text, targetRow, targetColumn, own);
+    }
+
+    const std::vector<RetypedCell> &retypedCells() const { return m_retyped; }
+
+private:
+    bool writeText(const std::string &text, lxw_row_t row, lxw_col_t column, lxw_format *format) {
+        return worksheet_write_string(m_worksheet, row, column,
+                                      m_cut.fitted(utf8Of(text), row, column).c_str(),
                                       format) == LXW_NO_ERROR;
     }
-    const std::string formula =
-        utf8Of(sheet.shiftedFormula(text, row, column, BelowTheHeadings).value_or(text));
-    const FormulaValue value = sheet.cellValue(row, column);
-    if (value.isNumber())
-        return worksheet_write_formula_num(worksheet, targetRow, targetColumn, formula.c_str(),
-                                           format, value.number) == LXW_NO_ERROR;
-    return worksheet_write_formula_str(
-               worksheet, targetRow, targetColumn, formula.c_str(), format,
-               cut.fitted(utf8Of(value.toText()), targetRow, targetColumn).c_str()) == LXW_NO_ERROR;
-}
+
+    bool writeFormula(const std::string &text, int row, int column, lxw_row_t targetRow,
+                      lxw_col_t targetColumn, lxw_format *format) {
+        // A formula the engine cannot read goes out as its text, which a spreadsheet would
+        // not read either.
+        const std::optional<std::string> formula = formula::movedDown(text, HeadingRows);
+        if (!formula)
+            return writeText(text, targetRow, targetColumn, format);
+        const FormulaValue value = m_sheet.cellValue(row, column);
+        if (value.isNumber() && !value.logical)
+            return worksheet_write_formula_num(m_worksheet, targetRow, targetColumn,
+                                               formula->c_str(), format,
+                                               value.number) == LXW_NO_ERROR;
+        std::string result;
+        if (value.isNumber()) {
+            result = value.number != 0 ? "1" : "0";
+            m_retyped.push_back({cellName(targetRow, targetColumn), 'b'});
+        } else if (value.isError()) {
+            result = value.text;
+            m_retyped.push_back({cellName(targetRow, targetColumn), 'e'});
+        } else {
+            result = m_cut.fitted(utf8Of(value.toText()), targetRow, targetColumn);
+        }
+        return worksheet_write_formula_str(m_worksheet, targetRow, targetColumn,
+                                           utf8Of(*formula).c_str(), format,
+                                           result.c_str()) == LXW_NO_ERROR;
+    }
+
+    lxw_worksheet *m_worksheet;
+    Sheet &m_sheet;
+    WorkbookFormats &m_formats;
+    CutTexts &m_cut;
+    std::vector<RetypedCell> m_retyped;
+};
 
 } // namespace
 
@@ -278,7 +450,7 @@ std::string WorksheetExport::excelNumberFormat(int numberFormat, std::string_vie
     return {};
 }
 
-std::string WorksheetExport::toCsv(const Sheet &sheet) {
+std::string WorksheetExport::toCsv(const Sheet &sheet, const ExportOptions &options) {
     const int lastRow = sheet.lastUsedRow();
     const int lastColumn = sheet.lastUsedColumn();
     std::string text;
@@ -297,6 +469,15 @@ std::string WorksheetExport::toCsv(const Sheet &sheet) {
                 line += ',';
             if (isPlaceholder(sheet.cellTextView(row, column)))
                 continue;
+            if (options.isoDates && isDateColumn(sheet, column) &&
+                sheet.cellFormat(row, column).number == NumberFormat::General &&
+                !sheet.isFormula(row, column)) {
+                if (const std::optional<CalendarDate> date =
+                        calendarDateOf(sheet.cellTextView(row, column))) {
+                    appendCsvField(line, isoDateText(*date));
+                    continue;
+                }
+            }
             appendCsvField(line, utf8Of(sheet.displayValue(row, column)));
         }
         text += line;
@@ -306,9 +487,9 @@ std::string WorksheetExport::toCsv(const Sheet &sheet) {
 }
 
 std::string WorksheetExport::writeCsv(const Sheet &sheet, const std::filesystem::path &path,
-                                      FileOperations &files) {
+                                      FileOperations &files, const ExportOptions &options) {
     std::string errorText;
-    if (!AtomicFileWriter::write(path, toCsv(sheet), &errorText, files))
+    if (!AtomicFileWriter::write(path, toCsv(sheet, options), &errorText, files))
         return errorText.empty() ? "Error - Cannot write " + path.string() + "." : errorText;
     return {};
 }
@@ -322,6 +503,7 @@ std::string WorksheetExport::writeXlsx(const Sheet &sheet, const std::filesystem
     if (!scratch.valid())
         return failure;
     CutTexts cut;
+    std::vector<RetypedCell> retypedCells;
     // The values of formulas are read through a copy, which computes them as needed.
     Sheet copy;
     copy.copyAllFrom(sheet);
@@ -353,19 +535,20 @@ std::string WorksheetExport::writeXlsx(const Sheet &sheet, const std::filesystem
         }
         worksheet_set_row(worksheet, 0, LXW_DEF_ROW_HEIGHT, formats.heading());
         worksheet_freeze_panes(worksheet, 1, 0);
+        CellWriter cells(worksheet, copy, formats, cut);
         for (int row = 1; row <= lastRow; ++row) {
             copy.forEachTextInRow(row, [&](int column, std::string_view text) {
                 if (column > lastColumn || isPlaceholder(text))
                     return;
-                written &= writeCell(worksheet, copy, row, column,
-                                     formats.number(copy.cellFormat(row, column)), cut);
+                written &= cells.write(row, column);
             });
         }
+        retypedCells = cells.retypedCells();
         const std::string quotedName = "'" + name + "'!";
         for (const DefinedName &definedName : copy.definedNames()) {
             const std::string reference = "=" + definedName.reference;
             const std::string shifted =
-                copy.shiftedFormula(reference, 1, 1, BelowTheHeadings).value_or(reference);
+                formula::movedDown(reference, HeadingRows).value_or(reference);
             const std::string formula = "=" + quotedName + shifted.substr(1);
             // A name the workbook refuses is left out; the cells are what matters.
             workbook_define_name(workbook.get(), definedName.name.c_str(), formula.c_str());
@@ -379,6 +562,15 @@ std::string WorksheetExport::writeXlsx(const Sheet &sheet, const std::filesystem
     std::string bytes;
     if (scratch.read(MaximumExportBytes, bytes) != FileReadResult::Read)
         return failure;
+    if (!retypedCells.empty()) {
+        std::optional<std::string> typed =
+            rewriteZipMember(bytes, "xl/worksheets/sheet1.xml", [&](std::string xml) {
+                return retyped(std::move(xml), retypedCells);
+            });
+        if (!typed)
+            return failure;
+        bytes = std::move(*typed);
+    }
     std::string errorText;
     if (!AtomicFileWriter::write(path, bytes, &errorText, files))
         return errorText.empty() ? failure : errorText;
@@ -389,12 +581,12 @@ std::string WorksheetExport::writeXlsx(const Sheet &sheet, const std::filesystem
 
 std::string WorksheetExport::write(const Sheet &sheet, ExportFormat format,
                                    const std::filesystem::path &path, std::string *notice,
-                                   FileOperations &files) {
+                                   FileOperations &files, const ExportOptions &options) {
     if (format == ExportFormat::Xlsx)
         return writeXlsx(sheet, path, notice, files);
     if (notice)
         notice->clear();
-    return writeCsv(sheet, path, files);
+    return writeCsv(sheet, path, files, options);
 }
 
 } // namespace winnow

@@ -5,22 +5,19 @@
 #include "worksheet/CellFormat.h"
 #include "worksheet/formula/FormulaDependencies.h"
 #include "worksheet/formula/FormulaFunctions.h"
+#include "worksheet/formula/FormulaLexer.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <ixion/cell.hpp>
-#include <ixion/exceptions.hpp>
-#include <ixion/formula.hpp>
+#include <ixion/address.hpp>
 #include <ixion/formula_function_opcode.hpp>
-#include <ixion/formula_name_resolver.hpp>
-#include <ixion/formula_result.hpp>
-#include <ixion/formula_tokens.hpp>
-#include <ixion/model_context.hpp>
 #include <map>
+#include <memory>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace winnow {
@@ -61,28 +58,141 @@ bool isNameCharacter(char character) {
 } // namespace
 
 struct FormulaEngine::Impl final : formula::CellSource {
-    // The library's model serves the parser and the printer alone (texts, the sheet and its
-    // size, against which the parser reads references): cells live in the slots below, names
-    // in namedTokens.
+    // Formulas are read by the engine's own lexer (FormulaLexer); cells live in the slots
+    // below, names in namedTokens.
     Impl(int rowCount, int columnCount)
-        : context(ixion::rc_size_t(rowCount, columnCount))
-        , rows(rowCount)
-        , columns(columnCount) {
-        context.append_sheet("Sheet1");
-        resolver =
-            ixion::formula_name_resolver::get(ixion::formula_name_resolver_t::excel_a1, &context);
-    }
+        : rows(rowCount)
+        , columns(columnCount) {}
 
     bool inside(FormulaCell cell) const {
         return cell.row >= 1 && cell.row <= rows && cell.column >= 1 && cell.column <= columns;
     }
 
     // The tokens of a formula body (the text after "="), or the refusal that stands for it.
+    // What a formula's tokens do, in the order written (infix, with Open, Separator and
+    // Close around a function's arguments).
+    enum class Op : std::uint8_t {
+        Value,
+        String, // index: the text's number
+        Error,  // index: the error name's number, as texts
+        Reference,
+        Range,
+        Name,     // index: the name's number
+        Function, // index: the function's number
+        Plus,
+        Minus,
+        Multiply,
+        Divide,
+        Power,
+        Concat,
+        Equal,
+        NotEqual,
+        Less,
+        Greater,
+        LessEqual,
+        GreaterEqual,
+        Percent,
+        Intersect,
+        Open,
+        Close,
+        Separator,
+    };
+    // A formula's tokens as the evaluator reads them: plain values, so that computing a
+    // formula looks nothing up by text.
+    struct Token {
+        Op opcode = Op::Value;
+        std::uint32_t index = 0;
+        double value = 0;
+        ixion::range_t range; // a reference (a single cell in range.first)
+
+        bool operator==(const Token &) const = default;
+    };
+    using Program = std::vector<Token>;
+    // Programs are kept once each: the formulas of a column copied down read alike relative to
+    // their cells, so the rows share one program, which the calculation keeps in the cache.
+    std::unordered_multimap<std::size_t, std::shared_ptr<const Program>> programs;
+    static std::size_t hashOf(const Program &program) {
+        std::size_t hash = program.size();
+        const auto mix = [&](std::size_t value) {
+            hash ^= value + 0x9e3779b97f4a7c15ULL + (hash << 6) + (hash >> 2);
+        };
+        for (const Token &token : program) {
+            mix(static_cast<std::size_t>(token.opcode));
+            mix(token.index);
+            mix(std::hash<double>()(token.value));
+            for (const ixion::address_t *address : {&token.range.first, &token.range.last}) {
+                mix(static_cast<std::size_t>(address->row));
+                mix(static_cast<std::size_t>(address->column));
+                mix(static_cast<std::size_t>(address->abs_row) * 2 +
+                    static_cast<std::size_t>(address->abs_column));
+            }
+        }
+        return hash;
+    }
+    std::shared_ptr<const Program> shared(Program program) {
+        const std::size_t hash = hashOf(program);
+        const auto [first, last] = programs.equal_range(hash);
+        for (auto found = first; found != last; ++found) {
+            if (*found->second == program)
+                return found->second;
+        }
+        // Programs no cell holds any more are let go now and then.
+        if (programs.size() > 2 * formulaCount + 1024)
+            std::erase_if(programs,
+                          [](const auto &entry) { return entry.second.use_count() == 1; });
+        auto kept = std::make_shared<const Program>(std::move(program));
+        programs.emplace(hash, kept);
+        return kept;
+    }
+
+    // The tokens of a formula body (the text after "="), or the refusal that stands for it.
     struct Parsed {
-        ixion::formula_tokens_t tokens;
+        Program program;
         std::string error; // set when the formula is refused
     };
     Parsed parse(std::string_view body, const ixion::abs_address_t &position);
+    // A formula parsed at a cell, as the cells take it: its shared program, or the refusal.
+    // Those parsed before are kept, by their text and cell, up to a number: a sheet built
+    // again (after a change of its names, or of some of its cells) reads most of its
+    // formulas as before.
+    struct ParsedFormula {
+        std::shared_ptr<const Program> program;
+        std::string error;
+    };
+    static constexpr std::size_t MaxParsedFormulas = 4096;
+    std::unordered_map<std::string, ParsedFormula> parsedFormulas;
+    ParsedFormula fresh;
+    const ParsedFormula &parsedFormula(const ixion::abs_address_t &position,
+                                       std::string_view body) {
+        std::string key(body);
+        key.append(reinterpret_cast<const char *>(&position.row), sizeof position.row);
+        key.append(reinterpret_cast<const char *>(&position.column), sizeof position.column);
+        const auto found = parsedFormulas.find(key);
+        if (found != parsedFormulas.end())
+            return found->second;
+        Parsed parsed = parse(body, position);
+        fresh.error = std::move(parsed.error);
+        fresh.program = fresh.error.empty() ? shared(std::move(parsed.program)) : nullptr;
+        if (parsedFormulas.size() >= MaxParsedFormulas)
+            return fresh;
+        return parsedFormulas.emplace(std::move(key), fresh).first->second;
+    }
+    Program compile(const std::vector<formula::Lexeme> &lexemes,
+                    const ixion::abs_address_t &position);
+    // Interned texts (and error names) and function names, for Token::index.
+    std::vector<std::string> strings;
+    std::map<std::string, std::uint32_t, std::less<>> stringNumbers;
+    std::uint32_t stringNumber(std::string_view text) {
+        const auto found = stringNumbers.find(text);
+        if (found != stringNumbers.end())
+            return found->second;
+        const auto number = static_cast<std::uint32_t>(strings.size());
+        strings.emplace_back(text);
+        stringNumbers.emplace(std::string(text), number);
+        return number;
+    }
+    std::vector<std::string> functionNames;
+    std::map<std::string, std::uint32_t, std::less<>> functionNumbers;
     // Whether a reference, seen from a cell, names a cell of the sheet (a whole column or row
     // leaves its row or column unset).
     bool insideSheet(const ixion::address_t &address, const ixion::abs_address_t &from) const {
@@ -97,13 +207,7 @@ struct FormulaEngine::Impl final : formula::CellSource {
     void setFormula(const ixion::abs_address_t &position, std::string_view body);
     using Step = FormulaDependencies::Step;
     void calculate(const std::vector<Step> &steps);
-    std::string print(const ixion::formula_tokens_t &tokens,
-                      const ixion::abs_address_t &position) const {
-        return ixion::print_formula_tokens(context, position, *resolver, tokens);
-    }
 
-    ixion::model_context context;
-    std::unique_ptr<ixion::formula_name_resolver> resolver;
     int rows;
     int columns;
     // Value cells changed, and formula cells set, since the last calculation.
@@ -130,31 +234,20 @@ struct FormulaEngine::Impl final : formula::CellSource {
                      static_cast<std::size_t>(range.last.column - range.first.column + 1);
         return count;
     }
-    ixion::abs_range_set_t setFormulas;
+    // Formula cells set since the last calculation (a cell may be there more than once).
+    std::vector<ixion::abs_address_t> setFormulas;
     // What formulas read, by column and row: a value cell's value, or a formula cell's
     // result as the evaluator (Evaluator, below) computed it. The engine's own model holds
     // only the formula cells, for its dependency tracking; values are kept here, where
     // reading one is an index. A formula cell of the calculation under way that is not
     // computed yet is read only from within a cycle.
-    // A formula's tokens as the evaluator reads them: the parser's, copied once into plain
-    // values, so that computing a formula makes no call into the engine's library.
-    struct Token {
-        ixion::fopcode_t opcode = ixion::fop_unknown;
-        std::uint32_t index = 0; // a function's opcode, a text's or a name's number
-        double value = 0;
-        ixion::range_t range; // a reference (a single cell in range.first)
-
-        bool operator==(const Token &) const = default;
-    };
-    using Program = std::vector<Token>;
-    Program compile(const ixion::formula_tokens_t &tokens);
-    // The names formulas use, numbered for Token::index.
+    // The names formulas use, numbered for Token::index, in lower case.
     std::vector<std::string> nameTexts;
     std::map<std::string, std::uint32_t, std::less<>> nameNumbers;
 
     struct Slot {
         FormulaValue value;
-        std::unique_ptr<const Program> program; // set for a formula cell
+        std::shared_ptr<const Program> program; // set for a formula cell
         bool computed = false;
     };
     // Each column in blocks of rows, made when a cell of theirs is first set, so that a few
@@ -219,45 +312,40 @@ struct FormulaEngine::Impl final : formula::CellSource {
     FormulaValue cellValue(const ixion::abs_address_t &position) const;
     class Evaluator;
     FormulaValue evaluate(const ixion::abs_address_t &position);
-    // The function an opcode of the engine's parser stands for, or nothing: looked up by name
-    // once per opcode.
-    std::vector<std::optional<const formula::Function *>> functions;
-    const formula::Function *functionOf(ixion::formula_function_t opcode) {
-        const auto index = static_cast<std::size_t>(opcode);
-        if (functions.size() <= index)
-            functions.resize(index + 1);
-        if (!functions[index]) {
-            // WAIT only sleeps, and is no spreadsheet function.
-            const bool usable = opcode != ixion::formula_function_t::func_wait &&
-                                opcode != ixion::formula_function_t::func_unknown;
-            functions[index] =
-                usable ? formula::findFunction(ixion::get_formula_function_name(opcode)) : nullptr;
-        }
-        return *functions[index];
+    // The function of each function number, or nothing for one not computed here (#NAME?):
+    // looked up by name once per name.
+    std::vector<const formula::Function *> functions;
+    const formula::Function *functionOf(std::uint32_t index) const { return functions[index]; }
+    std::uint32_t functionNumber(const std::string &name) {
+        const auto found = functionNumbers.find(name);
+        if (found != functionNumbers.end())
+            return found->second;
+        const auto number = static_cast<std::uint32_t>(functionNames.size());
+        functionNames.push_back(name);
+        functionNumbers.emplace(name, number);
+        functions.push_back(formula::findFunction(name));
+        return number;
     }
-    // The defined names by their upper-case spelling, to the spelling the engine knows, so
-    // that a formula may spell a name in any case.
-    std::map<std::string, std::string> names;
-    // The expression of each defined name, by its spelling. The engine keeps them itself,
-    // not in the library's model, which cannot forget a name.
-    std::map<std::string, ixion::formula_tokens_t, std::less<>> namedTokens;
-    const ixion::formula_tokens_t *namedExpression(std::string_view spelling) const {
-        const auto found = namedTokens.find(spelling);
+    // The expression of each defined name, by its lower-case spelling, so that a formula may
+    // spell a name in any case. The engine keeps them itself; relative references in them
+    // count from the cell that uses the name.
+    std::map<std::string, Program, std::less<>> namedTokens;
+    const Program *namedExpression(std::string_view lowerCaseName) const {
+        const auto found = namedTokens.find(lowerCaseName);
         return found != namedTokens.end() ? &found->second : nullptr;
     }
-    std::optional<std::string> canonicalNames(const ixion::formula_tokens_t &tokens,
-                                              const ixion::abs_address_t &position) const;
     // The error a formula gives for the names it uses, or nothing: "#REF!" when a name leads
     // back to itself, directly or through other names (the engine's dependency tracker would
     // follow such a name for ever), "#VALUE!" when the names expand to more tokens than any
     // formula could hold or nest deeper than parentheses may (the tracker expands every use
     // of a name, recursively).
-    std::optional<std::string> nameError(const ixion::formula_tokens_t &tokens) const;
+    std::optional<std::string> nameError(const Program &program) const;
     static constexpr std::size_t MaxExpandedTokens = 1 << 16;
     // Names within names are followed this deep; deeper, a name gives #NAME?.
     static constexpr int MaxNameDepth = 8;
-    // Every formula cell, and the ones refused with an error of their own.
-    std::set<std::pair<int, int>> formulaCells;
+    // How many formula cells there are (the slots tell which), and the ones refused with an
+    // error of their own.
+    std::size_t formulaCount = 0;
     std::map<std::pair<int, int>, std::string> refusedCells;
     // Which formula cells read which, built again once a formula is set or removed, and
     // every formula cell in dependency order, kept with it.
@@ -275,118 +363,119 @@ struct FormulaEngine::Impl final : formula::CellSource {
     bool permuteRows(ixion::row_t firstRow, ixion::row_t lastRow, ixion::col_t firstColumn,
                      ixion::col_t lastColumn, const std::vector<int> &sourceOf);
     bool fitsAt(const Program &program, const ixion::abs_address_t &position) const;
-    // The last formula translate() parsed, kept for copying one formula into many cells.
-    std::string lastBody;
-    ixion::abs_address_t lastOrigin;
-    ixion::formula_tokens_t lastTokens;
 };
 
 FormulaEngine::Impl::Parsed FormulaEngine::Impl::parse(std::string_view body,
                                                        const ixion::abs_address_t &position) {
     Parsed parsed;
-    // Control characters (a zero byte, say) belong in no formula, nor do bytes past ASCII
-    // outside a text; and unpaired parentheses
-    // make no formula either; the engine's parser does not clean up after every malformed
-    // formula, so these are refused before it sees them.
-    bool hasControlCharacter = false;
-    bool inString = false;
-    for (std::size_t index = 0; index < body.size(); ++index) {
-        const auto code = static_cast<unsigned char>(body[index]);
-        if (code == '"')
-            inString = !inString;
-        // The parser reads bytes past ASCII outside texts wrongly (in a text they are letters),
-        // and reads past the end after a "$" that no column or row follows, or after a quote
-        // that would open a sheet name (a worksheet has one sheet, so no formula needs one).
-        const bool strayDollar = code == '$' && !inString &&
-                                 (index + 1 >= body.size() ||
-                                  !std::isalnum(static_cast<unsigned char>(body[index + 1])));
-        const bool sheetQuote = code == '\'' && !inString;
-        hasControlCharacter |=
-            code < 0x20 || (code >= 0x80 && !inString) || strayDollar || sheetQuote;
-    }
     const int depth = body.size() > MaxFormulaLength ? -1 : nestingDepth(body);
-    if (depth < 0 || depth > MaxNestingDepth || hasControlCharacter) {
+    if (depth < 0 || depth > MaxNestingDepth) {
         parsed.error = "#VALUE!";
         return parsed;
     }
-    try {
-        parsed.tokens = ixion::parse_formula_string(context, position, *resolver, body);
-        if (std::optional<std::string> spelled = canonicalNames(parsed.tokens, position))
-            parsed.tokens = ixion::parse_formula_string(context, position, *resolver, *spelled);
-    } catch (const std::exception &) {
+    const std::optional<std::vector<formula::Lexeme>> lexemes = formula::lex(body);
+    if (!lexemes || !formula::wellFormed(*lexemes)) {
         parsed.error = "#VALUE!";
         return parsed;
     }
-    for (const auto &token : parsed.tokens) {
-        switch (token->get_opcode()) {
-        case ixion::fop_error:
-            parsed.error = "#VALUE!";
-            break;
-        case ixion::fop_named_expression:
-            // A reference deleted by an earlier insert or delete.
-            if (token->get_name() == "#REF!")
-                parsed.error = "#REF!";
-            break;
-        case ixion::fop_single_ref:
-            if (!insideSheet(token->get_single_ref(), position))
-                parsed.error = "#REF!";
-            break;
-        case ixion::fop_range_ref: {
-            const ixion::range_t range = token->get_range_ref();
-            // A range from a whole column to a whole row (AN:211) names no cells.
-            const bool mixed =
-                (range.first.row == ixion::row_unset) != (range.last.row == ixion::row_unset) ||
-                (range.first.column == ixion::column_unset) !=
-                    (range.last.column == ixion::column_unset);
-            if (mixed || !insideSheet(range.first, position) || !insideSheet(range.last, position))
-                parsed.error = "#REF!";
-            break;
+    for (const formula::Lexeme &lexeme : *lexemes) {
+        // WAIT only sleeps, and is no spreadsheet function.
+        if (lexeme.kind == formula::LexemeKind::Call && lexeme.text == "WAIT") {
+            parsed.error = "#NAME?";
+            return parsed;
         }
-        case ixion::fop_function:
-            // WAIT only sleeps, and is no spreadsheet function.
-            if (static_cast<ixion::formula_function_t>(token->get_uint32()) ==
-                ixion::formula_function_t::func_wait)
-                parsed.error = "#NAME?";
-            break;
-        default:
-            break;
-        }
-        if (!parsed.error.empty())
-            break;
     }
+    parsed.program = compile(*lexemes, position);
     return parsed;
 }
 
-// The engine looks names up by their exact spelling; spreadsheets do not mind the case. This
-// writes the formula out again with each name spelt as it was defined, or gives nothing when
-// every name already is.
-std::optional<std::string>
-FormulaEngine::Impl::canonicalNames(const ixion::formula_tokens_t &tokens,
-                                    const ixion::abs_address_t &position) const {
-    if (names.empty())
-        return std::nullopt;
-    bool changed = false;
-    std::string text;
-    for (const auto &token : tokens) {
-        if (token->get_opcode() == ixion::fop_named_expression) {
-            const std::string name = token->get_name();
-            const auto found = names.find(asciiLowerCase(name));
-            if (found != names.end() && found->second != name) {
-                text += found->second;
-                changed = true;
-                continue;
-            }
-        }
-        text += ixion::print_formula_token(context, position, *resolver, *token);
-    }
-    if (!changed)
-        return std::nullopt;
-    return text;
+namespace {
+
+// A reference's end as the engine's address: relative parts count from the formula's cell.
+ixion::address_t addressOfPart(const formula::ReferencePart &part,
+                               const ixion::abs_address_t &position) {
+    ixion::address_t address(TheSheet, 0, 0, true, part.absoluteRow, part.absoluteColumn);
+    address.row =
+        part.row < 0 ? ixion::row_unset : (part.absoluteRow ? part.row : part.row - position.row);
+    address.column = part.column < 0
+                         ? ixion::column_unset
+                         : (part.absoluteColumn ? part.column : part.column - position.column);
+    return address;
 }
 
-std::optional<std::string>
-FormulaEngine::Impl::nameError(const ixion::formula_tokens_t &tokens) const {
-    if (names.empty())
+} // namespace
+
+FormulaEngine::Impl::Program
+FormulaEngine::Impl::compile(const std::vector<formula::Lexeme> &lexemes,
+                             const ixion::abs_address_t &position) {
+    Program program;
+    program.reserve(lexemes.size());
+    for (const formula::Lexeme &lexeme : lexemes) {
+        Token token;
+        switch (lexeme.kind) {
+        case formula::LexemeKind::Number:
+            token.opcode = Op::Value;
+            token.value = lexeme.number;
+            break;
+        case formula::LexemeKind::String:
+            token.opcode = Op::String;
+            token.index = stringNumber(lexeme.text);
+            break;
+        case formula::LexemeKind::Error:
+            token.opcode = Op::Error;
+            token.index = stringNumber(lexeme.text);
+            break;
+        case formula::LexemeKind::Reference:
+            token.opcode = lexeme.range ? Op::Range : Op::Reference;
+            token.range.first = addressOfPart(lexeme.first, position);
+            token.range.last = addressOfPart(lexeme.range ? lexeme.last : lexeme.first, position);
+            break;
+        case formula::LexemeKind::Name: {
+            token.opcode = Op::Name;
+            const std::string name = asciiLowerCase(lexeme.spelling);
+            const auto [found, added] =
+                nameNumbers.try_emplace(name, static_cast<std::uint32_t>(nameTexts.size()));
+            if (added)
+                nameTexts.push_back(name);
+            token.index = found->second;
+            break;
+        }
+        case formula::LexemeKind::Call:
+            token.opcode = Op::Function;
+            token.index = functionNumber(lexeme.text);
+            break;
+        case formula::LexemeKind::Operator: {
+            static const std::map<std::string_view, Op> Operators = {
+                {"+", Op::Plus},    {"-", Op::Minus},      {"*", Op::Multiply},
+                {"/", Op::Divide},  {"^", Op::Power},      {"&", Op::Concat},
+                {"=", Op::Equal},   {"<>", Op::NotEqual},  {"<", Op::Less},
+                {">", Op::Greater}, {"<=", Op::LessEqual}, {">=", Op::GreaterEqual}};
+            token.opcode = Operators.at(lexeme.spelling);
+            break;
+        }
+        case formula::LexemeKind::Percent:
+            token.opcode = Op::Percent;
+            break;
+        case formula::LexemeKind::Open:
+            token.opcode = Op::Open;
+            break;
+        case formula::LexemeKind::Close:
+            token.opcode = Op::Close;
+            break;
+        case formula::LexemeKind::Separator:
+            token.opcode = Op::Separator;
+            break;
+        case formula::LexemeKind::Intersection:
+            token.opcode = Op::Intersect;
+            break;
+        }
+        program.push_back(token);
+    }
+    return program;
+}
+
+std::optional<std::string> FormulaEngine::Impl::nameError(const Program &program) const {
+    if (namedTokens.empty())
         return std::nullopt;
     // What is known of a name reached, by its spelling: whether its expression is being
     // followed (a name met again then is a cycle), and once followed, the tokens it expands
@@ -400,24 +489,23 @@ FormulaEngine::Impl::nameError(const ixion::formula_tokens_t &tokens) const {
     bool cycle = false;
     // A list of tokens as its names expand: a name not defined stays one token (it gives
     // #NAME? when computed). Following stops at the first cycle and at the limits.
-    const auto expand = [&](const auto &self, const ixion::formula_tokens_t &list,
-                            int level) -> Expansion {
+    const auto expand = [&](const auto &self, const Program &list, int level) -> Expansion {
         Expansion result{false, 0, 0};
         if (level > MaxNestingDepth)
             return {false, 0, level};
-        for (const auto &token : list) {
+        for (const Token &token : list) {
             ++result.size;
-            if (token->get_opcode() != ixion::fop_named_expression || cycle ||
-                result.size > MaxExpandedTokens || result.depth > MaxNestingDepth)
+            if (token.opcode != Op::Name || cycle || result.size > MaxExpandedTokens ||
+                result.depth > MaxNestingDepth)
                 continue;
-            const std::string name = token->get_name();
+            const std::string &name = nameTexts[token.index];
             const auto [entry, added] = seen.try_emplace(name);
             if (!added && entry->second.open) {
                 cycle = true;
                 continue;
             }
             if (added) {
-                const ixion::formula_tokens_t *named = namedExpression(name);
+                const Program *named = namedExpression(name);
                 const Expansion inner =
                     named ? self(self, *named, level + 1) : Expansion{false, 0, 0};
                 // The map may have grown meanwhile; its entries stay where they are.
@@ -429,33 +517,34 @@ FormulaEngine::Impl::nameError(const ixion::formula_tokens_t &tokens) const {
         }
         return result;
     };
-    const Expansion expansion = expand(expand, tokens, 0);
+    const Expansion expansion = expand(expand, program, 0);
     if (cycle)
         return "#REF!";
     if (expansion.size > MaxExpandedTokens || expansion.depth > MaxNestingDepth)
         return "#VALUE!";
     return std::nullopt;
 }
-
 void FormulaEngine::Impl::setFormula(const ixion::abs_address_t &position, std::string_view body) {
     const std::pair<int, int> key(position.row, position.column);
-    Parsed parsed = parse(body, position);
-    if (parsed.error.empty()) {
-        if (std::optional<std::string> error = nameError(parsed.tokens))
-            parsed.error = std::move(*error);
+    const ParsedFormula &parsed = parsedFormula(position, body);
+    std::string error = parsed.error;
+    if (error.empty()) {
+        if (std::optional<std::string> nameFailure = nameError(*parsed.program))
+            error = std::move(*nameFailure);
     }
-    formulaCells.insert(key);
+    ++formulaCount;
     allInOrderValid = false;
-    if (!parsed.error.empty()) {
-        // The cell still is a formula for its dependents, one that fails.
-        refusedCells[key] = parsed.error;
-        parsed.tokens = ixion::create_formula_error_tokens(context, body, parsed.error);
-    }
     Slot &slot = slotAt(position);
     slot.value = {};
-    slot.program = std::make_unique<const Program>(compile(parsed.tokens));
+    if (error.empty()) {
+        slot.program = parsed.program;
+    } else {
+        // The cell still is a formula for its dependents, one that fails.
+        refusedCells[key] = std::move(error);
+        slot.program = shared(Program());
+    }
     slot.computed = false;
-    setFormulas.insert(ixion::abs_range_t(position));
+    setFormulas.push_back(position);
 }
 
 // Computes formula cells in the order given (dependency order), each by the evaluator; a
@@ -485,11 +574,11 @@ void FormulaEngine::Impl::collectReads(const Program &program, const ixion::abs_
         if (budget == 0)
             return;
         --budget;
-        if (token.opcode == ixion::fop_single_ref || token.opcode == ixion::fop_range_ref) {
-            ixion::abs_range_t cells = token.opcode == ixion::fop_single_ref
+        if (token.opcode == Op::Reference || token.opcode == Op::Range) {
+            ixion::abs_range_t cells = token.opcode == Op::Reference
                                            ? ixion::abs_range_t(token.range.first.to_abs(cell))
                                            : token.range.to_abs(cell);
-            if (token.opcode == ixion::fop_range_ref) {
+            if (token.opcode == Op::Range) {
                 if (token.range.first.row == ixion::row_unset ||
                     token.range.last.row == ixion::row_unset) {
                     cells.first.row = 0;
@@ -512,20 +601,32 @@ void FormulaEngine::Impl::collectReads(const Program &program, const ixion::abs_
                 {cells.first.row, cells.first.column, cells.last.row, cells.last.column});
             continue;
         }
-        if (token.opcode != ixion::fop_named_expression || nameDepth >= MaxNameDepth)
+        if (token.opcode != Op::Name || nameDepth >= MaxNameDepth)
             continue;
-        const std::string &spelling = nameTexts[token.index];
-        const ixion::formula_tokens_t *named =
-            spelling == "#REF!" ? nullptr : namedExpression(spelling);
-        if (named)
-            collectReads(compile(*named), cell, nameDepth + 1, reads, budget);
+        if (const Program *named = namedExpression(nameTexts[token.index]))
+            collectReads(*named, cell, nameDepth + 1, reads, budget);
     }
 }
 
 void FormulaEngine::Impl::buildDependencies() {
+    // The formula cells by row and column, found in the slots.
+    std::vector<std::pair<int, int>> cells;
+    cells.reserve(formulaCount);
+    for (std::size_t column = 0; column < slots.size(); ++column) {
+        for (std::size_t block = 0; block < slots[column].size(); ++block) {
+            if (!slots[column][block])
+                continue;
+            for (std::size_t row = 0; row < BlockRows; ++row) {
+                if ((*slots[column][block])[row].program)
+                    cells.emplace_back(static_cast<int>(block * BlockRows + row),
+                                       static_cast<int>(column));
+            }
+        }
+    }
+    std::sort(cells.begin(), cells.end());
     std::vector<FormulaDependencies::Formula> formulas;
-    formulas.reserve(formulaCells.size());
-    for (const auto &[row, column] : formulaCells) {
+    formulas.reserve(cells.size());
+    for (const auto &[row, column] : cells) {
         FormulaDependencies::Formula entry{row, column, {}};
         const Slot *slot = findSlot({TheSheet, row, column});
         if (slot && slot->program && !refusedCells.count({row, column})) {
@@ -548,9 +649,9 @@ FormulaValue FormulaEngine::Impl::cellValue(const ixion::abs_address_t &position
 bool FormulaEngine::Impl::fitsAt(const Program &program,
                                  const ixion::abs_address_t &position) const {
     return std::all_of(program.begin(), program.end(), [&](const Token &token) {
-        if (token.opcode == ixion::fop_single_ref)
+        if (token.opcode == Op::Reference)
             return insideSheet(token.range.first, position);
-        if (token.opcode == ixion::fop_range_ref)
+        if (token.opcode == Op::Range)
             return insideSheet(token.range.first, position) &&
                    insideSheet(token.range.last, position);
         return true;
@@ -629,62 +730,18 @@ bool FormulaEngine::Impl::permuteRows(ixion::row_t firstRow, ixion::row_t lastRo
     // Every old formula leaves before a new one comes in; the dependencies are built again
     // when next computed.
     for (const Change &change : changes) {
-        if (change.hadFormula)
-            formulaCells.erase({change.position.row, change.position.column});
-    }
-    for (const Change &change : changes) {
-        if (!change.hasFormula)
-            continue;
-        const std::pair<int, int> key(change.position.row, change.position.column);
-        formulaCells.insert(key);
-        setFormulas.insert(ixion::abs_range_t(change.position));
+        if (change.hasFormula)
+            setFormulas.push_back(change.position);
     }
     if (!changes.empty())
         allInOrderValid = false;
     return true;
 }
 
-FormulaEngine::Impl::Program FormulaEngine::Impl::compile(const ixion::formula_tokens_t &tokens) {
-    Program program;
-    program.reserve(tokens.size());
-    for (const auto &token : tokens) {
-        Token compiled;
-        compiled.opcode = token->get_opcode();
-        switch (compiled.opcode) {
-        case ixion::fop_value:
-            compiled.value = token->get_value();
-            break;
-        case ixion::fop_string:
-        case ixion::fop_function:
-            compiled.index = token->get_uint32();
-            break;
-        case ixion::fop_single_ref:
-            compiled.range.first = token->get_single_ref();
-            break;
-        case ixion::fop_range_ref:
-            compiled.range = token->get_range_ref();
-            break;
-        case ixion::fop_named_expression: {
-            const std::string name = token->get_name();
-            const auto [found, added] =
-                nameNumbers.try_emplace(name, static_cast<std::uint32_t>(nameTexts.size()));
-            if (added)
-                nameTexts.push_back(name);
-            compiled.index = found->second;
-            break;
-        }
-        default:
-            break;
-        }
-        program.push_back(compiled);
-    }
-    return program;
-}
-
-// A formula's tokens, as the engine's parser gives them (infix, with fop_open, fop_sep and
-// fop_close around function arguments), computed by precedence climbing: comparisons bind
-// loosest, then &, + and -, * and /, ^, and a sign before an operand tightest (-2^2 is 4, as
-// in spreadsheets); operators of one level work from the left. Recursion follows the
+// A formula's tokens (infix, with Open, Separator and Close around function arguments),
+// computed by precedence climbing: comparisons bind loosest, then &, + and -, * and /, ^, a
+// sign before an operand, % after it, and the intersection of references tightest (-2^2 is
+// 4, as in spreadsheets); operators of one level work from the left. Recursion follows the
 // parentheses, whose depth the engine limits before parsing; runs of operators and signs are
 // loops.
 class FormulaEngine::Impl::Evaluator {
@@ -748,62 +805,62 @@ public:
     }
 
 private:
-    ixion::fopcode_t peekOpcode() const {
-        return m_next < m_tokens.size() ? m_tokens[m_next].opcode : ixion::fop_unknown;
-    }
+    // Past the end, an opcode that no rule takes.
+    Op peekOpcode() const { return m_next < m_tokens.size() ? m_tokens[m_next].opcode : Op::Open; }
+    bool atEnd() const { return m_next >= m_tokens.size(); }
     const Token &take() {
         if (m_next >= m_tokens.size())
             throw Malformed();
         return m_tokens[m_next++];
     }
 
-    static int precedence(ixion::fopcode_t opcode) {
+    static int precedence(Op opcode) {
         switch (opcode) {
-        case ixion::fop_equal:
-        case ixion::fop_not_equal:
-        case ixion::fop_less:
-        case ixion::fop_greater:
-        case ixion::fop_less_equal:
-        case ixion::fop_greater_equal:
+        case Op::Equal:
+        case Op::NotEqual:
+        case Op::Less:
+        case Op::Greater:
+        case Op::LessEqual:
+        case Op::GreaterEqual:
             return 1;
-        case ixion::fop_concat:
+        case Op::Concat:
             return 2;
-        case ixion::fop_plus:
-        case ixion::fop_minus:
+        case Op::Plus:
+        case Op::Minus:
             return 3;
-        case ixion::fop_multiply:
-        case ixion::fop_divide:
+        case Op::Multiply:
+        case Op::Divide:
             return 4;
-        case ixion::fop_exponent:
+        case Op::Power:
             return 5;
         default:
             return 0;
         }
     }
 
-    static formula::Operator operatorOf(ixion::fopcode_t opcode) {
+    static formula::Operator operatorOf(Op opcode) {
         switch (opcode) {
-        case ixion::fop_equal:
+        case Op::Equal:
             return formula::Operator::Equal;
-        case ixion::fop_not_equal:
+        case Op::NotEqual:
             return formula::Operator::NotEqual;
-        case ixion::fop_less:
+        case Op::Less:
             return formula::Operator::Less;
-        case ixion::fop_greater:
+        case Op::Greater:
             return formula::Operator::Greater;
-        case ixion::fop_less_equal:
+        case Op::LessEqual:
             return formula::Operator::LessEqual;
-        case ixion::fop_greater_equal:
+        case Op::GreaterEqual:
             return formula::Operator::GreaterEqual;
-        case ixion::fop_concat:
+        case Op::Concat:
             return formula::Operator::Concatenate;
-        case ixion::fop_plus:
+        case Op::Plus:
             return formula::Operator::Add;
-        case ixion::fop_minus:
+        case Op::Minus:
             return formula::Operator::Subtract;
-        case ixion::fop_multiply:
+        case Op::Multiply:
             return formula::Operator::Multiply;
-        case ixion::fop_divide:
+        case Op::Divide:
             return formula::Operator::Divide;
         default:
             return formula::Operator::Power;
@@ -813,7 +870,9 @@ private:
     Operand expression(int least) {
         Operand left = signedOperand();
         for (;;) {
-            const ixion::fopcode_t opcode = peekOpcode();
+            if (atEnd())
+                return left;
+            const Op opcode = peekOpcode();
             const int level = precedence(opcode);
             if (level == 0 || level < least)
                 return left;
@@ -827,18 +886,55 @@ private:
     Operand signedOperand() {
         bool negative = false;
         bool any = false;
-        for (ixion::fopcode_t opcode = peekOpcode();
-             opcode == ixion::fop_minus || opcode == ixion::fop_plus; opcode = peekOpcode()) {
-            negative ^= opcode == ixion::fop_minus;
+        while (!atEnd() && (peekOpcode() == Op::Minus || peekOpcode() == Op::Plus)) {
+            negative ^= peekOpcode() == Op::Minus;
             any = true;
             ++m_next;
         }
         Operand operand = primary();
+        if (!atEnd() && peekOpcode() == Op::Intersect)
+            operand = intersection(std::move(operand));
+        // Each % divides by 100.
+        while (!atEnd() && peekOpcode() == Op::Percent) {
+            ++m_next;
+            operand = Operand{formula::applyOperator(formula::Operator::Divide, scalar(operand),
+                                                     FormulaValue::fromNumber(100)),
+                              false,
+                              {}};
+        }
         if (!any)
             return operand;
         const FormulaValue value = scalar(operand);
         // A plus sign keeps the value as it is; a minus needs a number.
         return Operand{negative ? formula::negate(value) : value, false, {}};
+    }
+
+    // References joined by blanks: the cells they share, #NULL! when they share none.
+    Operand intersection(Operand left) {
+        while (!atEnd() && peekOpcode() == Op::Intersect) {
+            ++m_next;
+            const Operand right = primary();
+            if (left.value.isError())
+                continue;
+            if (right.value.isError()) {
+                left = right;
+                continue;
+            }
+            if (!left.reference || !right.reference) {
+                left = Operand{FormulaValue::fromError("#VALUE!"), false, {}};
+                continue;
+            }
+            ixion::abs_range_t shared = left.range;
+            shared.first.row = std::max(left.range.first.row, right.range.first.row);
+            shared.first.column = std::max(left.range.first.column, right.range.first.column);
+            shared.last.row = std::min(left.range.last.row, right.range.last.row);
+            shared.last.column = std::min(left.range.last.column, right.range.last.column);
+            if (shared.first.row > shared.last.row || shared.first.column > shared.last.column)
+                left = Operand{FormulaValue::fromError("#NULL!"), false, {}};
+            else
+                left.range = shared;
+        }
+        return left;
     }
 
     Operand reference(ixion::abs_range_t range) const {
@@ -855,17 +951,20 @@ private:
     Operand primary() {
         const Token &token = take();
         switch (token.opcode) {
-        case ixion::fop_value:
+        case Op::Value:
+            // A literal too large for a double reads as infinity, which is #NUM!.
+            if (!std::isfinite(token.value))
+                return Operand{FormulaValue::fromError("#NUM!"), false, {}};
             return Operand{FormulaValue::fromNumber(token.value), false, {}};
-        case ixion::fop_string: {
-            const std::string *text = m_impl.context.get_string(token.index);
-            return Operand{FormulaValue::fromText(text ? *text : std::string()), false, {}};
-        }
-        case ixion::fop_single_ref: {
+        case Op::String:
+            return Operand{FormulaValue::fromText(m_impl.strings[token.index]), false, {}};
+        case Op::Error:
+            return Operand{FormulaValue::fromError(m_impl.strings[token.index]), false, {}};
+        case Op::Reference: {
             const ixion::abs_address_t cell = token.range.first.to_abs(m_cell);
             return reference(ixion::abs_range_t(cell));
         }
-        case ixion::fop_range_ref: {
+        case Op::Range: {
             const ixion::range_t &range = token.range;
             ixion::abs_range_t cells = range.to_abs(m_cell);
             // A whole column (row) has no row (column) of its own.
@@ -880,13 +979,13 @@ private:
             }
             return reference(cells);
         }
-        case ixion::fop_named_expression:
+        case Op::Name:
             return name(m_impl.nameTexts[token.index]);
-        case ixion::fop_function:
-            return function(static_cast<ixion::formula_function_t>(token.index));
-        case ixion::fop_open: {
+        case Op::Function:
+            return function(token.index);
+        case Op::Open: {
             Operand inner = expression(1);
-            if (take().opcode != ixion::fop_close)
+            if (take().opcode != Op::Close)
                 throw Malformed();
             return inner;
         }
@@ -895,57 +994,41 @@ private:
         }
     }
 
-    // Skips a parenthesised list after a name that is not a function's.
-    void skipArguments() {
-        if (peekOpcode() != ixion::fop_open)
-            return;
-        int depth = 0;
-        do {
-            const ixion::fopcode_t opcode = take().opcode;
-            depth += opcode == ixion::fop_open ? 1 : (opcode == ixion::fop_close ? -1 : 0);
-        } while (depth > 0);
-    }
-
-    Operand name(const std::string &spelling) {
-        const ixion::formula_tokens_t *named =
-            spelling == "#REF!" ? nullptr : m_impl.namedExpression(spelling);
-        if (!named || m_nameDepth >= MaxNameDepth) {
-            skipArguments();
-            return Operand{
-                FormulaValue::fromError(spelling == "#REF!" ? "#REF!" : "#NAME?"), false, {}};
-        }
+    Operand name(const std::string &lowerCaseName) {
+        const Program *named = m_impl.namedExpression(lowerCaseName);
+        if (!named || m_nameDepth >= MaxNameDepth)
+            return Operand{FormulaValue::fromError("#NAME?"), false, {}};
         // A name's relative references count from the cell that uses it.
-        const Program program = m_impl.compile(*named);
-        Evaluator inner(m_impl, program, m_cell, m_nameDepth + 1);
+        Evaluator inner(m_impl, *named, m_cell, m_nameDepth + 1);
         return inner.run();
     }
 
-    Operand function(ixion::formula_function_t opcode) {
+    Operand function(std::uint32_t number) {
         std::vector<formula::Argument> args;
-        if (peekOpcode() == ixion::fop_open) {
+        if (!atEnd() && peekOpcode() == Op::Open) {
             ++m_next;
-            if (peekOpcode() == ixion::fop_close) {
+            if (!atEnd() && peekOpcode() == Op::Close) {
                 ++m_next;
             } else {
                 for (;;) {
                     // An argument left out (IF(A1,,1)) is empty.
-                    const ixion::fopcode_t next = peekOpcode();
-                    if (next == ixion::fop_sep || next == ixion::fop_close)
+                    const Op next = peekOpcode();
+                    if (!atEnd() && (next == Op::Separator || next == Op::Close))
                         args.push_back(formula::Argument::ofValue({}));
                     else
                         args.push_back(argument(expression(1)));
-                    const ixion::fopcode_t after = take().opcode;
-                    if (after == ixion::fop_close)
+                    const Op after = take().opcode;
+                    if (after == Op::Close)
                         break;
-                    if (after != ixion::fop_sep)
+                    if (after != Op::Separator)
                         throw Malformed();
                 }
             }
         }
-        const formula::Function *implementation = m_impl.functionOf(opcode);
+        const formula::Function *implementation = m_impl.functionOf(number);
         if (!implementation)
             return Operand{FormulaValue::fromError("#NAME?"), false, {}};
-        std::vector<double> key = rangeKey(opcode, args);
+        std::vector<double> key = rangeKey(number, args);
         // A small range costs less to read again than to look up.
         if (key.empty())
             return Operand{(*implementation)(args), false, {}};
@@ -960,9 +1043,9 @@ private:
     // What names a call over ranges (and numbers) within a calculation, or nothing for a
     // call with another argument or over no range of at least MinimumCachedCells cells.
     static constexpr double MinimumCachedCells = 64;
-    static std::vector<double> rangeKey(ixion::formula_function_t opcode,
+    static std::vector<double> rangeKey(std::uint32_t function,
                                         const std::vector<formula::Argument> &args) {
-        std::vector<double> key{static_cast<double>(opcode)};
+        std::vector<double> key{static_cast<double>(function)};
         bool anyLargeRange = false;
         for (const formula::Argument &argument : args) {
             if (argument.source) {
@@ -1066,7 +1149,8 @@ void FormulaEngine::setCell(FormulaCell cell, std::string_view text) {
     const std::pair<int, int> key(position.row, position.column);
     // The slot tells a formula cell without a look in the set of them, far from the cache.
     const Impl::Slot *previous = impl.findSlot(position);
-    if (previous && previous->program && impl.formulaCells.erase(key) > 0) {
+    if (previous && previous->program) {
+        --impl.formulaCount;
         impl.allInOrderValid = false;
         impl.refusedCells.erase(key);
         impl.slotAt(position).program.reset();
@@ -1090,15 +1174,14 @@ void FormulaEngine::setCell(FormulaCell cell, std::string_view text) {
 
 void FormulaEngine::clearCells() {
     Impl &impl = *m_impl;
-    impl.formulaCells.clear();
+    impl.formulaCount = 0;
+    impl.programs.clear();
     impl.refusedCells.clear();
     impl.slots.clear();
     impl.modified.clear();
     impl.setFormulas.clear();
     impl.allInOrder.clear();
     impl.allInOrderValid = false;
-    impl.lastBody.clear();
-    impl.lastTokens.clear();
 }
 
 bool FormulaEngine::isValidName(std::string_view name) {
@@ -1113,24 +1196,25 @@ bool FormulaEngine::defineName(std::string_view name, std::string_view expressio
         return false;
     const ixion::abs_address_t origin(TheSheet, 0, 0);
     // Names that read as something else (B12, SUM, TRUE) cannot be names.
-    if (impl.resolver->resolve(name, origin).type != ixion::formula_name_t::named_expression)
+    const std::optional<std::vector<formula::Lexeme>> alone = formula::lex(name);
+    if (!alone || alone->size() != 1 || alone->front().kind != formula::LexemeKind::Name ||
+        formula::findFunction(asciiUpperCase(name)) ||
+        ixion::get_formula_function_opcode(name) != ixion::formula_function_t::func_unknown)
         return false;
     if (!expression.empty() && expression.front() == '=')
         expression.remove_prefix(1);
     if (expression.empty())
         return false;
     Impl::Parsed parsed = impl.parse(expression, origin);
-    if (!parsed.error.empty() || parsed.tokens.empty())
+    if (!parsed.error.empty() || parsed.program.empty())
         return false;
     // A name defined again keeps its first expression.
-    impl.namedTokens.try_emplace(std::string(name), std::move(parsed.tokens));
-    impl.names[asciiLowerCase(name)] = std::string(name);
+    impl.namedTokens.try_emplace(asciiLowerCase(name), std::move(parsed.program));
     return true;
 }
 
 void FormulaEngine::clearNames() {
     m_impl->namedTokens.clear();
-    m_impl->names.clear();
 }
 
 void FormulaEngine::calculateChanged(bool dependents) {
@@ -1138,7 +1222,7 @@ void FormulaEngine::calculateChanged(bool dependents) {
     if (!hasPendingChanges())
         return;
     if (dependents && impl.allInOrderValid && impl.setFormulas.empty() &&
-        impl.modifiedCount() > impl.formulaCells.size()) {
+        impl.modifiedCount() > impl.formulaCount) {
         // More cells changed than there are formulas (a signal run writes whole columns):
         // finding their dependents costs more than computing every formula in the order kept,
         // and most formulas are among them.
@@ -1149,11 +1233,13 @@ void FormulaEngine::calculateChanged(bool dependents) {
     if (!impl.allInOrderValid)
         impl.buildDependencies();
     std::vector<int> setFormulas;
-    for (const ixion::abs_range_t &range : impl.setFormulas) {
-        const int formula = impl.dependencies.formulaAt(range.first.row, range.first.column);
+    for (const ixion::abs_address_t &position : impl.setFormulas) {
+        const int formula = impl.dependencies.formulaAt(position.row, position.column);
         if (formula >= 0)
             setFormulas.push_back(formula);
     }
+    std::sort(setFormulas.begin(), setFormulas.end());
+    setFormulas.erase(std::unique(setFormulas.begin(), setFormulas.end()), setFormulas.end());
     impl.setFormulas.clear();
     if (!dependents) {
         impl.calculate(impl.dependencies.orderOf(setFormulas));
@@ -1196,114 +1282,90 @@ std::string FormulaEngine::translate(std::string_view formula, FormulaCell from,
     if (!isFormula(formula) || !impl.inside(from) || !impl.inside(to))
         return std::string(formula);
     const std::string_view body = formula.substr(1);
-    const ixion::abs_address_t origin = addressOf(from);
-    if (body != impl.lastBody || origin != impl.lastOrigin || impl.lastTokens.empty()) {
-        Impl::Parsed parsed = impl.parse(body, origin);
-        impl.lastBody = body;
-        impl.lastOrigin = origin;
-        impl.lastTokens =
-            parsed.error.empty() ? std::move(parsed.tokens) : ixion::formula_tokens_t();
-    }
-    if (impl.lastTokens.empty())
+    const std::optional<std::vector<formula::Lexeme>> lexemes = formula::lex(body);
+    if (!lexemes)
         return std::string(formula);
-    return "=" + impl.print(impl.lastTokens, addressOf(to));
+    const int rowDistance = to.row - from.row;
+    const int columnDistance = to.column - from.column;
+    // A relative part keeps its distance; one that would leave the sheet makes the
+    // reference #REF!.
+    const auto movedPart =
+        [&](formula::ReferencePart part) -> std::optional<formula::ReferencePart> {
+        if (part.row >= 0 && !part.absoluteRow) {
+            part.row += rowDistance;
+            if (part.row < 0 || part.row >= impl.rows)
+                return std::nullopt;
+        }
+        if (part.column >= 0 && !part.absoluteColumn) {
+            part.column += columnDistance;
+            if (part.column < 0 || part.column >= impl.columns)
+                return std::nullopt;
+        }
+        return part;
+    };
+    return "=" + formula::rewriteReferences(body, *lexemes, [&](const formula::Lexeme &reference) {
+               formula::Lexeme moved = reference;
+               const auto first = movedPart(reference.first);
+               const auto last = movedPart(reference.last);
+               if (!first || !last)
+                   return std::string("#REF!");
+               moved.first = *first;
+               moved.last = *last;
+               return formula::referenceText(moved);
+           });
 }
-
-namespace {
-
-// shiftedPosition on the engine's coordinates, counted from 0.
-std::optional<std::pair<ixion::row_t, ixion::col_t>>
-shiftedCell(ixion::row_t row, ixion::col_t column, const CellShift &shift, int rows, int columns) {
-    const std::optional<FormulaCell> moved =
-        shiftedPosition({row + 1, column + 1}, shift, rows, columns);
-    if (!moved)
-        return std::nullopt;
-    return std::make_pair(moved->row - 1, moved->column - 1);
-}
-
-} // namespace
 
 std::optional<std::string> FormulaEngine::shifted(std::string_view formula, FormulaCell from,
                                                   FormulaCell to, const CellShift &shift) {
     Impl &impl = *m_impl;
     if (!isFormula(formula) || !impl.inside(from) || !impl.inside(to))
         return std::nullopt;
-    const ixion::abs_address_t origin = addressOf(from);
-    const ixion::abs_address_t target = addressOf(to);
-    Impl::Parsed parsed = impl.parse(formula.substr(1), origin);
-    if (!parsed.error.empty())
+    const std::string_view body = formula.substr(1);
+    const std::optional<std::vector<formula::Lexeme>> lexemes = formula::lex(body);
+    if (!lexemes)
         return std::nullopt;
 
-    // Puts a reference onto an absolute cell; a relative part counts from the formula's new
-    // cell.
-    const auto place = [&](ixion::address_t address, ixion::row_t row, ixion::col_t column) {
-        if (address.row != ixion::row_unset)
-            address.row = address.abs_row ? row : row - target.row;
-        if (address.column != ixion::column_unset)
-            address.column = address.abs_column ? column : column - target.column;
-        return address;
-    };
-    // Where a reference's cell goes, or nothing when it is deleted. A whole column (row)
-    // reference moves by its column (row) alone.
-    const auto moveCell = [&](const ixion::address_t &address) {
-        const ixion::abs_address_t absolute = address.to_abs(origin);
-        const bool wholeColumn = address.row == ixion::row_unset;
-        const bool wholeRow = address.column == ixion::column_unset;
+    // Where a reference's end goes, or nothing when it is deleted. A whole column (row)
+    // moves by its column (row) alone.
+    const auto movePart =
+        [&](formula::ReferencePart part) -> std::optional<formula::ReferencePart> {
+        const bool wholeColumn = part.row < 0;
+        const bool wholeRow = part.column < 0;
         if ((wholeColumn && shift.rows) || (wholeRow && !shift.rows))
-            return std::optional(std::make_pair(absolute.row, absolute.column));
-        return shiftedCell(wholeColumn ? 0 : absolute.row, wholeRow ? 0 : absolute.column, shift,
-                           impl.rows, impl.columns);
+            return part;
+        const std::optional<FormulaCell> moved =
+            shiftedPosition({(wholeColumn ? 0 : part.row) + 1, (wholeRow ? 0 : part.column) + 1},
+                            shift, impl.rows, impl.columns);
+        if (!moved)
+            return std::nullopt;
+        if (!wholeColumn)
+            part.row = moved->row - 1;
+        if (!wholeRow)
+            part.column = moved->column - 1;
+        return part;
     };
-
-    bool changed = origin != target;
-    std::string text = "=";
-    for (const auto &token : parsed.tokens) {
-        bool deleted = false;
-        if (token->get_opcode() == ixion::fop_single_ref) {
-            const ixion::address_t address = token->get_single_ref();
-            const auto moved = moveCell(address);
-            changed |= !moved || *moved != std::make_pair(address.to_abs(origin).row,
-                                                          address.to_abs(origin).column);
-            if (moved)
-                text += impl.resolver->get_name(place(address, moved->first, moved->second), target,
-                                                false);
-            else
-                deleted = true;
-        } else if (token->get_opcode() == ixion::fop_range_ref) {
-            const ixion::range_t range = token->get_range_ref();
-            auto first = moveCell(range.first);
-            auto last = moveCell(range.last);
-            // A range that loses some of its cells shrinks to the rest; one that loses all
-            // of them is deleted. Only a delete removes cells, so only its band matters here.
-            const ixion::row_t bandStart = shift.first - 1;
-            changed |= !first || !last ||
-                       *first != std::make_pair(range.first.to_abs(origin).row,
-                                                range.first.to_abs(origin).column) ||
-                       *last != std::make_pair(range.last.to_abs(origin).row,
-                                               range.last.to_abs(origin).column);
-            if (first && !last) {
-                const ixion::abs_address_t corner = range.last.to_abs(origin);
-                last = shift.rows ? std::make_pair(bandStart - 1, corner.column)
-                                  : std::make_pair(corner.row, bandStart - 1);
-            } else if (!first && last) {
-                const ixion::abs_address_t corner = range.first.to_abs(origin);
-                first = shift.rows ? std::make_pair(bandStart, corner.column)
-                                   : std::make_pair(corner.row, bandStart);
-            }
-            if (first && last) {
-                const ixion::range_t moved(place(range.first, first->first, first->second),
-                                           place(range.last, last->first, last->second));
-                text += impl.resolver->get_name(moved, target, false);
-            } else {
-                deleted = true;
-            }
-        } else {
-            text += ixion::print_formula_token(impl.context, target, *impl.resolver, *token);
+    // A range that loses some of its cells shrinks to the rest; one that loses all of them
+    // is deleted. Only a delete removes cells, so only its band matters here.
+    const int bandStart = shift.first - 1;
+    const auto moveReference = [&](const formula::Lexeme &reference) -> std::string {
+        std::optional<formula::ReferencePart> first = movePart(reference.first);
+        std::optional<formula::ReferencePart> last = movePart(reference.last);
+        if (reference.range && first && !last) {
+            last = reference.last;
+            (shift.rows ? last->row : last->column) = bandStart - 1;
+        } else if (reference.range && !first && last) {
+            first = reference.first;
+            (shift.rows ? first->row : first->column) = bandStart;
         }
-        if (deleted)
-            text += "#REF!";
-    }
-    if (!changed)
+        if (!first || !last)
+            return "#REF!";
+        formula::Lexeme moved = reference;
+        moved.first = *first;
+        moved.last = *last;
+        return formula::referenceText(moved);
+    };
+    std::string text = "=" + formula::rewriteReferences(body, *lexemes, moveReference);
+    if (text == formula)
         return std::nullopt;
     return text;
 }

@@ -289,7 +289,66 @@ std::optional<FormulaValue> textArgument(const Argument &arg, std::string &text)
     return std::nullopt;
 }
 
-// LEFT and RIGHT: a count of characters (bytes of the UTF-8 text), 1 when left out.
+// Where each character of a text begins, and the text's end last: the characters of a
+// UTF-8 text, or each byte of a text that is not UTF-8 (a vendor file's Latin-1), so that
+// the text functions count characters and never cut one in two.
+std::vector<std::size_t> characterStarts(std::string_view text) {
+    std::vector<std::size_t> starts;
+    starts.reserve(text.size() + 1);
+    std::size_t index = 0;
+    while (index < text.size()) {
+        const auto lead = static_cast<unsigned char>(text[index]);
+        std::size_t length = 1;
+        if (lead >= 0xF0 && lead <= 0xF4)
+            length = 4;
+        else if (lead >= 0xE0 && lead <= 0xEF)
+            length = 3;
+        else if (lead >= 0xC2 && lead <= 0xDF)
+            length = 2;
+        else if (lead >= 0x80)
+            length = 0;
+        bool valid = length > 0 && index + length <= text.size();
+        for (std::size_t next = 1; valid && next < length; ++next)
+            valid = (static_cast<unsigned char>(text[index + next]) & 0xC0) == 0x80;
+        if (!valid) {
+            starts.resize(text.size() + 1);
+            for (std::size_t byte = 0; byte <= text.size(); ++byte)
+                starts[byte] = byte;
+            return starts;
+        }
+        starts.push_back(index);
+        index += length;
+    }
+    starts.push_back(text.size());
+    return starts;
+}
+
+// A count argument of LEFT, RIGHT and MID: a number of at least `least`, its fraction cut.
+std::optional<FormulaValue> countArgument(const Argument &arg, double least, double &count) {
+    const FormulaValue *value = single(arg);
+    if (!value)
+        return error(ValueError);
+    const NumberOrError number = toNumber(*value);
+    if (!number.error.empty())
+        return error(number.error);
+    if (number.number < least)
+        return error(ValueError);
+    count = std::floor(number.number);
+    return std::nullopt;
+}
+
+// The characters first..first + count of a text (counted from 0), as many as it has.
+FormulaValue charactersOf(const std::string &text, double first, double count) {
+    const std::vector<std::size_t> starts = characterStarts(text);
+    const auto characters = static_cast<double>(starts.size() - 1);
+    const double begin = std::min(first, characters);
+    const double end = std::min(begin + count, characters);
+    const std::size_t from = starts[static_cast<std::size_t>(begin)];
+    const std::size_t to = starts[static_cast<std::size_t>(end)];
+    return FormulaValue::fromText(text.substr(from, to - from));
+}
+
+// LEFT and RIGHT: a count of characters, 1 when left out.
 FormulaValue sideOf(const std::vector<Argument> &args, bool left) {
     if (args.empty() || args.size() > 2)
         return error(ValueError);
@@ -298,20 +357,29 @@ FormulaValue sideOf(const std::vector<Argument> &args, bool left) {
         return *failed;
     double count = 1;
     if (args.size() == 2) {
-        const FormulaValue *value = single(args[1]);
-        if (!value)
-            return error(ValueError);
-        const NumberOrError number = toNumber(*value);
-        if (!number.error.empty())
-            return error(number.error);
-        if (number.number < 0)
-            return error(ValueError);
-        count = std::floor(number.number);
+        if (auto failed = countArgument(args[1], 0, count))
+            return *failed;
     }
-    const std::size_t length =
-        count >= static_cast<double>(text.size()) ? text.size() : static_cast<std::size_t>(count);
-    return FormulaValue::fromText(left ? text.substr(0, length)
-                                       : text.substr(text.size() - length));
+    if (left)
+        return charactersOf(text, 0, count);
+    const auto characters = static_cast<double>(characterStarts(text).size() - 1);
+    return charactersOf(text, std::max(0.0, characters - count), count);
+}
+
+// MID(text, start, count): count characters from the start-th (counted from 1).
+FormulaValue midOf(const std::vector<Argument> &args) {
+    if (args.size() != 3)
+        return error(ValueError);
+    std::string text;
+    if (auto failed = textArgument(args[0], text))
+        return *failed;
+    double start = 1;
+    double count = 0;
+    if (auto failed = countArgument(args[1], 1, start))
+        return *failed;
+    if (auto failed = countArgument(args[2], 0, count))
+        return *failed;
+    return charactersOf(text, start - 1, count);
 }
 
 FormulaValue subtotalOf(const std::vector<Argument> &args);
@@ -363,6 +431,29 @@ const std::unordered_map<std::string_view, Function> &functions() {
              if (args.size() != 1 || !single(args[0]))
                  return error(ValueError);
              return logical(single(args[0])->isError());
+         }},
+        {"IFNA",
+         [](const std::vector<Argument> &args) {
+             if (args.size() != 2 || !single(args[0]) || !single(args[1]))
+                 return error(ValueError);
+             const FormulaValue &value = *single(args[0]);
+             return value.isError() && value.text == "#N/A" ? *single(args[1]) : value;
+         }},
+        {"ISNA",
+         [](const std::vector<Argument> &args) {
+             if (args.size() != 1 || !single(args[0]))
+                 return error(ValueError);
+             return logical(single(args[0])->isError() && single(args[0])->text == "#N/A");
+         }},
+        {"ISERR",
+         [](const std::vector<Argument> &args) {
+             if (args.size() != 1 || !single(args[0]))
+                 return error(ValueError);
+             return logical(single(args[0])->isError() && single(args[0])->text != "#N/A");
+         }},
+        {"NA",
+         [](const std::vector<Argument> &args) {
+             return args.empty() ? error("#N/A") : error(ValueError);
          }},
         {"ISNUMBER",
          [](const std::vector<Argument> &args) {
@@ -452,9 +543,10 @@ const std::unordered_map<std::string_view, Function> &functions() {
                  return error(ValueError);
              if (auto failed = textArgument(args[0], text))
                  return *failed;
-             return FormulaValue::fromNumber(static_cast<double>(text.size()));
+             return FormulaValue::fromNumber(static_cast<double>(characterStarts(text).size() - 1));
          }},
         {"LEFT", [](const std::vector<Argument> &args) { return sideOf(args, true); }},
+        {"MID", midOf},
         {"RIGHT", [](const std::vector<Argument> &args) { return sideOf(args, false); }},
         {"CONCATENATE",
          [](const std::vector<Argument> &args) {
@@ -534,8 +626,14 @@ int compare(const FormulaValue &left, const FormulaValue &right) {
     if (leftRank != rightRank)
         return leftRank < rightRank ? -1 : 1;
     if (leftRank == 0) {
-        const double a = left.kind == FormulaValue::Kind::Empty ? 0 : left.number;
-        const double b = right.kind == FormulaValue::Kind::Empty ? 0 : right.number;
+        // Numbers compare as spreadsheets keep them, to 15 significant digits, so that
+        // 0.1 + 0.2 equals 0.3. Numbers further apart than that differ as they stand.
+        double a = left.kind == FormulaValue::Kind::Empty ? 0 : left.number;
+        double b = right.kind == FormulaValue::Kind::Empty ? 0 : right.number;
+        if (a != b && std::fabs(a - b) <= 1e-14 * std::max(std::fabs(a), std::fabs(b))) {
+            a = significant15(a);
+            b = significant15(b);
+        }
         return a < b ? -1 : (a > b ? 1 : 0);
     }
     const std::string a = asciiLowerCase(left.text);

@@ -211,6 +211,22 @@ std::string SheetFormulas::translate(std::string_view formula, int fromRow, int 
     return engine().translate(formula, {fromRow, fromColumn}, {toRow, toColumn});
 }
 
+void SheetFormulas::shiftNames(const CellShift &shift) {
+    if (m_names.empty())
+        return;
+    std::vector<DefinedName> moved = m_names;
+    bool changed = false;
+    for (DefinedName &entry : moved) {
+        // A name's reference reads as a formula of cell A1, which no shift moves.
+        if (std::optional<std::string> text = shifted("=" + entry.reference, 1, 1, 1, 1, shift)) {
+            entry.reference = text->substr(1);
+            changed = true;
+        }
+    }
+    if (changed)
+        setNames(moved);
+}
+
 std::optional<std::string> SheetFormulas::shifted(std::string_view formula, int fromRow,
                                                   int fromColumn, int toRow, int toColumn,
                                                   const CellShift &shift) {

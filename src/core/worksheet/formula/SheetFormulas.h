@@ -88,6 +88,9 @@ public:
     // A formula copied from one cell to another (see FormulaEngine::translate).
     std::string translate(std::string_view formula, int fromRow, int fromColumn, int toRow,
                           int toColumn);
+    // Moves the names' references with an insert or delete, as formulas' references move;
+    // a name whose cells are all deleted refers to #REF!.
+    void shiftNames(const CellShift &shift);
     // A formula after an insert or delete (see FormulaEngine::shifted).
     std::optional<std::string> shifted(std::string_view formula, int fromRow, int fromColumn,
                                        int toRow, int toColumn, const CellShift &shift);
