@@ -83,6 +83,7 @@ int drawDateSeries(Canvas &canvas, int width, int height, const DateSeries &seri
         canvas.drawText(left - Gap - canvas.textSize(label).width, yOf(value) - ch / 2, label);
     }
     std::vector<int> xs;
+    xs.reserve(static_cast<std::size_t>(count));
     for (int index = 0; index < count; ++index)
         xs.push_back(xOf(index));
     for (const DateLabel &label : placeDateLabels(canvas, xs, series.dates, width))

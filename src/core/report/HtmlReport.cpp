@@ -194,7 +194,7 @@ void appendTable(std::string &html, const Report &report) {
     html += "<p class=\"table-note\">" + std::to_string(table.rows.size()) + " rows in rank order";
     if (!report.rankedHeading.empty())
         html += ", ranked by " + isolated(report.rankedHeading);
-    html += "; the picks are shaded.";
+    html += report.picks.empty() ? "." : "; the picks are shaded.";
     if (!table.directoryPrefix.empty())
         html +=
             " The files of the Directory column are in " + isolated(table.directoryPrefix) + ".";

@@ -466,7 +466,7 @@ void writeTable(PageFlow &flow, const Report &report) {
     std::string caption = std::to_string(table.rows.size()) + " rows in rank order";
     if (!report.rankedHeading.empty())
         caption += ", ranked by " + report.rankedHeading;
-    caption += "; the picks are shaded.";
+    caption += report.picks.empty() ? "." : "; the picks are shaded.";
     if (!table.directoryPrefix.empty())
         caption += " The files of the Directory column are in " + table.directoryPrefix + ".";
     flow.paragraph(caption, BodySize - 1.0, false, Muted);
