@@ -12,10 +12,16 @@
 // with its lines), 10,000 issues at most 11 times the cost of 1,000, and every core at least
 // 0.6 x cores faster than one thread (up to 8 cores).
 //
+// Beside the run stand the data audit of the same files (each read whole once and checked;
+// the goal: at most twice the twelve-signal run on as many threads) and the four measures of
+// the regression's fit added to a run of Alpha and Beta (the goal: at most 10% more than Alpha
+// and Beta alone).
+//
 // The universes are generated once into WINNOW_BENCH_DATA, or a folder under the system's
 // temporary directory when that is not set, and reused while they are complete.
 
 #include "app/SilentUserInteraction.h"
+#include "audit/DataAudit.h"
 #include "demodata/VendorFileWriter.h"
 #include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
@@ -234,6 +240,51 @@ void runOf(benchmark::State &state, Kind kind, int issues, int threads) {
     state.counters["threads"] = threads;
 }
 
+// The data audit of every issue row of the universe, on the given threads.
+void auditOf(benchmark::State &state, Kind kind, int issues, int threads) {
+    const Universe &data = universe(kind, issues);
+    AuditRequest request;
+    request.sources = auditSourcesOfSheet(data.sheet, 1, data.sheet.lastUsedRow());
+    request.threads = threads;
+    for (auto _ : state) {
+        const AuditResult result = runDataAudit(request);
+        if (!result.unreadable.empty()) {
+            state.SkipWithError("a file of the universe could not be read");
+            return;
+        }
+        benchmark::DoNotOptimize(result.findings.size());
+    }
+    state.counters["issues"] = issues;
+    state.counters["threads"] = threads;
+}
+
+// Alpha and Beta, alone or with the four measures of their fit, on every core.
+void regressionOf(benchmark::State &state, Kind kind, int issues, bool withQuality) {
+    const Universe &data = universe(kind, issues);
+    std::vector<SignalColumn> columns = {{"Alpha", 5, 40}, {"Beta", 5, 40}};
+    if (withQuality) {
+        for (const char *name : {"RSquared", "BetaStdErr", "AlphaStdErr", "Correlation"})
+            columns.push_back({name, 5, 40});
+    }
+    const int expectedColumn = 7 + static_cast<int>(columns.size());
+    for (auto _ : state) {
+        state.PauseTiming();
+        Sheet sheet;
+        sheet.copyAllFrom(data.sheet);
+        PriceFileCache fileCache;
+        SilentUserInteraction user;
+        RowOperationDriver driver(sheet, fileCache, user);
+        driver.setThreadCount(RowWorkerPool::allCores());
+        state.ResumeTiming();
+        if (driver.run(OperationRequest::ofColumns(columns)).status != 1 ||
+            sheet.lastUsedColumn() != expectedColumn) {
+            state.SkipWithError("the run did not complete");
+            return;
+        }
+    }
+    state.counters["issues"] = issues;
+}
+
 void registerAll() {
     const int cores = RowWorkerPool::allCores();
     for (Kind kind : {Kind::Text, Kind::BinaryWithLayouts, Kind::BinaryWithoutLayouts}) {
@@ -272,6 +323,24 @@ void registerAll() {
                 ->MeasureProcessCPUTime()
                 ->UseRealTime()
                 ->Iterations(iterations);
+            for (int threads : {1, cores}) {
+                const std::string name =
+                    base + (threads == 1 ? "/AuditOneThread" : "/AuditAllCores");
+                benchmark::RegisterBenchmark(name.c_str(), auditOf, kind, issues, threads)
+                    ->Unit(benchmark::kMillisecond)
+                    ->MeasureProcessCPUTime()
+                    ->UseRealTime()
+                    ->Iterations(iterations);
+            }
+            for (bool withQuality : {false, true}) {
+                const std::string name =
+                    base + (withQuality ? "/AlphaBetaWithQuality" : "/AlphaBeta");
+                benchmark::RegisterBenchmark(name.c_str(), regressionOf, kind, issues, withQuality)
+                    ->Unit(benchmark::kMillisecond)
+                    ->MeasureProcessCPUTime()
+                    ->UseRealTime()
+                    ->Iterations(iterations * 2);
+            }
         }
     }
 }

@@ -234,7 +234,7 @@ BENCHMARK(screenRun)
     ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->Iterations(5);
+    ->Iterations(8);
 
 // The journal of 1,000 runs, made once; its size and the worksheet file's of a run.
 struct ThousandRuns {

@@ -8,7 +8,10 @@
 //     as one process running the commands one after another would, with nothing between them;
 //   - ScreenRun: runScreen of the screen, which checks it and passes the worksheet through its
 //     file's text between two steps, as the commands chained by hand pass it.
-// The goal: ScreenRun within a few percent of StepsInOneProcess.
+// The goal: ScreenRun close to StepsInOneProcess. The difference is the check of the screen
+// and, mostly, the worksheet's passes through its file's text between the steps (linear in
+// the worksheet's cells, and what the chained commands do between processes too); on 2,000
+// issues it is a few milliseconds.
 //
 // The universe is generated once into WINNOW_BENCH_DATA/screen, or a folder under the
 // system's temporary directory when that is not set.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "AddCommand.h"
+#include "AuditCommand.h"
 #include "BuildVersion.h"
 #include "CliCommand.h"
 #include "DemoCommand.h"
@@ -72,8 +73,23 @@ const std::vector<CliCommand> &cliCommands() {
          "                           -o OUT\n"
          "NAME: Alpha, Beta, BuyVol, SellVol, Std, Rating, Volatility, ClosePrice, Volume,\n"
          "      HighPrice, LowPrice, Range (or the dialog's captions, such as \"Buy Volume "
-         "Signal\")\n",
+         "Signal\"),\n"
+         "      and the regression's quality over Alpha's and Beta's windows: RSquared,\n"
+         "      BetaStdErr, AlphaStdErr, Correlation\n",
          optionsOf("signals"), runSignalsCommand},
+        {"audit", "check the price data of a directory's issues or a worksheet's rows",
+         "usage: winnow2-cli audit --type {metastock,computrac,csi,ascii,excel,csv} DIR\n"
+         "                         [--recursive [--follow-links]] [--strict] [--adjusted]\n"
+         "                         [--threads N]\n"
+         "       winnow2-cli audit SHEET [--strict] [--adjusted] [--threads N]\n"
+         "Prints one line per finding, tab-separated: symbol, issue, check, date, detail.\n"
+         "The checks: order (dates not increasing), gap (more than 10 weekdays without a\n"
+         "record), stale (the last record more than 10 days before the latest of the issues),\n"
+         "bar (a high below the low, an open or close outside the range, a price of 0 or\n"
+         "below, runs of records without volume), split (a close halved, thirded, ... with the\n"
+         "volume moving the other way), duplicate (one series or one symbol in two files).\n"
+         "Files that cannot be read are named on standard error.\n",
+         optionsOf("audit"), runAuditCommand},
         {"rank", "sort the rows by a column, keep the top ones",
          "usage: winnow2-cli rank SHEET --column C [--ascending] [--top N | --top-percent P]\n"
          "                        [--rank-order] [--adjusted] [--csv] [-o OUT]\n"

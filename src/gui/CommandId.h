@@ -57,6 +57,9 @@ constexpr int AddStartingDate = 32862;
 constexpr int RestoreColumnWidth = 32859;
 constexpr int ExpandColumnWidth = 32860;
 
+// Tools
+constexpr int AuditData = 32895;
+
 // Graphs
 constexpr int PriceVolumeChart = graphCommandId(GraphCommandKind::PriceVolume);
 constexpr int AlphaBetaPlot = graphCommandId(GraphCommandKind::AlphaBetaPlot);

@@ -272,6 +272,12 @@ const std::vector<MainWindow::CommandEntry> &MainWindow::commandTable() {
         {.id = Id::AddEndingDate, .menu = "&Output", .text = "   Add Ending Date to Column"},
         {.id = Id::AddStartingDate, .menu = "&Output", .text = "   Add Startng Date to Column"},
 
+        // Tools
+        {.id = Id::AuditData,
+         .menu = "&Tools",
+         .text = "&Audit...",
+         .statusTip = "Check the price data of the worksheet's issues"},
+
         // Graphs
         section("&Graphs", "Plot Selected Row"),
         {.id = Id::PriceVolumeChart,

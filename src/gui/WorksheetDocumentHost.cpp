@@ -151,7 +151,7 @@ void WorksheetDocumentHost::recordChanges(const std::string &label) {
     // A run on its own thread writes its rows in many batches, and its last change (the
     // placing of its columns) comes as it ends: the step waits for that, so that one Undo
     // takes back the whole run.
-    if (m_context.isBusy() && !m_pendingChange.empty())
+    if ((m_context.isBusy() || m_stepHolds > 0) && !m_pendingChange.empty())
         return;
     m_recordAfterBatch = false;
     const bool noted = !m_pendingChange.empty();
@@ -168,6 +168,13 @@ void WorksheetDocumentHost::recordChanges(const std::string &label) {
         m_history.noteSaved();
     setModified(m_history.isModified());
     emit stateChanged();
+}
+
+void WorksheetDocumentHost::releaseSteps() {
+    if (m_stepHolds > 0)
+        --m_stepHolds;
+    if (m_stepHolds == 0)
+        recordChanges(UnnamedStep);
 }
 
 SheetSelection &WorksheetDocumentHost::historySelection() {

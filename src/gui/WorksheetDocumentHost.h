@@ -82,6 +82,10 @@ public:
     // dialog's run says so as it starts, and everything the run changes, the index label it
     // set included, is undone as that step.
     void nameNextStep(const std::string &label) { m_nextStepName = label; }
+    // While held, changes wait to become a step: the columns fitted in steps after a run
+    // belong to the run's step. Release takes the step.
+    void holdSteps() { ++m_stepHolds; }
+    void releaseSteps();
     // The user moved the selection in a view: undoing the next step gives it back. The history
     // follows the selection of the view that last moved it or gave a command.
     void noteSelection(WorksheetView *view);
@@ -126,6 +130,7 @@ private:
     // A step was asked for while a batch was open; it is taken when the batch ends.
     bool m_recordAfterBatch = false;
     std::string m_nextStepName;
+    int m_stepHolds = 0;
     QTimer m_recordTimer;
     QList<QPointer<WorksheetView>> m_views;
     // The view whose selection the undo history records; its first view until another acts.

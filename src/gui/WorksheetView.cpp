@@ -16,6 +16,7 @@
 #include "SortDialog.h"
 #include "WorksheetDocumentHost.h"
 #include "app/SilentUserInteraction.h"
+#include "audit/WorksheetAudit.h"
 #include "dialogs/DialogManager.h"
 #include "engine/RowOperationDriver.h"
 #include "report/ReportFile.h"
@@ -323,6 +324,9 @@ void WorksheetView::handleCommand(int commandId) {
     case Id::AddStartingDate:
         runDateColumn(Operation::StartDate);
         return;
+    case Id::AuditData:
+        auditData();
+        return;
     case Id::RestoreColumnWidth:
         setIssueColumnWidths(*m_sheet, RestoredColumnWidths);
         // The standard widths, but never narrower than a heading.
@@ -590,6 +594,18 @@ void WorksheetView::runDateColumn(Operation operation) {
     }
     // The whole column is one undo step.
     refreshFromSheet(operation == Operation::EndDate ? "Ending Date" : "Starting Date");
+}
+
+void WorksheetView::auditData() {
+    {
+        const ProgramContext::OperationGuard running(m_context);
+        WorksheetAuditRequest request;
+        request.base = m_driver->relativePathBase;
+        request.adjustedClose = m_context.settings().useAdjustedClose;
+        request.threads = m_context.settings().workerThreads;
+        auditWorksheet(*m_sheet, request, m_context.user());
+    }
+    refreshFromSheet("Audit");
 }
 
 bool WorksheetView::writeWorksheetFile(const std::filesystem::path &path) {

@@ -119,6 +119,8 @@ private:
     bool gatherArguments(SheetCommand command, SheetCommandArguments &arguments);
     bool writeWorksheetFile(const std::filesystem::path &path);
     void runDateColumn(Operation operation);
+    // Tools > Audit...: the data audit of the worksheet's issue rows.
+    void auditData();
     void printWithDialog();
     void printPreview();
     void pageSetup();

@@ -285,6 +285,8 @@ void DialogSignalsTest::oneUndoTakesBackAWholeRun() {
     runTo(dialog, "current");
     QCoreApplication::processEvents();
     QCOMPARE(sheet.columnHeading(firstColumn), std::string("Alpha"));
+    // The columns fitted to the new texts afterwards, in steps, belong to the run's step.
+    QTest::qWait(300);
     QCOMPARE(view->document().history().stepCount(), stepsBefore + 1);
     QCOMPARE(view->document().history().undoLabel(), std::string("Signals Run"));
     QCOMPARE(program.window->commandAction(CommandId::Undo)->text(),

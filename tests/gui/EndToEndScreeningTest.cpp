@@ -203,6 +203,11 @@ void EndToEndScreeningTest::newUserSession() {
     }
     QCOMPARE(better, 8);
     QCOMPARE(original->sheet().cellText(5, alphaColumn), before.cellText(5, alphaColumn));
+    // The new worksheet keeps the ranking after the steps of the one it came from.
+    QCOMPARE(top.worksheetSteps().size(), std::size_t(3));
+    QCOMPARE(QString::fromStdString(top.worksheetSteps()[2]),
+             QStringLiteral("{ command = \"rank\", column = \"Alpha\", top = 10 }"));
+    QCOMPARE(original->sheet().worksheetSteps().size(), std::size_t(2));
     click(rank, "close");
 
     // 5. Filter the original itself with the Volatility and Buy Volume conditions.

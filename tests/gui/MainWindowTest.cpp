@@ -177,6 +177,8 @@ void MainWindowTest::menusHoldTheirItemsInOrder_data() {
                                            "Date 32850",
                                            "   Add Ending Date to Column 32861",
                                            "   Add Startng Date to Column 32862"};
+    QTest::newRow("Tools") << "&Tools"
+                           << "" << QStringList{"&Audit... 32895"};
     QTest::newRow("Graphs") << "&Graphs"
                             << ""
                             << QStringList{"Plot Selected Row 32850",
@@ -234,7 +236,7 @@ void MainWindowTest::menusHoldTheirItemsInOrder() {
         return;
     }
     QCOMPARE(entriesOf(found), entries);
-    QCOMPARE(run.window().menuBar()->actions().size(), 9);
+    QCOMPARE(run.window().menuBar()->actions().size(), 10);
 }
 
 void MainWindowTest::commandStatesWithAndWithoutAWorksheet() {

@@ -101,6 +101,7 @@ void GraphData::resetSeries() {
     histogramEntries.clear();
     AlphaValue = 0.0f;
     BetaValue = 0.0f;
+    betaStandardError = 1e8f;
     MaxA = MaxB = MaxAlpha = MaxBeta = MaxHistogram = -UnsetBound;
     MinA = MinB = MinAlpha = MinBeta = MinHistogram = UnsetBound;
 }

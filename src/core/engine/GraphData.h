@@ -69,6 +69,9 @@ struct GraphData {
 
     float AlphaValue = 0.0f;
     float BetaValue = 0.0f;
+    // The scatter graph's standard error of Beta, for the bar of plus and minus one error
+    // drawn with its line; UndefinedRegression (1e8) when the fit gives none.
+    float betaStandardError = 1e8f;
     // The bounds of what each chart draws on its two scales, A and B:
     // - price-volume chart: A the closes, B the volumes;
     // - alpha-beta plot: A the index's closes, B the closes (and the rolling alphas

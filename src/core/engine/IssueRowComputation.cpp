@@ -39,6 +39,30 @@ std::int64_t lookbackOf(const std::vector<ColumnRequest> &requests) {
     return std::min<std::int64_t>(lookback, std::numeric_limits<std::int32_t>::max());
 }
 
+// Whether a request is a signal column of the regression, which may share its pass over the
+// windows with the row's other such columns.
+bool isRegressionColumn(const ColumnRequest &request) {
+    const OperationDescriptor &descriptor = descriptorOf(request.operation);
+    return request.computed && descriptor.family == OperationFamily::SignalColumn &&
+           descriptor.binary == Computation::Regression;
+}
+
+// The passes a row's regression columns share: none unless two columns or more could share
+// one, so that a run of Alpha alone computes as it always did.
+std::unique_ptr<RegressionPasses> regressionPassesFor(const std::vector<ColumnRequest> &requests) {
+    int columns = 0;
+    bool quality = false;
+    for (const ColumnRequest &request : requests) {
+        if (!isRegressionColumn(request))
+            continue;
+        ++columns;
+        quality = quality || isRegressionQuality(descriptorOf(request.operation).regression);
+    }
+    if (columns < 2)
+        return nullptr;
+    return std::make_unique<RegressionPasses>(quality);
+}
+
 // An index held decoded takes this many bytes at most; a larger one is decoded window by
 // window, as its rows read it.
 constexpr std::size_t MaxDecodedIndexBytes = std::size_t(256) << 20;
@@ -156,7 +180,7 @@ public:
 
     void compute(const EngineParameters &parameters, const FieldLayout &layout,
                  const OperationDescriptor &operation, const LoadedIndex *index,
-                 ComputationOutput &output) {
+                 ComputationOutput &output, RegressionPasses *passes) {
         const int recordLength = m_issue.RecordLength;
         if (recordLength < 1) {
             output.ResultText = ErrorText::ParametersWrong;
@@ -185,7 +209,7 @@ public:
         };
         if (!m_asOf) {
             runPriceComputation(parameters, output, series, PriceFileKind::Binary, operation,
-                                openIndex);
+                                openIndex, passes);
             return;
         }
         const std::optional<std::int64_t> count = asOfCountThrough(layout, series);
@@ -195,7 +219,7 @@ public:
         }
         AsOfSeries asOfSeries(series, *count);
         runPriceComputation(parameters, output, asOfSeries, PriceFileKind::Binary, operation,
-                            openIndex);
+                            openIndex, passes);
     }
 
 private:
@@ -483,13 +507,18 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
         BinaryIssue issue(row.issue, row.dataFile, lookbackOf(requests), asOf, files, buffers);
         if (row.isIndex && index && index->readAsIssue && index->records)
             issue.useRecords(*index->records, index->binaryRecordCount);
+        // The first and the later passes read through layouts of their own.
+        const std::unique_ptr<RegressionPasses> firstPasses = regressionPassesFor(requests);
+        const std::unique_ptr<RegressionPasses> laterPasses = regressionPassesFor(requests);
         each([&](const ColumnRequest &request, const EngineParameters &parameters,
                  ComputationOutput &output) {
             issue.compute(parameters, request.firstPass ? row.firstLayout : row.laterLayout,
-                          descriptorOf(request.operation), index, output);
+                          descriptorOf(request.operation), index, output,
+                          request.firstPass ? firstPasses.get() : laterPasses.get());
         });
         return cells;
     }
+    const std::unique_ptr<RegressionPasses> passes = regressionPassesFor(requests);
     const auto notTrading = [&] {
         each([&](const ColumnRequest &, const EngineParameters &, ComputationOutput &output) {
             output.ResultText = EngineText::NoDataAtAsOf;
@@ -507,7 +536,7 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
             PriceSeries &computed = asOfLines ? static_cast<PriceSeries &>(asOfSeries) : series;
             runPriceComputation(
                 parameters, output, computed, PriceFileKind::Text, descriptorOf(request.operation),
-                [index](std::string &text) { return openLoadedIndex(index, text); });
+                [index](std::string &text) { return openLoadedIndex(index, text); }, passes.get());
         });
     };
     if (isTextDataType(dataType) && row.isIndex && index && index->readAsIssue &&
@@ -591,7 +620,7 @@ std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
             PriceSeries &computed = asOfRecords ? static_cast<PriceSeries &>(asOfSeries) : series;
             runPriceComputation(
                 parameters, output, computed, PriceFileKind::Text, descriptorOf(request.operation),
-                [index](std::string &text) { return openLoadedIndex(index, text); });
+                [index](std::string &text) { return openLoadedIndex(index, text); }, passes.get());
         });
         return cells;
     }

@@ -91,6 +91,17 @@ constexpr std::array<OperationDescriptor, static_cast<std::size_t>(Operation::No
          None, Output::Other, Row::None, Chart::None},
         {Operation::FilterEqualTo, "FilterEqualTo", Family::ComparisonFilter, false, true, None,
          None, Output::Other, Row::None, Chart::None},
+        {Operation::RSquared, "RSquared", Family::SignalColumn, true, true, Computation::Regression,
+         Computation::Regression, Output::RSquared, Row::None, Chart::None},
+        {Operation::BetaStdErr, "BetaStdErr", Family::SignalColumn, true, true,
+         Computation::Regression, Computation::Regression, Output::BetaStandardError, Row::None,
+         Chart::None},
+        {Operation::AlphaStdErr, "AlphaStdErr", Family::SignalColumn, true, true,
+         Computation::Regression, Computation::Regression, Output::AlphaStandardError, Row::None,
+         Chart::None},
+        {Operation::Correlation, "Correlation", Family::SignalColumn, true, true,
+         Computation::Regression, Computation::Regression, Output::Correlation, Row::None,
+         Chart::None},
         {Operation::NotImplemented, "", Family::SignalColumn, false, true, None, None,
          Output::Other, Row::None, Chart::None},
     }};
@@ -134,10 +145,14 @@ constexpr NamePrefix Prefixes[] = {
     {"volatili", false, Operation::Volatility},
     {"FilterVola", false, Operation::FilterVolatility},
     {"FilterClos", false, Operation::FilterClosePriceChange},
+    // The names of the fit's measures are matched whole: shorter ones ("BetaStd") keep
+    // meaning what they meant before these measures were added.
+    {"alphastderr", false, Operation::AlphaStdErr},
     {"alphaplo", false, Operation::AlphaPlot},
     {"alphahis", false, Operation::AlphaHistogram},
     {"alphap", false, Operation::AlphaChoosingGraphRow},
     {"alph", false, Operation::Alpha},
+    {"betastderr", false, Operation::BetaStdErr},
     {"betaplot", false, Operation::BetaPlot},
     {"betahist", false, Operation::BetaHistogram},
     {"beta", false, Operation::Beta},
@@ -145,6 +160,8 @@ constexpr NamePrefix Prefixes[] = {
     {"FilterGrea", false, Operation::FilterGreaterThan},
     {"FilterLess", false, Operation::FilterLessThan},
     {"FilterEqua", false, Operation::FilterEqualTo},
+    {"rsquared", false, Operation::RSquared},
+    {"correlation", false, Operation::Correlation},
 };
 
 } // namespace

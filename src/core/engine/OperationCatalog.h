@@ -51,6 +51,13 @@ enum class Operation {
     FilterGreaterThan,
     FilterLessThan,
     FilterEqualTo,
+    // How well the line of Alpha and Beta fits the same windows: the share of the issue's
+    // variance it explains, the standard errors of its slope and intercept, and the
+    // correlation of the two series of returns.
+    RSquared,
+    BetaStdErr,
+    AlphaStdErr,
+    Correlation,
     // Any other name: computed like a signal column whose every row says the function is not
     // implemented.
     NotImplemented
@@ -84,7 +91,7 @@ enum class Computation {
     FilterVolatility,
     FilterClosePriceChange,
     AlphaPlot,
-    Regression, // "Alpha", "Beta", "ScatterGraph" and the two histograms
+    Regression, // "Alpha", "Beta", "ScatterGraph", the two histograms and the fit's quality
     NotImplemented
 };
 
@@ -92,7 +99,25 @@ enum class Computation {
 enum class PriceFileKind { Binary, Text };
 
 // What a regression's result is written as.
-enum class RegressionOutput { Alpha, Beta, AlphaHistogram, BetaHistogram, Scatter, Other };
+enum class RegressionOutput {
+    Alpha,
+    Beta,
+    AlphaHistogram,
+    BetaHistogram,
+    Scatter,
+    RSquared,
+    BetaStandardError,
+    AlphaStandardError,
+    Correlation,
+    Other
+};
+
+// Whether an output is one of the measures of the line's fit rather than the line itself.
+inline bool isRegressionQuality(RegressionOutput output) {
+    return output == RegressionOutput::RSquared || output == RegressionOutput::BetaStandardError ||
+           output == RegressionOutput::AlphaStandardError ||
+           output == RegressionOutput::Correlation;
+}
 
 // The chart that draws what an operation leaves; None for the operations without one.
 enum class OperationChart {

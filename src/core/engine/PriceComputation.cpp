@@ -32,13 +32,14 @@ class PriceComputation {
 public:
     PriceComputation(const EngineParameters &parameters, ComputationOutput &output,
                      PriceSeries &issue, PriceFileKind kind, const OperationDescriptor &operation,
-                     const IndexOpener &openIndex)
+                     const IndexOpener &openIndex, RegressionPasses *passes)
         : m_parameters(parameters)
         , m_state(output)
         , m_issue(issue)
         , m_kind(kind)
         , m_operation(operation)
-        , m_openIndex(openIndex) {}
+        , m_openIndex(openIndex)
+        , m_passes(passes) {}
 
     void run();
 
@@ -62,7 +63,9 @@ private:
     void deviation();
     void filterVolatility();
     void rating();
+    RegressionPass readRegressionPass(PriceSeries &index, bool keepPairs, GraphData *scatter);
     void regression();
+    void regressionQualityResult(const RegressionLine &line, const RegressionPass &pass);
     void alphaPlot();
     void priceVolume();
 
@@ -72,6 +75,7 @@ private:
     PriceFileKind m_kind;
     const OperationDescriptor &m_operation;
     const IndexOpener &m_openIndex;
+    RegressionPasses *m_passes;
 };
 
 bool PriceComputation::outOfRange(double value) {
@@ -305,6 +309,35 @@ void PriceComputation::rating() {
     m_state.ResultText = formatStatistic(percent);
 }
 
+RegressionPass PriceComputation::readRegressionPass(PriceSeries &index, bool keepPairs,
+                                                    GraphData *scatter) {
+    RegressionPass pass;
+    pass.period = m_parameters.Period;
+    pass.dataPoints = m_parameters.DataPoints;
+    pass.periodsAgo = m_parameters.PeriodsAgo;
+    pass.pairsKept = keepPairs;
+    const int points = m_parameters.DataPoints;
+    const PriceWindow issueWindow = readWindow(m_issue, points, m_parameters.PeriodsAgo);
+    const PriceWindow indexWindow = readWindow(index, points, m_parameters.PeriodsAgo);
+    const std::vector<PairedClose> steps = pairInStep(issueWindow, indexWindow, points);
+    if (keepPairs)
+        pass.pairs.reserve(steps.size());
+    for (std::size_t j = 0; j < steps.size(); ++j) {
+        const std::optional<ReturnPair> pair = stepReturn(steps, j, m_parameters.Period);
+        if (!pair)
+            continue;
+        pass.sums.add(*pair);
+        ++pass.pointCount;
+        if (keepPairs)
+            pass.pairs.push_back(*pair);
+        if (scatter)
+            scatter->addPoint(ScatterPoint{pair->x, pair->y});
+        GraphData::includeInBounds(pair->x, pass.maxX, pass.minX);
+        GraphData::includeInBounds(pair->y, pass.maxY, pass.minY);
+    }
+    return pass;
+}
+
 void PriceComputation::regression() {
     std::string errorText;
     PriceSeries *index = m_openIndex ? m_openIndex(errorText) : nullptr;
@@ -312,35 +345,42 @@ void PriceComputation::regression() {
         m_state.ResultText = errorText;
         return;
     }
-    const int points = m_parameters.DataPoints;
-    const PriceWindow issueWindow = readWindow(m_issue, points, m_parameters.PeriodsAgo);
-    const PriceWindow indexWindow = readWindow(*index, points, m_parameters.PeriodsAgo);
-    const std::vector<PairedClose> steps = pairInStep(issueWindow, indexWindow, points);
-
     const RegressionOutput output = m_operation.regression;
     const bool alphaHistogram = output == RegressionOutput::AlphaHistogram;
     const bool betaHistogram = output == RegressionOutput::BetaHistogram;
     const bool scatter = output == RegressionOutput::Scatter;
+    const bool quality = isRegressionQuality(output);
     GraphData &graph = m_state.graph;
-    RegressionSums sums;
-    for (std::size_t j = 0; j < steps.size(); ++j) {
-        const std::optional<ReturnPair> pair = stepReturn(steps, j, m_parameters.Period);
-        if (!pair)
-            continue;
-        sums.add(*pair);
-        ++m_state.PointCount;
-        if (scatter)
-            graph.addPoint(ScatterPoint{pair->x, pair->y});
-        if (!alphaHistogram && !betaHistogram) {
-            GraphData::includeInBounds(pair->x, graph.MaxA, graph.MinA);
-            GraphData::includeInBounds(pair->y, graph.MaxB, graph.MinB);
-        }
+
+    // A signal column shares its pass with the row's other columns over the same windows; a
+    // graph's pass adds its points as it goes.
+    const bool shared = m_passes && m_operation.family == OperationFamily::SignalColumn;
+    RegressionPass ownPass;
+    const RegressionPass *pass = shared ? m_passes->find(m_parameters) : nullptr;
+    if (pass && quality && !pass->pairsKept)
+        pass = nullptr;
+    if (!pass) {
+        const bool keepPairs = quality || scatter || (shared && m_passes->keepPairs());
+        ownPass = readRegressionPass(*index, keepPairs, scatter ? &graph : nullptr);
+        pass = shared ? &m_passes->add(std::move(ownPass)) : &ownPass;
+    }
+    const RegressionSums &sums = pass->sums;
+    m_state.PointCount += pass->pointCount;
+    if (!alphaHistogram && !betaHistogram) {
+        graph.MaxA = std::max(graph.MaxA, pass->maxX);
+        graph.MinA = std::min(graph.MinA, pass->minX);
+        graph.MaxB = std::max(graph.MaxB, pass->maxY);
+        graph.MinB = std::min(graph.MinB, pass->minY);
     }
     if (m_state.PointCount < 2) {
         m_state.ResultText = EngineText::InsufficientData;
         return;
     }
     const RegressionLine line = regress(sums);
+    if (quality) {
+        regressionQualityResult(line, *pass);
+        return;
+    }
     const bool betaOnly = output == RegressionOutput::Beta || betaHistogram;
     const auto beta = static_cast<float>(line.beta);
     const auto alpha = static_cast<float>(line.alpha);
@@ -368,6 +408,11 @@ void PriceComputation::regression() {
                 m_state.ResultText = formatStatistic(graph.AlphaValue);
         }
     }
+    if (scatter && valued) {
+        const RegressionQuality &fit = pass->fit();
+        if (fit.errorsDefined && std::isfinite(fit.betaStandardError))
+            graph.betaStandardError = static_cast<float>(fit.betaStandardError);
+    }
     if (alphaHistogram || betaHistogram) {
         const float value = alphaHistogram ? graph.AlphaValue : graph.BetaValue;
         if (valued)
@@ -377,6 +422,41 @@ void PriceComputation::regression() {
         if (value < EngineText::HistogramBoundLimit)
             GraphData::includeInBounds(value, graph.MaxHistogram, graph.MinHistogram);
     }
+}
+
+// The measures of the fit fail where the line fails, with the same texts; beyond that they
+// need a third pair (the line through two pairs fits them exactly, and says nothing of its
+// errors), and R squared and the correlation need an issue whose returns vary.
+void PriceComputation::regressionQualityResult(const RegressionLine &line,
+                                               const RegressionPass &pass) {
+    const bool inRange = pass.sums.finite() &&
+                         (!line.defined || (std::isfinite(line.beta) && std::isfinite(line.alpha)));
+    if (!inRange) {
+        m_state.ResultText = EngineText::ValueOutOfRange;
+        return;
+    }
+    if (!line.defined) {
+        m_state.ResultText = EngineText::IndexMayContainError;
+        return;
+    }
+    const RegressionQuality &fit = pass.fit();
+    const RegressionOutput output = m_operation.regression;
+    const bool fitMeasure =
+        output == RegressionOutput::RSquared || output == RegressionOutput::Correlation;
+    if (fitMeasure ? !fit.fitDefined : !fit.errorsDefined) {
+        m_state.ResultText = EngineText::InsufficientData;
+        return;
+    }
+    double value = fit.correlation;
+    if (output == RegressionOutput::RSquared)
+        value = fit.rSquared;
+    else if (output == RegressionOutput::BetaStandardError)
+        value = fit.betaStandardError;
+    else if (output == RegressionOutput::AlphaStandardError)
+        value = fit.alphaStandardError;
+    if (outOfRange(value))
+        return;
+    m_state.ResultText = formatStatistic(value);
 }
 
 void PriceComputation::alphaPlot() {
@@ -458,8 +538,24 @@ void PriceComputation::priceVolume() {
 
 void runPriceComputation(const EngineParameters &parameters, ComputationOutput &output,
                          PriceSeries &issue, PriceFileKind kind,
-                         const OperationDescriptor &operation, const IndexOpener &openIndex) {
-    PriceComputation(parameters, output, issue, kind, operation, openIndex).run();
+                         const OperationDescriptor &operation, const IndexOpener &openIndex,
+                         RegressionPasses *passes) {
+    PriceComputation(parameters, output, issue, kind, operation, openIndex, passes).run();
+}
+
+const RegressionPass *RegressionPasses::find(const EngineParameters &parameters) const {
+    for (const RegressionPass &pass : m_passes) {
+        if (pass.period == parameters.Period && pass.dataPoints == parameters.DataPoints &&
+            pass.periodsAgo == parameters.PeriodsAgo)
+            return &pass;
+    }
+    return nullptr;
+}
+
+const RegressionPass &RegressionPasses::add(RegressionPass pass) {
+    // Few passes a row: the windows of one run's regression columns are mostly alike.
+    m_passes.push_back(std::move(pass));
+    return m_passes.back();
 }
 
 void mergeComputationOutput(const ComputationOutput &output, EngineResults &results) {
@@ -471,8 +567,10 @@ void mergeComputationOutput(const ComputationOutput &output, EngineResults &resu
     graph.appendSeries(part);
     if (output.alphaAssigned)
         graph.AlphaValue = part.AlphaValue;
-    if (output.betaAssigned)
+    if (output.betaAssigned) {
         graph.BetaValue = part.BetaValue;
+        graph.betaStandardError = part.betaStandardError;
+    }
     const auto widen = [](float partMaximum, float partMinimum, float &maximum, float &minimum) {
         if (partMaximum > maximum)
             maximum = partMaximum;

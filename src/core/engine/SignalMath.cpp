@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/SignalMath.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace winnow {
@@ -76,6 +77,51 @@ RegressionLine regress(const RegressionSums &sums) {
     line.beta = (n * sums.sumXY - sumY * sumX) / denominator;
     line.alpha = (sumY - line.beta * sumX) / n;
     return line;
+}
+
+RegressionQuality regressionQuality(std::span<const ReturnPair> pairs) {
+    RegressionQuality quality;
+    const std::size_t count = pairs.size();
+    if (count < 3)
+        return quality;
+    const double n = static_cast<double>(count);
+    double meanX = 0.0;
+    double meanY = 0.0;
+    for (const ReturnPair &pair : pairs) {
+        meanX += pair.x;
+        meanY += pair.y;
+    }
+    meanX /= n;
+    meanY /= n;
+    double sxx = 0.0;
+    double syy = 0.0;
+    double sxy = 0.0;
+    for (const ReturnPair &pair : pairs) {
+        const double dx = pair.x - meanX;
+        const double dy = pair.y - meanY;
+        sxx += dx * dx;
+        syy += dy * dy;
+        sxy += dx * dy;
+    }
+    if (!(sxx > 0.0) || !std::isfinite(sxx) || !std::isfinite(syy) || !std::isfinite(sxy))
+        return quality;
+    const double beta = sxy / sxx;
+    const double alpha = meanY - beta * meanX;
+    double residuals = 0.0;
+    for (const ReturnPair &pair : pairs) {
+        const double residual = pair.y - alpha - beta * pair.x;
+        residuals += residual * residual;
+    }
+    const double variance = residuals / (n - 2.0);
+    quality.errorsDefined = true;
+    quality.betaStandardError = std::sqrt(variance / sxx);
+    quality.alphaStandardError = std::sqrt(variance * (1.0 / n + meanX * meanX / sxx));
+    if (syy > 0.0) {
+        quality.fitDefined = true;
+        quality.correlation = std::clamp(sxy / std::sqrt(sxx * syy), -1.0, 1.0);
+        quality.rSquared = quality.correlation * quality.correlation;
+    }
+    return quality;
 }
 
 } // namespace winnow

@@ -94,4 +94,20 @@ struct RegressionLine {
 
 RegressionLine regress(const RegressionSums &sums);
 
+// How well a least-squares line fits its pairs, computed in double from the pairs themselves
+// (means first, then the sums of products about them), so that a window whose returns are
+// all alike to six digits still gives its digits. The standard errors have n - 2 degrees of
+// freedom: nothing is defined for fewer than three pairs, and R squared and the correlation
+// are not defined when the returns never vary.
+struct RegressionQuality {
+    bool errorsDefined = false; // the standard errors
+    bool fitDefined = false;    // R squared and the correlation
+    double rSquared = 0.0;
+    double correlation = 0.0;
+    double betaStandardError = 0.0;
+    double alphaStandardError = 0.0;
+};
+
+RegressionQuality regressionQuality(std::span<const ReturnPair> pairs);
+
 } // namespace winnow

@@ -14,6 +14,9 @@ namespace winnow {
 struct ChartData {
     GraphData graph;
     int PointCount = 0;
+    // The scatter graph shows Beta's standard error: in its text line and as a bar of plus
+    // and minus one error at the end of the line (graph.betaStandardError).
+    bool showBetaError = false;
 };
 
 // How many points of a series a chart draws: the first pointCount, or as many as the

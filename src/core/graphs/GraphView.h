@@ -52,6 +52,9 @@ public:
     GraphView &operator=(const GraphView &) = delete;
 
     const ChartData &chart() const { return m_chart; }
+    // Whether a scatter graph shows Beta's standard error (see ChartData::showBetaError); the
+    // next paint draws it.
+    void setShowsBetaError(bool shows) { m_chart.showBetaError = shows; }
     // Shows other data of the same graph (another row's issue, as a chart that follows the
     // worksheet's selection does): the scroll goes back to its start, and the next paint
     // starts without lines and without the cursor.

@@ -39,6 +39,19 @@ std::vector<std::string> gridTexts(const SymmetricRange &range) {
     return texts;
 }
 
+// The bar of Beta's error at u on the line: from the line of slope beta - error to that of
+// beta + error, both through alpha, with a short cap at each end; kept inside the plot.
+template <typename YOf>
+void drawBetaErrorBar(Canvas &canvas, float alpha, float beta, float error, float u, int x, int top,
+                      int bottom, const YOf &yOf) {
+    const auto clamped = [&](float v) { return std::clamp(toPixel(yOf(v)), top, bottom); };
+    const int low = clamped(alpha + (beta - error) * u);
+    const int high = clamped(alpha + (beta + error) * u);
+    canvas.drawLine(x, low, x, high);
+    canvas.drawLine(x - 4, low, x + 5, low);
+    canvas.drawLine(x - 4, high, x + 5, high);
+}
+
 } // namespace
 
 PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const ChartData &chart) {
@@ -57,6 +70,10 @@ PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const C
                              : "Alpha = " + formatFixed(graph.AlphaValue, 3);
     ratios += graph.BetaValue >= UndefinedRatioText ? std::string(", Beta = undefined")
                                                     : ", Beta = " + formatFixed(graph.BetaValue, 3);
+    const bool showError = chart.showBetaError && graph.BetaValue < UndefinedRatioText &&
+                           graph.betaStandardError < UndefinedRatioText;
+    if (showError)
+        ratios += " +/- " + formatFixed(graph.betaStandardError, 3);
     canvas.drawText(2, layout.headerLine(3), fittedText(canvas, ratios, textWidth));
 
     const SymmetricRange across = scatterRange(graph.MaxA, graph.MinA);
@@ -147,6 +164,22 @@ PlotGeometry drawScatterGraph(Canvas &canvas, const GraphLayout &layout, const C
             canvas.setPen(CanvasPen::Regression);
             canvas.drawLine(toPixel(xOf(uFrom)), toPixel(yOf(alpha + beta * uFrom)),
                             toPixel(xOf(uTo)), toPixel(yOf(alpha + beta * uTo)));
+            if (showError) {
+                // At the line's end, or nearer its middle where the whole bar fits up there.
+                const float error = graph.betaStandardError;
+                float u = uTo;
+                for (int step = 0; step <= 20; ++step) {
+                    const float candidate = uTo - (uTo - uFrom) * static_cast<float>(step) / 40.0f;
+                    const float low = alpha + (beta - error) * candidate;
+                    const float high = alpha + (beta + error) * candidate;
+                    if (std::min(low, high) >= up.minimum() &&
+                        std::max(low, high) <= up.maximum()) {
+                        u = candidate;
+                        break;
+                    }
+                }
+                drawBetaErrorBar(canvas, alpha, beta, error, u, toPixel(xOf(u)), top, bottom, yOf);
+            }
         }
     }
     canvas.setPen(CanvasPen::Black1);

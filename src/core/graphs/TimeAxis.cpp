@@ -14,8 +14,13 @@ TimeAxis TimeAxis::compute(int left, int rightEdge, int pointCount, int scrollPo
     const long long width = static_cast<long long>(rightEdge) - left;
     const bool fits = pointCount >= 1 && static_cast<long long>(pointCount) * SmallestStep <= width;
     if (fits && zoom <= 1.0) {
-        // The last point stands one step left of the right edge.
+        // The last point stands one step left of the right edge. When the points stand far
+        // apart, each is moved half of the room before the first one in, so that what is drawn
+        // at a point (its volume bar, say) stays whole inside the plot.
         axis.pointStep = static_cast<double>(width) / pointCount;
+        const int half = toPixel(axis.pointStep * 0.3) + 1;
+        if (half > left)
+            axis.offset = left - half;
         return axis;
     }
     if (zoom > 1.0) {

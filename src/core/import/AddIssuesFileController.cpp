@@ -153,6 +153,7 @@ AddIssuesRequest AddIssuesFileController::request(const std::string &directory) 
     request.includeStartDate = m_import->includeStartDate;
     request.includeEndDate = m_import->includeEndDate;
     request.useAdjustedClose = m_settings->useAdjustedClose;
+    request.audit = true;
     request.status = [this](const std::string &text) { setStatus(text); };
     return request;
 }

@@ -4,6 +4,7 @@
 #include "app/DataType.h"
 #include "app/Paths.h"
 #include "app/UserInteraction.h"
+#include "audit/AuditColumn.h"
 #include "marketdata/CsvDirectoryLister.h"
 #include "marketdata/DirectoryIssueLister.h"
 #include "worksheet/IssueRows.h"
@@ -274,7 +275,29 @@ void addOneIssue(const AddIssuesRequest &request, const std::vector<ListedIssue>
         selection->select(1, -1, 1, -1);
 }
 
+// Audits the rows an add wrote, from firstRow on, and tells the user what was found.
+void auditAddedRows(const AddIssuesRequest &request, Sheet &worksheet, int firstRow,
+                    UserInteraction &user, AddIssuesResult &result) {
+    if (!request.audit || result.added < 1)
+        return;
+    const int lastRow = std::min(firstRow + result.added - 1, Sheet::MaxRows);
+    result.audit.sources = auditSourcesOfSheet(worksheet, firstRow, lastRow);
+    result.audit.adjustedClose = result.adjustedClose;
+    result.auditResult = runDataAudit(result.audit);
+    if (result.auditResult.findings.empty())
+        return;
+    writeAuditColumn(worksheet, result.audit, result.auditResult);
+    user.showMessage(auditMessageText(result.auditResult.findings,
+                                      static_cast<int>(result.audit.sources.size()),
+                                      result.auditResult.issuesWithFindings()),
+                     UserInteraction::Icon::Information);
+}
+
 } // namespace
+
+IssueRow listedIssueRow(const AddIssuesRequest &request, const ListedIssue &issue) {
+    return copiedIssue(request, issue).row;
+}
 
 std::string skippedIssuesText(int count) {
     return count == 1 ? "1 issue was already in the worksheet and was not added again."
@@ -317,10 +340,12 @@ AddIssuesResult addListedIssues(const AddIssuesRequest &request,
                                 SheetSelection *selection, UserInteraction &user) {
     AddIssuesResult result;
     result.adjustedClose = request.useAdjustedClose && request.dataType == DataType::Csv;
+    const int firstRow = nextIssueRow(worksheet);
     if (request.listRow)
         addOneIssue(request, issues, worksheet, selection, user, result);
     else
         addEveryIssue(request, issues, worksheet, selection, user, result);
+    auditAddedRows(request, worksheet, firstRow, user, result);
     return result;
 }
 

@@ -2,7 +2,9 @@
 #pragma once
 
 #include "app/DataType.h"
+#include "audit/DataAudit.h"
 #include "marketdata/ListedIssue.h"
+#include "worksheet/IssueRows.h"
 
 #include <functional>
 #include <optional>
@@ -37,6 +39,10 @@ struct AddIssuesRequest {
     // CSV only: the engine takes the Adj Close column of the issues as their close. This is
     // the program's setting, not the rows': the result says whether it applies.
     bool useAdjustedClose = false;
+    // The added issues' price data are audited (see DataAudit): what is found goes into an
+    // "Audit" column and a message. The desktop program's adds audit; the batch tool has a
+    // command of its own for it.
+    bool audit = false;
     std::function<void(const std::string &)> status;
 };
 
@@ -68,7 +74,13 @@ struct AddIssuesResult {
     // Whether the added issues are read through their Adj Close column: a CSV add that asked
     // for it.
     bool adjustedClose = false;
+    // The audit of the rows added: its sources (with their rows) and what it found.
+    AuditRequest audit;
+    AuditResult auditResult;
 };
+
+// The issue row an add writes for a listed issue.
+IssueRow listedIssueRow(const AddIssuesRequest &request, const ListedIssue &issue);
 
 // Lists the request's directory for its data type, as the Add Issues file dialog shows it.
 // A completed listing ends with the invitation to add (after the notice, when there is one)
@@ -87,6 +99,9 @@ AddIssuesListing listIssuesToAdd(const AddIssuesRequest &request, UserInteractio
 // takes the "index" label from any earlier row. A refused name is said in a message.
 // Past the sheet's last row nothing is kept: those issues are counted. selection, the
 // worksheet's view's (null when there is none), goes to the first row after an add.
+// With request.audit the rows added are audited once they are written, each file read once
+// on the worker threads: when anything is found, the rows get an "Audit" column (the number
+// of findings and the worst) and the user a message that lists the findings.
 AddIssuesResult addListedIssues(const AddIssuesRequest &request,
                                 const std::vector<ListedIssue> &issues, Sheet &worksheet,
                                 SheetSelection *selection, UserInteraction &user);

@@ -42,6 +42,8 @@ SignalsFields signalsFields(const SignalsStepOptions &run, const StepContext &co
         fields.dataPointsTexts[i] = std::to_string(context.settings.dataPoints[slot]);
     }
     for (const SignalChoice &choice : run.choices) {
+        if (choice.quality)
+            continue; // the group beside the twelve: qualityFieldsOf
         const auto i = static_cast<std::size_t>(choice.signal);
         fields.selected[i] = true;
         if (!choice.period.empty())
@@ -57,6 +59,28 @@ SignalsFields signalsFields(const SignalsStepOptions &run, const StepContext &co
     if (!run.indexRow.empty())
         fields.indexRowText = run.indexRow;
     fields.periodsAgoText = run.mode == SignalsMode::Current ? "1" : run.periodsAgo;
+    return fields;
+}
+
+// The fields of the measures of the regression's fit: their windows Alpha's and Beta's
+// defaults unless a choice gives its own.
+QualityFields qualityFieldsOf(const SignalsStepOptions &signals) {
+    QualityFields fields;
+    for (const QualitySignalInfo &entry : qualitySignalTable()) {
+        const auto i = static_cast<std::size_t>(entry.signal);
+        fields.periodTexts[i] = std::to_string(entry.defaultPeriod);
+        fields.dataPointsTexts[i] = std::to_string(entry.defaultDataPoints);
+    }
+    for (const SignalChoice &choice : signals.choices) {
+        if (!choice.quality)
+            continue;
+        const auto i = static_cast<std::size_t>(*choice.quality);
+        fields.selected[i] = true;
+        if (!choice.period.empty())
+            fields.periodTexts[i] = choice.period;
+        if (!choice.dataPoints.empty())
+            fields.dataPointsTexts[i] = choice.dataPoints;
+    }
     return fields;
 }
 
@@ -94,8 +118,12 @@ std::string addStepProblem(const AddStepOptions &add, const AddIssuesResult &res
 StepRun runSignalsStep(const StepOptions &options, const StepContext &context) {
     const SignalsStepOptions &run = options.signalRun;
     SignalsFields fields = signalsFields(run, context);
+    const QualityFields quality = qualityFieldsOf(run);
     const bool readsPeriodsAgo = run.mode != SignalsMode::Current;
-    if (std::optional<std::string> message = invalidSignalsField(fields, readsPeriodsAgo)) {
+    std::optional<std::string> message = invalidSignalsField(fields, readsPeriodsAgo);
+    if (!message)
+        message = invalidQualityField(quality);
+    if (message) {
         context.status(*message);
         return {};
     }
@@ -109,7 +137,8 @@ StepRun runSignalsStep(const StepOptions &options, const StepContext &context) {
         request.periodsAgo = run.mode == SignalsMode::PeriodsAgo ? count : -count;
     }
     int indexRow = 0;
-    if (fields.isSelected(RankingSignal::Alpha) || fields.isSelected(RankingSignal::Beta)) {
+    if (fields.isSelected(RankingSignal::Alpha) || fields.isSelected(RankingSignal::Beta) ||
+        quality.anySelected()) {
         indexRow = chooseSignalsIndexRow(context.active, fields.indexRowText, context.user,
                                          context.status);
         if (indexRow < 1)
@@ -129,6 +158,9 @@ StepRun runSignalsStep(const StepOptions &options, const StepContext &context) {
         }
         request.columns.push_back(column);
     }
+    std::vector<QualitySignal> qualityOrder;
+    for (const SignalColumn &column : qualityColumns(quality, qualityOrder, context.status))
+        request.columns.push_back(column);
     request.threads = options.threads;
     request.useAdjustedClose = options.adjusted;
     request.asOf = options.asOf;

@@ -104,7 +104,8 @@ std::vector<CommandDescriptor> buildVocabulary() {
             flag("current", "the signals' current values (the default)"),
             longOption("periods-ago", Kind::Integer, "N", "the values N periods ago"),
             longOption("difference", Kind::Integer, "N", "the differences from N periods ago"),
-            longOption("index-row", Kind::Integer, "N", "the index row for Alpha and Beta"),
+            longOption("index-row", Kind::Integer, "N",
+                       "the index row for Alpha, Beta and their quality"),
             asOfOption(),
             threadsOption(),
             noOption(),
@@ -113,6 +114,18 @@ std::vector<CommandDescriptor> buildVocabulary() {
             outputOption("the worksheet to write (\"-\": standard output)"),
         },
         true);
+    // The data audit reads a directory or a worksheet and changes neither: no step of a screen.
+    add("audit", "directory", Kind::Path,
+        {
+            longOption("type", Kind::Text, "TYPE", "audit the issues DIR lists, of this data type"),
+            withAlias(flag("recursive", "CSV: the files of the folders below DIR too"), "-r"),
+            flag("follow-links", "with --recursive: follow links to folders inside DIR"),
+            flag("strict", "exit with status 1 when anything is found"),
+            adjustedOption(),
+            longOption("threads", Kind::Integer, "N",
+                       "read the files on N threads (default: every core)"),
+        },
+        false);
     add("rank", {}, Kind::Path,
         {
             longOption("column", Kind::Text, "C", "the column to rank by"),

@@ -22,17 +22,20 @@ bool isValue(const std::string &text) {
     return readFieldFloat(text).has_value();
 }
 
-// NAME, or NAME:PERIOD:DATAPOINTS for the seven statistical signals; either number may be
+// NAME, or NAME:PERIOD:DATAPOINTS for the seven statistical signals and the four measures of
+// the regression's fit; either number may be
 // left out (NAME:PERIOD, NAME::DATAPOINTS) to keep its default.
 std::optional<std::string> readSignal(const std::string &text, SignalChoice &choice) {
     const std::size_t colon = text.find(':');
     const std::optional<RankingSignal> signal = findRankingSignal(text.substr(0, colon));
-    if (!signal)
+    const std::optional<QualitySignal> quality =
+        signal ? std::nullopt : findQualitySignal(text.substr(0, colon));
+    if (!signal && !quality)
         return "unknown signal '" + text.substr(0, colon) + "'";
-    choice = SignalChoice{*signal, {}, {}};
+    choice = SignalChoice{signal.value_or(RankingSignal::Alpha), {}, {}, quality};
     if (colon == std::string::npos)
         return std::nullopt;
-    if (!isStatisticalSignal(*signal))
+    if (!quality && !isStatisticalSignal(*signal))
         return std::string(rankingSignalInfo(*signal).operation) + " has no period";
     const std::string rest = text.substr(colon + 1);
     const std::size_t second = rest.find(':');

@@ -5,6 +5,7 @@
 #include "app/DataType.h"
 #include "screen/CommandVocabulary.h"
 #include "screening/FilterService.h"
+#include "screening/RegressionQualitySignals.h"
 #include "screening/SignalsService.h"
 
 #include <array>
@@ -33,6 +34,9 @@ struct SignalChoice {
     RankingSignal signal = RankingSignal::Alpha;
     std::string period;
     std::string dataPoints;
+    // A measure of the regression's fit ("RSquared", ...), of the group beside the twelve;
+    // signal is then unused.
+    std::optional<QualitySignal> quality;
 };
 
 enum class SignalsMode { Current, PeriodsAgo, Difference };

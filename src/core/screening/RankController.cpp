@@ -194,8 +194,8 @@ void RankController::rank(const ActiveWorksheet *active) {
         m_screening->topRows = result.keptRows;
     if (!result.done())
         return;
-    if (m_doneListener && request.outputToSame)
-        m_doneListener(active->sheet, request);
+    if (m_doneListener && result.target)
+        m_doneListener(*result.target, request);
     m_compareColumn = result.selectedColumn;
     m_outputToSame = true;
 }

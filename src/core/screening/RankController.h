@@ -76,8 +76,8 @@ public:
     IndicatorColor includeRankOrderIndicator() const;
 
     const std::string &status() const { return m_status; }
-    // Told of every ranking done on the worksheet itself, with its request, so the program
-    // can keep the step.
+    // Told of every ranking done, with the worksheet ranked (the new one, for output to a new
+    // worksheet) and its request, so the program can keep the step.
     void setDoneListener(std::function<void(Sheet &, const RankRequest &)> listener) {
         m_doneListener = std::move(listener);
     }

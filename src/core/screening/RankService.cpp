@@ -183,6 +183,7 @@ RankResult rankRows(const RankRequest &request, const ActiveWorksheet &active,
     result.status = RankResult::Status::Done;
     result.keptRows = keptRows;
     result.selectedColumn = selectedColumn;
+    result.target = sheet;
     return result;
 }
 

@@ -42,6 +42,9 @@ struct RankResult {
     Status status = Status::NothingToRank;
     int keptRows = 0;
     int selectedColumn = 0;
+    // The worksheet ranked: the active one, or the new one it was ranked into (null when the
+    // ranking was not done).
+    Sheet *target = nullptr;
 
     bool done() const { return status == Status::Done; }
 };

@@ -20,6 +20,11 @@ struct ScreeningState {
     std::array<bool, RankingSignalCount> SignalSelected{};
     int PeriodsAgoCount = 1;
     bool SignalsBusy = false;
+    // The "Regression quality" group beside the twelve: which measures take part (none until
+    // the user picks one), and their periods and data points, kept for the session.
+    std::array<bool, 4> qualitySelected{};
+    std::array<int, 4> qualityPeriods{5, 5, 5, 5};
+    std::array<int, 4> qualityDataPoints{40, 40, 40, 40};
 
     // Select Row: a dialog waits for an index row number.
     bool IndexRowRequested = false;

@@ -46,6 +46,7 @@ struct SignalsController::ThreadedRun {
     std::unique_ptr<SignalColumnsRun> steps;
     std::unique_ptr<RunScheduler> scheduler;
     std::vector<Signal> signals;
+    std::vector<QualitySignal> qualitySignals;
     int indexRow = 0;
     SignalsRequest request;
     Sheet *sheet = nullptr;
@@ -76,6 +77,10 @@ void SignalsController::open(const ActiveWorksheet *active) {
         Signal signal = signalTable()[i].signal;
         m_periodTexts[i] = std::to_string(periodSetting(signal));
         m_dataPointsTexts[i] = std::to_string(dataPointsSetting(signal));
+    }
+    for (std::size_t i = 0; i < QualitySignalCount; ++i) {
+        m_qualityPeriodTexts[i] = std::to_string(m_screening->qualityPeriods[i]);
+        m_qualityDataPointsTexts[i] = std::to_string(m_screening->qualityDataPoints[i]);
     }
     selectAll();
     setStatus(ReadyText);
@@ -118,6 +123,63 @@ void SignalsController::setDataPointsText(Signal signal, const std::string &text
         m_dataPointsTexts[index(signal)] = text;
 }
 
+const std::string &SignalsController::qualityPeriodText(QualitySignal signal) const {
+    return m_qualityPeriodTexts[static_cast<std::size_t>(signal)];
+}
+
+void SignalsController::setQualityPeriodText(QualitySignal signal, const std::string &text) {
+    m_qualityPeriodTexts[static_cast<std::size_t>(signal)] = text;
+}
+
+const std::string &SignalsController::qualityDataPointsText(QualitySignal signal) const {
+    return m_qualityDataPointsTexts[static_cast<std::size_t>(signal)];
+}
+
+void SignalsController::setQualityDataPointsText(QualitySignal signal, const std::string &text) {
+    m_qualityDataPointsTexts[static_cast<std::size_t>(signal)] = text;
+}
+
+void SignalsController::toggleQualitySignal(QualitySignal signal) {
+    bool &selected = m_screening->qualitySelected[static_cast<std::size_t>(signal)];
+    selected = !selected;
+}
+
+bool SignalsController::isQualitySelected(QualitySignal signal) const {
+    return m_screening->qualitySelected[static_cast<std::size_t>(signal)];
+}
+
+IndicatorColor SignalsController::qualityIndicator(QualitySignal signal) const {
+    return isQualitySelected(signal) ? IndicatorColor::Green : IndicatorColor::Grey;
+}
+
+QualityFields SignalsController::qualityFields() const {
+    QualityFields fields;
+    fields.selected = m_screening->qualitySelected;
+    fields.periodTexts = m_qualityPeriodTexts;
+    fields.dataPointsTexts = m_qualityDataPointsTexts;
+    return fields;
+}
+
+void SignalsController::qualityRunDone(const std::vector<QualitySignal> &order,
+                                       const std::vector<SignalColumn> &columns) {
+    for (QualitySignal signal : order)
+        m_screening->qualitySelected[static_cast<std::size_t>(signal)] = false;
+    // The measures' columns come last; the engine may have corrected their parameters.
+    const std::size_t first = columns.size() >= order.size() ? columns.size() - order.size() : 0;
+    for (std::size_t k = 0; k < order.size() && first + k < columns.size(); ++k) {
+        const auto i = static_cast<std::size_t>(order[k]);
+        const SignalColumn &column = columns[first + k];
+        if (column.period) {
+            m_screening->qualityPeriods[i] = *column.period;
+            m_qualityPeriodTexts[i] = std::to_string(*column.period);
+        }
+        if (column.dataPoints) {
+            m_screening->qualityDataPoints[i] = *column.dataPoints;
+            m_qualityDataPointsTexts[i] = std::to_string(*column.dataPoints);
+        }
+    }
+}
+
 void SignalsController::toggleSignal(Signal signal) {
     bool &selected = m_screening->SignalSelected[index(signal)];
     selected = !selected;
@@ -136,6 +198,11 @@ void SignalsController::setDefaults() {
     for (int i = 0; i < StatisticalSignalCount; ++i) {
         m_periodTexts[i] = std::to_string(signalTable()[i].defaultPeriod);
         m_dataPointsTexts[i] = std::to_string(signalTable()[i].defaultDataPoints);
+    }
+    for (const QualitySignalInfo &entry : qualitySignalTable()) {
+        const auto i = static_cast<std::size_t>(entry.signal);
+        m_qualityPeriodTexts[i] = std::to_string(entry.defaultPeriod);
+        m_qualityDataPointsTexts[i] = std::to_string(entry.defaultDataPoints);
     }
 }
 
@@ -259,6 +326,20 @@ SignalsFields SignalsController::fields() const {
     return fields;
 }
 
+namespace {
+
+// The message for a field whose number is above the most the engine takes, or nothing.
+std::optional<std::string> aboveLimit(const std::string &text, const std::string &name,
+                                      int maximum) {
+    const std::optional<int> value = readFieldInteger(text);
+    if (!value || *value <= maximum)
+        return std::nullopt;
+    return name + " \"" + std::to_string(*value) + "\" is above " + std::to_string(maximum) +
+           ", the most it takes.";
+}
+
+} // namespace
+
 std::optional<std::string> SignalsController::invalidField(bool periodsAgo) const {
     if (std::optional<std::string> message = invalidSignalsField(fields(), periodsAgo))
         return message;
@@ -269,18 +350,25 @@ std::optional<std::string> SignalsController::invalidField(bool periodsAgo) cons
             continue;
         const int i = index(entry.signal);
         const std::string caption = entry.caption;
-        const auto above = [](const std::string &text, const std::string &name,
-                              int maximum) -> std::optional<std::string> {
-            const std::optional<int> value = readFieldInteger(text);
-            if (!value || *value <= maximum)
-                return std::nullopt;
-            return name + " \"" + std::to_string(*value) + "\" is above " +
-                   std::to_string(maximum) + ", the most it takes.";
-        };
-        if (auto message = above(m_periodTexts[i], "Period of " + caption, MaximumPeriod))
+        if (auto message = aboveLimit(m_periodTexts[i], "Period of " + caption, MaximumPeriod))
             return message;
         if (auto message =
-                above(m_dataPointsTexts[i], "DataPoints of " + caption, MaximumDataPoints))
+                aboveLimit(m_dataPointsTexts[i], "DataPoints of " + caption, MaximumDataPoints))
+            return message;
+    }
+    if (std::optional<std::string> message = invalidQualityField(qualityFields()))
+        return message;
+    // The measures of the fit take the same limits as Alpha and Beta.
+    for (const QualitySignalInfo &entry : qualitySignalTable()) {
+        if (!isQualitySelected(entry.signal))
+            continue;
+        const auto i = static_cast<std::size_t>(entry.signal);
+        const std::string caption = entry.caption;
+        if (auto message =
+                aboveLimit(m_qualityPeriodTexts[i], "Period of " + caption, MaximumPeriod))
+            return message;
+        if (auto message = aboveLimit(m_qualityDataPointsTexts[i], "DataPoints of " + caption,
+                                      MaximumDataPoints))
             return message;
     }
     return std::nullopt;
@@ -321,7 +409,8 @@ void SignalsController::run(const ActiveWorksheet *active) {
         return;
     }
     int indexRow = 0; // stays 0 when neither Alpha nor Beta is selected
-    if (isSelected(Signal::Alpha) || isSelected(Signal::Beta)) {
+    const QualityFields quality = qualityFields();
+    if (isSelected(Signal::Alpha) || isSelected(Signal::Beta) || quality.anySelected()) {
         indexRow = chooseIndexRow(*active);
         if (indexRow < 1)
             return;
@@ -353,8 +442,20 @@ void SignalsController::run(const ActiveWorksheet *active) {
         columns.push_back(column);
         signals.push_back(entry.signal);
     }
+    std::vector<QualitySignal> qualityOrder;
+    for (const SignalColumn &column : qualityColumns(
+             quality, qualityOrder, [this](const std::string &text) { setStatus(text); })) {
+        columns.push_back(column);
+    }
+    // The measures' fields are kept as read, as the twelve keep theirs in the settings.
+    const std::size_t firstQuality = columns.size() - qualityOrder.size();
+    for (std::size_t k = 0; k < qualityOrder.size(); ++k) {
+        const auto i = static_cast<std::size_t>(qualityOrder[k]);
+        m_screening->qualityPeriods[i] = columns[firstQuality + k].period.value_or(1);
+        m_screening->qualityDataPoints[i] = columns[firstQuality + k].dataPoints.value_or(1);
+    }
     if (!columns.empty() && m_poster) {
-        startThreadedRun(*active, columns, signals, indexRow);
+        startThreadedRun(*active, columns, signals, qualityOrder, indexRow);
         return;
     }
     int runCount = 0;
@@ -373,6 +474,7 @@ void SignalsController::run(const ActiveWorksheet *active) {
         if (result.succeeded()) {
             for (Signal signal : signals)
                 m_screening->SignalSelected[index(signal)] = false;
+            qualityRunDone(qualityOrder, result.columns);
             runCount = static_cast<int>(columns.size());
             if (m_doneListener)
                 m_doneListener(active->sheet, request);
@@ -392,7 +494,9 @@ void SignalsController::endRun(int runCount, int indexRow) {
 
 void SignalsController::startThreadedRun(const ActiveWorksheet &active,
                                          const std::vector<SignalColumn> &columns,
-                                         const std::vector<Signal> &order, int indexRow) {
+                                         const std::vector<Signal> &order,
+                                         const std::vector<QualitySignal> &qualityOrder,
+                                         int indexRow) {
     m_user->beep();
     // The questions are asked here, before the run's thread starts.
     SignalsResult started;
@@ -407,6 +511,7 @@ void SignalsController::startThreadedRun(const ActiveWorksheet &active,
     auto run = std::make_unique<ThreadedRun>();
     run->steps = std::move(steps);
     run->signals = order;
+    run->qualitySignals = qualityOrder;
     run->indexRow = indexRow;
     run->request = signalsRequest(columns, indexRow);
     run->sheet = &active.sheet;
@@ -481,7 +586,9 @@ void SignalsController::endThreadedRun() {
     if (result == 1) {
         for (Signal signal : run->signals)
             m_screening->SignalSelected[index(signal)] = false;
-        runCount = static_cast<int>(run->signals.size());
+        for (QualitySignal signal : run->qualitySignals)
+            m_screening->qualitySelected[static_cast<std::size_t>(signal)] = false;
+        runCount = static_cast<int>(run->signals.size() + run->qualitySignals.size());
         if (m_doneListener && run->sheet)
             m_doneListener(*run->sheet, run->request);
     }

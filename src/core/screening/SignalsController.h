@@ -5,6 +5,7 @@
 #include "engine/RunScheduler.h"
 #include "screening/ActiveWorksheet.h"
 #include "screening/IndicatorColor.h"
+#include "screening/RegressionQualitySignals.h"
 #include "screening/SignalsService.h"
 
 #include <array>
@@ -126,6 +127,17 @@ public:
 
     bool isSelected(Signal signal) const;
     IndicatorColor indicator(Signal signal) const;
+
+    // The "Regression quality" group: its own selection (Select All and Clear All are the
+    // twelve signals'), period and data points fields, run after the twelve against the same
+    // index row. Opening leaves its selection as the session left it.
+    const std::string &qualityPeriodText(QualitySignal signal) const;
+    void setQualityPeriodText(QualitySignal signal, const std::string &text);
+    const std::string &qualityDataPointsText(QualitySignal signal) const;
+    void setQualityDataPointsText(QualitySignal signal, const std::string &text);
+    void toggleQualitySignal(QualitySignal signal);
+    bool isQualitySelected(QualitySignal signal) const;
+    IndicatorColor qualityIndicator(QualitySignal signal) const;
     bool isBusy() const;
     // A run started with a poster stopped at a row boundary and waits for resume() or close().
     bool isPaused() const;
@@ -160,7 +172,8 @@ private:
                                  const std::vector<SignalColumn> &ran);
     void run(const ActiveWorksheet *active);
     void startThreadedRun(const ActiveWorksheet &active, const std::vector<SignalColumn> &columns,
-                          const std::vector<Signal> &order, int indexRow);
+                          const std::vector<Signal> &order,
+                          const std::vector<QualitySignal> &qualityOrder, int indexRow);
     // A batch of the run's rows was written: the progress is told.
     void rowsWritten();
     // The run's rows stopped coming: it pauses, places its columns or ends.
@@ -173,6 +186,11 @@ private:
     void post(void (SignalsController::*step)());
     int chooseIndexRow(const ActiveWorksheet &active);
     SignalsFields fields() const;
+    QualityFields qualityFields() const;
+    // The quality measures of a run that ended with every row done are deselected, and their
+    // periods and data points kept.
+    void qualityRunDone(const std::vector<QualitySignal> &order,
+                        const std::vector<SignalColumn> &columns);
     SignalsRequest signalsRequest(const std::vector<SignalColumn> &columns, int indexRow) const;
     // Tells the navigation listener where a run that could not start sends the user.
     void followNavigation(Navigation navigation);
@@ -189,6 +207,8 @@ private:
     std::string m_periodsAgoText;
     std::string m_asOfText;
     std::string m_indexRowText;
+    std::array<std::string, QualitySignalCount> m_qualityPeriodTexts;
+    std::array<std::string, QualitySignalCount> m_qualityDataPointsTexts;
     std::string m_status;
     std::function<void(const std::string &)> m_statusListener;
     std::function<void(const RunProgress &)> m_progressListener;

@@ -35,6 +35,8 @@ struct SplitScreen {
     Screen universe;
     std::vector<StepOptions> screening;
     bool adjustedClose = false;
+    // An add or open after the screening began, which no date could rerun; -1 for none.
+    int lateStep = -1;
 };
 
 SplitScreen splitScreen(const Screen &screen, const CheckedScreen &checked) {
@@ -48,6 +50,8 @@ SplitScreen splitScreen(const Screen &screen, const CheckedScreen &checked) {
             split.universe.steps.push_back(screen.steps[i]);
             continue;
         }
+        if (makesRows && split.lateStep < 0)
+            split.lateStep = static_cast<int>(i);
         split.screening.push_back(step);
         split.adjustedClose = split.adjustedClose || step.adjusted;
     }
@@ -194,6 +198,13 @@ SweepResult runSweep(const SweepRequest &request, PriceFileCache &cache) {
         return result;
     }
     const SplitScreen split = splitScreen(request.screen, checked);
+    if (split.lateStep >= 0) {
+        const std::size_t late = static_cast<std::size_t>(split.lateStep);
+        result.problem = "step " + std::to_string(late + 1) + " (" + checked.steps[late].command +
+                         ") comes after the screening began: a sweep makes its universe with the "
+                         "steps before the first signals, rank or filter";
+        return result;
+    }
     Sheet universe;
     if (std::optional<std::string> problem =
             makeUniverse(request, split.universe, cache, universe)) {

@@ -11,8 +11,10 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace winnow::gui {
@@ -44,7 +46,12 @@ AddIssuesFileDialog::AddIssuesFileDialog(DialogEnvironment environment, QWidget 
 QSize AddIssuesFileDialog::openingSize() const {
     // Room for the issue list's usual columns, within the screen it opens on, and never less
     // than the layout needs.
-    QSize size(800, 460);
+    // The grid's columns as fitted to the listing, its headings and scroll bar, and the frame.
+    int columns = m_grid->verticalHeader()->sizeHint().width() +
+                  m_grid->verticalScrollBar()->sizeHint().width() + 48;
+    for (int column = 0; column < 9; ++column)
+        columns += m_grid->columnWidth(column);
+    QSize size(std::max(800, columns), 520);
     if (const QScreen *shown = screen()) {
         const QSize room = shown->availableSize() - QSize(16, 48);
         size = size.boundedTo(room);
@@ -233,6 +240,8 @@ void AddIssuesFileDialog::changeDirectory() {
     m_controller.finishChangeDirectory(directory);
     showList();
     updateFromController();
+    // Wider columns of the new listing widen the dialog, within the screen.
+    resize(size().expandedTo(openingSize()));
 }
 
 void AddIssuesFileDialog::add(void (AddIssuesFileController::*action)(Sheet *, SheetSelection *)) {

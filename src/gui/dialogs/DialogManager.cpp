@@ -101,16 +101,22 @@ void DialogManager::refreshWorksheetsInSteps() {
     WorksheetView *active = m_window.activeWorksheetView();
     if (!active)
         return;
-    fitColumnsFrom(active, 1);
+    // The widths fitted are part of the run's undo step, taken once they are done.
+    active->document().holdSteps();
+    fitColumnsFrom(active, 1, &active->document());
 }
 
-void DialogManager::fitColumnsFrom(const QPointer<WorksheetView> &view, int firstColumn) {
+void DialogManager::fitColumnsFrom(const QPointer<WorksheetView> &view, int firstColumn,
+                                   const QPointer<WorksheetDocumentHost> &document) {
     // Each turn fits the columns it has time for. The next comes on a timer rather than as a
     // posted task, which the event loop would take before the timers and input waiting.
     constexpr qint64 FittingMilliseconds = 20;
     constexpr int StepDelay = 1;
-    if (!view)
+    if (!view) {
+        if (document)
+            document->releaseSteps();
         return;
+    }
     QElapsedTimer clock;
     clock.start();
     // The used columns and those with a heading, as a fitting of them all takes them.
@@ -128,12 +134,16 @@ void DialogManager::fitColumnsFrom(const QPointer<WorksheetView> &view, int firs
         ++column;
     }
     if (column <= lastColumn) {
-        QTimer::singleShot(StepDelay, this, [this, view, column] { fitColumnsFrom(view, column); });
+        QTimer::singleShot(StepDelay, this, [this, view, column, document] {
+            fitColumnsFrom(view, column, document);
+        });
         return;
     }
-    QTimer::singleShot(StepDelay, this, [this, view] {
+    QTimer::singleShot(StepDelay, this, [this, view, document] {
         if (view)
             showChanges(*view, false);
+        if (document)
+            document->releaseSteps();
     });
 }
 

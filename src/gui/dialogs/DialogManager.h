@@ -14,6 +14,7 @@ class ProgramContext;
 class RankDialog;
 class SelectRowDialog;
 class SignalsDialog;
+class WorksheetDocumentHost;
 class WorksheetView;
 
 // The screening and import dialogs of a main window. It opens them on the window's active
@@ -54,7 +55,10 @@ private:
     // loop, the rest once they all are: after a run over a whole market, fitting every column
     // at once would keep events waiting for the time of all.
     void refreshWorksheetsInSteps();
-    void fitColumnsFrom(const QPointer<WorksheetView> &view, int firstColumn);
+    // The document's undo steps are held while the columns are fitted, and released at the
+    // end, also when the view closed meanwhile.
+    void fitColumnsFrom(const QPointer<WorksheetView> &view, int firstColumn,
+                        const QPointer<WorksheetDocumentHost> &document);
     void showChanges(WorksheetView &view, bool fit) const;
     void place(QWidget *dialog, int step) const;
 

@@ -6,6 +6,7 @@
 #include "DialogWidgets.h"
 #include "FittingScrollArea.h"
 #include "ProgramContext.h"
+#include "RegressionQualityGroup.h"
 #include "RunInputGuard.h"
 #include "app/Settings.h"
 #include "engine/ParameterCheck.h"
@@ -123,6 +124,7 @@ void SignalsDialog::createWidgets() {
 
     m_status = makeStatusLine(3, this);
     m_progressBar = makeRowProgressBar(this);
+    m_qualityGroup = new RegressionQualityGroup(m_controller, this);
 }
 
 void SignalsDialog::createLayout() {
@@ -169,6 +171,8 @@ void SignalsDialog::createLayout() {
     grid->addLayout(indexRow, top + 9, 4);
     grid->addWidget(m_pause, top + 10, 4);
     grid->addWidget(m_close, top + 11, 4);
+    // The measures of Alpha's and Beta's fit, a group of their own below the twelve.
+    grid->addWidget(m_qualityGroup, FirstSignalRow + RankingSignalCount, 0, 1, 5);
     // Tab follows the column as it is shown, the Index Row field before Pause and Close.
     setTabOrder(m_defaults, m_indexRowField);
     setTabOrder(m_indexRowField, m_pause);
@@ -319,6 +323,7 @@ void SignalsDialog::updateFromController() {
         if (m_dataPointsFields[i])
             showFieldText(m_dataPointsFields[i], m_controller.dataPointsText(signal));
     }
+    m_qualityGroup->updateFromController();
     showFieldText(m_periodsAgoField, m_controller.periodsAgoText());
     showFieldText(m_indexRowField, m_controller.indexRowText());
     showFieldText(m_asOfField, m_controller.asOfText());

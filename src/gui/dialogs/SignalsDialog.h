@@ -17,6 +17,7 @@ class QSpinBox;
 namespace winnow::gui {
 
 class DialogButton;
+class RegressionQualityGroup;
 class RunInputGuard;
 
 // The modeless "Signals for Ranking" dialog: the user picks any of twelve signals and their
@@ -87,6 +88,7 @@ private:
     DialogButton *m_pause = nullptr;
     DialogButton *m_close = nullptr;
     QSpinBox *m_threadsField = nullptr;
+    RegressionQualityGroup *m_qualityGroup = nullptr;
 
     // A run is in progress (paused or not); the dialog was closed while the run was being
     // started.

@@ -126,7 +126,7 @@ void ChartWindow::showChart(ChartData chart, int row) {
 }
 
 QString ChartWindow::tabText() const {
-    const QString title = windowTitle();
+    QString title = windowTitle();
     if (!canFollowSelection())
         return title;
     const QString issue = QString::fromStdString(m_graph->view().chart().graph.IssueName).trimmed();

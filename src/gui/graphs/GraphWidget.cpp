@@ -290,7 +290,19 @@ void GraphWidget::contextMenuEvent(QContextMenuEvent *event) {
         reset = menu.addAction(tr("&Reset Zoom\t0"));
         zoomOut->setEnabled(m_view->zoom() > 1.0);
     }
+    QAction *betaError = nullptr;
+    if (m_view->type() == GraphType::ScatterGraph) {
+        menu.addSeparator();
+        betaError = menu.addAction(tr("Show Beta's Standard &Error"));
+        betaError->setCheckable(true);
+        betaError->setChecked(m_view->chart().showBetaError);
+    }
     QAction *chosen = menu.exec(event->globalPos());
+    if (chosen && chosen == betaError) {
+        m_view->setShowsBetaError(betaError->isChecked());
+        repaintGraph();
+        return;
+    }
     if (chosen && chosen == zoomIn)
         zoom(1.25);
     else if (chosen && chosen == zoomOut)

@@ -45,8 +45,8 @@ TEST(AlphaBetaPlotTest, ThreePanelsShareOneMappingHeightWithBandsBetween) {
     EXPECT_LE(p.ratioTop + p.height, p.ratioLine);
     EXPECT_EQ(p.ratioLine, 500 - drawn.layout.axisBand());
     EXPECT_EQ(drawn.drawing.geometry,
-              (PlotGeometry{p.issueLine, p.indexLine, p.ratioLine, p.issueTop, p.height, 0,
-                            drawn.drawing.axis.rightEdge}));
+              (PlotGeometry{p.issueLine, p.indexLine, p.ratioLine, p.issueTop, p.height,
+                            drawn.drawing.axis.offset, drawn.drawing.axis.rightEdge}));
 
     const CanvasOperation *index = drawn.canvas.findText("Index File=INDEX");
     ASSERT_NE(index, nullptr);

@@ -66,9 +66,10 @@ TEST(PriceVolumeChartTest, PanelsLeaveABandForTheirTextsAndTheDates) {
         double(panels.priceLine - drawn.layout.plotTop) /
             (panels.volumeLine - panels.volumeFrame + panels.priceLine - drawn.layout.plotTop),
         0.75, 0.02);
-    EXPECT_EQ(drawn.drawing.geometry,
-              (PlotGeometry{panels.priceLine, panels.volumeLine, -1, panels.priceTop,
-                            panels.priceHeight, 0, drawn.drawing.axis.rightEdge}));
+    EXPECT_EQ(
+        drawn.drawing.geometry,
+        (PlotGeometry{panels.priceLine, panels.volumeLine, -1, panels.priceTop, panels.priceHeight,
+                      drawn.drawing.axis.offset, drawn.drawing.axis.rightEdge}));
     EXPECT_NE(drawn.canvas.findText("Issue File=ACME"), nullptr);
     const CanvasOperation *volume = drawn.canvas.findText("Volume");
     ASSERT_NE(volume, nullptr);
@@ -165,9 +166,15 @@ TEST(PriceVolumeChartTest, PointsSpreadOverTheWidthOrScrollWhenTheyDoNotFit) {
         const std::vector<CanvasOperation> dots = drawn.dots();
         ASSERT_FALSE(dots.empty()) << test.what;
         if (test.points * TimeAxis::SmallestStep <= width) {
-            // Every point shows, the last one step left of the edge.
+            // Every point shows, the last one step left of the edge; points far apart move in
+            // so that the first one's volume bar is drawn whole.
             EXPECT_DOUBLE_EQ(axis.pointStep, double(width) / test.points) << test.what;
-            EXPECT_EQ(axis.offset, 0);
+            EXPECT_EQ(axis.offset, std::min(0, axis.left - (toPixel(axis.pointStep * 0.3) + 1)));
+            for (const CanvasOperation &bar : drawn.canvas.operationsOf(Kind::Rectangle)) {
+                if (bar.brush == CanvasBrush::Volume) {
+                    EXPECT_GE(std::min(bar.x1, bar.x2), 0) << test.what;
+                }
+            }
             EXPECT_EQ(static_cast<int>(dots.size()), test.points) << test.what;
             EXPECT_GE(dots.back().x1 + 1, axis.rightEdge - axis.pointStep - 1) << test.what;
         } else {

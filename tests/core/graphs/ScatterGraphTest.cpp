@@ -163,5 +163,60 @@ TEST(ScatterGraphTest, AlphaAndBetaAreWrittenOrUndefinedAndOnlyDefinedOnesDrawAL
     EXPECT_NE(draw(scatterData({}, 0, 1)).canvas.findText("Index File=INDEX"), nullptr);
 }
 
+// With Beta's standard error shown, the text gives it and a bar of plus and minus one error
+// stands at the line's right end: alpha 0, beta 0.5 +/- 0.25 over -2..2 at u = 2 spans the
+// returns 0.5 to 1.5. Without it, or without an error, the chart is as before.
+TEST(ScatterGraphTest, BetasStandardErrorIsShownAsABarAtTheLinesEnd) {
+    ChartData chart = scatterData({{-2.0f, -2.0f}, {2.0f, 2.0f}}, 0.0f, 0.5f);
+    chart.graph.betaStandardError = 0.25f;
+    const auto regressionLines = [](const Drawn &drawn) {
+        int count = 0;
+        for (const CanvasOperation &line : drawn.canvas.operationsOf(Kind::Line))
+            count += line.pen == CanvasPen::Regression ? 1 : 0;
+        return count;
+    };
+    const Drawn plain = draw(chart);
+    EXPECT_EQ(plain.canvas.findText("Alpha = ")->text, "Alpha = 0.000, Beta = 0.500");
+    EXPECT_EQ(regressionLines(plain), 1);
+
+    chart.showBetaError = true;
+    const Drawn shown = draw(chart);
+    EXPECT_EQ(shown.canvas.findText("Alpha = ")->text, "Alpha = 0.000, Beta = 0.500 +/- 0.250");
+    // The line, the bar and its two caps.
+    ASSERT_EQ(regressionLines(shown), 4);
+    std::vector<CanvasOperation> lines;
+    for (const CanvasOperation &line : shown.canvas.operationsOf(Kind::Line)) {
+        if (line.pen == CanvasPen::Regression)
+            lines.push_back(line);
+    }
+    const CanvasOperation &bar = lines[1];
+    const double height = shown.bottom() - shown.top();
+    EXPECT_EQ(bar.x1, shown.right());
+    EXPECT_EQ(bar.x2, shown.right());
+    // Up runs from 2 at the top to -2 at the bottom.
+    EXPECT_NEAR(bar.y1, shown.top() + (2.0 - 0.5) / 4.0 * height, 1.0);
+    EXPECT_NEAR(bar.y2, shown.top() + (2.0 - 1.5) / 4.0 * height, 1.0);
+
+    // A bar that would reach out of the plot at the line's end moves in along the line:
+    // beta 1 +/- 0.25 up to 2 fits from u = 1.6 in.
+    chart.graph.BetaValue = 1.0f;
+    const Drawn moved = draw(chart);
+    std::vector<CanvasOperation> movedLines;
+    for (const CanvasOperation &line : moved.canvas.operationsOf(Kind::Line)) {
+        if (line.pen == CanvasPen::Regression)
+            movedLines.push_back(line);
+    }
+    ASSERT_EQ(movedLines.size(), 4u);
+    const double width = moved.right() - moved.left();
+    EXPECT_LT(movedLines[1].x1, moved.right());
+    EXPECT_GE(movedLines[1].x1, moved.left() + (2.0 + 1.5) / 4.0 * width - 1.0);
+    EXPECT_GE(std::min(movedLines[1].y1, movedLines[1].y2), moved.top());
+
+    chart.graph.BetaValue = 0.5f;
+    chart.graph.betaStandardError = 1e8f;
+    EXPECT_EQ(regressionLines(draw(chart)), 1);
+    EXPECT_EQ(draw(chart).canvas.findText("Alpha = ")->text, "Alpha = 0.000, Beta = 0.500");
+}
+
 } // namespace
 } // namespace winnow

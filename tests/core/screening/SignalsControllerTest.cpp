@@ -5,6 +5,7 @@
 #include "app/Settings.h"
 #include "demodata/DemoDataGenerator.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <system_error>
@@ -559,6 +560,70 @@ TEST_F(SignalsControllerTest, FindsSignalsByCaptionOrOperation) {
     };
     for (const Case &c : cases)
         EXPECT_EQ(SignalsController::findSignal(c.name), c.signal) << c.name;
+}
+
+} // namespace
+} // namespace winnow
+
+namespace winnow {
+namespace {
+
+// The "Regression quality" group runs after the twelve against the same index row, with its
+// own selection and fields, and leaves the twelve as they were.
+TEST_F(SignalsControllerTest, RegressionQualityGroupRunsAfterTheTwelve) {
+    addIssues("");
+    sheet.setRowHeading(1, "index");
+    m_dialog.open(&active);
+    // Nothing of the group is selected until the user picks it; Select All is the twelve's.
+    for (const QualitySignalInfo &entry : qualitySignalTable()) {
+        EXPECT_FALSE(m_dialog.isQualitySelected(entry.signal)) << entry.caption;
+        EXPECT_EQ(m_dialog.qualityPeriodText(entry.signal), "5");
+        EXPECT_EQ(m_dialog.qualityDataPointsText(entry.signal), "40");
+    }
+    recordStatuses();
+    select({Signal::Beta});
+    m_dialog.toggleQualitySignal(QualitySignal::BetaStdErr);
+    m_dialog.toggleQualitySignal(QualitySignal::RSquared);
+    m_dialog.setQualityDataPointsText(QualitySignal::RSquared, "60");
+    m_dialog.setIndexRowText("");
+    m_dialog.periodsAgo(&active);
+
+    EXPECT_EQ(headings(8, 10), (Texts{"BetaP1", "RSquaredP1", "BetaStdErrP1"}));
+    EXPECT_EQ(m_dialog.status(), "Done. The current index row is 1");
+    // The statuses are told in run order: the twelve's, then the group's.
+    const auto told = [this](const std::string &text) {
+        return std::find(m_statuses.begin(), m_statuses.end(), text) - m_statuses.begin();
+    };
+    EXPECT_LT(told("Please wait - Generating Beta for all rows."),
+              told("Please wait - Generating R Squared for all rows."));
+    EXPECT_LT(told("Please wait - Generating R Squared for all rows."),
+              told("Please wait - Generating Beta Std Error for all rows."));
+    EXPECT_FALSE(m_dialog.isQualitySelected(QualitySignal::RSquared));
+    EXPECT_FALSE(m_dialog.isQualitySelected(QualitySignal::BetaStdErr));
+    EXPECT_EQ(screening.qualityDataPoints[0], 60);
+    for (int row = 2; row <= 5; ++row) {
+        EXPECT_NE(sheet.cellText(row, 9).rfind("0.", 0), std::string::npos) << row;
+        EXPECT_EQ(sheet.cellText(row, 10).find("Error"), std::string::npos) << row;
+    }
+
+    // A measure alone still needs the index row, as Alpha and Beta do.
+    addIssues("");
+    m_dialog.clearAll();
+    m_dialog.toggleQualitySignal(QualitySignal::Correlation);
+    m_dialog.setIndexRowText("");
+    m_dialog.current(&active);
+    EXPECT_EQ(sheet.columnHeading(8), "");
+    EXPECT_TRUE(m_dialog.isQualitySelected(QualitySignal::Correlation));
+
+    // A field without a number is named, and nothing runs.
+    m_dialog.setQualityPeriodText(QualitySignal::Correlation, "x");
+    m_dialog.current(&active);
+    EXPECT_NE(m_dialog.status().find("Period of Correlation"), std::string::npos)
+        << m_dialog.status();
+
+    m_dialog.setDefaults();
+    EXPECT_EQ(m_dialog.qualityPeriodText(QualitySignal::Correlation), "5");
+    EXPECT_EQ(m_dialog.qualityDataPointsText(QualitySignal::RSquared), "40");
 }
 
 } // namespace

@@ -188,6 +188,12 @@ TEST(ScreenSweep, WhatStopsASweepBeforeItStarts) {
     result = runSweep(request, fixture.fileCache);
     EXPECT_EQ(result.problem,
               "the screen has no index row: a sweep takes its dates from the index");
+    request.screen =
+        screenOver(fixture, "[[step]]\ncommand = \"signals\"\nsignal = [\"Volume\"]\n"
+                            "[[step]]\ncommand = \"open\"\nsheet = \"universe.wnw\"\n");
+    result = runSweep(request, fixture.fileCache);
+    EXPECT_EQ(result.problem, "step 3 (open) comes after the screening began: a sweep makes its "
+                              "universe with the steps before the first signals, rank or filter");
 }
 
 } // namespace

@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace winnow {
+
+// The date numbers of price records (years since 1900 x 10000 + month x 100 + day, so
+// 1240105 is 5 January 2024) as days, weekdays and ISO texts, for the data audit.
+
+// Days since 1 January 1970 of a date number; nothing for a number that is no date.
+std::optional<std::int64_t> dayNumberOf(float dateNumber);
+
+// The same for the dates of a series, which mostly stay in the month of the date before: the
+// days before the month are worked out once a month.
+class DayNumbers {
+public:
+    std::optional<std::int64_t> of(float dateNumber);
+
+private:
+    std::int64_t m_monthKey = -1; // years x 100 + month of the last month worked out
+    int m_monthDays = 0;
+    std::int64_t m_monthStart = 0;
+};
+
+// The weekdays (Monday to Friday) of the days strictly between two day numbers.
+std::int64_t weekdaysBetween(std::int64_t earlier, std::int64_t later);
+
+// "2024-01-05"; a number that is no date is written as it stands ("0", "1241399").
+std::string isoDateText(float dateNumber);
+
+} // namespace winnow
