@@ -37,10 +37,11 @@ enum Step : unsigned {
 void checkValues(const winnow::FormulaEngine &engine, const std::vector<std::string> &texts) {
     for (int cell = 0; cell < static_cast<int>(texts.size()); ++cell) {
         const winnow::FormulaCell at{cell / (Columns - 1) + 1, cell % (Columns - 1) + 2};
+        const winnow::FormulaValue value = engine.value(at);
         if (winnow::FormulaEngine::isFormula(texts[static_cast<std::size_t>(cell)]) &&
-            engine.value(at).kind == winnow::FormulaValue::Kind::Empty)
+            value.kind == winnow::FormulaValue::Kind::Empty)
             std::abort();
-        (void)engine.value(at).toText();
+        (void)value.toText();
     }
 }
 
