@@ -3,6 +3,8 @@
 //   - a "Current" run of the twelve signals over 1,000 issues of 2,500 daily lines, as ASCII
 //     text files and as CSV files in the download form (goal: CSV within 1.3 x ASCII), on one
 //     thread and on every core;
+//   - beside the run, the data audit of the same rows (goal: at most twice the run on as many
+//     threads) and the physical floor, every file read whole once;
 //   - reading one file of each kind whole, and a CSV file indexed for its newest record;
 //   - the 1,000 CSV files of the run opened in turn, each read for its 120 newest records;
 //   - a CSV file of 200,000 lines indexed for a window of its newest records, in date order
@@ -14,6 +16,7 @@
 // temporary directory when that is not set, and reused while they are complete.
 
 #include "app/SilentUserInteraction.h"
+#include "audit/DataAudit.h"
 #include "demodata/VendorFileWriter.h"
 #include "engine/OperationState.h"
 #include "engine/RowOperationDriver.h"
@@ -22,6 +25,7 @@
 #include "marketdata/CsvPriceFile.h"
 #include "marketdata/IndexedCsvFile.h"
 #include "marketdata/PriceFileCache.h"
+#include "marketdata/ReadOnlyFile.h"
 #include "marketdata/TextPriceFile.h"
 #include "worksheet/Sheet.h"
 
@@ -186,6 +190,45 @@ void runOf(benchmark::State &state, bool csv, int threads) {
     state.counters["threads"] = threads;
 }
 
+// The physical floor beside the run and the audit: every file of the rows read whole once,
+// one after the other.
+void floorOf(benchmark::State &state, bool csv) {
+    const Sheet &rows = csv ? runUniverse().csv : runUniverse().ascii;
+    std::vector<std::string> paths;
+    for (int row = 1; row <= RunIssues + 1; ++row)
+        paths.push_back(rows.cellText(row, 2));
+    std::string bytes;
+    for (auto _ : state) {
+        std::size_t total = 0;
+        for (const std::string &path : paths) {
+            ReadOnlyFile file;
+            if (file.open(path) && file.readAll(bytes))
+                total += bytes.size();
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["issues"] = RunIssues;
+}
+
+// The data audit of every row, beside the run of the same files (goal: at most twice the
+// run on as many threads).
+void auditOf(benchmark::State &state, bool csv, int threads) {
+    const Sheet &rows = csv ? runUniverse().csv : runUniverse().ascii;
+    AuditRequest request;
+    request.sources = auditSourcesOfSheet(rows, 1, rows.lastUsedRow());
+    request.threads = threads;
+    for (auto _ : state) {
+        const AuditResult result = runDataAudit(request);
+        if (!result.unreadable.empty()) {
+            state.SkipWithError("a file of the rows could not be read");
+            return;
+        }
+        benchmark::DoNotOptimize(result.findings.size());
+    }
+    state.counters["issues"] = RunIssues;
+    state.counters["threads"] = threads;
+}
+
 void readOneFile(benchmark::State &state, bool csv) {
     const Sheet &rows = csv ? runUniverse().csv : runUniverse().ascii;
     const std::string path = rows.cellText(2, 2);
@@ -329,6 +372,19 @@ void registerAll() {
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
             ->Iterations(3);
+        benchmark::RegisterBenchmark((base + "/1000/Floor").c_str(), floorOf, csv)
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime()
+            ->Iterations(3);
+        for (int threads : {1, cores}) {
+            const std::string name =
+                base + (threads == 1 ? "/1000/AuditOneThread" : "/1000/AuditAllCores");
+            benchmark::RegisterBenchmark(name.c_str(), auditOf, csv, threads)
+                ->Unit(benchmark::kMillisecond)
+                ->MeasureProcessCPUTime()
+                ->UseRealTime()
+                ->Iterations(3);
+        }
         benchmark::RegisterBenchmark((base + "/ReadOneFile").c_str(), readOneFile, csv)
             ->Unit(benchmark::kMicrosecond);
     }

@@ -12,6 +12,7 @@
 #include "journal/JournalPath.h"
 #include "journal/JournalRecording.h"
 #include "marketdata/PriceFileCache.h"
+#include "report/JournalReport.h"
 #include "report/ReportFile.h"
 #include "report/ScreenReport.h"
 #include "screen/ScreenDataStamp.h"
@@ -38,10 +39,10 @@ struct RunOptions {
     bool csv = false;
     bool quiet = false;
     bool ifNewData = false;
-    bool journal = true;
-    std::optional<std::string> journalPath;
     std::string report;
     PaperSize paper = PaperSize::A4;
+    bool journal = true;
+    std::optional<std::string> journalPath;
 };
 
 std::optional<std::string> readRunOptions(const std::vector<std::string> &arguments,
@@ -121,33 +122,12 @@ void keepStamp(const std::filesystem::path &path, const std::string &stamp, std:
             << (problem.empty() ? std::string() : " (" + problem + ")") << '\n';
 }
 
-// Records the run in the journal. The worksheet is written by then: a journal that cannot
-// take the run (a full disk, a read-only or damaged file) fails the run all the same.
-bool recordInJournal(const Screen &screen, const ScreenRunResult &result, const RunOptions &options,
-                     std::ostream &err) {
-    const std::filesystem::path path = chooseJournalPath(options.journalPath, {});
-    const JournalRunFacts facts{screen.name,
-                                screenStepsHash(screen),
-                                options.asOf ? isoDateText(*options.asOf) : std::string(),
-                                journalTimeNow(),
-                                WINNOW_VERSION,
-                                screen.folder.string()};
-    const JournalRecordingResult recording =
-        recordScreenResult(path, result.sheet, facts, JournalMarks::NotWanted);
-    if (recording.problem) {
-        err << Prefix << recording.problem->what() << '\n';
-        return false;
-    }
-    if (!options.quiet)
-        err << Prefix << "recorded as run " << *recording.run << " in " << path.string() << '\n';
-    return true;
-}
-
 // The run's report: the resulting worksheet's, named after the screen, with its steps and
 // the data it ran on. The charts' runs tell nobody of a row they cannot read: the report's
 // notes say it.
 bool writeScreenReport(const Screen &screen, const RunOptions &options, const Sheet &result,
-                       const std::string &stamp, std::ostream &err) {
+                       const std::string &stamp, const std::optional<JournalDiff> &changes,
+                       std::ostream &err) {
     Sheet sheet;
     sheet.copyAllFrom(result);
     WorksheetReportRequest request = screenReportRequest(screen, options.asOf);
@@ -161,6 +141,8 @@ bool writeScreenReport(const Screen &screen, const RunOptions &options, const Sh
     driver.setThreadCount(options.threads);
     Report report = buildWorksheetReport(request, driver);
     addScreenData(report, stamp);
+    if (changes)
+        addJournalChanges(report, *changes);
     const std::string error = writeReportFile(report, options.report, options.paper);
     if (!error.empty()) {
         err << Prefix << error << '\n';
@@ -169,6 +151,32 @@ bool writeScreenReport(const Screen &screen, const RunOptions &options, const Sh
     if (!options.quiet)
         err << "Wrote the report (" << report.picks.size() << " picks) to " << options.report
             << '\n';
+    return true;
+}
+
+// Records the run in the journal and gives what changed since the screen's run before (when
+// the report wants it). The worksheet is written by then: a journal that cannot take the run
+// (a full disk, a read-only or damaged file) fails the run all the same.
+bool recordInJournal(const Screen &screen, const ScreenRunResult &result, const RunOptions &options,
+                     std::optional<JournalDiff> &changes, std::ostream &err) {
+    const std::filesystem::path path = chooseJournalPath(options.journalPath, {});
+    const JournalRunFacts facts{screen.name,
+                                screenStepsHash(screen),
+                                options.asOf ? isoDateText(*options.asOf) : std::string(),
+                                journalTimeNow(),
+                                WINNOW_VERSION,
+                                screen.folder.string()};
+    const JournalRecordingResult recording =
+        recordScreenResult(path, result.sheet, facts,
+                           options.report.empty() ? JournalMarks::NotWanted : JournalMarks::Wanted);
+    if (recording.problem) {
+        err << Prefix << recording.problem->what() << '\n';
+        return false;
+    }
+    if (!options.quiet)
+        err << Prefix << "recorded as run " << *recording.run << " in " << path.string() << '\n';
+    if (!options.report.empty())
+        changes = recording.diff;
     return true;
 }
 
@@ -221,13 +229,16 @@ int runScreenRun(const std::vector<std::string> &arguments, std::istream &, std:
     }
     if (!writeWorksheet(result.sheet, options.output, options.csv, out, "screen run", err))
         return 2;
-    if (!options.report.empty() &&
-        !writeScreenReport(*screen, options, result.sheet,
-                           stamp.empty() ? screenDataStamp(*screen) : stamp, err))
-        return 2;
     if (options.ifNewData)
         keepStamp(stampPath, stamp, err);
-    if (options.journal && !recordInJournal(*screen, result, options, err))
+    std::optional<JournalDiff> changes;
+    const bool recorded =
+        !options.journal || recordInJournal(*screen, result, options, changes, err);
+    if (!options.report.empty() &&
+        !writeScreenReport(*screen, options, result.sheet,
+                           stamp.empty() ? screenDataStamp(*screen) : stamp, changes, err))
+        return 2;
+    if (!recorded)
         return 1;
     return 0;
 }

@@ -1,15 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ArgumentReader.h"
+#include "BuildVersion.h"
 #include "PipelineSupport.h"
 #include "ScreenCommand.h"
 #include "ScreenSupport.h"
 #include "app/AtomicFileWriter.h"
 #include "app/Settings.h"
 #include "marketdata/PriceFileCache.h"
+#include "report/ReportFile.h"
+#include "report/SweepReport.h"
 #include "sweep/ScreenSweep.h"
 #include "worksheet/Sheet.h"
 #include "worksheet/export/WorksheetExport.h"
 
+#include <ctime>
 #include <ostream>
 
 namespace winnow::cli {
@@ -29,6 +33,8 @@ struct SweepOptions {
     std::string output;
     std::string passers;
     std::string xlsx;
+    std::string report;
+    PaperSize paper = PaperSize::A4;
     bool quiet = false;
 };
 
@@ -67,6 +73,14 @@ std::optional<std::string> readSweepOptions(const std::vector<std::string> &argu
                                                             : options.xlsx;
             if (!reader.value(target) || target.empty())
                 return argument + " needs a file";
+        } else if (argument == "--report") {
+            if (!reader.value(options.report) || !reportFormatOf(options.report))
+                return "--report needs a file ending in .html or .pdf";
+        } else if (argument == "--paper") {
+            std::optional<PaperSize> paper;
+            if (!reader.value(value) || !(paper = paperSizeNamed(value)))
+                return "--paper needs a4 or letter";
+            options.paper = *paper;
         } else if (argument == "-q" || argument == "--quiet") {
             options.quiet = true;
         } else if (options.file.empty() && !argument.empty() && argument[0] != '-') {
@@ -136,6 +150,20 @@ int runScreenSweep(const std::vector<std::string> &arguments, std::istream &, st
             return 2;
         }
     }
+    if (!options.report.empty()) {
+        SweepReportRequest reportRequest;
+        reportRequest.hold = options.hold;
+        reportRequest.every = options.every;
+        reportRequest.source = options.file;
+        reportRequest.programVersion = "winnow2 " WINNOW_VERSION;
+        reportRequest.ranAt = reportTimeText(std::time(nullptr));
+        const std::string problem = writeReportFile(
+            buildSweepReport(*screen, result, reportRequest), options.report, options.paper);
+        if (!problem.empty()) {
+            err << Prefix << problem << '\n';
+            return 2;
+        }
+    }
     out << sweepSummaryText(result.summary, options.hold, options.every);
     if (result.survivorshipWarning)
         out << SurvivorshipWarning << '\n';
@@ -148,7 +176,8 @@ ScreenSubcommand screenSweepSubcommand() {
     return {Name,
             "winnow2-cli screen sweep FILE --from YYYY-MM-DD --to YYYY-MM-DD [--every N]\n"
             "                         [--hold H] [--threads N] -o OUT.csv [--passers FILE.csv]\n"
-            "                         [--xlsx FILE.xlsx]",
+            "                         [--xlsx FILE.xlsx] [--report FILE.html|FILE.pdf [--paper "
+            "a4|letter]]",
             "run the screen as of every index date in a range and measure its picks' returns",
             {
                 {{"--from"}, "YYYY-MM-DD", "the first as-of date"},
@@ -159,6 +188,8 @@ ScreenSubcommand screenSweepSubcommand() {
                 {{"-o"}, "OUT.csv", "the table: Date,Passed,MeanReturn,IndexReturn,Excess,HitRate"},
                 {{"--passers"}, "FILE.csv", "the picks: Date,Rank,Symbol,Issue,Return"},
                 {{"--xlsx"}, "FILE.xlsx", "the table as an XLSX workbook"},
+                {{"--report"}, "FILE", "the sweep's report, .html or .pdf"},
+                {{"--paper"}, "PAPER", "the report's PDF paper: a4 (default) or letter"},
             },
             runScreenSweep};
 }

@@ -464,7 +464,7 @@ ScreenWindow *MainWindow::showScreenWindow(ScreenWindow *window) {
             [this, window] { openSweepDialog(window->editor().screen()); });
     connect(window, &ScreenWindow::runFinished, this,
             [this, window = QPointer<ScreenWindow>(window)](
-                std::shared_ptr<const ScreenRunResult> result, const QString &title) {
+                const std::shared_ptr<const ScreenRunResult> &result, const QString &title) {
                 WorksheetView *view = fileNew();
                 if (!view)
                     return;

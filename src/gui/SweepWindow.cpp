@@ -2,7 +2,7 @@
 #include "SweepWindow.h"
 
 #include "SweepTableModel.h"
-#include "graphs/DateSeriesWidget.h"
+#include "graphs/DatedValuesWidget.h"
 #include "sweep/ScreenSweep.h"
 #include "sweep/SweepCharts.h"
 #include "worksheet/Sheet.h"
@@ -68,10 +68,10 @@ SweepWindow::SweepWindow(std::shared_ptr<const SweepResult> result, const std::s
     splitter->addWidget(m_table);
 
     auto *charts = new QSplitter(Qt::Vertical);
-    m_picksChart = new DateSeriesWidget(sweepPicksChart(m_result->dates, screenName));
+    m_picksChart = new DatedValuesWidget(sweepPicksChart(m_result->dates, screenName));
     m_picksChart->setObjectName(QStringLiteral("sweepPicksChart"));
     m_compoundedChart =
-        new DateSeriesWidget(sweepCompoundedChart(m_result->dates, screenName, every));
+        new DatedValuesWidget(sweepCompoundedChart(m_result->dates, screenName, every));
     m_compoundedChart->setObjectName(QStringLiteral("sweepCompoundedChart"));
     charts->addWidget(m_picksChart);
     charts->addWidget(m_compoundedChart);

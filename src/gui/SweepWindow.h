@@ -17,7 +17,7 @@ struct SweepResult;
 
 namespace winnow::gui {
 
-class DateSeriesWidget;
+class DatedValuesWidget;
 class SweepTableModel;
 
 // The result of a sweep: the table of its dates (through a model), the summary's lines (with
@@ -35,8 +35,8 @@ public:
     const SweepResult &result() const { return *m_result; }
     QTableView *table() const { return m_table; }
     QString summaryText() const;
-    DateSeriesWidget *picksChart() const { return m_picksChart; }
-    DateSeriesWidget *compoundedChart() const { return m_compoundedChart; }
+    DatedValuesWidget *picksChart() const { return m_picksChart; }
+    DatedValuesWidget *compoundedChart() const { return m_compoundedChart; }
 
     // Writes the table to an XLSX workbook; the problem, or empty when written.
     QString exportXlsx(const QString &path) const;
@@ -53,8 +53,8 @@ private:
     QLabel *m_summary = nullptr;
     QTableView *m_table = nullptr;
     SweepTableModel *m_model = nullptr;
-    DateSeriesWidget *m_picksChart = nullptr;
-    DateSeriesWidget *m_compoundedChart = nullptr;
+    DatedValuesWidget *m_picksChart = nullptr;
+    DatedValuesWidget *m_compoundedChart = nullptr;
 };
 
 } // namespace winnow::gui

@@ -136,11 +136,16 @@ TEST_F(ReportCommandFixture, AScreenRunWritesItsReportWithItsStepsAndData) {
                                   "[[step]]\ncommand = \"signals\"\nindex-row = 1\n"
                                   "signal = [\"Alpha\", \"Beta\"]\n"
                                   "[[step]]\ncommand = \"rank\"\ncolumn = \"Alpha\"\ntop = 5\n");
-    const testing::CliRun run =
-        runCliIn(scratch, {"-q", "screen", "run", "leaders.wscreen", "--as-of", "2026-06-30", "-o",
-                           "out.wnw", "--report", "leaders.html"});
+    const auto runScreen = [&](const std::vector<std::string> &more) {
+        std::vector<std::string> arguments = {"-q",      "screen",     "run", "leaders.wscreen",
+                                              "--as-of", "2026-06-30", "-o",  "out.wnw"};
+        arguments.insert(arguments.end(), more.begin(), more.end());
+        return runCliIn(scratch, arguments);
+    };
+    const testing::CliRun run = runScreen({"--no-journal", "--report", "leaders.html"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::string page = TemporaryDirectory::readFile(scratch / "leaders.html");
+    EXPECT_EQ(page.find("id=\"changes\""), std::string::npos) << "no journal, no changes";
     EXPECT_NE(page.find("<h1><bdi>Leaders &lt;b&gt;&amp;amp;&lt;/b&gt;</bdi></h1>"),
               std::string::npos);
     EXPECT_NE(page.find("Top &#39;alpha&#39; issues"), std::string::npos);
@@ -148,6 +153,29 @@ TEST_F(ReportCommandFixture, AScreenRunWritesItsReportWithItsStepsAndData) {
     EXPECT_NE(page.find("winnow2-cli rank SHEET --column Alpha --top 5 -o SHEET\n"),
               std::string::npos);
     EXPECT_NE(page.find("data files the screen&#39;s steps read"), std::string::npos);
+
+    // Recorded twice in a journal, the second run's report says what stayed: the four issues
+    // of the top five rows (the index is one of them), by their names without the blanks
+    // that pad them.
+    const std::string journal = (scratch / "journal.sqlite").string();
+    ASSERT_EQ(runScreen({"--journal", journal}).status, 0);
+    ASSERT_EQ(runScreen({"--journal", journal, "--report", "again.html"}).status, 0);
+    const std::string again = TemporaryDirectory::readFile(scratch / "again.html");
+    EXPECT_NE(again.find("Previous run: <bdi>run 1</bdi>"), std::string::npos);
+    EXPECT_NE(again.find("<h3>Kept (4)</h3>"), std::string::npos);
+    EXPECT_NE(again.find("</bdi> (2 runs in a row)</li>"), std::string::npos);
+    EXPECT_EQ(again.find(" </bdi>"), std::string::npos);
+
+    // A sweep's report: its table of dates, its charts and its summary.
+    const testing::CliRun sweep = runCliIn(
+        scratch, {"-q", "screen", "sweep", "leaders.wscreen", "--from", "2026-05-01", "--to",
+                  "2026-06-30", "--every", "10", "-o", "sweep.csv", "--report", "sweep.html"});
+    ASSERT_EQ(sweep.status, 0) << sweep.err;
+    const std::string swept = TemporaryDirectory::readFile(scratch / "sweep.html");
+    EXPECT_NE(swept.find("id=\"sweep\""), std::string::npos);
+    EXPECT_NE(swept.find("Picks per date"), std::string::npos);
+    EXPECT_NE(swept.find("<li>Mean hit rate: "), std::string::npos);
+    EXPECT_NE(swept.find("<button type=\"button\"><bdi>Excess</bdi></button>"), std::string::npos);
 
     const testing::CliRun refused = runCliIn(
         scratch, {"screen", "run", "leaders.wscreen", "-o", "out.wnw", "--report", "x.doc"});

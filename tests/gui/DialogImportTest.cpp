@@ -277,6 +277,8 @@ void DialogImportTest::typesAPathAndReturnGoesThere() {
     QStringList offered;
     QString afterUp;
     bool stayedOpen = false;
+    QStringList bookmarked;
+    QStringList unbookmarked;
     auto ran = onModal(QStringLiteral("DirectorySelectionDialog"), [&](QDialog *walk) {
         auto *walkDialog = qobject_cast<DirectorySelectionDialog *>(walk);
         QLineEdit *path = walkDialog->pathBox();
@@ -307,6 +309,12 @@ void DialogImportTest::typesAPathAndReturnGoesThere() {
         // Return while the completions are offered goes there too.
         QTest::keyClick(walkDialog->completer()->popup(), Qt::Key_Return);
         stayedOpen = walk->isVisible();
+        // A bookmark of the folder shown goes into the list at the bottom, and back out.
+        click(walk, "bookmark");
+        bookmarked = itemsOf(walkDialog->placeList());
+        click(walk, "bookmark");
+        unbookmarked = itemsOf(walkDialog->placeList());
+        path->setFocus();
         QTest::keyClick(path, Qt::Key_Return); // and now presses "Change!"
     });
     click(&dialog, "changeDirectory");
@@ -316,6 +324,8 @@ void DialogImportTest::typesAPathAndReturnGoesThere() {
     QCOMPARE(afterUp, root());
     QCOMPARE(offered, QStringList{dataPath(QStringLiteral("XMASTER"))});
     QVERIFY(stayedOpen);
+    QCOMPARE(bookmarked, QStringList{QStringLiteral("\u2605 ") + dataPath(QStringLiteral("MS"))});
+    QVERIFY(unbookmarked.isEmpty());
     QCOMPARE(text(&dialog, "directory"), dataPath(QStringLiteral("MS")));
     QCOMPARE(text(&dialog, "count"), QStringLiteral("13"));
     QCOMPARE(program.context->import().folders.recent(),

@@ -10,8 +10,8 @@
 #include "ScreenWindow.h"
 #include "SweepDialog.h"
 #include "demodata/DemoDataGenerator.h"
-#include "graphs/DateSeriesChart.h"
-#include "graphs/DateSeriesWidget.h"
+#include "graphs/DatedValuesChart.h"
+#include "graphs/DatedValuesWidget.h"
 #include "marketdata/PriceFileCache.h"
 #include "screen/ScreenFile.h"
 #include "sweep/ScreenSweep.h"
@@ -201,7 +201,7 @@ void SweepWindowTest::sweepsIntoAResultWindow() {
     // Both charts are drawn over the sweep's dates; a row of the table moves their cursors.
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    for (DateSeriesWidget *chart : {window->picksChart(), window->compoundedChart()}) {
+    for (DatedValuesWidget *chart : {window->picksChart(), window->compoundedChart()}) {
         QCOMPARE(chart->chart().dates.size(), expected.dates.size());
         const QImage picture = chart->picture();
         QVERIFY(!picture.isNull());

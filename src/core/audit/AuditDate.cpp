@@ -57,27 +57,14 @@ std::optional<std::int64_t> dayNumberOf(float dateNumber) {
     return daysBeforeYear(year) + BeforeMonth[month - 1] + leapDay + day - 1;
 }
 
-std::optional<std::int64_t> DayNumbers::of(float dateNumber) {
-    if (!(dateNumber >= 0.0f && dateNumber <= 99991231.0f))
-        return std::nullopt;
-    const auto value = static_cast<std::int64_t>(dateNumber);
-    if (static_cast<float>(value) != dateNumber)
-        return std::nullopt;
-    const std::int64_t monthKey = value / 100;
-    const int day = static_cast<int>(value - monthKey * 100);
-    if (monthKey != m_monthKey) {
-        const std::optional<std::int64_t> first =
-            dayNumberOf(static_cast<float>(monthKey * 100 + 1));
-        m_monthKey = monthKey;
-        m_monthDays = 0; // a month that is none holds no day
-        if (!first)
-            return std::nullopt;
-        m_monthStart = *first;
-        m_monthDays = daysInMonth(1900 + monthKey / 100, static_cast<int>(monthKey % 100));
-    }
-    if (day < 1 || day > m_monthDays)
-        return std::nullopt;
-    return m_monthStart + day - 1;
+void DayNumbers::workOutMonth(std::int64_t monthKey) {
+    const std::optional<std::int64_t> first = dayNumberOf(static_cast<float>(monthKey * 100 + 1));
+    m_monthKey = monthKey;
+    m_monthDays = 0; // a month that is none holds no day
+    if (!first)
+        return;
+    m_monthStart = *first;
+    m_monthDays = daysInMonth(1900 + monthKey / 100, static_cast<int>(monthKey % 100));
 }
 
 std::int64_t weekdaysBetween(std::int64_t earlier, std::int64_t later) {

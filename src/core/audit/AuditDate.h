@@ -17,9 +17,27 @@ std::optional<std::int64_t> dayNumberOf(float dateNumber);
 // days before the month are worked out once a month.
 class DayNumbers {
 public:
-    std::optional<std::int64_t> of(float dateNumber);
+    // Inline for a day of the month worked out last, as every record of a series asks.
+    std::optional<std::int64_t> of(float dateNumber) {
+        if (!(dateNumber >= 0.0f && dateNumber <= 99991231.0f))
+            return std::nullopt;
+        const auto value = static_cast<std::int64_t>(dateNumber);
+        if (static_cast<float>(value) != dateNumber)
+            return std::nullopt;
+        const std::int64_t monthKey = value / 100;
+        const int day = static_cast<int>(value - monthKey * 100);
+        if (monthKey != m_monthKey)
+            workOutMonth(monthKey);
+        if (day < 1 || day > m_monthDays)
+            return std::nullopt;
+        return m_monthStart + day - 1;
+    }
 
 private:
+    // Makes monthKey the month worked out last: its first day and its days (none for a
+    // month that is none).
+    void workOutMonth(std::int64_t monthKey);
+
     std::int64_t m_monthKey = -1; // years x 100 + month of the last month worked out
     int m_monthDays = 0;
     std::int64_t m_monthStart = 0;

@@ -2,7 +2,6 @@
 #include "audit/AuditSource.h"
 
 #include "engine/LoadedBinarySeries.h"
-#include "engine/LoadedTextSeries.h"
 #include "marketdata/BinaryIssueFiles.h"
 #include "marketdata/BinaryPriceFile.h"
 #include "marketdata/CsvPriceFile.h"
@@ -15,6 +14,7 @@
 #include <algorithm>
 #include <charconv>
 #include <memory>
+#include <string_view>
 
 namespace winnow {
 
@@ -34,7 +34,8 @@ std::string fileStem(const std::string &path) {
     return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-bool readBinarySeries(const AuditSource &source, FileOperations &files, AuditedSeries &series,
+bool readBinarySeries(const AuditSource &source, FileOperations &files,
+                      DirectoryListings::Lookup &directories, AuditedSeries &series,
                       std::string &errorText) {
     const int recordLength = source.recordLength;
     if (recordLength < 1) {
@@ -46,10 +47,14 @@ bool readBinarySeries(const AuditSource &source, FileOperations &files, AuditedS
         return false;
     }
     const BinaryIssueFiles issueFiles = binaryIssueFilesOf(source.path);
-    FieldLayout layout;
-    if (!ReadFieldLayout(source.dataType, issueFiles.layoutFile, recordLength, source.fieldCount,
-                         layout, errorText))
+    FieldLayoutChange change;
+    const std::string layoutFile =
+        source.fieldCount < 1 ? std::string() : directories.locate(issueFiles.layoutFile);
+    if (!readFoundFieldLayoutChange(source.dataType, layoutFile, recordLength, source.fieldCount,
+                                    change, errorText, files))
         return false;
+    FieldLayout layout;
+    change.applyTo(layout);
     if (!fieldWithinRecord(layout.Date, recordLength) ||
         !fieldWithinRecord(layout.Close, recordLength)) {
         errorText = ErrorText::FieldBeyondRecordLength;
@@ -82,25 +87,27 @@ bool readBinarySeries(const AuditSource &source, FileOperations &files, AuditedS
 
 bool readTextSeries(const AuditSource &source, FileOperations &files, AuditedSeries &series,
                     std::string &errorText) {
-    auto file = std::make_unique<TextPriceFile>();
-    file->setReadBuffer(std::move(series.readBuffer));
-    if (!file->open(source.path, errorText, files)) {
-        series.readBuffer = file->takeReadBuffer();
+    TextPriceFile file;
+    file.setReadBuffer(std::move(series.readBuffer));
+    if (!file.open(source.path, errorText, files)) {
+        series.readBuffer = file.takeReadBuffer();
         return false;
     }
-    // Every line parsed in one walk, plain numbers by the engine's short loop.
-    TextLines lines(std::move(file));
-    {
-        ParsedTextLines parsed(lines);
-        parsed.parseAll();
-        const std::int64_t count = lines.lineCount();
-        series.records.reserve(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)));
-        for (std::int64_t k = FirstTextDataLine; k < count; ++k) {
-            if (const std::optional<PriceRecord> &record = parsed.parsedRecord(k))
-                series.records.push_back(*record);
-        }
+    // Every line parsed in one forward walk over the bytes read, plain numbers by the
+    // engine's short loop, each data line's record put straight into the series (whose room
+    // is kept from file to file): as a computation reads them, a line is a record when it
+    // begins with its five numbers, its open left at 0.
+    series.records.reserve(static_cast<std::size_t>(std::max<std::int64_t>(file.lineCount(), 0)));
+    std::string_view rest = file.content();
+    while (!rest.empty()) {
+        const std::size_t feed = rest.find('\n');
+        const std::size_t length = feed == std::string_view::npos ? rest.size() : feed + 1;
+        PriceRecord parsed;
+        if (ParseDataLine(rest.substr(0, length), parsed) == 5)
+            series.records.push_back(parsed);
+        rest.remove_prefix(length);
     }
-    series.readBuffer = lines.takeReadBuffer();
+    series.readBuffer = file.takeReadBuffer();
     return true;
 }
 
@@ -162,7 +169,8 @@ std::vector<AuditSource> auditSourcesOfSheet(const Sheet &sheet, int first, int 
 }
 
 bool readAuditedSeries(const AuditSource &source, bool adjustedClose, FileOperations &files,
-                       AuditedSeries &series, std::string &errorText) {
+                       DirectoryListings::Lookup &directories, AuditedSeries &series,
+                       std::string &errorText) {
     // The series' room is kept from file to file.
     series.records.clear();
     series.reorderedLines = 0;
@@ -171,7 +179,7 @@ bool readAuditedSeries(const AuditSource &source, bool adjustedClose, FileOperat
     series.issue = source.issue;
     series.periodicity = source.periodicity;
     if (isBinaryDataType(source.dataType))
-        return readBinarySeries(source, files, series, errorText);
+        return readBinarySeries(source, files, directories, series, errorText);
     if (isTextDataType(source.dataType))
         return readTextSeries(source, files, series, errorText);
     if (source.dataType == DataType::Csv)

@@ -4,6 +4,7 @@
 #include "app/DataType.h"
 #include "app/FileOperations.h"
 #include "audit/SeriesAudit.h"
+#include "marketdata/DirectoryListings.h"
 
 #include <filesystem>
 #include <string>
@@ -41,8 +42,12 @@ std::vector<AuditSource> auditSourcesOfSheet(const Sheet &sheet, int first, int 
 // through its layout file (or the standard layout of its field count), a text file's lines,
 // a CSV file in date order (on its Adj Close when adjustedClose is set). Returns false with
 // errorText (the readers' own texts) when the file cannot be read; CSI and other types give
-// no records.
+// no records. A binary issue's layout file is looked up in the listings of its directory,
+// each directory listed once for the audit, as a run looks it up (real vendor directories
+// often hold no layout files, and a missing one would otherwise cost a scan of the directory
+// for every issue).
 bool readAuditedSeries(const AuditSource &source, bool adjustedClose, FileOperations &files,
-                       AuditedSeries &series, std::string &errorText);
+                       DirectoryListings::Lookup &directories, AuditedSeries &series,
+                       std::string &errorText);
 
 } // namespace winnow

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "audit/DataAudit.h"
 
+#include "audit/AuditSource.h"
 #include "audit/SeriesAudit.h"
+#include "marketdata/DirectoryListings.h"
 
 #include <algorithm>
 #include <atomic>
@@ -23,11 +25,11 @@ struct SourceOutcome {
 };
 
 SourceOutcome auditOne(const AuditSource &source, bool adjustedClose, FileOperations &files,
-                       AuditedSeries &series) {
+                       DirectoryListings::Lookup &directories, AuditedSeries &series) {
     SourceOutcome outcome;
     try {
         outcome.readable =
-            readAuditedSeries(source, adjustedClose, files, series, outcome.errorText);
+            readAuditedSeries(source, adjustedClose, files, directories, series, outcome.errorText);
     } catch (const std::bad_alloc &) {
         outcome.readable = false;
         outcome.errorText = "Error - not enough memory to read the file.";
@@ -67,12 +69,16 @@ AuditResult runDataAudit(const AuditRequest &request, FileOperations &files) {
     const std::vector<AuditSource> &sources = request.sources;
     std::vector<SourceOutcome> outcomes(sources.size());
     // Each worker claims the next source and writes only its own outcome; the series it reads
-    // into is its own too, its room reused from file to file.
+    // into is its own too, its room reused from file to file. The listings of the data
+    // directories are shared (each directory listed once, by the first worker that looks in
+    // it); each worker keeps its own lookup in them.
+    DirectoryListings listings(files);
     std::atomic<std::size_t> next{0};
     const auto work = [&] {
         AuditedSeries series;
+        DirectoryListings::Lookup directories(listings);
         for (std::size_t k = next++; k < sources.size(); k = next++)
-            outcomes[k] = auditOne(sources[k], request.adjustedClose, files, series);
+            outcomes[k] = auditOne(sources[k], request.adjustedClose, files, directories, series);
     };
     const int threads = threadCount(request.threads, sources.size());
     {

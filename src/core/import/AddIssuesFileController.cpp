@@ -155,6 +155,7 @@ AddIssuesRequest AddIssuesFileController::request(const std::string &directory) 
     request.useAdjustedClose = m_settings->useAdjustedClose;
     request.audit = true;
     request.status = [this](const std::string &text) { setStatus(text); };
+    request.progress = m_progressListener;
     return request;
 }
 

@@ -45,6 +45,10 @@ public:
     void setDoneListener(std::function<void(Sheet &, const AddIssuesRequest &)> listener) {
         m_doneListener = std::move(listener);
     }
+    // Told as a long listing goes on (CSV trees: before each file); false cancels it.
+    void setProgressListener(std::function<bool(std::size_t done, std::size_t total)> listener) {
+        m_progressListener = std::move(listener);
+    }
     void setStatusListener(std::function<void(const std::string &)> listener) {
         m_statusListener = std::move(listener);
     }
@@ -113,6 +117,7 @@ private:
     std::string m_directoryText;
     std::string m_status;
     std::function<void(const std::string &)> m_statusListener;
+    std::function<bool(std::size_t, std::size_t)> m_progressListener;
     bool m_asIndex = false;
     bool m_closed = false;
     int m_refusedNames = 0;

@@ -318,7 +318,8 @@ AddIssuesListing listIssuesToAdd(const AddIssuesRequest &request, UserInteractio
     IssueListing listed =
         request.dataType == DataType::Csv
             ? listCsvIssues(request.directory,
-                            CsvListingWalk{request.includeSubfolders, request.followLinks}, capture)
+                            CsvListingWalk{request.includeSubfolders, request.followLinks}, capture,
+                            systemFileOperations(), request.progress)
             : ListDirectoryIssues(request.dataType, request.directory, capture);
     listing.completed = listed.completed;
     listing.issues = std::move(listed.issues);

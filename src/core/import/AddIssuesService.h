@@ -44,6 +44,8 @@ struct AddIssuesRequest {
     // command of its own for it.
     bool audit = false;
     std::function<void(const std::string &)> status;
+    // CSV listings: told before each file is read; false cancels the listing.
+    std::function<bool(std::size_t done, std::size_t total)> progress;
 };
 
 // What a listing of a request's directory gave: the issues in list order, whether the

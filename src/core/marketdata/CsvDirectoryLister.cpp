@@ -366,7 +366,8 @@ bool startsWithCsvHeader(std::string_view text) {
 } // namespace
 
 IssueListing listCsvIssues(const std::string &directory, const CsvListingWalk &options,
-                           UserInteraction &user, FileOperations &files) {
+                           UserInteraction &user, FileOperations &files,
+                           const CsvListingProgress &progress) {
     Walk walk{&files, options, directory, {}, {}, {}, {}, {}};
     walkTree(walk);
     std::sort(walk.paths.begin(), walk.paths.end(), pathLess);
@@ -376,7 +377,14 @@ IssueListing listCsvIssues(const std::string &directory, const CsvListingWalk &o
     std::string bytes;
     int leftOut = 0;
     std::vector<std::pair<std::string, CsvDateOrder>> reordered;
-    for (const std::string &path : walk.paths) {
+    for (std::size_t done = 0; done < walk.paths.size(); ++done) {
+        const std::string &path = walk.paths[done];
+        if (progress && !progress(done, walk.paths.size())) {
+            listing.completed = false;
+            listing.issues.clear();
+            user.showStatus(CsvListingStopped);
+            return listing;
+        }
         // Listed with the reason it cannot be used rather than left out without a word.
         const Reading reading = readListedFile(files, joinPath(directory, path), bytes);
         const bool readable = reading == Reading::Read;

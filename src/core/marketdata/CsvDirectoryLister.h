@@ -5,6 +5,8 @@
 #include "marketdata/DirectoryIssueLister.h"
 #include "marketdata/ErrorTexts.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace winnow {
@@ -18,6 +20,14 @@ struct CsvListingWalk {
     bool includeSubfolders = false;
     bool followLinks = false;
 };
+
+// Told before each file of a listing is read, with the files read and the files found; false
+// stops the listing, which is then incomplete and says so (CsvListingStopped).
+using CsvListingProgress = std::function<bool(std::size_t done, std::size_t total)>;
+
+// The status text of a listing its progress stopped.
+inline constexpr char CsvListingStopped[] =
+    "The listing was cancelled. Change to the directory again to list it.";
 
 // The error of a file the listing cannot read, as the text listing gives one; and of a
 // ".csv" file whose first line is no price header, the text the engine gives it.
@@ -52,7 +62,8 @@ inline constexpr const char *CsvTooLargeFileText = ErrorText::TextFileTooLarge;
 // already: a loop, a link to "/" or one out of the tree is walked no further, and the links
 // that lead out are named in the notice.
 IssueListing listCsvIssues(const std::string &directory, const CsvListingWalk &walk,
-                           UserInteraction &user, FileOperations &files = systemFileOperations());
+                           UserInteraction &user, FileOperations &files = systemFileOperations(),
+                           const CsvListingProgress &progress = {});
 
 // The same, links to folders not followed.
 IssueListing listCsvIssues(const std::string &directory, bool includeSubfolders,

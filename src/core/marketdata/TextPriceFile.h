@@ -82,6 +82,11 @@ public:
 
     std::int64_t lineCount() const { return m_lineCount; }
 
+    // The whole file as text mode reads it, its lines one after the other, when it was read
+    // whole (opened or loaded without a cache, or set); empty for a file read through its
+    // line index. The text lasts until the next call that reads or resets this file.
+    std::string_view content() const { return m_index ? std::string_view() : m_content; }
+
     // Line k, its line feed included; empty when k is outside the file.
     // The text lasts until the next call on this file.
     std::string_view line(std::int64_t k) const;

@@ -194,7 +194,7 @@ void appendTable(std::string &html, const Report &report) {
     html += "<p class=\"table-note\">" + std::to_string(table.rows.size()) + " rows in rank order";
     if (!report.rankedHeading.empty())
         html += ", ranked by " + isolated(report.rankedHeading);
-    html += "; the picks are shaded.";
+    html += report.picks.empty() ? "." : "; the picks are shaded.";
     if (!table.directoryPrefix.empty())
         html +=
             " The files of the Directory column are in " + isolated(table.directoryPrefix) + ".";
@@ -272,7 +272,9 @@ std::string htmlReport(const Report &report) {
     appendTable(html, report);
 
     html += "<section id=\"picks\">\n<h2>" + text(sectionHeading(ReportSection::Picks)) + "</h2>\n";
-    if (report.pickCharts.empty())
+    if (!report.picksNote.empty())
+        html += "<p>" + text(report.picksNote) + "</p>\n";
+    else if (report.pickCharts.empty())
         html += "<p>No pick has a chart.</p>\n";
     else
         appendCharts(html, report.pickCharts);
@@ -298,6 +300,19 @@ std::string htmlReport(const Report &report) {
         appendChangeList(html, "New", journal.added, false);
         appendChangeList(html, "Kept", journal.kept, true);
         appendChangeList(html, "Dropped", journal.dropped, false);
+        html += "</section>\n";
+    }
+
+    if (report.sweep) {
+        html +=
+            "<section id=\"sweep\">\n<h2>" + text(sectionHeading(ReportSection::Sweep)) + "</h2>\n";
+        appendCharts(html, report.sweep->charts);
+        html += "<ul class=\"summary\">\n";
+        for (const std::string &line : report.sweep->summary)
+            html += "<li>" + text(line) + "</li>\n";
+        html += "</ul>\n";
+        if (!report.sweep->warning.empty())
+            html += "<p class=\"notes\">" + text(report.sweep->warning) + "</p>\n";
         html += "</section>\n";
     }
 

@@ -39,8 +39,16 @@ std::string fingerprintsHash(const JournalRun &run, int &files, std::string &las
     return files > 0 ? std::string(text) : std::string();
 }
 
+// The blanks that pad the vendors' names show as nothing and are left out.
+std::string withoutPadding(std::string text) {
+    const std::size_t last = text.find_last_not_of(" \t");
+    text.erase(last == std::string::npos ? 0 : last + 1);
+    return text;
+}
+
 ReportChange changeOf(const JournalDiffEntry &entry) {
-    return {entry.issue.symbolOrName(), entry.issue.name, static_cast<int>(entry.streak)};
+    return {withoutPadding(entry.issue.symbolOrName()), withoutPadding(entry.issue.name),
+            static_cast<int>(entry.streak)};
 }
 
 } // namespace
@@ -76,10 +84,15 @@ void addJournalRun(Report &report, const RecordedRun &recorded, const JournalDif
         if (!lastDate.empty())
             report.data.lastDate = lastDate;
     }
-    if (!run.programVersion.empty())
+    // A run made by another version than the report's says so.
+    if (!run.programVersion.empty() &&
+        report.programVersion.find(run.programVersion) == std::string::npos)
         report.programVersion = run.programVersion + " (run); " + report.programVersion;
     report.stepsNote = "The journal keeps the hash of the screen's steps: " + run.stepsHash + ".";
+    addJournalChanges(report, diff);
+}
 
+void addJournalChanges(Report &report, const JournalDiff &diff) {
     ReportJournal journal;
     if (diff.runA)
         journal.previousRun = "run " + std::to_string(*diff.runA);

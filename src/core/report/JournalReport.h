@@ -18,4 +18,7 @@ WorksheetReportRequest journalReportRequest(const RecordedRun &recorded);
 // since the screen's previous run, from the journal's diff of the two runs.
 void addJournalRun(Report &report, const RecordedRun &recorded, const JournalDiff &diff);
 
+// Adds the changes section alone: the picks new, kept and dropped in the diff.
+void addJournalChanges(Report &report, const JournalDiff &diff);
+
 } // namespace winnow

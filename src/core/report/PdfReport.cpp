@@ -466,7 +466,7 @@ void writeTable(PageFlow &flow, const Report &report) {
     std::string caption = std::to_string(table.rows.size()) + " rows in rank order";
     if (!report.rankedHeading.empty())
         caption += ", ranked by " + report.rankedHeading;
-    caption += "; the picks are shaded.";
+    caption += report.picks.empty() ? "." : "; the picks are shaded.";
     if (!table.directoryPrefix.empty())
         caption += " The files of the Directory column are in " + table.directoryPrefix + ".";
     flow.paragraph(caption, BodySize - 1.0, false, Muted);
@@ -593,7 +593,9 @@ std::string pdfReport(const Report &report, PaperSize paper) {
 
         flow.newPage();
         flow.heading(sectionHeading(ReportSection::Picks));
-        if (report.pickCharts.empty())
+        if (!report.picksNote.empty())
+            flow.paragraph(report.picksNote, BodySize);
+        else if (report.pickCharts.empty())
             flow.paragraph("No pick has a chart.", BodySize);
         for (const ReportChart &chart : report.pickCharts)
             writeChart(flow, chart);
@@ -613,6 +615,16 @@ std::string pdfReport(const Report &report, PaperSize paper) {
             writeChanges(flow, "New", report.journal->added, false);
             writeChanges(flow, "Kept", report.journal->kept, true);
             writeChanges(flow, "Dropped", report.journal->dropped, false);
+        }
+        if (report.sweep) {
+            flow.newPage();
+            flow.heading(sectionHeading(ReportSection::Sweep));
+            for (const ReportChart &chart : report.sweep->charts)
+                writeChart(flow, chart);
+            for (const std::string &line : report.sweep->summary)
+                flow.paragraph(line, BodySize);
+            if (!report.sweep->warning.empty())
+                flow.paragraph(report.sweep->warning, BodySize - 1, false, Muted);
         }
         flow.finish();
     }

@@ -17,6 +17,8 @@ const char *sectionHeading(ReportSection section) {
         return "All rows";
     case ReportSection::Changes:
         return "Changes since the previous run";
+    case ReportSection::Sweep:
+        return "Sweep";
     }
     return "";
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "graphs/ChartData.h"
+#include "graphs/DateSeriesChart.h"
 #include "graphs/RowScatterChart.h"
 #include "graphs/ValueHistogramChart.h"
 
@@ -20,6 +21,8 @@ enum class ReportChartKind {
     RowScatter,
     // The distribution of the ranked column's values.
     RankedHistogram,
+    // Values over a sweep's dates: the picks per date, the compounded returns.
+    DateSeries,
 };
 
 // One chart of a report, as plain values: what it draws, its title and the text that stands
@@ -35,6 +38,7 @@ struct ReportChart {
     std::optional<ChartData> index;
     RowScatter scatter;
     ValueHistogram histogram;
+    DateSeries series;
 };
 
 // The data a result was computed from.
@@ -83,8 +87,16 @@ struct ReportJournal {
     std::vector<ReportChange> dropped;
 };
 
+// A sweep of the screen over history: its charts, its summary's lines and the warning it
+// gives, if any.
+struct ReportSweep {
+    std::vector<ReportChart> charts;
+    std::vector<std::string> summary;
+    std::string warning;
+};
+
 // The name of a section in the order a report holds them, and its heading.
-enum class ReportSection { Screen, Steps, Result, Picks, Overview, Changes };
+enum class ReportSection { Screen, Steps, Result, Picks, Overview, Changes, Sweep };
 const char *sectionHeading(ReportSection section);
 
 // Everything a report shows, in the order it shows it. The writers take it as it is; they
@@ -109,6 +121,9 @@ struct Report {
     std::vector<ReportChart> pickCharts;
     std::vector<ReportChart> overviewCharts;
     std::optional<ReportJournal> journal;
+    std::optional<ReportSweep> sweep;
+    // Said in the picks' section where there are no pick charts to show, and why.
+    std::string picksNote;
 
     // What could not be drawn or found, for the reader: said once, under the charts.
     std::vector<std::string> notes;

@@ -19,6 +19,9 @@ void drawReportChart(Canvas &canvas, const ReportChart &chart) {
     case ReportChartKind::RankedHistogram:
         drawValueHistogram(canvas, chart.width, chart.height, chart.histogram);
         return;
+    case ReportChartKind::DateSeries:
+        drawDateSeries(canvas, chart.width, chart.height, chart.series);
+        return;
     }
 }
 

@@ -230,6 +230,8 @@ int rankedColumnOf(const Sheet &sheet) {
                  [index](int row) { return row != index; });
     int lastNumeric = 0;
     for (int column = IssueColumn::FirstDate; column <= sheet.lastUsedColumn(); ++column) {
+        if (isDateColumnHeading(sheet.columnHeading(column)))
+            continue;
         const std::vector<std::optional<double>> numbers = columnNumbers(sheet, rows, column);
         if (!holdsNumbers(numbers))
             continue;

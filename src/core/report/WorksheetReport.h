@@ -38,8 +38,8 @@ struct WorksheetReportRequest {
 };
 
 // The column a worksheet's issue rows are in the order of: of the columns from the eighth on
-// that hold numbers, the first whose values run from the highest down or from the lowest up
-// (not all equal, and not the rank-order numbers 1, 2, 3 ... a ranking may add), else the
+// that hold numbers (not dates), the first whose values run from the highest down or from the
+// lowest up (not all equal, and not the rank-order numbers 1, 2, 3 ... a ranking may add), else the
 // last that holds numbers; 0 when none does.
 int rankedColumnOf(const Sheet &sheet);
 

@@ -15,14 +15,14 @@ std::vector<CalendarDate> datesOf(const std::vector<SweepDate> &dates) {
 
 } // namespace
 
-DateSeriesChart sweepPicksChart(const std::vector<SweepDate> &dates,
-                                const std::string &screenName) {
-    DateSeriesChart chart;
+DatedValuesChart sweepPicksChart(const std::vector<SweepDate> &dates,
+                                 const std::string &screenName) {
+    DatedValuesChart chart;
     chart.title = "Picks per date - " + screenName;
-    chart.style = DateSeriesStyle::Bars;
+    chart.style = DatedValuesStyle::Bars;
     chart.dates = datesOf(dates);
     chart.decimals = 0;
-    DateSeries picks{"Picks", CanvasPen::Volume, {}};
+    DatedValues picks{"Picks", CanvasPen::Volume, {}};
     picks.values.reserve(dates.size());
     for (const SweepDate &date : dates)
         picks.values.emplace_back(static_cast<double>(date.picks.size()));
@@ -30,13 +30,13 @@ DateSeriesChart sweepPicksChart(const std::vector<SweepDate> &dates,
     return chart;
 }
 
-DateSeriesChart sweepCompoundedChart(const std::vector<SweepDate> &dates,
-                                     const std::string &screenName, int every) {
+DatedValuesChart sweepCompoundedChart(const std::vector<SweepDate> &dates,
+                                      const std::string &screenName, int every) {
     CompoundedReturns compounded = compoundedReturns(dates);
-    DateSeriesChart chart;
+    DatedValuesChart chart;
     chart.title = "Compounded return in %, rebalanced every " + std::to_string(every) +
                   (every == 1 ? " record" : " records") + " - " + screenName;
-    chart.style = DateSeriesStyle::Lines;
+    chart.style = DatedValuesStyle::Lines;
     chart.dates = datesOf(dates);
     chart.decimals = 2;
     chart.unit = "%";

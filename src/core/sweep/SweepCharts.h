@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "graphs/DateSeriesChart.h"
+#include "graphs/DatedValuesChart.h"
 #include "sweep/SweepStatistics.h"
 
 #include <string>
@@ -13,8 +13,9 @@ namespace winnow {
 // number of picks per as-of date as bars, and the compounded return of the picks against the
 // index's as two lines (compoundedReturns), both over the sweep's dates. The titles name the
 // screen; the compounded chart's names its rebalancing period.
-DateSeriesChart sweepPicksChart(const std::vector<SweepDate> &dates, const std::string &screenName);
-DateSeriesChart sweepCompoundedChart(const std::vector<SweepDate> &dates,
-                                     const std::string &screenName, int every);
+DatedValuesChart sweepPicksChart(const std::vector<SweepDate> &dates,
+                                 const std::string &screenName);
+DatedValuesChart sweepCompoundedChart(const std::vector<SweepDate> &dates,
+                                      const std::string &screenName, int every);
 
 } // namespace winnow

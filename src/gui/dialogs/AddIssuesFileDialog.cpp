@@ -9,10 +9,12 @@
 #include "SheetTableModel.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QProgressDialog>
 #include <QScreen>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -170,6 +172,8 @@ void AddIssuesFileDialog::createLayout() {
 void AddIssuesFileDialog::createConnections() {
     m_controller.setStatusListener(
         [this](const std::string &text) { m_status->setText(toQString(text)); });
+    m_controller.setProgressListener(
+        [this](std::size_t done, std::size_t total) { return showListingProgress(done, total); });
     connect(m_grid, &SheetGridView::sheetSelectionChanged, this, [this] {
         if (!m_syncingSelection)
             m_controller.selectIssue(std::max(m_gridSelection.range().firstRow, 1));
@@ -204,7 +208,30 @@ void AddIssuesFileDialog::createConnections() {
     });
 }
 
+bool AddIssuesFileDialog::showListingProgress(std::size_t done, std::size_t total) {
+    if (done == 0) {
+        m_listingClock.start();
+        return true;
+    }
+    if (!m_listingProgress) {
+        if (m_listingClock.elapsed() < ListingProgressAfterMilliseconds)
+            return true;
+        m_listingProgress =
+            new QProgressDialog(QStringLiteral("Listing the files of the directory..."),
+                                QStringLiteral("Cancel"), 0, static_cast<int>(total), this);
+        m_listingProgress->setObjectName(QStringLiteral("listingProgress"));
+        m_listingProgress->setWindowModality(Qt::WindowModal);
+        m_listingProgress->setMinimumDuration(0);
+        m_listingProgress->setAutoClose(false);
+        m_listingProgress->setAutoReset(false);
+    }
+    m_listingProgress->setValue(static_cast<int>(done));
+    QCoreApplication::processEvents();
+    return !m_listingProgress->wasCanceled();
+}
+
 void AddIssuesFileDialog::showList() {
+    delete m_listingProgress;
     m_model->refresh();
     m_grid->applySheetLayout();
     showSelection();

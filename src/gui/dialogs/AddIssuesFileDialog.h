@@ -7,11 +7,14 @@
 #include "worksheet/SheetSelection.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QPointer>
 #include <functional>
 
 class QCheckBox;
 class QFrame;
 class QLabel;
+class QProgressDialog;
 
 namespace winnow::gui {
 
@@ -74,6 +77,11 @@ private:
     QCheckBox *m_useAdjustedClose = nullptr;  // CSV only
     QFrame *m_csvChecks = nullptr;
     bool m_syncingSelection = false;
+    // A listing that takes longer than this shows its progress and can be cancelled.
+    static constexpr qint64 ListingProgressAfterMilliseconds = 300;
+    bool showListingProgress(std::size_t done, std::size_t total);
+    QElapsedTimer m_listingClock;
+    QPointer<QProgressDialog> m_listingProgress;
 };
 
 } // namespace winnow::gui

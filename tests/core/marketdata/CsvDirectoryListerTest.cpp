@@ -64,6 +64,32 @@ protected:
     testing::ScriptedUserInteraction m_user;
 };
 
+TEST_F(CsvDirectoryListerTest, ProgressIsToldPerFileAndCanStopTheListing) {
+    std::vector<std::size_t> told;
+    std::size_t found = 0;
+    const CsvListingProgress goOn = [&](std::size_t done, std::size_t total) {
+        told.push_back(done);
+        found = total;
+        return true;
+    };
+    const IssueListing whole = listCsvIssues(directory(), CsvListingWalk{true, false}, m_user,
+                                             systemFileOperations(), goOn);
+    EXPECT_TRUE(whole.completed);
+    ASSERT_GT(found, 3u);
+    EXPECT_EQ(told.size(), found);
+    EXPECT_EQ(told.front(), 0u);
+    EXPECT_EQ(told.back(), found - 1);
+
+    // Cancelled at the third file: nothing is listed, and the status says why.
+    const CsvListingProgress stop = [](std::size_t done, std::size_t) { return done < 2; };
+    const IssueListing stopped = listCsvIssues(directory(), CsvListingWalk{true, false}, m_user,
+                                               systemFileOperations(), stop);
+    EXPECT_FALSE(stopped.completed);
+    EXPECT_TRUE(stopped.issues.empty());
+    ASSERT_FALSE(m_user.statuses.empty());
+    EXPECT_EQ(m_user.statuses.back(), CsvListingStopped);
+}
+
 TEST_F(CsvDirectoryListerTest, ListsTheCsvPriceFilesOfAFolderOrATree) {
     IssueListing listing = list(directory(), false);
     EXPECT_TRUE(listing.completed);

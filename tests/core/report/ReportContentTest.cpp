@@ -6,6 +6,7 @@
 #include "report/JournalReport.h"
 #include "report/MarkupText.h"
 #include "report/PdfReport.h"
+#include "report/SweepReport.h"
 #include "screen/ScreenFile.h"
 
 #include <gtest/gtest.h>
@@ -84,11 +85,14 @@ TEST(ReportModelTest, FindsTheColumnTheRowsAreRankedBy) {
         {{{"1", "0.5"}, {"2", "0.7"}, {"3", "0.9"}}, 9}, // 8 is rank order, 9 runs up
         {{{"a", "4"}, {"b", "9"}, {"c", "1"}}, 9},       // no order: the last column of numbers
         {{{"a", "x"}, {"b", "y"}, {"c", "z"}}, 0},       // no numbers
+        {{{"1260101", "3"}, {"1250101", "1"}, {"1240101", "2"}}, 9}, // 8 holds dates
     };
     for (const Case &test : cases) {
         Sheet sheet;
         sheet.setCellText(1, 1, "ASCII");
         sheet.setRowHeading(1, "index");
+        // A column of seven-digit numbers here is one of dates, as adding issues heads it.
+        sheet.setColumnHeading(8, test.rows[0].first.size() == 7 ? "StartDate" : "Score");
         int row = 2;
         for (const auto &[eight, nine] : test.rows) {
             sheet.setCellText(row, 1, "ASCII");
@@ -311,6 +315,93 @@ TEST(ReportModelTest, WritesTheStepsAWorksheetKeepsAsCommandLines) {
     EXPECT_EQ(report.steps,
               (std::vector<std::string>{"winnow2-cli rank SHEET --column Score --top 5 -o SHEET"}));
     EXPECT_TRUE(report.stepsNote.empty());
+}
+
+} // namespace
+} // namespace winnow
+
+namespace winnow {
+namespace {
+
+SweepDate sweepDate(int day, std::vector<std::optional<double>> pickReturns,
+                    std::optional<double> indexReturn) {
+    SweepDate date;
+    date.date = {2026, 3, day};
+    int rank = 0;
+    for (const std::optional<double> &value : pickReturns) {
+        SweepPick pick;
+        pick.rank = ++rank;
+        pick.symbol = "S" + std::to_string(rank);
+        pick.forwardReturn = value;
+        pick.periodReturn = value;
+        date.picks.push_back(pick);
+    }
+    date.indexReturn = indexReturn;
+    date.indexPeriodReturn = indexReturn;
+    return date;
+}
+
+TEST(ReportSweepTest, CompoundsThePicksAndTheIndexOverTheDatesThatHaveTheirReturns) {
+    // Date 1: picks +10% and +20% (mean 15%), index +10%: 15% and 10%.
+    // Date 2: no picks (cash, 0%), index -10%: 15% and 1.1 x 0.9 - 1 = -1%.
+    // Date 3: the index's period runs past its data: nothing, and nothing compounds.
+    // Date 4: one pick without a return and one of -15% (mean -15%), index 0%:
+    //         1.15 x 0.85 - 1 = -2.25%, and -1%.
+    const std::vector<SweepDate> dates = {sweepDate(2, {10.0, 20.0}, 10.0), sweepDate(3, {}, -10.0),
+                                          sweepDate(4, {5.0}, {}),
+                                          sweepDate(5, {std::nullopt, -15.0}, 0.0)};
+    const auto [picks, index] = compoundedReturns(dates);
+    ASSERT_EQ(picks.size(), 4u);
+    EXPECT_NEAR(*picks[0], 15.0, 1e-9);
+    EXPECT_NEAR(*index[0], 10.0, 1e-9);
+    EXPECT_NEAR(*picks[1], 15.0, 1e-9);
+    EXPECT_NEAR(*index[1], -1.0, 1e-9);
+    EXPECT_FALSE(picks[2].has_value());
+    EXPECT_FALSE(index[2].has_value());
+    EXPECT_NEAR(*picks[3], -2.25, 1e-9);
+    EXPECT_NEAR(*index[3], -1.0, 1e-9);
+    // The last points are the summary's compounded returns.
+    const SweepSummary summary = summarizeSweep(dates);
+    ASSERT_TRUE(summary.picksCompounded && summary.indexCompounded);
+    EXPECT_NEAR(*summary.picksCompounded, *picks[3], 1e-9);
+    EXPECT_NEAR(*summary.indexCompounded, *index[3], 1e-9);
+}
+
+TEST(ReportSweepTest, HoldsTheDatesTableTheSweepsChartsAndItsSummary) {
+    Screen screen;
+    screen.name = "Sweep <me>";
+    ScreenStep rank;
+    rank.command = "rank";
+    rank.setArgument("column", {"Alpha"});
+    screen.steps = {rank};
+    SweepResult sweep;
+    sweep.ran = true;
+    sweep.dates = {sweepDate(2, {10.0, 20.0}, 10.0), sweepDate(3, {}, -10.0)};
+    sweep.summary = summarizeSweep(sweep.dates);
+    sweep.survivorshipWarning = true;
+    SweepReportRequest request;
+    request.hold = 5;
+    request.every = 2;
+    const Report report = buildSweepReport(screen, sweep, request);
+
+    EXPECT_EQ(report.asOf, "2026-03-03");
+    ASSERT_EQ(report.table.rows.size(), 2u);
+    EXPECT_EQ(report.table.rows[0].cells[0], "2026-03-02");
+    EXPECT_EQ(report.table.rows[0].cells[1], "2");
+    ASSERT_TRUE(report.sweep.has_value());
+    EXPECT_EQ(report.sweep->charts.size(), 2u);
+    EXPECT_FALSE(report.sweep->summary.empty());
+    EXPECT_EQ(report.sweep->warning, SurvivorshipWarning);
+
+    const std::string html = htmlReport(report);
+    EXPECT_NE(html.find("<h1><bdi>Sweep &lt;me&gt;</bdi></h1>"), std::string::npos);
+    EXPECT_GT(html.find("id=\"sweep\""), html.find("id=\"overview\""));
+    // The summary counts the dates with an excess return: the one with picks.
+    EXPECT_NE(html.find("<li>Dates: 1</li>"), std::string::npos);
+    EXPECT_EQ(countOf(html, "<svg "), 2u);
+    EXPECT_NE(html.find("winnow2-cli rank SHEET --column Alpha -o SHEET"), std::string::npos);
+    const std::string pdf = pdfReport(report, PaperSize::Letter);
+    EXPECT_EQ(pdf.rfind("%PDF-", 0), 0u);
 }
 
 } // namespace

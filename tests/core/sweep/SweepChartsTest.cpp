@@ -22,23 +22,23 @@ std::vector<SweepDate> threeDates() {
 }
 
 TEST(SweepCharts, PicksPerDateAsBars) {
-    const DateSeriesChart chart = sweepPicksChart(threeDates(), "Leaders");
+    const DatedValuesChart chart = sweepPicksChart(threeDates(), "Leaders");
     EXPECT_EQ(chart.title, "Picks per date - Leaders");
-    EXPECT_EQ(chart.style, DateSeriesStyle::Bars);
+    EXPECT_EQ(chart.style, DatedValuesStyle::Bars);
     ASSERT_EQ(chart.series.size(), 1u);
     EXPECT_EQ(chart.series[0].values, (std::vector<std::optional<double>>{2.0, 0.0, 1.0}));
     RecordingCanvas canvas;
-    EXPECT_EQ(dateSeriesReadOut(canvas, chart, 0), "2022-03-01  Picks 2");
+    EXPECT_EQ(datedValuesReadOut(canvas, chart, 0), "2022-03-01  Picks 2");
 }
 
 // The compounded lines are compoundedReturns', ending at the summary's totals.
 TEST(SweepCharts, CompoundedReturnOfThePicksAgainstTheIndex) {
     const std::vector<SweepDate> dates = threeDates();
-    const DateSeriesChart chart = sweepCompoundedChart(dates, "Leaders", 5);
+    const DatedValuesChart chart = sweepCompoundedChart(dates, "Leaders", 5);
     EXPECT_EQ(chart.title, "Compounded return in %, rebalanced every 5 records - Leaders");
     EXPECT_EQ(sweepCompoundedChart(dates, "Leaders", 1).title,
               "Compounded return in %, rebalanced every 1 record - Leaders");
-    EXPECT_EQ(chart.style, DateSeriesStyle::Lines);
+    EXPECT_EQ(chart.style, DatedValuesStyle::Lines);
     EXPECT_EQ(chart.dates.size(), 3u);
     ASSERT_EQ(chart.series.size(), 2u);
     EXPECT_EQ(chart.series[0].name, "Picks");
@@ -50,8 +50,8 @@ TEST(SweepCharts, CompoundedReturnOfThePicksAgainstTheIndex) {
     EXPECT_FALSE(chart.series[0].values[2]);
     RecordingCanvas canvas;
     // 1.05 x 1 (no pick) - 1 against 1.02 x 0.99 - 1.
-    EXPECT_EQ(dateSeriesReadOut(canvas, chart, 1), "2022-03-02  Picks 5.00%  Index 0.98%");
-    EXPECT_EQ(dateSeriesReadOut(canvas, chart, 2), "2022-03-03  Picks -  Index -");
+    EXPECT_EQ(datedValuesReadOut(canvas, chart, 1), "2022-03-02  Picks 5.00%  Index 0.98%");
+    EXPECT_EQ(datedValuesReadOut(canvas, chart, 2), "2022-03-03  Picks -  Index -");
 }
 
 } // namespace

@@ -10,8 +10,8 @@
 // The chart's types are declared only: moc reads this header, and the core's date header
 // first reached through <compare> is more than it parses.
 namespace winnow {
-struct DateSeriesChart;
-struct DateSeriesPlot;
+struct DatedValuesChart;
+struct DatedValuesPlot;
 } // namespace winnow
 
 namespace winnow::gui {
@@ -19,14 +19,14 @@ namespace winnow::gui {
 // A date series chart on the screen: the core's layout drawn through the chart canvas, a
 // cursor that follows the mouse with the read-out of the date under it, and the picture saved
 // as PNG or SVG from the context menu, as the graph views save theirs.
-class DateSeriesWidget : public QWidget {
+class DatedValuesWidget : public QWidget {
     Q_OBJECT
 
 public:
-    explicit DateSeriesWidget(DateSeriesChart chart, QWidget *parent = nullptr);
-    ~DateSeriesWidget() override;
+    explicit DatedValuesWidget(DatedValuesChart chart, QWidget *parent = nullptr);
+    ~DatedValuesWidget() override;
 
-    const DateSeriesChart &chart() const { return *m_chart; }
+    const DatedValuesChart &chart() const { return *m_chart; }
     // The date under the cursor (-1: none) and its read-out.
     int cursorPoint() const { return m_cursor; }
     QString readOut() const;
@@ -58,8 +58,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    std::unique_ptr<DateSeriesChart> m_chart;
-    std::unique_ptr<DateSeriesPlot> m_plot;
+    std::unique_ptr<DatedValuesChart> m_chart;
+    std::unique_ptr<DatedValuesPlot> m_plot;
     int m_cursor = -1;
 };
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "graphs/DateSeriesChart.h"
+#include "graphs/DatedValuesChart.h"
 
 #include "graphs/RecordingCanvas.h"
 #include "graphs/SvgCanvas.h"
@@ -20,18 +20,18 @@ std::vector<CalendarDate> days(int count) {
     return dates;
 }
 
-DateSeriesChart barsOf(const std::vector<std::optional<double>> &values) {
-    DateSeriesChart chart;
+DatedValuesChart barsOf(const std::vector<std::optional<double>> &values) {
+    DatedValuesChart chart;
     chart.title = "Picks per date";
-    chart.style = DateSeriesStyle::Bars;
+    chart.style = DatedValuesStyle::Bars;
     chart.dates = days(static_cast<int>(values.size()));
     chart.decimals = 0;
     chart.series.push_back({"Picks", CanvasPen::Volume, values});
     return chart;
 }
 
-DateSeriesChart twoLines() {
-    DateSeriesChart chart;
+DatedValuesChart twoLines() {
+    DatedValuesChart chart;
     chart.title = "Compounded return";
     chart.dates = days(5);
     chart.unit = "%";
@@ -50,9 +50,9 @@ std::vector<CanvasOperation> linesIn(const RecordingCanvas &canvas, CanvasPen pe
 }
 
 // A bar per date from the zero line, as high as its value on the scale; a zero draws none.
-TEST(DateSeriesChart, BarsGrowFromZeroInProportion) {
+TEST(DatedValuesChart, BarsGrowFromZeroInProportion) {
     RecordingCanvas canvas;
-    const DateSeriesPlot plot = drawDateSeriesChart(canvas, 480, 300, barsOf({2.0, 0.0, 4.0}));
+    const DatedValuesPlot plot = drawDatedValuesChart(canvas, 480, 300, barsOf({2.0, 0.0, 4.0}));
     ASSERT_EQ(plot.xs.size(), 3u);
     std::vector<CanvasOperation> bars;
     for (const CanvasOperation &rectangle : canvas.operationsOf(Kind::Rectangle)) {
@@ -78,9 +78,9 @@ TEST(DateSeriesChart, BarsGrowFromZeroInProportion) {
 
 // Each series is a line of its pen, broken where it has no value; the scale takes in the
 // lowest value and zero has a line of its own.
-TEST(DateSeriesChart, LinesBreakAtMissingValues) {
+TEST(DatedValuesChart, LinesBreakAtMissingValues) {
     RecordingCanvas canvas;
-    const DateSeriesPlot plot = drawDateSeriesChart(canvas, 480, 300, twoLines());
+    const DatedValuesPlot plot = drawDatedValuesChart(canvas, 480, 300, twoLines());
     const std::vector<CanvasOperation> picks = linesIn(canvas, CanvasPen::Price);
     const std::vector<CanvasOperation> index = linesIn(canvas, CanvasPen::Index);
     // The legend's stroke, then 0 to 10 and -5 to 6.
@@ -103,10 +103,10 @@ TEST(DateSeriesChart, LinesBreakAtMissingValues) {
 
 // The cursor: the date nearest the mouse, a vertical line there and the read-out of every
 // series' value at it, "-" where one has none.
-TEST(DateSeriesChart, CursorReadsOutTheValuesUnderIt) {
+TEST(DatedValuesChart, CursorReadsOutTheValuesUnderIt) {
     RecordingCanvas layout;
-    const DateSeriesChart chart = twoLines();
-    const DateSeriesPlot plot = drawDateSeriesChart(layout, 480, 300, chart);
+    const DatedValuesChart chart = twoLines();
+    const DatedValuesPlot plot = drawDatedValuesChart(layout, 480, 300, chart);
     struct Case {
         const char *where;
         int x;
@@ -122,13 +122,13 @@ TEST(DateSeriesChart, CursorReadsOutTheValuesUnderIt) {
         SCOPED_TRACE(c.where);
         EXPECT_EQ(plot.pointAt(c.x), c.point);
     }
-    EXPECT_EQ(dateSeriesReadOut(layout, chart, 1), "2021-03-02  Picks 10.00%  Index 2.00%");
-    EXPECT_EQ(dateSeriesReadOut(layout, chart, 2), "2021-03-03  Picks -  Index 3.00%");
-    EXPECT_EQ(dateSeriesReadOut(layout, chart, 5), "");
-    EXPECT_EQ(dateSeriesReadOut(layout, barsOf({3.0}), 0), "2021-03-01  Picks 3");
+    EXPECT_EQ(datedValuesReadOut(layout, chart, 1), "2021-03-02  Picks 10.00%  Index 2.00%");
+    EXPECT_EQ(datedValuesReadOut(layout, chart, 2), "2021-03-03  Picks -  Index 3.00%");
+    EXPECT_EQ(datedValuesReadOut(layout, chart, 5), "");
+    EXPECT_EQ(datedValuesReadOut(layout, barsOf({3.0}), 0), "2021-03-01  Picks 3");
 
     RecordingCanvas canvas;
-    drawDateSeriesChart(canvas, 480, 300, chart, 1);
+    drawDatedValuesChart(canvas, 480, 300, chart, 1);
     const CanvasOperation *readOut = canvas.findText("2021-03-02  Picks");
     ASSERT_TRUE(readOut);
     EXPECT_TRUE(readOut->opaque);
@@ -140,16 +140,16 @@ TEST(DateSeriesChart, CursorReadsOutTheValuesUnderIt) {
     EXPECT_EQ(cursor[0].y2, plot.bottom);
     // No cursor outside the dates.
     RecordingCanvas none;
-    drawDateSeriesChart(none, 480, 300, chart, 7);
+    drawDatedValuesChart(none, 480, 300, chart, 7);
     EXPECT_TRUE(linesIn(none, CanvasPen::Grey1).empty());
 }
 
 // Two thousand dates in a narrow window: every bar at least a pixel wide, inside the plot,
 // and the date labels apart from each other.
-TEST(DateSeriesChart, ManyDatesInANarrowWindow) {
+TEST(DatedValuesChart, ManyDatesInANarrowWindow) {
     std::vector<std::optional<double>> values(2000, 3.0);
     RecordingCanvas canvas;
-    const DateSeriesPlot plot = drawDateSeriesChart(canvas, 300, 200, barsOf(values));
+    const DatedValuesPlot plot = drawDatedValuesChart(canvas, 300, 200, barsOf(values));
     int bars = 0;
     for (const CanvasOperation &rectangle : canvas.operationsOf(Kind::Rectangle)) {
         ++bars;
@@ -169,10 +169,10 @@ TEST(DateSeriesChart, ManyDatesInANarrowWindow) {
 }
 
 // A chart without dates, or without room, says so and draws no plot.
-TEST(DateSeriesChart, NothingToPlot) {
+TEST(DatedValuesChart, NothingToPlot) {
     struct Case {
         const char *where;
-        DateSeriesChart chart;
+        DatedValuesChart chart;
         int width, height;
         const char *message;
     };
@@ -184,7 +184,7 @@ TEST(DateSeriesChart, NothingToPlot) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.where);
         RecordingCanvas canvas;
-        const DateSeriesPlot plot = drawDateSeriesChart(canvas, c.width, c.height, c.chart, 0);
+        const DatedValuesPlot plot = drawDatedValuesChart(canvas, c.width, c.height, c.chart, 0);
         EXPECT_TRUE(canvas.findText(c.message));
         EXPECT_TRUE(plot.xs.empty());
         EXPECT_EQ(plot.pointAt(plot.left), -1);
@@ -193,9 +193,9 @@ TEST(DateSeriesChart, NothingToPlot) {
 }
 
 // The same drawing on the SVG canvas, as a saved picture has it.
-TEST(DateSeriesChart, DrawsOnTheSvgCanvas) {
+TEST(DatedValuesChart, DrawsOnTheSvgCanvas) {
     SvgCanvas canvas(480, 300);
-    drawDateSeriesChart(canvas, 480, 300, twoLines(), 1);
+    drawDatedValuesChart(canvas, 480, 300, twoLines(), 1);
     const std::string document = canvas.document();
     EXPECT_NE(document.find("<svg"), std::string::npos);
     EXPECT_NE(document.find("Compounded return"), std::string::npos);

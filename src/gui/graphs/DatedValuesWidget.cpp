@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "graphs/DateSeriesWidget.h"
+#include "graphs/DatedValuesWidget.h"
 
 #include "app/AtomicFileWriter.h"
-#include "graphs/DateSeriesChart.h"
+#include "graphs/DatedValuesChart.h"
 #include "graphs/QPainterCanvas.h"
 #include "graphs/SvgCanvas.h"
 
@@ -30,10 +30,10 @@ bool writeAtomically(const QString &path, const QByteArray &bytes, QString &erro
 
 } // namespace
 
-DateSeriesWidget::DateSeriesWidget(DateSeriesChart chart, QWidget *parent)
+DatedValuesWidget::DatedValuesWidget(DatedValuesChart chart, QWidget *parent)
     : QWidget(parent)
-    , m_chart(std::make_unique<DateSeriesChart>(std::move(chart)))
-    , m_plot(std::make_unique<DateSeriesPlot>()) {
+    , m_chart(std::make_unique<DatedValuesChart>(std::move(chart)))
+    , m_plot(std::make_unique<DatedValuesPlot>()) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setToolTip(tr("Right-click to save the chart as a PNG or SVG picture."));
@@ -42,24 +42,24 @@ DateSeriesWidget::DateSeriesWidget(DateSeriesChart chart, QWidget *parent)
     };
 }
 
-DateSeriesWidget::~DateSeriesWidget() = default;
+DatedValuesWidget::~DatedValuesWidget() = default;
 
-QString DateSeriesWidget::readOut() const {
+QString DatedValuesWidget::readOut() const {
     QImage sample(1, 1, QImage::Format_RGB32);
     QPainter painter(&sample);
     painter.setFont(font());
     const QPainterCanvas canvas(painter);
-    return QString::fromStdString(dateSeriesReadOut(canvas, *m_chart, m_cursor));
+    return QString::fromStdString(datedValuesReadOut(canvas, *m_chart, m_cursor));
 }
 
-void DateSeriesWidget::moveCursorTo(int x) {
+void DatedValuesWidget::moveCursorTo(int x) {
     // The plot's places are the last paint's; before one they are the picture's.
     if (m_plot->xs.empty()) {
         QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
         QPainter painter(&image);
         painter.setFont(font());
         QPainterCanvas canvas(painter);
-        *m_plot = drawDateSeriesChart(canvas, image.width(), image.height(), *m_chart);
+        *m_plot = drawDatedValuesChart(canvas, image.width(), image.height(), *m_chart);
     }
     const int point = m_plot->pointAt(x);
     if (point == m_cursor)
@@ -68,23 +68,23 @@ void DateSeriesWidget::moveCursorTo(int x) {
     update();
 }
 
-void DateSeriesWidget::setCursorPoint(int point) {
+void DatedValuesWidget::setCursorPoint(int point) {
     const int count = static_cast<int>(m_chart->dates.size());
     m_cursor = point >= 0 && point < count ? point : -1;
     update();
 }
 
-QImage DateSeriesWidget::picture() const {
+QImage DatedValuesWidget::picture() const {
     QImage picture(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
     painter.setFont(font());
     QPainterCanvas canvas(painter);
-    drawDateSeriesChart(canvas, picture.width(), picture.height(), *m_chart);
+    drawDatedValuesChart(canvas, picture.width(), picture.height(), *m_chart);
     return picture;
 }
 
-std::string DateSeriesWidget::svgDocument() const {
+std::string DatedValuesWidget::svgDocument() const {
     const QSize size = this->size().expandedTo(QSize(1, 1));
     SvgCanvas canvas(size.width(), size.height());
     // Measured and dated as the screen is, so the saved drawing has the same labels.
@@ -94,11 +94,11 @@ std::string DateSeriesWidget::svgDocument() const {
     const QPainterCanvas screen(painter);
     canvas.setTextMeasure([&screen](std::string_view text) { return screen.textSize(text); });
     canvas.setDateFormat([&screen](const CalendarDate &date) { return screen.dateText(date); });
-    drawDateSeriesChart(canvas, size.width(), size.height(), *m_chart);
+    drawDatedValuesChart(canvas, size.width(), size.height(), *m_chart);
     return canvas.document();
 }
 
-bool DateSeriesWidget::savePng(const QString &path, QString &errorText) const {
+bool DatedValuesWidget::savePng(const QString &path, QString &errorText) const {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
@@ -109,11 +109,11 @@ bool DateSeriesWidget::savePng(const QString &path, QString &errorText) const {
     return writeAtomically(path, bytes, errorText);
 }
 
-bool DateSeriesWidget::saveSvg(const QString &path, QString &errorText) const {
+bool DatedValuesWidget::saveSvg(const QString &path, QString &errorText) const {
     return writeAtomically(path, QByteArray::fromStdString(svgDocument()), errorText);
 }
 
-bool DateSeriesWidget::savePicture(bool svg) {
+bool DatedValuesWidget::savePicture(bool svg) {
     // The title as a file name: each run of blanks, dashes and the characters file systems
     // refuse is one dash.
     QString proposal;
@@ -140,31 +140,31 @@ bool DateSeriesWidget::savePicture(bool svg) {
     return false;
 }
 
-void DateSeriesWidget::paintEvent(QPaintEvent *) {
+void DatedValuesWidget::paintEvent(QPaintEvent *) {
     QImage image(size().expandedTo(QSize(1, 1)), QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
         painter.setFont(font());
         QPainterCanvas canvas(painter);
-        *m_plot = drawDateSeriesChart(canvas, image.width(), image.height(), *m_chart, m_cursor);
+        *m_plot = drawDatedValuesChart(canvas, image.width(), image.height(), *m_chart, m_cursor);
     }
     QPainter painter(this);
     painter.drawImage(0, 0, image);
 }
 
-void DateSeriesWidget::mouseMoveEvent(QMouseEvent *event) {
+void DatedValuesWidget::mouseMoveEvent(QMouseEvent *event) {
     moveCursorTo(event->position().toPoint().x());
 }
 
-void DateSeriesWidget::leaveEvent(QEvent *) {
+void DatedValuesWidget::leaveEvent(QEvent *) {
     if (m_cursor < 0)
         return;
     m_cursor = -1;
     update();
 }
 
-void DateSeriesWidget::contextMenuEvent(QContextMenuEvent *event) {
+void DatedValuesWidget::contextMenuEvent(QContextMenuEvent *event) {
     QMenu menu(this);
     QAction *png = menu.addAction(tr("Save Picture as &PNG..."));
     QAction *svg = menu.addAction(tr("Save Picture as &SVG..."));
