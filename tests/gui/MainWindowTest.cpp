@@ -484,7 +484,7 @@ void MainWindowTest::editMenuKeysWorkFromTheGrid() {
     QTimer::singleShot(0, &window, [&window] {
         auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
-        dialog->setTextValue(QStringLiteral("B99999"));
+        dialog->setTextValue(QStringLiteral("B9999999"));
         dialog->accept();
         QTimer::singleShot(0, &window, [] {
             auto *again = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
@@ -496,7 +496,7 @@ void MainWindowTest::editMenuKeysWorkFromTheGrid() {
     QTest::keyClick(view->grid(), Qt::Key_F5);
     QCOMPARE(run.user().messages.size(), size_t(1));
     QVERIFY(QString::fromStdString(run.user().messages.front())
-                .startsWith(QStringLiteral("\"B99999\" is not a cell of the worksheet.")));
+                .startsWith(QStringLiteral("\"B9999999\" is not a cell of the worksheet.")));
     QCOMPARE(view->selection().activeCell(), (CellPosition{12, 3}));
 
     // Each went through its menu action; a key the menu does not show does nothing.
