@@ -122,6 +122,7 @@ private slots:
     void picturesAreSavedAsPngAndSvg();
     void theSavedSvgShowsTheScreensDateLabelsAndOnePathASeries();
     void theWheelZoomsATimeSeriesAndShiftPansIt();
+    void aDragAcrossTheTimeAxisZoomsToTheDraggedDates();
 };
 
 void ChartWindowTest::titlesFollowTheOperationName_data() {
@@ -490,6 +491,37 @@ void ChartWindowTest::theWheelZoomsATimeSeriesAndShiftPansIt() {
     QCOMPARE(graph->view().zoom(), 1.0);
     QCOMPARE(graph->view().scrollPosition(), GraphView::InitialScrollPosition);
     QCOMPARE(graph->view().timeAxis().pointStep, allPoints);
+}
+
+void ChartWindowTest::aDragAcrossTheTimeAxisZoomsToTheDraggedDates() {
+    GraphSession session;
+    winnow::testing::ScriptedUserInteraction user;
+    ChartWindow window(priceVolumeChart("ACME", 90, 20.0f), session, user);
+    window.resize(700, 420);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    GraphWidget *graph = window.graphWidget();
+    const TimeAxis before = graph->view().timeAxis();
+    const int axisY = graph->view().geometry().lowestLine() + 6;
+    const QPoint from(before.xOf(30), axisY);
+    const QPoint to(before.xOf(60), axisY);
+    sendMouse(graph, QEvent::MouseButtonPress, from);
+    QVERIFY(graph->view().zoomDragging());
+    sendMouse(graph, QEvent::MouseMove, to);
+    sendMouse(graph, QEvent::MouseButtonRelease, to);
+    QVERIFY(!graph->view().zoomDragging());
+
+    const TimeAxis after = graph->view().timeAxis();
+    QVERIFY(graph->view().zoom() > 2.0);
+    QCOMPARE(after.pointAt(after.left), 30);
+    QVERIFY(after.xOf(60) < after.rightEdge);
+    QVERIFY(after.xOf(61) >= after.rightEdge - 1);
+    QCOMPARE(graph->scrollBar()->value(), graph->view().scrollPosition());
+    // No line was drawn, and 0 shows every point again.
+    for (const DrawnLine &line : graph->view().lines())
+        QVERIFY(!line.inUse());
+    QTest::keyClick(graph, Qt::Key_0);
+    QCOMPARE(graph->view().timeAxis().pointStep, before.pointStep);
 }
 
 QTEST_MAIN(ChartWindowTest)

@@ -6,6 +6,7 @@
 #include "DialogTestSupport.h"
 #include "dialogs/AddIssuesDialog.h"
 #include "dialogs/DirectorySelectionDialog.h"
+#include "marketdata/CsvDirectoryLister.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -13,6 +14,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListView>
+#include <QProgressDialog>
 
 using namespace winnow;
 using namespace winnow::gui;
@@ -61,6 +63,7 @@ private slots:
     void walksToAnotherDirectory();
     void typesAPathAndReturnGoesThere();
     void cancelledWalkChangesNothing();
+    void aLongCsvListingShowsProgressAndCanBeCancelled();
 
 private:
     // The demo data lie one level down, so the walk starts among known siblings.
@@ -356,6 +359,65 @@ void DialogImportTest::cancelledWalkChangesNothing() {
     QCOMPARE(program.context->import().currentDirectory,
              dataPath(QStringLiteral("MS")).toStdString());
     QCOMPARE(rememberedDirectory(program.context->settings(), DataType::MetaStock), remembered);
+}
+
+void DialogImportTest::aLongCsvListingShowsProgressAndCanBeCancelled() {
+    TestProgram program;
+    program.newWorksheet();
+    program.context->application().startImport(DataType::Csv);
+    program.context->import().currentDirectory = dataPath(QStringLiteral("EMPTY")).toStdString();
+    AddIssuesFileDialog dialog(program.dialogs().environment(), program.window.get());
+    dialog.show();
+    const std::string csv = dataPath(QStringLiteral("CSV")).toStdString();
+    dialog.runDirectoryDialog = [&csv](DirectorySelectionController &directory) {
+        QVERIFY(directory.change(csv));
+    };
+
+    // Every listing counts as long here, so that a dozen files show the progress; the user
+    // presses Cancel as soon as it shows.
+    dialog.setListingProgressDelay(0);
+    int shownMaximum = -1;
+    bool shownVisible = false;
+    QString shownLabel;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, &dialog, [&] {
+        auto *progress = dialog.findChild<QProgressDialog *>(QStringLiteral("listingProgress"));
+        if (!progress)
+            return;
+        watch.stop();
+        shownMaximum = progress->maximum();
+        shownVisible = progress->isVisible();
+        shownLabel = progress->labelText();
+        progress->cancel();
+    });
+    watch.start();
+    click(&dialog, "changeDirectory");
+    watch.stop();
+    QVERIFY(shownVisible);
+    QVERIFY2(shownMaximum > 1, qPrintable(QString::number(shownMaximum)));
+    QCOMPARE(shownLabel, QStringLiteral("Listing the files of the directory..."));
+    // A cancelled listing lists nothing, says so, and takes its progress away.
+    QCOMPARE(text(&dialog, "count"), QStringLiteral("0"));
+    QCOMPARE(text(&dialog, "status"), QString::fromLatin1(CsvListingStopped));
+    QVERIFY(!dialog.findChild<QProgressDialog *>(QStringLiteral("listingProgress")));
+
+    // A listing quicker than the delay (an hour here, so that no machine is that slow) shows no
+    // progress and lists every issue.
+    dialog.setListingProgressDelay(3600 * 1000);
+    bool progressShown = false;
+    QTimer look;
+    look.setInterval(0);
+    QObject::connect(&look, &QTimer::timeout, &dialog, [&] {
+        progressShown =
+            progressShown || dialog.findChild<QProgressDialog *>(QStringLiteral("listingProgress"));
+    });
+    look.start();
+    click(&dialog, "changeDirectory");
+    look.stop();
+    QVERIFY(!progressShown);
+    QCOMPARE(text(&dialog, "count"), QString::number(shownMaximum));
+    QCOMPARE(text(&dialog, "status"), ReadyText);
 }
 
 QTEST_MAIN(DialogImportTest)

@@ -68,7 +68,7 @@ AlphaBetaPanels AlphaBetaPanels::compute(const GraphLayout &layout) {
 }
 
 TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
-                                    const ChartData &chart, int scrollPosition, double zoom) {
+                                    const ChartData &chart, double scrollPosition, double zoom) {
     const GraphData &graph = chart.graph;
     const AlphaBetaPanels panels = AlphaBetaPanels::compute(layout);
     const int y11 = panels.issueLine;

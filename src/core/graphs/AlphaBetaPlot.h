@@ -28,6 +28,7 @@ struct AlphaBetaPanels {
 // Draws the alpha-beta plot, with a legend of the alpha and beta lines that gives the range of
 // beta, which has no scale of its own, from the alpha-beta points.
 TimeSeriesDrawing drawAlphaBetaPlot(Canvas &canvas, const GraphLayout &layout,
-                                    const ChartData &chart, int scrollPosition, double zoom = 1.0);
+                                    const ChartData &chart, double scrollPosition,
+                                    double zoom = 1.0);
 
 } // namespace winnow

@@ -14,7 +14,11 @@ std::vector<DateLabel> placeDateLabels(const Canvas &canvas, const std::vector<i
     const std::size_t count = std::min(xs.size(), dates.size());
     for (std::size_t i = 0; i < count; ++i) {
         const int width = canvas.textSize(dates[i]).width;
-        const int left = xs[i] - width / 2;
+        int left = xs[i] - width / 2;
+        // The first date whose point is in view starts at the left edge rather than being
+        // dropped, so that a short series, whose first point stands near the edge, shows it.
+        if (left < 0 && labels.empty() && xs[i] >= 0)
+            left = 0;
         if (left < 0 || left + width > rightEdge || left < lastRight + spacing)
             continue;
         labels.push_back({static_cast<int>(i), xs[i], left, dates[i]});

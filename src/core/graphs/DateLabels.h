@@ -18,7 +18,8 @@ struct DateLabel {
 
 // The points that get a date label: from the left, each point whose label, centred on it,
 // lies within 0 to rightEdge and starts a character's width or more right of the last label.
-// As many dates as fit are written and none touches another.
+// The first label whose point lies in view but whose text would cross the left edge is moved
+// in to start at 0 instead. As many dates as fit are written and none touches another.
 std::vector<DateLabel> placeDateLabels(const Canvas &canvas, const std::vector<int> &xs,
                                        const std::vector<std::string> &dates, int rightEdge);
 

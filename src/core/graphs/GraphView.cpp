@@ -280,6 +280,14 @@ void GraphView::mouseMove(Canvas &canvas, int x, int y) {
     if (!m_painted)
         return;
     canvas.setInverting(true);
+    if (zoomDragging()) {
+        const int end = std::clamp(x, m_axis.left, m_axis.rightEdge - 1);
+        if (end != m_zoomDragEnd) {
+            drawZoomBand(canvas, m_zoomDragEnd);
+            m_zoomDragEnd = end;
+            drawZoomBand(canvas, m_zoomDragEnd);
+        }
+    }
     if (m_session.lineDrawingMode() && m_dragging && m_selectedLine >= 0) {
         DrawnLine &line = m_lines[static_cast<std::size_t>(m_selectedLine)];
         if (line.x2 != x || line.y2 != y) {
@@ -305,6 +313,15 @@ void GraphView::mousePress(Canvas &canvas, int x, int y) {
     canvas.setInverting(true);
     if (m_selectedLine >= 0) {
         shrinkHandles(canvas, m_lines[static_cast<std::size_t>(m_selectedLine)]);
+    }
+    if (onTimeAxis(x, y)) {
+        // The time axis takes a drag as the dates to zoom to, whatever the line mode.
+        m_selectedLine = -1;
+        m_zoomDragStart = x;
+        m_zoomDragEnd = x;
+        drawZoomBand(canvas, m_zoomDragEnd);
+        canvas.setInverting(false);
+        return;
     }
     if (!m_session.lineDrawingMode()) {
         canvas.setInverting(false);
@@ -345,7 +362,21 @@ void GraphView::mousePress(Canvas &canvas, int x, int y) {
     canvas.setInverting(false);
 }
 
-void GraphView::mouseRelease(Canvas &canvas, int x, int y) {
+bool GraphView::mouseRelease(Canvas &canvas, int x, int y) {
+    if (zoomDragging()) {
+        canvas.setInverting(true);
+        drawZoomBand(canvas, m_zoomDragEnd);
+        canvas.setInverting(false);
+        const int start = m_zoomDragStart;
+        const int end = std::clamp(x, m_axis.left, m_axis.rightEdge - 1);
+        m_zoomDragStart = -1;
+        m_zoomDragEnd = -1;
+        // A click, or a drag as short as one that leaves no line, zooms nothing.
+        if (std::abs(end - start) <= 5)
+            return false;
+        return zoomToPoints(m_axis.pointAt(std::min(start, end)),
+                            m_axis.pointAt(std::max(start, end)));
+    }
     if (m_session.lineDrawingMode() && m_selectedLine >= 0) {
         DrawnLine &line = m_lines[static_cast<std::size_t>(m_selectedLine)];
         canvas.setInverting(true);
@@ -359,6 +390,7 @@ void GraphView::mouseRelease(Canvas &canvas, int x, int y) {
         canvas.setInverting(false);
     }
     m_dragging = false;
+    return false;
 }
 
 void GraphView::doubleClick(Canvas &canvas, int x, int /*y*/) {
@@ -443,8 +475,36 @@ bool GraphView::resetZoom() {
     return true;
 }
 
+bool GraphView::zoomToPoints(int first, int last) {
+    if (!isTimeSeries(m_type) || !m_painted)
+        return false;
+    const TimeAxis::Window window = TimeAxis::windowShowing(
+        m_axis.left, m_axis.rightEdge, m_chart.PointCount, first, last, MaximumZoom);
+    if (window.zoom == m_zoom && window.scrollPosition == m_scrollPosition)
+        return false;
+    m_zoom = window.zoom;
+    m_scrollPosition = window.scrollPosition;
+    return true;
+}
+
+bool GraphView::onTimeAxis(int x, int y) const {
+    if (!isTimeSeries(m_type) || !m_painted)
+        return false;
+    return y > m_geometry.lowestLine() && y < m_layout.height && x >= m_axis.left &&
+           x < m_axis.rightEdge;
+}
+
+void GraphView::drawZoomBand(Canvas &canvas, int x) const {
+    const int top = m_geometry.lowestLine() + 1;
+    const int bottom = std::min(m_layout.height, top + m_layout.axisBand());
+    canvas.setPen(CanvasPen::Black1);
+    canvas.setBrush(CanvasBrush::White);
+    canvas.drawRectangle(std::min(m_zoomDragStart, x), top, std::max(m_zoomDragStart, x) + 1,
+                         bottom);
+}
+
 bool GraphView::scroll(ScrollRequest request, int thumbPosition) {
-    int position = m_scrollPosition;
+    double position = m_scrollPosition;
     switch (request) {
     case ScrollRequest::LineLeft:
         position -= 4;
@@ -471,7 +531,7 @@ bool GraphView::scroll(ScrollRequest request, int thumbPosition) {
     case ScrollRequest::EndScroll:
         break;
     }
-    position = std::clamp(position, 0, 100);
+    position = std::clamp(position, 0.0, 100.0);
     if (position == m_scrollPosition)
         return false;
     m_scrollPosition = position;

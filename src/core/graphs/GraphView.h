@@ -10,6 +10,7 @@
 #include "graphs/TimeAxis.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 namespace winnow {
@@ -70,7 +71,9 @@ public:
 
     void mouseMove(Canvas &canvas, int x, int y);
     void mousePress(Canvas &canvas, int x, int y);
-    void mouseRelease(Canvas &canvas, int x, int y);
+    // Returns true when the release ends a zoom drag that changed the view, which must then be
+    // painted again.
+    bool mouseRelease(Canvas &canvas, int x, int y);
     void doubleClick(Canvas &canvas, int x, int y);
     void keyPress(Canvas &canvas, GraphKey key);
     void keyRelease(Canvas &canvas, GraphKey key);
@@ -78,7 +81,9 @@ public:
     // Applies a scroll request (thumbPosition for ThumbPosition); returns true when the
     // position changed, and the whole view must be painted again.
     bool scroll(ScrollRequest request, int thumbPosition = 0);
-    int scrollPosition() const { return m_scrollPosition; }
+    // The position in whole per cents, as the scroll bar shows it (a zoom to dragged dates can
+    // leave it between two).
+    int scrollPosition() const { return static_cast<int>(std::lround(m_scrollPosition)); }
 
     // Zoom of a time series (the wheel, or the keys): factor above 1 zooms in, below 1 out,
     // between 1 (every point) and MaximumZoom; the scroll bar pans. Returns true when the view
@@ -87,6 +92,15 @@ public:
     bool zoomBy(double factor);
     // Back to every point, scrolled to the newest.
     bool resetZoom();
+    // Zooms to the points first to last (see TimeAxis::windowShowing), as a drag across the
+    // time axis asks. Returns true when the view must be painted again.
+    bool zoomToPoints(int first, int last);
+    // Whether x, y lies on the time axis of the last paint: under the lowest panel of a time
+    // series, between the plot's left and right edges. A press there starts a zoom drag
+    // rather than a line.
+    bool onTimeAxis(int x, int y) const;
+    // Whether a drag across the time axis is under way, and where it started.
+    bool zoomDragging() const { return m_zoomDragStart >= 0; }
     double zoom() const { return m_zoom; }
     // The pixels the time series is shifted to the left in the last paint.
     int scrollOffset() const { return m_axis.offset; }
@@ -129,6 +143,8 @@ private:
     DrawnLine placedLine(const DrawnLine &line, const PlotGeometry &current) const;
     void drawLines(Canvas &canvas) const;
     void drawCursor(Canvas &canvas, int x) const;
+    // In inverting mode: the band of the time axis between the drag's start and x.
+    void drawZoomBand(Canvas &canvas, int x) const;
     void writeReadOut(Canvas &canvas, int x) const;
     static void drawLine(Canvas &canvas, const DrawnLine &line);
     static void drawHandles(Canvas &canvas, const DrawnLine &line, HandleSize size);
@@ -143,7 +159,7 @@ private:
     GraphSession &m_session;
     UserInteraction &m_user;
 
-    int m_scrollPosition = InitialScrollPosition;
+    double m_scrollPosition = InitialScrollPosition;
     double m_zoom = 1.0;
 
     std::array<DrawnLine, LineSlotCount> m_lines;
@@ -151,6 +167,8 @@ private:
     bool m_dragging = false;
     bool m_cursorShown = false;
     int m_cursorPosition = -1;
+    int m_zoomDragStart = -1; // x of the press that began a drag across the time axis
+    int m_zoomDragEnd = -1;
 
     bool m_painted = false;
     GraphLayout m_layout;

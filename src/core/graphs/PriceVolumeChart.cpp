@@ -39,7 +39,7 @@ PriceVolumePanels PriceVolumePanels::compute(const GraphLayout &layout) {
 }
 
 TimeSeriesDrawing drawPriceVolumeChart(Canvas &canvas, const GraphLayout &layout,
-                                       const ChartData &chart, int scrollPosition, double zoom) {
+                                       const ChartData &chart, double scrollPosition, double zoom) {
     const GraphData &graph = chart.graph;
     const PriceVolumePanels panels = PriceVolumePanels::compute(layout);
     const int yp1 = panels.priceLine;

@@ -36,7 +36,7 @@ inline constexpr int TimeSeriesLeft = 4;
 // scales, from the price-volume points. A zoom above 1 widens the step between points by that
 // much (see TimeAxis::compute).
 TimeSeriesDrawing drawPriceVolumeChart(Canvas &canvas, const GraphLayout &layout,
-                                       const ChartData &chart, int scrollPosition,
+                                       const ChartData &chart, double scrollPosition,
                                        double zoom = 1.0);
 
 } // namespace winnow

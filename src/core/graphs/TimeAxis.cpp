@@ -6,7 +6,7 @@
 
 namespace winnow {
 
-TimeAxis TimeAxis::compute(int left, int rightEdge, int pointCount, int scrollPosition,
+TimeAxis TimeAxis::compute(int left, int rightEdge, int pointCount, double scrollPosition,
                            double zoom) {
     TimeAxis axis;
     axis.left = left;
@@ -40,6 +40,30 @@ TimeAxis TimeAxis::compute(int left, int rightEdge, int pointCount, int scrollPo
     if (axis.offset < 0)
         axis.offset = 0;
     return axis;
+}
+
+TimeAxis::Window TimeAxis::windowShowing(int left, int rightEdge, int pointCount, int first,
+                                         int last, double maximumZoom) {
+    Window window;
+    const double width = static_cast<double>(rightEdge) - left;
+    if (pointCount < 1 || width <= 0.0)
+        return window;
+    first = std::clamp(first, 0, pointCount - 1);
+    last = std::clamp(last, first, pointCount - 1);
+    const bool fits = static_cast<double>(pointCount) * SmallestStep <= width;
+    const double baseStep = fits ? width / pointCount : SmallestStep;
+    // As at zoom 1, the last point of the span stands one step left of the right edge.
+    const double step = width / (last - first + 1);
+    window.zoom = std::clamp(step / baseStep, 1.0, maximumZoom);
+    if (fits && window.zoom <= 1.0)
+        return window;
+    // The same width compute() scrolls over; the position puts the first point at the left.
+    const double zoomedStep = baseStep * window.zoom;
+    const double excess = pointCount * zoomedStep + 10.0 * SmallestStep - width;
+    if (excess <= 0.0)
+        return window;
+    window.scrollPosition = std::clamp(100.0 * first * zoomedStep / excess, 0.0, 100.0);
+    return window;
 }
 
 int TimeAxis::pointAt(int x) const {

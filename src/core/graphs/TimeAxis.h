@@ -22,8 +22,20 @@ struct TimeAxis {
     // A graph that does not fit is (point count + 10) x the smallest step wide; the scroll
     // position (0 to 100 per cent) says how much of the excess is scrolled off. A zoom above 1
     // widens the step by that factor, so fewer points fill the plot and the rest scroll.
-    static TimeAxis compute(int left, int rightEdge, int pointCount, int scrollPosition,
+    // The scroll position may lie between whole per cents, so that a zoom to chosen dates can
+    // put the first of them at the plot's left edge.
+    static TimeAxis compute(int left, int rightEdge, int pointCount, double scrollPosition,
                             double zoom = 1.0);
+
+    // The zoom and scroll position that show the points first to last across the plot, the
+    // first at its left edge: the zoom is kept within 1 and maximumZoom, so a span too short
+    // shows more points after it, and a span as long as a fitting series shows all of it.
+    struct Window {
+        double zoom = 1.0;
+        double scrollPosition = 100.0;
+    };
+    static Window windowShowing(int left, int rightEdge, int pointCount, int first, int last,
+                                double maximumZoom);
 
     int xOf(int point) const { return left + toPixel(point * pointStep) - offset; }
     // The point nearest to x (not limited to the points there are).

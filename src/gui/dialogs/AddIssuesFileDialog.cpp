@@ -214,7 +214,7 @@ bool AddIssuesFileDialog::showListingProgress(std::size_t done, std::size_t tota
         return true;
     }
     if (!m_listingProgress) {
-        if (m_listingClock.elapsed() < ListingProgressAfterMilliseconds)
+        if (m_listingClock.elapsed() < m_listingProgressDelay)
             return true;
         m_listingProgress =
             new QProgressDialog(QStringLiteral("Listing the files of the directory..."),

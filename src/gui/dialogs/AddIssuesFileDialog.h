@@ -45,6 +45,11 @@ public:
     // Selects a row of the list, as a click on it does.
     void selectIssue(int row);
 
+    // A listing that takes longer than this shows its progress and can be cancelled; tests
+    // set 0 to see the progress of a small listing.
+    static constexpr qint64 DefaultListingProgressDelay = 300; // milliseconds
+    void setListingProgressDelay(qint64 milliseconds) { m_listingProgressDelay = milliseconds; }
+
 private:
     void createWidgets();
     void createLayout();
@@ -77,8 +82,7 @@ private:
     QCheckBox *m_useAdjustedClose = nullptr;  // CSV only
     QFrame *m_csvChecks = nullptr;
     bool m_syncingSelection = false;
-    // A listing that takes longer than this shows its progress and can be cancelled.
-    static constexpr qint64 ListingProgressAfterMilliseconds = 300;
+    qint64 m_listingProgressDelay = DefaultListingProgressDelay;
     bool showListingProgress(std::size_t done, std::size_t total);
     QElapsedTimer m_listingClock;
     QPointer<QProgressDialog> m_listingProgress;

@@ -199,7 +199,14 @@ void GraphWidget::mouseReleaseEvent(QMouseEvent *event) {
         return;
     }
     const QPoint point = event->position().toPoint();
-    drawInverted([&](Canvas &canvas) { m_view->mouseRelease(canvas, point.x(), point.y()); });
+    bool zoomed = false;
+    drawInverted(
+        [&](Canvas &canvas) { zoomed = m_view->mouseRelease(canvas, point.x(), point.y()); });
+    // A drag across the time axis zoomed to the dragged dates.
+    if (zoomed) {
+        repaintGraph();
+        m_scrollBar->setSliderPosition(m_view->scrollPosition());
+    }
 }
 
 void GraphWidget::mouseDoubleClickEvent(QMouseEvent *event) {

@@ -42,7 +42,8 @@ public:
 
     // Paints the whole graph again (a reset request is answered here).
     void repaintGraph();
-    // The wheel zooms a time series (Shift and the wheel pan it); + and - zoom, 0 resets.
+    // The wheel zooms a time series (Shift and the wheel pan it), and so does a drag across its
+    // time axis, to the dragged dates; + and - zoom, 0 resets.
     void zoom(double factor);
     void resetZoom();
 

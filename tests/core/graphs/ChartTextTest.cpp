@@ -75,7 +75,8 @@ TEST(ChartTextTest, LabelsAndReadOutsTakeTheCanvasDateFormat) {
     GraphView view(testing::priceVolumeData(testing::tradingBars(30)), session, user);
     ShortDateCanvas canvas;
     view.paint(canvas, 800, 500);
-    EXPECT_NE(canvas.findText("1/2/26"), nullptr);
+    // The first point's date, moved inside the left edge, starts the labels.
+    EXPECT_NE(canvas.findText("1/1/26"), nullptr);
     EXPECT_EQ(canvas.findText("2026-"), nullptr);
     canvas.clear();
     view.mouseMove(canvas, view.timeAxis().xOf(1), 100);

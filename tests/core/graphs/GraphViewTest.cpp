@@ -489,5 +489,53 @@ TEST_F(GraphViewPaintTest, ScrollRequestsMoveThePositionWithinZeroToOneHundred) 
     }
 }
 
+// A drag across the time axis (under the lowest panel) zooms to the points dragged over, the
+// first of them at the plot's left edge; it draws no line, and a click there zooms nothing.
+TEST_F(GraphViewPaintTest, ADragAcrossTheTimeAxisZoomsToTheDraggedDates) {
+    open(priceVolumeChart(60)); // every point shows at zoom 1
+    cursorOff();
+    const TimeAxis before = view->timeAxis();
+    const int axisY = view->geometry().lowestLine() + 4;
+    ASSERT_TRUE(view->onTimeAxis(before.xOf(10), axisY));
+    EXPECT_FALSE(view->onTimeAxis(before.xOf(10), view->geometry().lowestLine() - 4));
+
+    // A click on the axis, or a drag of five pixels, leaves the view as it was.
+    view->mousePress(canvas, before.xOf(10), axisY);
+    EXPECT_FALSE(view->mouseRelease(canvas, before.xOf(10) + 5, axisY));
+    EXPECT_DOUBLE_EQ(view->zoom(), 1.0);
+
+    // While dragging, the band over the dragged dates is shown inverted; the release erases it.
+    view->mousePress(canvas, before.xOf(39), axisY);
+    view->mouseMove(canvas, before.xOf(10), axisY);
+    EXPECT_TRUE(view->zoomDragging());
+    EXPECT_EQ(visible().size(), 1U);
+    EXPECT_TRUE(view->mouseRelease(canvas, before.xOf(10), axisY));
+    EXPECT_FALSE(view->zoomDragging());
+    EXPECT_TRUE(visible().empty());
+    for (const DrawnLine &line : view->lines())
+        EXPECT_FALSE(line.inUse());
+
+    view->paint(canvas, 400, 300);
+    const TimeAxis after = view->timeAxis();
+    EXPECT_DOUBLE_EQ(view->zoom(), 2.0); // 30 of the 60 points over the plot's width
+    EXPECT_EQ(after.pointAt(after.left), 10);
+    // The last dragged point is the last one drawn, left of the right edge.
+    EXPECT_LT(after.xOf(39), after.rightEdge);
+    EXPECT_GE(after.xOf(40), after.rightEdge - 1);
+
+    // The scroll bar shows the position in whole per cents; 0 brings every point back.
+    EXPECT_GE(view->scrollPosition(), 0);
+    EXPECT_LE(view->scrollPosition(), 100);
+    EXPECT_TRUE(view->resetZoom());
+    EXPECT_DOUBLE_EQ(view->zoom(), 1.0);
+}
+
+// Other graphs have no time axis to drag across.
+TEST_F(GraphViewPaintTest, AHistogramHasNoTimeAxisToZoom) {
+    open(histogramChart("0.1\t0.2\t", 2));
+    EXPECT_FALSE(view->onTimeAxis(100, view->geometry().lowestLine() + 4));
+    EXPECT_FALSE(view->zoomToPoints(0, 1));
+}
+
 } // namespace
 } // namespace winnow
