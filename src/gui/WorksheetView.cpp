@@ -273,36 +273,46 @@ bool WorksheetView::isCommandEnabled(int commandId) const {
     return true;
 }
 
-void WorksheetView::handleCommand(int commandId) {
+bool WorksheetView::handleFileCommand(int commandId) {
     namespace Id = CommandId;
     switch (commandId) {
     case Id::FileSave:
         save();
-        return;
+        return true;
     case Id::FileSaveAs:
         saveAs();
-        return;
+        return true;
     case Id::FileExport:
         exportWorksheet();
-        return;
+        return true;
     case Id::FileReport:
         reportWorksheet();
-        return;
+        return true;
     case Id::FilePrint:
         printWithDialog();
-        return;
+        return true;
     case Id::FilePrintPreview:
         printPreview();
-        return;
+        return true;
     case Id::PageSetup:
         pageSetup();
-        return;
+        return true;
     case Id::PrintSetup: {
         QPrintDialog dialog(&printer(), this);
         dialog.setWindowTitle(tr("Print Setup"));
         dialog.exec();
-        return;
+        return true;
     }
+    default:
+        return false;
+    }
+}
+
+void WorksheetView::handleCommand(int commandId) {
+    namespace Id = CommandId;
+    if (handleFileCommand(commandId))
+        return;
+    switch (commandId) {
     case Id::Undo:
         if (!m_document.undo(this))
             m_context.user().beep();

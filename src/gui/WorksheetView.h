@@ -113,6 +113,8 @@ protected:
 
 private:
     MainWindow *mainWindow() const;
+    // The File menu's commands of a worksheet; false for any other command.
+    bool handleFileCommand(int commandId);
     void issueSheetCommand(SheetCommand command);
     // The selected cells' texts as the grid shows them, tab separated, rows on lines.
     std::string shownSelectionText() const;
