@@ -51,45 +51,88 @@ std::optional<GraphCommandKind> graphTypeNamed(const std::string &name) {
     return std::nullopt;
 }
 
-} // namespace
-
-int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
-                    std::ostream &err) {
-    SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output | SharedOptions::Adjusted |
-                         SharedOptions::Threads);
+// What the command line asks of graph.
+struct GraphOptions {
+    SharedOptions shared{SharedOptions::Sheet | SharedOptions::Output | SharedOptions::Adjusted |
+                         SharedOptions::Threads};
     std::optional<GraphCommandKind> kind;
     int row = 1;
     int width = DefaultWidth;
     int height = DefaultHeight;
     std::optional<CalendarDate> asOf;
+};
 
+// --row, --width or --height and its number; an exit status when it is wrong.
+std::optional<int> readSizeOption(const std::string &argument, ArgumentReader &reader,
+                                  GraphOptions &options, std::ostream &err) {
+    std::string value;
+    std::optional<int> number;
+    if (reader.value(value))
+        number = wholeNumber(value);
+    if (argument == "--row") {
+        if (!number || *number < 1 || *number > Sheet::MaxRows)
+            return usageError(err, "--row needs a row number");
+        options.row = *number;
+    } else {
+        if (!number || *number < SmallestSide || *number > LargestSide)
+            return usageError(err, argument + " needs a number of pixels from 60 to 10000");
+        (argument == "--width" ? options.width : options.height) = *number;
+    }
+    return std::nullopt;
+}
+
+// Reads the arguments; an exit status when one is wrong.
+std::optional<int> readGraphOptions(const std::vector<std::string> &arguments,
+                                    GraphOptions &options, std::ostream &err) {
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
         const std::string argument = reader.next();
         std::string value;
         if (argument == "--type") {
-            if (!reader.value(value) || !(kind = graphTypeNamed(value)))
+            if (!reader.value(value) || !(options.kind = graphTypeNamed(value)))
                 return usageError(err, "--type needs one of the five graph types");
         } else if (argument == "--row" || argument == "--width" || argument == "--height") {
-            std::optional<int> number;
-            if (reader.value(value))
-                number = wholeNumber(value);
-            if (argument == "--row") {
-                if (!number || *number < 1 || *number > Sheet::MaxRows)
-                    return usageError(err, "--row needs a row number");
-                row = *number;
-            } else {
-                if (!number || *number < SmallestSide || *number > LargestSide)
-                    return usageError(err, argument + " needs a number of pixels from 60 to 10000");
-                (argument == "--width" ? width : height) = *number;
-            }
+            if (const std::optional<int> status = readSizeOption(argument, reader, options, err))
+                return status;
         } else if (argument == "--as-of") {
-            if (!reader.value(value) || !(asOf = parseIsoDate(value)))
+            if (!reader.value(value) || !(options.asOf = parseIsoDate(value)))
                 return usageError(err, "--as-of needs a date YYYY-MM-DD");
-        } else if (std::optional<std::string> problem = shared.read(argument, reader)) {
+        } else if (std::optional<std::string> problem = options.shared.read(argument, reader)) {
             return usageError(err, *problem);
         }
     }
+    return std::nullopt;
+}
+
+// The drawing to standard output for "-", else to the file; false when it could not be
+// written.
+bool writeDocument(const std::string &output, const std::string &document, std::ostream &out,
+                   std::ostream &err) {
+    if (output == "-") {
+        out << document;
+        return flushStandardOutput(out, "graph", err);
+    }
+    std::string errorText;
+    if (!AtomicFileWriter::write(output, document, &errorText)) {
+        err << "winnow2-cli graph: cannot write " << output << ": " << errorText << '\n';
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
+                    std::ostream &err) {
+    GraphOptions options;
+    if (const std::optional<int> status = readGraphOptions(arguments, options, err))
+        return *status;
+    const SharedOptions &shared = options.shared;
+    const std::optional<GraphCommandKind> &kind = options.kind;
+    const int row = options.row;
+    const int width = options.width;
+    const int height = options.height;
+    const std::optional<CalendarDate> &asOf = options.asOf;
     if (shared.sheetPath.empty() || !kind || shared.output.empty())
         return usageError(err, "SHEET, --type and -o are needed");
 
@@ -131,17 +174,8 @@ int runGraphCommand(const std::vector<std::string> &arguments, std::istream &in,
     view.render(canvas, width, height);
     const std::string document = canvas.document();
 
-    if (shared.output == "-") {
-        out << document;
-        if (!flushStandardOutput(out, "graph", err))
-            return 2;
-    } else {
-        std::string errorText;
-        if (!AtomicFileWriter::write(shared.output, document, &errorText)) {
-            err << "winnow2-cli graph: cannot write " << shared.output << ": " << errorText << '\n';
-            return 2;
-        }
-    }
+    if (!writeDocument(shared.output, document, out, err))
+        return 2;
     // A histogram with nothing to plot has written its frame, as the help says.
     return view.reportedNothingToPlot() ? 1 : 0;
 }

@@ -63,6 +63,35 @@ std::string escapedForLine(const std::string &text) {
     return escaped;
 }
 
+// The data type --type names; Unknown for a name that is none.
+DataType dataTypeNamed(const std::string &typeName) {
+    for (const auto &[name, type] : DataTypes) {
+        if (typeName == name)
+            return type;
+    }
+    return DataType::Unknown;
+}
+
+// A line of the list's cells, tab separated, for every row that holds an issue.
+void writeListLines(const Sheet &list, int issueCount, std::ostream &out) {
+    const int usedColumns = list.lastUsedColumn();
+    for (int row = 1; row <= issueCount; ++row) {
+        int lastColumn = 0;
+        for (int column = 1; column <= usedColumns; ++column) {
+            if (!list.cellText(row, column).empty())
+                lastColumn = column;
+        }
+        if (lastColumn == 0)
+            continue; // an empty list row is no issue
+        for (int column = 1; column <= lastColumn; ++column) {
+            if (column > 1)
+                out << '\t';
+            out << escapedForLine(list.cellText(row, column));
+        }
+        out << '\n';
+    }
+}
+
 } // namespace
 
 int runListCommand(const std::vector<std::string> &arguments, std::istream &, std::ostream &out,
@@ -81,11 +110,7 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
         if (argument == "--type") {
             if (!reader.value(typeName))
                 return usageError(err, "--type needs a data type");
-            dataType = DataType::Unknown;
-            for (const auto &[name, type] : DataTypes) {
-                if (typeName == name)
-                    dataType = type;
-            }
+            dataType = dataTypeNamed(typeName);
             if (dataType == DataType::Unknown)
                 return usageError(err, "unknown data type '" + typeName + "'");
         } else if (argument == "--recursive" || argument == "-r") {
@@ -116,22 +141,7 @@ int runListCommand(const std::vector<std::string> &arguments, std::istream &, st
             : ListDirectoryIssues(dataType, directory, user);
     // The lines show what the Add Issues file dialog's list shows.
     writeIssueList(list, dataType, listing.issues);
-    const int usedColumns = list.lastUsedColumn();
-    for (int row = 1; row <= listing.issueCount(); ++row) {
-        int lastColumn = 0;
-        for (int column = 1; column <= usedColumns; ++column) {
-            if (!list.cellText(row, column).empty())
-                lastColumn = column;
-        }
-        if (lastColumn == 0)
-            continue; // an empty list row is no issue
-        for (int column = 1; column <= lastColumn; ++column) {
-            if (column > 1)
-                out << '\t';
-            out << escapedForLine(list.cellText(row, column));
-        }
-        out << '\n';
-    }
+    writeListLines(list, listing.issueCount(), out);
     if (!flushStandardOutput(out, "list", err))
         return 2;
     return user.exitStatus(listing.completed);

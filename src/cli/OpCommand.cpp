@@ -106,81 +106,109 @@ std::optional<float> floatOption(const std::string &text) {
     return value;
 }
 
+// What the command line asks of op.
+struct OpOptions {
+    SharedOptions shared{SharedOptions::Sheet | SharedOptions::Output | SharedOptions::No |
+                             SharedOptions::Adjusted | SharedOptions::Threads,
+                         "-"};
+    std::string operation;
+    std::string compareColumn;
+    OperationRequest request;
+    std::optional<int> row;
+};
+
+// --period, --datapoints, --periods-ago, --graph-points or --row with its whole number.
+void setWholeNumberOption(const std::string &argument, int number, OpOptions &options) {
+    EngineParameters &state = options.request.parameters;
+    if (argument == "--period")
+        state.Period = number;
+    else if (argument == "--datapoints")
+        state.DataPoints = number;
+    else if (argument == "--periods-ago")
+        state.PeriodsAgo = number;
+    else if (argument == "--graph-points")
+        state.GraphPoints = number;
+    else
+        options.row = number;
+}
+
+// --greater, --less or --equal with its number.
+void setComparisonOption(const std::string &argument, float number, OpOptions &options) {
+    EngineParameters &state = options.request.parameters;
+    if (argument == "--greater")
+        state.GreaterThanValue = number;
+    else if (argument == "--less")
+        state.LessThanValue = number;
+    else
+        state.EqualToValue = number;
+}
+
+// Reads one argument and the value it takes; an exit status when it is wrong.
+std::optional<int> readOpOption(const std::string &argument, ArgumentReader &reader,
+                                OpOptions &options, std::ostream &err) {
+    std::string value;
+    const auto needsValue = [&](const char *what) {
+        if (reader.value(value))
+            return true;
+        usageError(err, argument + " needs " + what);
+        return false;
+    };
+    if (argument == "--op") {
+        if (!needsValue("a NAME"))
+            return 2;
+        options.operation = value;
+    } else if (argument == "--period" || argument == "--datapoints" ||
+               argument == "--periods-ago" || argument == "--graph-points" || argument == "--row") {
+        if (!needsValue("a number"))
+            return 2;
+        const std::optional<int> number = integerOption(value);
+        if (!number)
+            return usageError(err, invalidValue(argument, "a whole number", value));
+        setWholeNumberOption(argument, *number, options);
+    } else if (argument == "--greater" || argument == "--less" || argument == "--equal") {
+        if (!needsValue("a number"))
+            return 2;
+        const std::optional<float> number = floatOption(value);
+        if (!number)
+            return usageError(err, invalidValue(argument, "a number", value));
+        setComparisonOption(argument, *number, options);
+    } else if (argument == "--compare-column") {
+        if (!needsValue("a column"))
+            return 2;
+        options.compareColumn = value;
+    } else if (argument == "--ascending") {
+        options.request.filter.sortAscending = true;
+    } else if (argument == "--delete-failing") {
+        options.request.filter.deleteFailingRows = true;
+    } else if (argument == "--keep-filter-column") {
+        options.request.filter.keepFilterColumn = true;
+    } else if (std::optional<std::string> problem = options.shared.read(argument, reader)) {
+        return usageError(err, *problem);
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 int runOpCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
                  std::ostream &err) {
-    SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output | SharedOptions::No |
-                             SharedOptions::Adjusted | SharedOptions::Threads,
-                         "-");
-    std::string operation;
-    std::string compareColumn;
-    OperationRequest request;
+    OpOptions options;
+    OperationRequest &request = options.request;
     EngineParameters &state = request.parameters;
     state.Period = 5;
     // A filter sorts descending and keeps every row and no margin column unless told.
     request.filter.deleteFailingRows = false;
     request.filter.keepFilterColumn = false;
-    std::optional<int> row;
 
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
-        const std::string argument = reader.next();
-        std::string value;
-        const auto needsValue = [&](const char *what) {
-            if (reader.value(value))
-                return true;
-            usageError(err, argument + " needs " + what);
-            return false;
-        };
-        if (argument == "--op") {
-            if (!needsValue("a NAME"))
-                return 2;
-            operation = value;
-        } else if (argument == "--period" || argument == "--datapoints" ||
-                   argument == "--periods-ago" || argument == "--graph-points" ||
-                   argument == "--row") {
-            if (!needsValue("a number"))
-                return 2;
-            const std::optional<int> number = integerOption(value);
-            if (!number)
-                return usageError(err, invalidValue(argument, "a whole number", value));
-            if (argument == "--period")
-                state.Period = *number;
-            else if (argument == "--datapoints")
-                state.DataPoints = *number;
-            else if (argument == "--periods-ago")
-                state.PeriodsAgo = *number;
-            else if (argument == "--graph-points")
-                state.GraphPoints = *number;
-            else
-                row = *number;
-        } else if (argument == "--greater" || argument == "--less" || argument == "--equal") {
-            if (!needsValue("a number"))
-                return 2;
-            const std::optional<float> number = floatOption(value);
-            if (!number)
-                return usageError(err, invalidValue(argument, "a number", value));
-            if (argument == "--greater")
-                state.GreaterThanValue = *number;
-            else if (argument == "--less")
-                state.LessThanValue = *number;
-            else
-                state.EqualToValue = *number;
-        } else if (argument == "--compare-column") {
-            if (!needsValue("a column"))
-                return 2;
-            compareColumn = value;
-        } else if (argument == "--ascending") {
-            request.filter.sortAscending = true;
-        } else if (argument == "--delete-failing") {
-            request.filter.deleteFailingRows = true;
-        } else if (argument == "--keep-filter-column") {
-            request.filter.keepFilterColumn = true;
-        } else if (std::optional<std::string> problem = shared.read(argument, reader)) {
-            return usageError(err, *problem);
-        }
+        if (const std::optional<int> status = readOpOption(reader.next(), reader, options, err))
+            return *status;
     }
+    const SharedOptions &shared = options.shared;
+    const std::string &operation = options.operation;
+    const std::string &compareColumn = options.compareColumn;
+    const std::optional<int> &row = options.row;
     if (shared.sheetPath.empty() || operation.empty())
         return usageError(err, "SHEET and --op NAME are needed");
     state.useAdjustedClose = shared.adjusted;

@@ -29,6 +29,33 @@ QFont fontOf(const CellFont &cellFont, QPaintDevice *device) {
     return QFont(font, device);
 }
 
+QPen gridPen() {
+    return QPen(QColor(160, 160, 160), 0);
+}
+
+QPen textPen() {
+    return QPen(Qt::black, 0);
+}
+
+QColor headingFill() {
+    return QColor(230, 230, 230);
+}
+
+// A cell's text across its cell: General puts numbers right and the rest left.
+Qt::Alignment horizontalAlignmentOf(HorizontalAlignment alignment, bool number) {
+    switch (alignment) {
+    case HorizontalAlignment::Left:
+        return Qt::AlignLeft;
+    case HorizontalAlignment::Center:
+        return Qt::AlignHCenter;
+    case HorizontalAlignment::Right:
+        return Qt::AlignRight;
+    case HorizontalAlignment::General:
+        break;
+    }
+    return number ? Qt::AlignRight : Qt::AlignLeft;
+}
+
 } // namespace
 
 struct SheetPrinter::Layout {
@@ -114,105 +141,105 @@ bool SheetPrinter::print(QPrinter &printer) const {
     if (!painter.begin(&printer))
         return false;
     const Layout layout = layoutFor(printer, painter);
-    const Sheet::ShowFlags flags = m_sheet.showFlags();
-    const QFont headingFont = fontOf(m_sheet.defaultFont(), &printer);
-    const QPen gridPen(QColor(160, 160, 160), 0);
-    const QPen textPen(Qt::black, 0);
     const int pages = static_cast<int>(layout.columnBands.size() * layout.rowBands.size());
     int page = 0;
-    for (const auto &[firstRow, lastRow] : layout.rowBands) {
-        for (const auto &[firstColumn, lastColumn] : layout.columnBands) {
+    for (const auto &rows : layout.rowBands) {
+        for (const auto &columns : layout.columnBands) {
             if (page > 0)
                 printer.newPage();
             ++page;
-            painter.setFont(headingFont);
-            painter.setPen(textPen);
-            const QRectF header(0, 0, layout.page.width(), layout.headerHeight);
-            painter.drawText(header, Qt::AlignLeft | Qt::AlignTop,
-                             QString::fromStdString(m_sheet.title()));
-            painter.drawText(header, Qt::AlignRight | Qt::AlignTop,
-                             QStringLiteral("Page %1 of %2").arg(page).arg(pages));
-
-            const double top = layout.headerHeight;
-            // Column positions of this band.
-            std::vector<double> x{layout.headingWidth};
-            for (int column = firstColumn; column <= lastColumn; ++column)
-                x.push_back(x.back() + m_sheet.columnWidth(column) * layout.twipsToDevice);
-            const double right = x.back();
-
-            if (flags.columnHeadings) {
-                const QRectF band(0, top, right, layout.headingHeight);
-                painter.fillRect(band, QColor(230, 230, 230));
-                for (int column = firstColumn; column <= lastColumn; ++column) {
-                    const std::size_t i = static_cast<std::size_t>(column - firstColumn);
-                    const QRectF cell(x[i], top, x[i + 1] - x[i], layout.headingHeight);
-                    QString heading = QString::fromStdString(m_sheet.columnHeading(column));
-                    if (heading.isEmpty())
-                        heading = SheetTableModel::columnLetters(column);
-                    painter.setPen(textPen);
-                    painter.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignCenter, heading);
-                    painter.setPen(gridPen);
-                    painter.drawRect(cell);
-                }
-            }
-            double y = top + layout.headingHeight;
-            for (int row = firstRow; row <= lastRow; ++row) {
-                const double height = m_sheet.rowHeight(row) * layout.twipsToDevice;
-                if (flags.rowHeadings) {
-                    const QRectF cell(0, y, layout.headingWidth, height);
-                    painter.fillRect(cell, QColor(230, 230, 230));
-                    QString heading = QString::fromStdString(m_sheet.rowHeading(row));
-                    if (heading.isEmpty())
-                        heading = QString::number(row);
-                    painter.setFont(headingFont);
-                    painter.setPen(textPen);
-                    painter.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                                     heading);
-                    painter.setPen(gridPen);
-                    painter.drawRect(cell);
-                }
-                for (int column = firstColumn; column <= lastColumn; ++column) {
-                    const std::size_t i = static_cast<std::size_t>(column - firstColumn);
-                    const QRectF cell(x[i], y, x[i + 1] - x[i], height);
-                    const CellFormat format = m_sheet.cellFormat(row, column);
-                    if (format.pattern.solid)
-                        painter.fillRect(cell, colorOf(format.pattern.foreground));
-                    if (flags.gridlines) {
-                        painter.setPen(gridPen);
-                        painter.drawRect(cell);
-                    }
-                    const QString text = QString::fromStdString(m_sheet.displayText(row, column));
-                    if (text.isEmpty())
-                        continue;
-                    Qt::Alignment alignment = Qt::AlignVCenter;
-                    switch (format.alignment) {
-                    case HorizontalAlignment::Left:
-                        alignment |= Qt::AlignLeft;
-                        break;
-                    case HorizontalAlignment::Center:
-                        alignment |= Qt::AlignHCenter;
-                        break;
-                    case HorizontalAlignment::Right:
-                        alignment |= Qt::AlignRight;
-                        break;
-                    case HorizontalAlignment::General:
-                        alignment |= m_sheet.cellValue(row, column).isNumber() ? Qt::AlignRight
-                                                                               : Qt::AlignLeft;
-                        break;
-                    }
-                    painter.setFont(fontOf(format.font, &printer));
-                    painter.setPen(QPen(colorOf(format.font.color), 0));
-                    painter.save();
-                    painter.setClipRect(cell);
-                    painter.drawText(cell.adjusted(2, 0, -2, 0), alignment, text);
-                    painter.restore();
-                }
-                y += height;
-            }
+            printPage(painter, printer, layout,
+                      {rows.first, rows.second, columns.first, columns.second}, page, pages);
         }
     }
     painter.end();
     return true;
+}
+
+void SheetPrinter::printPage(QPainter &painter, QPrinter &printer, const Layout &layout,
+                             const PageBand &band, int page, int pages) const {
+    const Sheet::ShowFlags flags = m_sheet.showFlags();
+    const QFont headingFont = fontOf(m_sheet.defaultFont(), &printer);
+    painter.setFont(headingFont);
+    painter.setPen(textPen());
+    const QRectF header(0, 0, layout.page.width(), layout.headerHeight);
+    painter.drawText(header, Qt::AlignLeft | Qt::AlignTop, QString::fromStdString(m_sheet.title()));
+    painter.drawText(header, Qt::AlignRight | Qt::AlignTop,
+                     QStringLiteral("Page %1 of %2").arg(page).arg(pages));
+
+    const double top = layout.headerHeight;
+    // Column positions of this band.
+    std::vector<double> x{layout.headingWidth};
+    for (int column = band.firstColumn; column <= band.lastColumn; ++column)
+        x.push_back(x.back() + m_sheet.columnWidth(column) * layout.twipsToDevice);
+
+    if (flags.columnHeadings)
+        printColumnHeadings(painter, x, band.firstColumn, top, layout.headingHeight);
+    double y = top + layout.headingHeight;
+    for (int row = band.firstRow; row <= band.lastRow; ++row) {
+        const double height = m_sheet.rowHeight(row) * layout.twipsToDevice;
+        if (flags.rowHeadings)
+            printRowHeading(painter, QRectF(0, y, layout.headingWidth, height), row, headingFont);
+        for (int column = band.firstColumn; column <= band.lastColumn; ++column) {
+            const std::size_t i = static_cast<std::size_t>(column - band.firstColumn);
+            printCell(painter, printer, QRectF(x[i], y, x[i + 1] - x[i], height), row, column,
+                      flags.gridlines);
+        }
+        y += height;
+    }
+}
+
+void SheetPrinter::printColumnHeadings(QPainter &painter, const std::vector<double> &x,
+                                       int firstColumn, double top, double height) const {
+    const QRectF band(0, top, x.back(), height);
+    painter.fillRect(band, headingFill());
+    for (std::size_t i = 0; i + 1 < x.size(); ++i) {
+        const int column = firstColumn + static_cast<int>(i);
+        const QRectF cell(x[i], top, x[i + 1] - x[i], height);
+        QString heading = QString::fromStdString(m_sheet.columnHeading(column));
+        if (heading.isEmpty())
+            heading = SheetTableModel::columnLetters(column);
+        painter.setPen(textPen());
+        painter.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignCenter, heading);
+        painter.setPen(gridPen());
+        painter.drawRect(cell);
+    }
+}
+
+void SheetPrinter::printRowHeading(QPainter &painter, const QRectF &cell, int row,
+                                   const QFont &headingFont) const {
+    painter.fillRect(cell, headingFill());
+    QString heading = QString::fromStdString(m_sheet.rowHeading(row));
+    if (heading.isEmpty())
+        heading = QString::number(row);
+    painter.setFont(headingFont);
+    painter.setPen(textPen());
+    painter.drawText(cell.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, heading);
+    painter.setPen(gridPen());
+    painter.drawRect(cell);
+}
+
+void SheetPrinter::printCell(QPainter &painter, QPrinter &printer, const QRectF &cell, int row,
+                             int column, bool gridlines) const {
+    const CellFormat format = m_sheet.cellFormat(row, column);
+    if (format.pattern.solid)
+        painter.fillRect(cell, colorOf(format.pattern.foreground));
+    if (gridlines) {
+        painter.setPen(gridPen());
+        painter.drawRect(cell);
+    }
+    const QString text = QString::fromStdString(m_sheet.displayText(row, column));
+    if (text.isEmpty())
+        return;
+    const Qt::Alignment alignment =
+        Qt::AlignVCenter |
+        horizontalAlignmentOf(format.alignment, m_sheet.cellValue(row, column).isNumber());
+    painter.setFont(fontOf(format.font, &printer));
+    painter.setPen(QPen(colorOf(format.font.color), 0));
+    painter.save();
+    painter.setClipRect(cell);
+    painter.drawText(cell.adjusted(2, 0, -2, 0), alignment, text);
+    painter.restore();
 }
 
 } // namespace winnow::gui

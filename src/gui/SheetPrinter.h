@@ -2,9 +2,12 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
+class QFont;
 class QPainter;
 class QPrinter;
+class QRectF;
 
 namespace winnow {
 class Sheet;
@@ -29,6 +32,23 @@ public:
 private:
     struct Layout;
     Layout layoutFor(QPrinter &printer, QPainter &painter) const;
+    // The rows and columns one page shows.
+    struct PageBand {
+        int firstRow;
+        int lastRow;
+        int firstColumn;
+        int lastColumn;
+    };
+    // One page: the title line, then the band's headings and cells.
+    void printPage(QPainter &painter, QPrinter &printer, const Layout &layout, const PageBand &band,
+                   int page, int pages) const;
+    // The headings of the columns between the positions x, from firstColumn on.
+    void printColumnHeadings(QPainter &painter, const std::vector<double> &x, int firstColumn,
+                             double top, double height) const;
+    void printRowHeading(QPainter &painter, const QRectF &cell, int row,
+                         const QFont &headingFont) const;
+    void printCell(QPainter &painter, QPrinter &printer, const QRectF &cell, int row, int column,
+                   bool gridlines) const;
 
     const Sheet &m_sheet;
 };

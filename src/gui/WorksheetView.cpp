@@ -81,6 +81,14 @@ const GridKey GridKeys[] = {
     {QKeyCombination(Qt::Key_F9), CommandId::Recalc},
 };
 
+// The clipboard's cells as this program copied them, or else its plain text.
+std::string offeredClipboardText() {
+    const QMimeData *offered = QApplication::clipboard()->mimeData();
+    return offered && offered->hasFormat(CellsMimeType)
+               ? offered->data(CellsMimeType).toStdString()
+               : QApplication::clipboard()->text().toStdString();
+}
+
 } // namespace
 
 WorksheetView::WorksheetView(ProgramContext &context, WorksheetDocumentHost &document,
@@ -265,36 +273,46 @@ bool WorksheetView::isCommandEnabled(int commandId) const {
     return true;
 }
 
-void WorksheetView::handleCommand(int commandId) {
+bool WorksheetView::handleFileCommand(int commandId) {
     namespace Id = CommandId;
     switch (commandId) {
     case Id::FileSave:
         save();
-        return;
+        return true;
     case Id::FileSaveAs:
         saveAs();
-        return;
+        return true;
     case Id::FileExport:
         exportWorksheet();
-        return;
+        return true;
     case Id::FileReport:
         reportWorksheet();
-        return;
+        return true;
     case Id::FilePrint:
         printWithDialog();
-        return;
+        return true;
     case Id::FilePrintPreview:
         printPreview();
-        return;
+        return true;
     case Id::PageSetup:
         pageSetup();
-        return;
+        return true;
     case Id::PrintSetup: {
         QPrintDialog dialog(&printer(), this);
         dialog.setWindowTitle(tr("Print Setup"));
         dialog.exec();
-        return;
+        return true;
     }
+    default:
+        return false;
+    }
+}
+
+void WorksheetView::handleCommand(int commandId) {
+    namespace Id = CommandId;
+    if (handleFileCommand(commandId))
+        return;
+    switch (commandId) {
     case Id::Undo:
         if (!m_document.undo(this))
             m_context.user().beep();
@@ -398,13 +416,9 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
     const CellPosition active = m_selection.activeCell();
     const CellFormat format = m_sheet->cellFormat(active.row, active.column);
     switch (command) {
-    case SheetCommand::Paste: {
-        const QMimeData *offered = QApplication::clipboard()->mimeData();
-        arguments.clipboardText = offered && offered->hasFormat(CellsMimeType)
-                                      ? offered->data(CellsMimeType).toStdString()
-                                      : QApplication::clipboard()->text().toStdString();
+    case SheetCommand::Paste:
+        arguments.clipboardText = offeredClipboardText();
         return true;
-    }
     case SheetCommand::Calculation: {
         CalculationDialog dialog(m_sheet->calculationMode(), this);
         if (dialog.exec() != QDialog::Accepted)
@@ -429,30 +443,8 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
         arguments.alignment = dialog.alignment();
         return true;
     }
-    case SheetCommand::Font: {
-        // The font the cell is shown in: the grid's (the desktop's) unless one was chosen.
-        QFont initial = m_grid->font();
-        if (format.font != m_sheet->defaultFont()) {
-            initial = QFont(QString::fromStdString(format.font.family));
-            initial.setPointSize(format.font.pointSize > 0 ? format.font.pointSize : 8);
-            initial.setBold(format.font.bold);
-            initial.setItalic(format.font.italic);
-            initial.setUnderline(format.font.underline);
-            initial.setStrikeOut(format.font.strikeOut);
-        }
-        bool accepted = false;
-        const QFont font = QFontDialog::getFont(&accepted, initial, this, tr("Font"));
-        if (!accepted)
-            return false;
-        arguments.font.family = font.family().toStdString();
-        arguments.font.pointSize = font.pointSize() > 0 ? font.pointSize() : 8;
-        arguments.font.bold = font.bold();
-        arguments.font.italic = font.italic();
-        arguments.font.underline = font.underline();
-        arguments.font.strikeOut = font.strikeOut();
-        arguments.font.color = format.font.color;
-        return true;
-    }
+    case SheetCommand::Font:
+        return askFont(format, arguments);
     case SheetCommand::Border: {
         CellBorderDialog dialog(format.border, this);
         if (dialog.exec() != QDialog::Accepted)
@@ -460,17 +452,8 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
         arguments.border = dialog.border();
         return true;
     }
-    case SheetCommand::Pattern: {
-        const QColor color = QColorDialog::getColor(
-            colorOf(format.pattern.solid ? format.pattern.foreground : 0xFFFFFF), this,
-            tr("Pattern"));
-        if (!color.isValid())
-            return false;
-        arguments.pattern.solid = color != Qt::white;
-        arguments.pattern.foreground = rgbOf(color);
-        arguments.pattern.background = rgbOf(color);
-        return true;
-    }
+    case SheetCommand::Pattern:
+        return askPattern(format, arguments);
     case SheetCommand::CellProtection: {
         CellProtectionDialog dialog(format.locked, this);
         if (dialog.exec() != QDialog::Accepted)
@@ -478,60 +461,16 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
         arguments.locked = dialog.locked();
         return true;
     }
-    case SheetCommand::CustomNumber: {
-        bool accepted = false;
-        const QString pattern = QInputDialog::getText(
-            this, tr("Custom Number"), tr("Number format (0, #, \".\", \",\", \"%\" and text):"),
-            QLineEdit::Normal, QString::fromStdString(format.customPattern), &accepted);
-        if (!accepted)
-            return false;
-        arguments.customPattern = pattern.toStdString();
-        return true;
-    }
-    case SheetCommand::ColumnWidth: {
-        bool accepted = false;
-        const double points = QInputDialog::getDouble(
-            this, tr("Column Width"), tr("Column width in points (72 to the inch):"),
-            m_sheet->columnWidth(active.column) / double(TwipsPerPoint), 0.5, 1000.0, 1, &accepted);
-        if (!accepted)
-            return false;
-        arguments.size = static_cast<int>(std::lround(points * TwipsPerPoint));
-        return true;
-    }
-    case SheetCommand::RowHeight: {
-        bool accepted = false;
-        const double points = QInputDialog::getDouble(
-            this, tr("Row Height"), tr("Row height in points (72 to the inch):"),
-            m_sheet->rowHeight(active.row) / double(TwipsPerPoint), 0.5, 500.0, 1, &accepted);
-        if (!accepted)
-            return false;
-        arguments.size = static_cast<int>(std::lround(points * TwipsPerPoint));
-        return true;
-    }
-    case SheetCommand::Goto: {
-        bool accepted = false;
-        QString reference =
-            SheetTableModel::columnLetters(active.column) + QString::number(active.row);
-        for (;;) {
-            reference =
-                QInputDialog::getText(this, tr("Goto"), tr("Cell reference (B12, R12C2 or 12,2):"),
-                                      QLineEdit::Normal, reference, &accepted);
-            if (!accepted)
-                return false;
-            if (const auto target =
-                    SpreadsheetCommands::parseCellReference(reference.toStdString())) {
-                arguments.target = *target;
-                m_model->ensureRows(target->row + SheetTableModel::SpareRows);
-                return true;
-            }
-            m_context.user().showMessage(
-                "\"" + reference.trimmed().toStdString() +
-                "\" is not a cell of the worksheet. Enter a reference such as B12, R12C2 or "
-                "12,2, within " +
-                std::to_string(Sheet::MaxRows) + " rows and " + std::to_string(Sheet::MaxColumns) +
-                " columns.");
-        }
-    }
+    case SheetCommand::CustomNumber:
+        return askCustomNumber(format, arguments);
+    case SheetCommand::ColumnWidth:
+        return askSizeInPoints(tr("Column Width"), tr("Column width in points (72 to the inch):"),
+                               m_sheet->columnWidth(active.column), 1000.0, arguments);
+    case SheetCommand::RowHeight:
+        return askSizeInPoints(tr("Row Height"), tr("Row height in points (72 to the inch):"),
+                               m_sheet->rowHeight(active.row), 500.0, arguments);
+    case SheetCommand::Goto:
+        return askGotoTarget(active, arguments);
     case SheetCommand::Sort: {
         SortDialog dialog(*m_sheet, m_selection.range(), this);
         if (dialog.exec() != QDialog::Accepted)
@@ -541,6 +480,87 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
     }
     default:
         return true;
+    }
+}
+
+bool WorksheetView::askFont(const CellFormat &format, SheetCommandArguments &arguments) {
+    // The font the cell is shown in: the grid's (the desktop's) unless one was chosen.
+    QFont initial = m_grid->font();
+    if (format.font != m_sheet->defaultFont()) {
+        initial = QFont(QString::fromStdString(format.font.family));
+        initial.setPointSize(format.font.pointSize > 0 ? format.font.pointSize : 8);
+        initial.setBold(format.font.bold);
+        initial.setItalic(format.font.italic);
+        initial.setUnderline(format.font.underline);
+        initial.setStrikeOut(format.font.strikeOut);
+    }
+    bool accepted = false;
+    const QFont font = QFontDialog::getFont(&accepted, initial, this, tr("Font"));
+    if (!accepted)
+        return false;
+    arguments.font.family = font.family().toStdString();
+    arguments.font.pointSize = font.pointSize() > 0 ? font.pointSize() : 8;
+    arguments.font.bold = font.bold();
+    arguments.font.italic = font.italic();
+    arguments.font.underline = font.underline();
+    arguments.font.strikeOut = font.strikeOut();
+    arguments.font.color = format.font.color;
+    return true;
+}
+
+bool WorksheetView::askPattern(const CellFormat &format, SheetCommandArguments &arguments) {
+    const QColor color = QColorDialog::getColor(
+        colorOf(format.pattern.solid ? format.pattern.foreground : 0xFFFFFF), this, tr("Pattern"));
+    if (!color.isValid())
+        return false;
+    arguments.pattern.solid = color != Qt::white;
+    arguments.pattern.foreground = rgbOf(color);
+    arguments.pattern.background = rgbOf(color);
+    return true;
+}
+
+bool WorksheetView::askCustomNumber(const CellFormat &format, SheetCommandArguments &arguments) {
+    bool accepted = false;
+    const QString pattern = QInputDialog::getText(
+        this, tr("Custom Number"), tr("Number format (0, #, \".\", \",\", \"%\" and text):"),
+        QLineEdit::Normal, QString::fromStdString(format.customPattern), &accepted);
+    if (!accepted)
+        return false;
+    arguments.customPattern = pattern.toStdString();
+    return true;
+}
+
+bool WorksheetView::askSizeInPoints(const QString &title, const QString &label, int twips,
+                                    double maximumPoints, SheetCommandArguments &arguments) {
+    bool accepted = false;
+    const double points = QInputDialog::getDouble(this, title, label, twips / double(TwipsPerPoint),
+                                                  0.5, maximumPoints, 1, &accepted);
+    if (!accepted)
+        return false;
+    arguments.size = static_cast<int>(std::lround(points * TwipsPerPoint));
+    return true;
+}
+
+bool WorksheetView::askGotoTarget(CellPosition active, SheetCommandArguments &arguments) {
+    bool accepted = false;
+    QString reference = SheetTableModel::columnLetters(active.column) + QString::number(active.row);
+    for (;;) {
+        reference =
+            QInputDialog::getText(this, tr("Goto"), tr("Cell reference (B12, R12C2 or 12,2):"),
+                                  QLineEdit::Normal, reference, &accepted);
+        if (!accepted)
+            return false;
+        if (const auto target = SpreadsheetCommands::parseCellReference(reference.toStdString())) {
+            arguments.target = *target;
+            m_model->ensureRows(target->row + SheetTableModel::SpareRows);
+            return true;
+        }
+        m_context.user().showMessage(
+            "\"" + reference.trimmed().toStdString() +
+            "\" is not a cell of the worksheet. Enter a reference such as B12, R12C2 or "
+            "12,2, within " +
+            std::to_string(Sheet::MaxRows) + " rows and " + std::to_string(Sheet::MaxColumns) +
+            " columns.");
     }
 }
 

@@ -113,10 +113,20 @@ protected:
 
 private:
     MainWindow *mainWindow() const;
+    // The File menu's commands of a worksheet; false for any other command.
+    bool handleFileCommand(int commandId);
     void issueSheetCommand(SheetCommand command);
     // The selected cells' texts as the grid shows them, tab separated, rows on lines.
     std::string shownSelectionText() const;
+    // Asks for what a command needs (a dialog, the clipboard); false when the user cancels.
     bool gatherArguments(SheetCommand command, SheetCommandArguments &arguments);
+    bool askFont(const CellFormat &format, SheetCommandArguments &arguments);
+    bool askPattern(const CellFormat &format, SheetCommandArguments &arguments);
+    bool askCustomNumber(const CellFormat &format, SheetCommandArguments &arguments);
+    // A column width or row height, given and returned in twips, asked for in points.
+    bool askSizeInPoints(const QString &title, const QString &label, int twips,
+                         double maximumPoints, SheetCommandArguments &arguments);
+    bool askGotoTarget(CellPosition active, SheetCommandArguments &arguments);
     bool writeWorksheetFile(const std::filesystem::path &path);
     void runDateColumn(Operation operation);
     // Tools > Audit...: the data audit of the worksheet's issue rows.

@@ -439,10 +439,207 @@ LoadedIndex loadIndex(IndexFile &index, FileOperations &files, bool adjustedClos
 
 namespace {
 
+// The cells of one row, filled by running each computed request through a computation.
+class RowCells {
+public:
+    explicit RowCells(const std::vector<ColumnRequest> &requests)
+        : m_requests(requests)
+        , m_cells(requests.size()) {}
+
+    const std::vector<ColumnRequest> &requests() const { return m_requests; }
+
+    // compute(request, parameters, output) for every request the run computes.
+    template <typename Compute> void each(Compute &&compute) {
+        for (std::size_t i = 0; i < m_requests.size(); ++i) {
+            if (!m_requests[i].computed)
+                continue;
+            m_cells[i].ran = true;
+            m_cells[i].output = computeRequest(
+                m_requests[i], [&](const EngineParameters &parameters, ComputationOutput &output) {
+                    compute(m_requests[i], parameters, output);
+                });
+        }
+    }
+
+    // Every computed request answers the same text, an error or a note.
+    void answerEach(const std::string &text) {
+        each([&](const ColumnRequest &, const EngineParameters &, ComputationOutput &output) {
+            output.ResultText = text;
+        });
+    }
+
+    std::vector<CellOutcome> take() { return std::move(m_cells); }
+
+private:
+    const std::vector<ColumnRequest> &m_requests;
+    std::vector<CellOutcome> m_cells;
+};
+
+void computeCellTextRow(const IssueRowInput &row, RowCells &cells) {
+    cells.each(
+        [&](const ColumnRequest &request, const EngineParameters &, ComputationOutput &output) {
+            const ComparedCell compared =
+                compareCellValue(row.cellText, request.comparison, request.operation);
+            output.ResultText = compared.margin;
+            output.PassCount = compared.passes ? 1 : 0;
+        });
+}
+
+void computeBinaryRow(const IssueRowInput &row, const std::optional<CalendarDate> &asOf,
+                      const LoadedIndex *index, FileOperations &files, IssueRowBuffers &buffers,
+                      RowCells &cells) {
+    if (row.layoutFailed) {
+        cells.answerEach(row.layoutError);
+        return;
+    }
+    const std::vector<ColumnRequest> &requests = cells.requests();
+    BinaryIssue issue(row.issue, row.dataFile, lookbackOf(requests), asOf, files, buffers);
+    if (row.isIndex && index && index->readAsIssue && index->records)
+        issue.useRecords(*index->records, index->binaryRecordCount);
+    // The first and the later passes read through layouts of their own.
+    const std::unique_ptr<RegressionPasses> firstPasses = regressionPassesFor(requests);
+    const std::unique_ptr<RegressionPasses> laterPasses = regressionPassesFor(requests);
+    cells.each([&](const ColumnRequest &request, const EngineParameters &parameters,
+                   ComputationOutput &output) {
+        issue.compute(parameters, request.firstPass ? row.firstLayout : row.laterLayout,
+                      descriptorOf(request.operation), index, output,
+                      request.firstPass ? firstPasses.get() : laterPasses.get());
+    });
+}
+
+// Every request computed over a text file's parsed lines, as of the run's date when
+// asOfLines holds the count the file is cut to.
+template <typename Parsed>
+void computeTextLines(Parsed &parsed, std::int64_t lineCount, std::optional<std::int64_t> asOfLines,
+                      const LoadedIndex *index, RegressionPasses *passes, RowCells &cells) {
+    cells.each([&](const ColumnRequest &request, const EngineParameters &parameters,
+                   ComputationOutput &output) {
+        LoadedTextSeries series(parsed, lineCount);
+        AsOfSeries asOfSeries(series, asOfLines.value_or(lineCount));
+        PriceSeries &computed = asOfLines ? static_cast<PriceSeries &>(asOfSeries) : series;
+        runPriceComputation(
+            parameters, output, computed, PriceFileKind::Text, descriptorOf(request.operation),
+            [index](std::string &text) { return openLoadedIndex(index, text); }, passes);
+    });
+}
+
+// The index's own row of a text index, parsed whole when the index was read: only read
+// here, as every row reads it.
+void computeLoadedIndexRow(const std::optional<CalendarDate> &asOf, const LoadedIndex &index,
+                           RowCells &cells) {
+    const std::unique_ptr<RegressionPasses> passes = regressionPassesFor(cells.requests());
+    const ParsedTextLines &parsed = *index.parsedLines;
+    const std::int64_t lineCount = parsed.lineCount();
+    // As of a date, the count the index was cut to when it was read.
+    std::optional<std::int64_t> asOfLines;
+    if (asOf && index.fullSeries) {
+        if (!index.series) {
+            cells.answerEach(EngineText::NoDataAtAsOf);
+            return;
+        }
+        asOfLines = index.series->count();
+    }
+    computeTextLines(parsed, lineCount, asOfLines, &index, passes.get(), cells);
+}
+
+void computeTextFileRow(const IssueRowInput &row, const std::optional<CalendarDate> &asOf,
+                        const LoadedIndex *index, FileOperations &files, IssueRowBuffers &buffers,
+                        RowCells &cells) {
+    const std::unique_ptr<RegressionPasses> passes = regressionPassesFor(cells.requests());
+    auto file = std::make_unique<TextPriceFile>();
+    file->setReadBuffer(std::move(buffers.textBytes));
+    std::string errorText;
+    if (row.dataFile.empty() || !file->open(row.dataFile, errorText, files)) {
+        buffers.textBytes = file->takeReadBuffer();
+        if (errorText.empty())
+            errorText = ErrorText::TextCannotFindDataFile;
+        cells.answerEach(errorText);
+        return;
+    }
+    const std::int64_t lineCount = file->lineCount();
+    TextLines lines(std::move(file));
+    std::optional<std::int64_t> asOfLines;
+    if (asOf)
+        asOfLines = asOfLineCount(lines, lineCount, *asOf);
+    if (asOf && !asOfLines) {
+        cells.answerEach(EngineText::NoDataAtAsOf);
+    } else {
+        ParsedTextLines parsed(lines);
+        // The windows of every request, parsed in one walk back from their end.
+        const std::int64_t end = asOfLines.value_or(lineCount);
+        parsed.parse(end - lookbackOf(cells.requests()), end);
+        computeTextLines(parsed, lineCount, asOfLines, index, passes.get(), cells);
+    }
+    buffers.textBytes = lines.takeReadBuffer();
+}
+
+// Indexed once; every request computes as on a text file's lines, and only the lines of
+// the windows they read are parsed.
+void computeCsvRow(const IssueRowInput &row, const std::optional<CalendarDate> &asOf,
+                   const LoadedIndex *index, FileOperations &files, RowCells &cells) {
+    const std::vector<ColumnRequest> &requests = cells.requests();
+    const std::unique_ptr<RegressionPasses> passes = regressionPassesFor(requests);
+    IndexedCsvFile file;
+    std::string errorText;
+    const bool adjusted = !requests.empty() && requests.front().parameters.useAdjustedClose;
+    // The index's own row reads the text read for the index.
+    const bool fromIndex =
+        row.isIndex && index && index->csv && index->csvAdjustedClose == adjusted;
+    const bool opened =
+        fromIndex ? file.openText(index->csvText, adjusted, errorText)
+                  : !row.dataFile.empty() && file.open(row.dataFile, adjusted, errorText, files);
+    if (!opened) {
+        if (errorText.empty())
+            errorText = ErrorText::TextCannotFindDataFile;
+        cells.answerEach(errorText);
+        return;
+    }
+    std::optional<std::int64_t> asOfRecords;
+    if (asOf) {
+        IndexedCsvSeries series(file);
+        asOfRecords = asOfRecordCount(series, *asOf);
+        if (!asOfRecords) {
+            cells.answerEach(EngineText::NoDataAtAsOf);
+            return;
+        }
+    }
+    cells.each([&](const ColumnRequest &request, const EngineParameters &parameters,
+                   ComputationOutput &output) {
+        IndexedCsvSeries series(file);
+        AsOfSeries asOfSeries(series, asOfRecords.value_or(series.count()),
+                              asOf ? std::optional<float>(recordNumberOf(*asOf)) : std::nullopt);
+        PriceSeries &computed = asOfRecords ? static_cast<PriceSeries &>(asOfSeries) : series;
+        runPriceComputation(
+            parameters, output, computed, PriceFileKind::Text, descriptorOf(request.operation),
+            [index](std::string &text) { return openLoadedIndex(index, text); }, passes.get());
+    });
+}
+
 std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
                                          const std::vector<ColumnRequest> &requests,
                                          const LoadedIndex *index, FileOperations &files,
-                                         IssueRowBuffers &buffers);
+                                         IssueRowBuffers &buffers) {
+    RowCells cells(requests);
+    const DataType dataType = row.issue.DataType;
+    static const std::optional<CalendarDate> Latest;
+    const std::optional<CalendarDate> &asOf =
+        requests.empty() ? Latest : requests.front().parameters.asOf;
+    if (row.issue.source == IssueSource::CellText)
+        computeCellTextRow(row, cells);
+    else if (isBinaryDataType(dataType))
+        computeBinaryRow(row, asOf, index, files, buffers, cells);
+    else if (isTextDataType(dataType) && row.isIndex && index && index->readAsIssue &&
+             index->parsedLines)
+        computeLoadedIndexRow(asOf, *index, cells);
+    else if (isTextDataType(dataType))
+        computeTextFileRow(row, asOf, index, files, buffers, cells);
+    else if (dataType == DataType::Csv)
+        computeCsvRow(row, asOf, index, files, cells);
+    else
+        // CSI, FutureSource and any other type: nothing is computed.
+        cells.each([](const ColumnRequest &, const EngineParameters &, ComputationOutput &) {});
+    return cells.take();
+}
 
 } // namespace
 
@@ -463,172 +660,5 @@ std::vector<CellOutcome> computeIssueRow(const IssueRowInput &row,
         return cells;
     }
 }
-
-namespace {
-
-std::vector<CellOutcome> computeRowCells(const IssueRowInput &row,
-                                         const std::vector<ColumnRequest> &requests,
-                                         const LoadedIndex *index, FileOperations &files,
-                                         IssueRowBuffers &buffers) {
-    std::vector<CellOutcome> cells(requests.size());
-    const DataType dataType = row.issue.DataType;
-    static const std::optional<CalendarDate> Latest;
-    const std::optional<CalendarDate> &asOf =
-        requests.empty() ? Latest : requests.front().parameters.asOf;
-    const auto each = [&](auto &&compute) {
-        for (std::size_t i = 0; i < requests.size(); ++i) {
-            if (!requests[i].computed)
-                continue;
-            cells[i].ran = true;
-            cells[i].output = computeRequest(
-                requests[i], [&](const EngineParameters &parameters, ComputationOutput &output) {
-                    compute(requests[i], parameters, output);
-                });
-        }
-    };
-
-    if (row.issue.source == IssueSource::CellText) {
-        each(
-            [&](const ColumnRequest &request, const EngineParameters &, ComputationOutput &output) {
-                const ComparedCell compared =
-                    compareCellValue(row.cellText, request.comparison, request.operation);
-                output.ResultText = compared.margin;
-                output.PassCount = compared.passes ? 1 : 0;
-            });
-        return cells;
-    }
-    if (isBinaryDataType(dataType)) {
-        if (row.layoutFailed) {
-            each([&](const ColumnRequest &, const EngineParameters &, ComputationOutput &output) {
-                output.ResultText = row.layoutError;
-            });
-            return cells;
-        }
-        BinaryIssue issue(row.issue, row.dataFile, lookbackOf(requests), asOf, files, buffers);
-        if (row.isIndex && index && index->readAsIssue && index->records)
-            issue.useRecords(*index->records, index->binaryRecordCount);
-        // The first and the later passes read through layouts of their own.
-        const std::unique_ptr<RegressionPasses> firstPasses = regressionPassesFor(requests);
-        const std::unique_ptr<RegressionPasses> laterPasses = regressionPassesFor(requests);
-        each([&](const ColumnRequest &request, const EngineParameters &parameters,
-                 ComputationOutput &output) {
-            issue.compute(parameters, request.firstPass ? row.firstLayout : row.laterLayout,
-                          descriptorOf(request.operation), index, output,
-                          request.firstPass ? firstPasses.get() : laterPasses.get());
-        });
-        return cells;
-    }
-    const std::unique_ptr<RegressionPasses> passes = regressionPassesFor(requests);
-    const auto notTrading = [&] {
-        each([&](const ColumnRequest &, const EngineParameters &, ComputationOutput &output) {
-            output.ResultText = EngineText::NoDataAtAsOf;
-        });
-        return cells;
-    };
-    // Every request computed over a text file's parsed lines, as of the run's date when
-    // asOfLines holds the count the file is cut to.
-    const auto computeTextLines = [&](auto &parsed, std::int64_t lineCount,
-                                      std::optional<std::int64_t> asOfLines) {
-        each([&](const ColumnRequest &request, const EngineParameters &parameters,
-                 ComputationOutput &output) {
-            LoadedTextSeries series(parsed, lineCount);
-            AsOfSeries asOfSeries(series, asOfLines.value_or(lineCount));
-            PriceSeries &computed = asOfLines ? static_cast<PriceSeries &>(asOfSeries) : series;
-            runPriceComputation(
-                parameters, output, computed, PriceFileKind::Text, descriptorOf(request.operation),
-                [index](std::string &text) { return openLoadedIndex(index, text); }, passes.get());
-        });
-    };
-    if (isTextDataType(dataType) && row.isIndex && index && index->readAsIssue &&
-        index->parsedLines) {
-        // Parsed whole when the index was read: only read here, as every row reads it.
-        const ParsedTextLines &parsed = *index->parsedLines;
-        const std::int64_t lineCount = parsed.lineCount();
-        // As of a date, the count the index was cut to when it was read.
-        std::optional<std::int64_t> asOfLines;
-        if (asOf && index->fullSeries) {
-            if (!index->series)
-                return notTrading();
-            asOfLines = index->series->count();
-        }
-        computeTextLines(parsed, lineCount, asOfLines);
-        return cells;
-    }
-    if (isTextDataType(dataType)) {
-        auto file = std::make_unique<TextPriceFile>();
-        file->setReadBuffer(std::move(buffers.textBytes));
-        std::string errorText;
-        if (row.dataFile.empty() || !file->open(row.dataFile, errorText, files)) {
-            buffers.textBytes = file->takeReadBuffer();
-            if (errorText.empty())
-                errorText = ErrorText::TextCannotFindDataFile;
-            each([&](const ColumnRequest &, const EngineParameters &, ComputationOutput &output) {
-                output.ResultText = errorText;
-            });
-            return cells;
-        }
-        const std::int64_t lineCount = file->lineCount();
-        TextLines lines(std::move(file));
-        std::optional<std::int64_t> asOfLines;
-        if (asOf)
-            asOfLines = asOfLineCount(lines, lineCount, *asOf);
-        if (asOf && !asOfLines) {
-            notTrading();
-        } else {
-            ParsedTextLines parsed(lines);
-            // The windows of every request, parsed in one walk back from their end.
-            const std::int64_t end = asOfLines.value_or(lineCount);
-            parsed.parse(end - lookbackOf(requests), end);
-            computeTextLines(parsed, lineCount, asOfLines);
-        }
-        buffers.textBytes = lines.takeReadBuffer();
-        return cells;
-    }
-    if (dataType == DataType::Csv) {
-        // Indexed once; every request computes as on a text file's lines, and only the lines
-        // of the windows they read are parsed.
-        IndexedCsvFile file;
-        std::string errorText;
-        const bool adjusted = !requests.empty() && requests.front().parameters.useAdjustedClose;
-        // The index's own row reads the text read for the index.
-        const bool fromIndex =
-            row.isIndex && index && index->csv && index->csvAdjustedClose == adjusted;
-        const bool opened = fromIndex ? file.openText(index->csvText, adjusted, errorText)
-                                      : !row.dataFile.empty() &&
-                                            file.open(row.dataFile, adjusted, errorText, files);
-        if (!opened) {
-            if (errorText.empty())
-                errorText = ErrorText::TextCannotFindDataFile;
-            each([&](const ColumnRequest &, const EngineParameters &, ComputationOutput &output) {
-                output.ResultText = errorText;
-            });
-            return cells;
-        }
-        std::optional<std::int64_t> asOfRecords;
-        if (asOf) {
-            IndexedCsvSeries series(file);
-            asOfRecords = asOfRecordCount(series, *asOf);
-            if (!asOfRecords)
-                return notTrading();
-        }
-        each([&](const ColumnRequest &request, const EngineParameters &parameters,
-                 ComputationOutput &output) {
-            IndexedCsvSeries series(file);
-            AsOfSeries asOfSeries(series, asOfRecords.value_or(series.count()),
-                                  asOf ? std::optional<float>(recordNumberOf(*asOf))
-                                       : std::nullopt);
-            PriceSeries &computed = asOfRecords ? static_cast<PriceSeries &>(asOfSeries) : series;
-            runPriceComputation(
-                parameters, output, computed, PriceFileKind::Text, descriptorOf(request.operation),
-                [index](std::string &text) { return openLoadedIndex(index, text); }, passes.get());
-        });
-        return cells;
-    }
-    // CSI, FutureSource and any other type: nothing is computed.
-    each([](const ColumnRequest &, const EngineParameters &, ComputationOutput &) {});
-    return cells;
-}
-
-} // namespace
 
 } // namespace winnow

@@ -65,6 +65,14 @@ private:
     void rating();
     RegressionPass readRegressionPass(PriceSeries &index, bool keepPairs, GraphData *scatter);
     void regression();
+    // The pass over the index's windows a regression reads: the row's shared one when it has
+    // what the output needs, else one read now into ownPass.
+    const RegressionPass &regressionPassFor(PriceSeries &index, RegressionPass &ownPass);
+    // The line's alpha and beta into the graph data and the result; returns whether the
+    // line has values.
+    bool assignRegressionLine(const RegressionLine &line, const RegressionSums &sums);
+    // An alpha or beta histogram's entry of this row.
+    void addRegressionHistogramValue(bool valued);
     void regressionQualityResult(const RegressionLine &line, const RegressionPass &pass);
     void alphaPlot();
     void priceVolume();
@@ -338,6 +346,71 @@ RegressionPass PriceComputation::readRegressionPass(PriceSeries &index, bool kee
     return pass;
 }
 
+const RegressionPass &PriceComputation::regressionPassFor(PriceSeries &index,
+                                                          RegressionPass &ownPass) {
+    const RegressionOutput output = m_operation.regression;
+    const bool scatter = output == RegressionOutput::Scatter;
+    const bool quality = isRegressionQuality(output);
+    // A signal column shares its pass with the row's other columns over the same windows; a
+    // graph's pass adds its points as it goes.
+    const bool shared = m_passes && m_operation.family == OperationFamily::SignalColumn;
+    const RegressionPass *pass = shared ? m_passes->find(m_parameters) : nullptr;
+    if (pass && quality && !pass->pairsKept)
+        pass = nullptr;
+    if (pass)
+        return *pass;
+    const bool keepPairs = quality || scatter || (shared && m_passes->keepPairs());
+    ownPass = readRegressionPass(index, keepPairs, scatter ? &m_state.graph : nullptr);
+    return shared ? m_passes->add(std::move(ownPass)) : ownPass;
+}
+
+bool PriceComputation::assignRegressionLine(const RegressionLine &line,
+                                            const RegressionSums &sums) {
+    const RegressionOutput output = m_operation.regression;
+    GraphData &graph = m_state.graph;
+    const bool alphaHistogram = output == RegressionOutput::AlphaHistogram;
+    const bool betaOnly =
+        output == RegressionOutput::Beta || output == RegressionOutput::BetaHistogram;
+    const auto beta = static_cast<float>(line.beta);
+    const auto alpha = static_cast<float>(line.alpha);
+    // Returns or sums beyond the single range leave a line whose values are no numbers: it
+    // has no value, as an undefined line has none, and its result is the out-of-range error.
+    const bool inRange =
+        sums.finite() &&
+        (!line.defined || (std::isfinite(beta) && (betaOnly || std::isfinite(alpha))));
+    if (!line.defined || !inRange) {
+        graph.AlphaValue = EngineText::UndefinedRegression;
+        graph.BetaValue = EngineText::UndefinedRegression;
+        m_state.alphaAssigned = m_state.betaAssigned = true;
+        m_state.ResultText =
+            inRange ? EngineText::IndexMayContainError : EngineText::ValueOutOfRange;
+        return false;
+    }
+    graph.BetaValue = beta;
+    m_state.betaAssigned = true;
+    if (betaOnly) {
+        m_state.ResultText = formatStatistic(graph.BetaValue);
+        return true;
+    }
+    graph.AlphaValue = alpha;
+    m_state.alphaAssigned = true;
+    if (output == RegressionOutput::Alpha || alphaHistogram)
+        m_state.ResultText = formatStatistic(graph.AlphaValue);
+    return true;
+}
+
+void PriceComputation::addRegressionHistogramValue(bool valued) {
+    GraphData &graph = m_state.graph;
+    const bool alphaHistogram = m_operation.regression == RegressionOutput::AlphaHistogram;
+    const float value = alphaHistogram ? graph.AlphaValue : graph.BetaValue;
+    if (valued)
+        graph.addHistogramValue(value, statisticDecimals());
+    else
+        graph.addHistogramError(m_state.ResultText);
+    if (value < EngineText::HistogramBoundLimit)
+        GraphData::includeInBounds(value, graph.MaxHistogram, graph.MinHistogram);
+}
+
 void PriceComputation::regression() {
     std::string errorText;
     PriceSeries *index = m_openIndex ? m_openIndex(errorText) : nullptr;
@@ -346,82 +419,37 @@ void PriceComputation::regression() {
         return;
     }
     const RegressionOutput output = m_operation.regression;
-    const bool alphaHistogram = output == RegressionOutput::AlphaHistogram;
-    const bool betaHistogram = output == RegressionOutput::BetaHistogram;
-    const bool scatter = output == RegressionOutput::Scatter;
-    const bool quality = isRegressionQuality(output);
+    const bool histogram =
+        output == RegressionOutput::AlphaHistogram || output == RegressionOutput::BetaHistogram;
     GraphData &graph = m_state.graph;
 
-    // A signal column shares its pass with the row's other columns over the same windows; a
-    // graph's pass adds its points as it goes.
-    const bool shared = m_passes && m_operation.family == OperationFamily::SignalColumn;
     RegressionPass ownPass;
-    const RegressionPass *pass = shared ? m_passes->find(m_parameters) : nullptr;
-    if (pass && quality && !pass->pairsKept)
-        pass = nullptr;
-    if (!pass) {
-        const bool keepPairs = quality || scatter || (shared && m_passes->keepPairs());
-        ownPass = readRegressionPass(*index, keepPairs, scatter ? &graph : nullptr);
-        pass = shared ? &m_passes->add(std::move(ownPass)) : &ownPass;
-    }
-    const RegressionSums &sums = pass->sums;
-    m_state.PointCount += pass->pointCount;
-    if (!alphaHistogram && !betaHistogram) {
-        graph.MaxA = std::max(graph.MaxA, pass->maxX);
-        graph.MinA = std::min(graph.MinA, pass->minX);
-        graph.MaxB = std::max(graph.MaxB, pass->maxY);
-        graph.MinB = std::min(graph.MinB, pass->minY);
+    const RegressionPass &pass = regressionPassFor(*index, ownPass);
+    const RegressionSums &sums = pass.sums;
+    m_state.PointCount += pass.pointCount;
+    if (!histogram) {
+        graph.MaxA = std::max(graph.MaxA, pass.maxX);
+        graph.MinA = std::min(graph.MinA, pass.minX);
+        graph.MaxB = std::max(graph.MaxB, pass.maxY);
+        graph.MinB = std::min(graph.MinB, pass.minY);
     }
     if (m_state.PointCount < 2) {
         m_state.ResultText = EngineText::InsufficientData;
         return;
     }
     const RegressionLine line = regress(sums);
-    if (quality) {
-        regressionQualityResult(line, *pass);
+    if (isRegressionQuality(output)) {
+        regressionQualityResult(line, pass);
         return;
     }
-    const bool betaOnly = output == RegressionOutput::Beta || betaHistogram;
-    const auto beta = static_cast<float>(line.beta);
-    const auto alpha = static_cast<float>(line.alpha);
-    // Returns or sums beyond the single range leave a line whose values are no numbers: it
-    // has no value, as an undefined line has none, and its result is the out-of-range error.
-    const bool inRange =
-        sums.finite() &&
-        (!line.defined || (std::isfinite(beta) && (betaOnly || std::isfinite(alpha))));
-    const bool valued = line.defined && inRange;
-    if (!valued) {
-        graph.AlphaValue = EngineText::UndefinedRegression;
-        graph.BetaValue = EngineText::UndefinedRegression;
-        m_state.alphaAssigned = m_state.betaAssigned = true;
-        m_state.ResultText =
-            inRange ? EngineText::IndexMayContainError : EngineText::ValueOutOfRange;
-    } else {
-        graph.BetaValue = beta;
-        m_state.betaAssigned = true;
-        if (betaOnly) {
-            m_state.ResultText = formatStatistic(graph.BetaValue);
-        } else {
-            graph.AlphaValue = alpha;
-            m_state.alphaAssigned = true;
-            if (output == RegressionOutput::Alpha || alphaHistogram)
-                m_state.ResultText = formatStatistic(graph.AlphaValue);
-        }
-    }
-    if (scatter && valued) {
-        const RegressionQuality &fit = pass->fit();
+    const bool valued = assignRegressionLine(line, sums);
+    if (output == RegressionOutput::Scatter && valued) {
+        const RegressionQuality &fit = pass.fit();
         if (fit.errorsDefined && std::isfinite(fit.betaStandardError))
             graph.betaStandardError = static_cast<float>(fit.betaStandardError);
     }
-    if (alphaHistogram || betaHistogram) {
-        const float value = alphaHistogram ? graph.AlphaValue : graph.BetaValue;
-        if (valued)
-            graph.addHistogramValue(value, statisticDecimals());
-        else
-            graph.addHistogramError(m_state.ResultText);
-        if (value < EngineText::HistogramBoundLimit)
-            GraphData::includeInBounds(value, graph.MaxHistogram, graph.MinHistogram);
-    }
+    if (histogram)
+        addRegressionHistogramValue(valued);
 }
 
 // The measures of the fit fail where the line fails, with the same texts; beyond that they

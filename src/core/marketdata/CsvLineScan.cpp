@@ -62,6 +62,50 @@ std::size_t CsvLineScan::finishCarried(std::string_view block, std::size_t start
     return lineAfter(block, stop);
 }
 
+CsvLineScan::QuickState CsvLineScan::quickState() const {
+    return {m_dataLines,           m_check.m_rising,
+            m_check.m_falling,     m_check.m_previousIsKey,
+            m_check.m_previousKey, m_check.m_previousHead};
+}
+
+void CsvLineScan::storeQuickState(const QuickState &state) {
+    // The key and head of the line before change only the general way.
+    m_dataLines = state.dataLines;
+    m_check.m_rising = state.rising;
+    m_check.m_falling = state.falling;
+    m_check.m_previousKey = state.previousKey;
+}
+
+inline bool CsvLineScan::takeQuickly(QuickState &state, const char *line, std::size_t length,
+                                     char separator) {
+    // The first data line is taken the general way, for its number.
+    if (state.dataLines == 0)
+        return false;
+    // Out of order already: only counted.
+    if (!state.rising && !state.falling)
+        return length > MaximumCsvLineBytes || (length > 0 && line[0] != ' ' && line[0] != '\t');
+    if (!state.previousIsKey || length < 10 || length > MaximumCsvLineBytes ||
+        (length != 10 && line[10] != separator))
+        return false;
+    std::uint64_t head = 0;
+    std::uint16_t day = 0;
+    std::memcpy(&head, line, sizeof head);
+    std::memcpy(&day, line + 8, sizeof day);
+    if constexpr (std::endian::native == std::endian::little) {
+        head = __builtin_bswap64(head);
+        day = __builtin_bswap16(day);
+    }
+    const unsigned tens = static_cast<unsigned>(day >> 8) - '0';
+    const unsigned units = static_cast<unsigned>(day & 0xFF) - '0';
+    if (head != state.previousHead || tens > 9 || units > 9)
+        return false;
+    const std::uint64_t key = (state.previousKey & ~std::uint64_t(0xFFFF)) | day;
+    state.rising = state.rising && key > state.previousKey;
+    state.falling = state.falling && key < state.previousKey;
+    state.previousKey = key;
+    return true;
+}
+
 void CsvLineScan::addBlock(std::string_view block) {
     const char *const base = block.data();
     const std::size_t size = block.size();
@@ -81,12 +125,7 @@ void CsvLineScan::addBlock(std::string_view block) {
     // has the year and month of the date of the line before, taken by its key (see
     // CsvOrderCheck). Any other is taken the general way.
     const char separator = m_check.m_header->separator;
-    std::int64_t dataLines = m_dataLines;
-    bool rising = m_check.m_rising;
-    bool falling = m_check.m_falling;
-    bool previousIsKey = m_check.m_previousIsKey;
-    std::uint64_t previousKey = m_check.m_previousKey;
-    std::uint64_t previousHead = m_check.m_previousHead;
+    QuickState state = quickState();
     std::uint16_t ends[CsvLineEndRoom];
     for (std::size_t stretch = 0; stretch < size; stretch += CsvLineEndStretch) {
         const std::size_t found =
@@ -99,63 +138,19 @@ void CsvLineScan::addBlock(std::string_view block) {
                 continue;
             const char *const line = base + start;
             const std::size_t length = stop - start;
-            bool taken = false;
-            if (dataLines == 0) {
-                // The first data line is taken the general way, for its number.
-            } else if (!rising && !falling) {
-                // Out of order already: only counted.
-                taken = length > MaximumCsvLineBytes ||
-                        (length > 0 && line[0] != ' ' && line[0] != '\t');
-            } else if (previousIsKey && length >= 10 && length <= MaximumCsvLineBytes &&
-                       (length == 10 || line[10] == separator)) {
-                std::uint64_t head = 0;
-                std::uint16_t day = 0;
-                std::memcpy(&head, line, sizeof head);
-                std::memcpy(&day, line + 8, sizeof day);
-                if constexpr (std::endian::native == std::endian::little) {
-                    head = __builtin_bswap64(head);
-                    day = __builtin_bswap16(day);
-                }
-                const unsigned tens = static_cast<unsigned>(day >> 8) - '0';
-                const unsigned units = static_cast<unsigned>(day & 0xFF) - '0';
-                if (head == previousHead && tens <= 9 && units <= 9) {
-                    const std::uint64_t key = (previousKey & ~std::uint64_t(0xFFFF)) | day;
-                    rising = rising && key > previousKey;
-                    falling = falling && key < previousKey;
-                    previousKey = key;
-                    taken = true;
-                }
-            }
-            if (taken) {
-                ++dataLines;
+            if (takeQuickly(state, line, length, separator)) {
+                ++state.dataLines;
             } else {
-                m_dataLines = dataLines;
-                m_check.m_rising = rising;
-                m_check.m_falling = falling;
-                m_check.m_previousKey = previousKey;
+                storeQuickState(state);
                 addLine(length <= MaximumCsvLineBytes ? std::string_view(line, length)
                                                       : std::string_view(),
                         length > MaximumCsvLineBytes);
-                dataLines = m_dataLines;
-                rising = m_check.m_rising;
-                falling = m_check.m_falling;
-                previousIsKey = m_check.m_previousIsKey;
-                previousKey = m_check.m_previousKey;
-                previousHead = m_check.m_previousHead;
+                state = quickState();
             }
-            start = stop + 1;
-            if (base[stop] == '\r') {
-                if (start < size && base[start] == '\n')
-                    ++start;
-                else if (start == size)
-                    m_afterReturn = true;
-            }
+            start = lineAfter(block, stop);
         }
     }
-    m_dataLines = dataLines;
-    m_check.m_rising = rising;
-    m_check.m_falling = falling;
-    m_check.m_previousKey = previousKey;
+    storeQuickState(state);
     if (start < size) {
         // No line end after start in this block: the line runs on.
         const std::string_view piece = block.substr(start);

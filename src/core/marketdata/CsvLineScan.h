@@ -44,6 +44,22 @@ private:
     // Where the line after a line end at stop starts.
     std::size_t lineAfter(std::string_view block, std::size_t stop);
 
+    // What the loop of addBlock changes, held in locals while it runs.
+    struct QuickState {
+        std::int64_t dataLines;
+        bool rising;
+        bool falling;
+        bool previousIsKey;
+        std::uint64_t previousKey;
+        std::uint64_t previousHead;
+    };
+    QuickState quickState() const;
+    void storeQuickState(const QuickState &state);
+    // Takes a line the quick way, by its date key or as one more line out of order; false
+    // when it must be taken the general way, by addLine.
+    static bool takeQuickly(QuickState &state, const char *line, std::size_t length,
+                            char separator);
+
     CsvOrderCheck m_check;
     std::int64_t m_lineNumber = 1; // of the last line taken, up to the first data line
     std::int64_t m_dataLines = 0;

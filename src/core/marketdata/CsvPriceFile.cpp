@@ -485,17 +485,11 @@ bool readPlainDate(const char *&c, const char *end, char separator, float &dateN
     return true;
 }
 
-// Reads a line the common way, in one pass over its fields up to the last one read: without
-// quotes and with plain decimals in its number fields (and no blanks around them). Returns
-// false for any other line, and for a line that is not usable: readCsvLine then reads it the
-// general way, which gives the same record for every line this reads.
-bool readPlainCsvLine(std::string_view line, const CsvHeader &header, bool adjustedClose,
-                      PriceRecord &record) {
-    const CsvColumns &columns = header.columns;
-    const bool adjusted = adjustedClose && columns.adjClose >= 0;
-    const int closeColumn = adjusted || columns.Close < 0 ? columns.adjClose : columns.Close;
-    FieldRole roles[PlainFields] = {};
-    int lastField = -1;
+// The role of each of the first PlainFields fields of a line, and the last field with one;
+// false when two roles fall on one field, a role lies beyond them, or the date or the close
+// has no column.
+bool plainFieldRoles(const CsvColumns &columns, bool adjusted, int closeColumn,
+                     FieldRole (&roles)[PlainFields], int &lastField) {
     bool clash = false;
     const auto assign = [&](int column, FieldRole role) {
         if (column < 0)
@@ -517,7 +511,65 @@ bool readPlainCsvLine(std::string_view line, const CsvHeader &header, bool adjus
     assign(columns.openInterest, FieldRole::OpenInterest);
     if (adjusted)
         assign(columns.Close, FieldRole::UnadjustedClose);
-    if (clash || columns.Date < 0 || closeColumn < 0)
+    return !clash && columns.Date >= 0 && closeColumn >= 0;
+}
+
+// Where a number field of the role goes; null for the date, the time and ignored fields.
+float *numberOfRole(FieldRole role, PriceRecord &record, float &unadjustedClose) {
+    switch (role) {
+    case FieldRole::Open:
+        return &record.Open;
+    case FieldRole::High:
+        return &record.High;
+    case FieldRole::Low:
+        return &record.Low;
+    case FieldRole::Close:
+        return &record.Close;
+    case FieldRole::Volume:
+        return &record.Vol;
+    case FieldRole::OpenInterest:
+        return &record.Oi;
+    case FieldRole::UnadjustedClose:
+        return &unadjustedClose;
+    case FieldRole::Ignored:
+    case FieldRole::Date:
+    case FieldRole::Time:
+        break;
+    }
+    return nullptr;
+}
+
+// Reads the field at c as its role asks, leaving c at its end.
+bool readPlainField(FieldRole role, const char *&c, const char *end, char separator,
+                    PriceRecord &record, float &unadjustedClose) {
+    if (float *number = numberOfRole(role, record, unadjustedClose))
+        return readPlainDecimal(c, end, *number) && (c == end || *c == separator);
+    if (role == FieldRole::Date && readPlainDate(c, end, separator, record.Date))
+        return true;
+    // A field read as text, or not read: up to the separator, with no quote, which could
+    // make a separator part of it.
+    const char *const begin = c;
+    for (; c != end && *c != separator; ++c) {
+        if (*c == '"')
+            return false;
+    }
+    const std::string_view text(begin, static_cast<std::size_t>(c - begin));
+    return (role != FieldRole::Date || readCsvDate(text, record.Date)) &&
+           (role != FieldRole::Time || readCsvTime(text, record.Time));
+}
+
+// Reads a line the common way, in one pass over its fields up to the last one read: without
+// quotes and with plain decimals in its number fields (and no blanks around them). Returns
+// false for any other line, and for a line that is not usable: readCsvLine then reads it the
+// general way, which gives the same record for every line this reads.
+bool readPlainCsvLine(std::string_view line, const CsvHeader &header, bool adjustedClose,
+                      PriceRecord &record) {
+    const CsvColumns &columns = header.columns;
+    const bool adjusted = adjustedClose && columns.adjClose >= 0;
+    const int closeColumn = adjusted || columns.Close < 0 ? columns.adjClose : columns.Close;
+    FieldRole roles[PlainFields] = {};
+    int lastField = -1;
+    if (!plainFieldRoles(columns, adjusted, closeColumn, roles, lastField))
         return false;
 
     record = PriceRecord();
@@ -525,48 +577,8 @@ bool readPlainCsvLine(std::string_view line, const CsvHeader &header, bool adjus
     const char separator = header.separator;
     const char *c = line.data();
     const char *const end = c + line.size();
-    const auto numberOf = [&](FieldRole role) -> float * {
-        switch (role) {
-        case FieldRole::Open:
-            return &record.Open;
-        case FieldRole::High:
-            return &record.High;
-        case FieldRole::Low:
-            return &record.Low;
-        case FieldRole::Close:
-            return &record.Close;
-        case FieldRole::Volume:
-            return &record.Vol;
-        case FieldRole::OpenInterest:
-            return &record.Oi;
-        case FieldRole::UnadjustedClose:
-            return &unadjustedClose;
-        case FieldRole::Ignored:
-        case FieldRole::Date:
-        case FieldRole::Time:
-            break;
-        }
-        return nullptr;
-    };
-    // Reads the field at c as its role asks, leaving c at its end.
-    const auto readField = [&](FieldRole role) {
-        if (float *number = numberOf(role))
-            return readPlainDecimal(c, end, *number) && (c == end || *c == separator);
-        if (role == FieldRole::Date && readPlainDate(c, end, separator, record.Date))
-            return true;
-        // A field read as text, or not read: up to the separator, with no quote, which could
-        // make a separator part of it.
-        const char *const begin = c;
-        for (; c != end && *c != separator; ++c) {
-            if (*c == '"')
-                return false;
-        }
-        const std::string_view text(begin, static_cast<std::size_t>(c - begin));
-        return (role != FieldRole::Date || readCsvDate(text, record.Date)) &&
-               (role != FieldRole::Time || readCsvTime(text, record.Time));
-    };
     for (int field = 0;; ++field) {
-        if (!readField(roles[field]))
+        if (!readPlainField(roles[field], c, end, separator, record, unadjustedClose))
             return false;
         if (field == lastField)
             break;
@@ -754,43 +766,39 @@ bool quickDate(std::string_view field, float &dateNumber) {
     return true;
 }
 
-} // namespace
-
-bool readCsvMoment(std::string_view line, const CsvHeader &header, double &moment,
-                   std::vector<std::string_view> &fields) {
+// The common case of a line without a time: a date of a common form and no quote before
+// it, found in one look at the characters up to its end. False for any other line.
+bool readQuickMoment(std::string_view line, const CsvHeader &header, double &moment) {
     const CsvColumns &columns = header.columns;
-    if (columns.Time < 0) {
-        // The common case: a date of a common form, no time and no quote before it, found
-        // in one look at the characters up to its end.
-        const char separator = header.separator;
-        int column = 0;
-        std::size_t start = 0;
-        std::size_t i = 0;
-        bool quoted = false;
-        for (; i < line.size(); ++i) {
-            const char c = line[i];
-            if (c == '"') {
-                quoted = true;
+    const char separator = header.separator;
+    int column = 0;
+    std::size_t start = 0;
+    std::size_t i = 0;
+    for (; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '"')
+            return false;
+        if (c == separator) {
+            if (column == columns.Date)
                 break;
-            }
-            if (c == separator) {
-                if (column == columns.Date)
-                    break;
-                ++column;
-                start = i + 1;
-            }
-        }
-        float date = 0;
-        if (!quoted && column == columns.Date && quickDate(line.substr(start, i - start), date)) {
-            moment = static_cast<double>(date) * 1e6;
-            return true;
+            ++column;
+            start = i + 1;
         }
     }
+    float date = 0;
+    if (column != columns.Date || !quickDate(line.substr(start, i - start), date))
+        return false;
+    moment = static_cast<double>(date) * 1e6;
+    return true;
+}
+
+// The date and time fields of a line. Up to a quoted field they are found from the
+// separators alone, the rest of the line unlooked at; a quoted field splits the whole line.
+void findDateAndTime(std::string_view line, const CsvHeader &header,
+                     std::vector<std::string_view> &fields, std::string_view &date,
+                     std::string_view &time) {
+    const CsvColumns &columns = header.columns;
     const int last = std::max(columns.Date, columns.Time);
-    std::string_view date;
-    std::string_view time;
-    // Up to a quoted field the fields up to the date and time are found from the separators
-    // alone, the rest of the line unlooked at.
     std::size_t start = 0;
     for (int column = 0; column <= last && start != std::string_view::npos; ++column) {
         const std::size_t end = line.find(header.separator, start);
@@ -805,7 +813,7 @@ bool readCsvMoment(std::string_view line, const CsvHeader &header, double &momen
             };
             date = at(columns.Date);
             time = columns.Time >= 0 ? at(columns.Time) : std::string_view();
-            break;
+            return;
         }
         if (column == columns.Date)
             date = field;
@@ -813,6 +821,18 @@ bool readCsvMoment(std::string_view line, const CsvHeader &header, double &momen
             time = field;
         start = end == std::string_view::npos ? end : end + 1;
     }
+}
+
+} // namespace
+
+bool readCsvMoment(std::string_view line, const CsvHeader &header, double &moment,
+                   std::vector<std::string_view> &fields) {
+    const CsvColumns &columns = header.columns;
+    if (columns.Time < 0 && readQuickMoment(line, header, moment))
+        return true;
+    std::string_view date;
+    std::string_view time;
+    findDateAndTime(line, header, fields, date, time);
     PriceRecord record;
     if (!quickDate(date, record.Date) && !readCsvDate(date, record.Date))
         return false;

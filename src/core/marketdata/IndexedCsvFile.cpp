@@ -256,49 +256,78 @@ bool IndexedCsvFile::readLine(std::string_view text, PriceRecord &record) {
     return readCsvLine(text, m_header, m_adjustedClose, record, m_fields);
 }
 
+namespace {
+
+// The start of a line that runs on from one block into the next, and how the block before
+// ended. A line longer than a data line may be keeps no text, only that it is too long.
+struct CarriedLine {
+    std::string text;
+    bool tooLong = false;
+    bool afterReturn = false; // the block before ended on a carriage return
+
+    bool any() const { return !text.empty() || tooLong; }
+    std::string_view shown() const { return tooLong ? std::string_view() : std::string_view(text); }
+    void clear() {
+        text.clear();
+        tooLong = false;
+    }
+
+    // Where the line after a line end at stop of block starts.
+    std::size_t lineAfter(std::string_view block, std::size_t stop) {
+        std::size_t next = stop + 1;
+        if (block[stop] == '\r') {
+            if (next < block.size() && block[next] == '\n')
+                ++next;
+            else if (next == block.size())
+                afterReturn = true;
+        }
+        return next;
+    }
+
+    // Adds the block's text from start up to the first line end; returns where that end is,
+    // the size of the block when the line runs on past it.
+    std::size_t extend(std::string_view block, std::size_t start) {
+        const std::size_t found = block.find_first_of("\r\n", start);
+        const std::size_t stop = found == std::string_view::npos ? block.size() : found;
+        const std::string_view piece = block.substr(start, stop - start);
+        tooLong = tooLong || text.size() + piece.size() > MaximumCsvLineBytes;
+        if (tooLong)
+            text.clear();
+        else
+            text.append(piece);
+        return stop;
+    }
+
+    // Starts a line that runs on with the rest of a block.
+    void carry(std::string_view rest) {
+        tooLong = rest.size() > MaximumCsvLineBytes;
+        if (!tooLong)
+            text.assign(rest);
+    }
+};
+
+} // namespace
+
 // Calls onLine(text, tooLong) for every line of the data in file order, without its line end,
 // reading the blocks in turn: a line that runs on into the next block is carried over, one
 // longer than a data line may be is given as tooLong, without its text.
 template <typename OnLine> void IndexedCsvFile::forEachLineForwards(OnLine &&onLine) {
-    std::string carried; // the start of a line that runs on into the next block
-    bool carriedTooLong = false;
-    bool afterReturn = false; // the block before ended on a carriage return
+    CarriedLine carried;
     for (std::int64_t offset = m_dataBegin; offset < m_size;) {
         // The rest of the block the header was read from, then a block at a time.
         const std::string_view chunk = chunkFrom(offset);
         offset += static_cast<std::int64_t>(chunk.size());
-        const char *const base = chunk.data();
         const std::size_t size = chunk.size();
-        std::size_t start = afterReturn && size > 0 && base[0] == '\n' ? 1 : 0;
-        afterReturn = false;
-        // Where a line ends in this block, and where the line after it starts.
-        const auto lineAfter = [&](std::size_t stop) {
-            std::size_t next = stop + 1;
-            if (base[stop] == '\r') {
-                if (next < size && base[next] == '\n')
-                    ++next;
-                else if (next == size)
-                    afterReturn = true;
-            }
-            return next;
-        };
-        if (!carried.empty() || carriedTooLong) {
+        std::size_t start = carried.afterReturn && size > 0 && chunk[0] == '\n' ? 1 : 0;
+        carried.afterReturn = false;
+        if (carried.any()) {
             // The end of the line the block before left unended, if it is in this block.
-            const std::string_view rest = chunk.substr(start);
-            const std::size_t found = rest.find_first_of("\r\n");
-            const std::size_t stop = found == std::string_view::npos ? size : start + found;
-            const std::string_view piece = chunk.substr(start, stop - start);
-            carriedTooLong = carriedTooLong || carried.size() + piece.size() > MaximumCsvLineBytes;
-            if (carriedTooLong)
-                carried.clear();
-            else
-                carried.append(piece);
+            const std::size_t stop = carried.extend(chunk, start);
             if (stop == size)
                 continue;
-            onLine(carriedTooLong ? std::string_view() : std::string_view(carried), carriedTooLong);
+            onLine(carried.shown(), carried.tooLong);
             carried.clear();
-            carriedTooLong = false;
-            start = lineAfter(stop);
+            start = carried.lineAfter(chunk, stop);
         }
         // The lines wholly in this block.
         forEachCsvLineEnd(chunk, [&](std::size_t stop) {
@@ -306,23 +335,19 @@ template <typename OnLine> void IndexedCsvFile::forEachLineForwards(OnLine &&onL
             // carried into this block.
             if (stop < start)
                 return true;
-            const std::string_view piece(base + start, stop - start);
+            const std::string_view piece = chunk.substr(start, stop - start);
             const bool tooLong = piece.size() > MaximumCsvLineBytes;
             onLine(tooLong ? std::string_view() : piece, tooLong);
-            start = lineAfter(stop);
+            start = carried.lineAfter(chunk, stop);
             return true;
         });
-        if (start < size) {
-            // No line end after start in this block: the line runs on.
-            const std::string_view piece(base + start, size - start);
-            carriedTooLong = piece.size() > MaximumCsvLineBytes;
-            if (!carriedTooLong)
-                carried.assign(piece);
-        }
+        // No line end after start in this block: the line runs on.
+        if (start < size)
+            carried.carry(chunk.substr(start));
     }
     // A last line without a line end.
-    if (!carried.empty() || carriedTooLong)
-        onLine(carriedTooLong ? std::string_view() : std::string_view(carried), carriedTooLong);
+    if (carried.any())
+        onLine(carried.shown(), carried.tooLong);
 }
 
 // One pass over the lines: their number, and whether their dates run strictly one way. The

@@ -244,26 +244,12 @@ int rankedColumnOf(const Sheet &sheet) {
     return lastNumeric;
 }
 
-Report buildWorksheetReport(const WorksheetReportRequest &request, RowOperationDriver &driver) {
-    const Sheet &sheet = driver.sheet();
-    Report report;
-    report.name = request.name;
-    report.description = request.description;
-    report.source = request.source;
-    report.programVersion = request.programVersion;
-    report.ranAt = request.ranAt;
-    report.steps = request.steps.empty() ? recordedSteps(sheet) : request.steps;
-    if (report.steps.empty())
-        report.stepsNote = "The worksheet does not record the steps that made it.";
+namespace {
 
-    const std::vector<int> rows = issueRowsOf(sheet);
-    const int indexRow = findIndexRow(sheet);
-    driver.setIndexRow(indexRow >= 1 ? indexRow : -1);
-
-    // The table: every used column, every issue row.
-    ReportTable &table = report.table;
+// The table's headings, and which of its columns hold dates and which numbers.
+std::vector<bool> addTableColumns(const Sheet &sheet, const std::vector<int> &rows, int lastColumn,
+                                  ReportTable &table) {
     std::vector<bool> dateColumns;
-    const int lastColumn = std::max(sheet.lastUsedColumn(), IssueColumn::Name);
     for (int column = 1; column <= lastColumn; ++column) {
         std::string heading = sheet.columnHeading(column);
         table.headings.push_back(heading);
@@ -274,6 +260,32 @@ Report buildWorksheetReport(const WorksheetReportRequest &request, RowOperationD
                              holdsNumbers(columnNumbers(sheet, rows, column));
         table.numeric.push_back(numeric);
     }
+    return dateColumns;
+}
+
+std::vector<std::string> reportCellsOf(const Sheet &sheet, int row, int lastColumn,
+                                       const std::vector<bool> &dateColumns) {
+    std::vector<std::string> cells;
+    cells.reserve(static_cast<std::size_t>(lastColumn));
+    // The blanks that pad the vendors' names show as nothing and are left out.
+    // Date columns as the desktop shows them, as days, written the one way every reader
+    // reads alike and that sorts as text.
+    for (int column = 1; column <= lastColumn; ++column) {
+        std::string text = rightTrimmed(sheet.displayText(row, column));
+        if (dateColumns[static_cast<std::size_t>(column - 1)]) {
+            if (const std::optional<CalendarDate> date = calendarDateOf(text))
+                text = isoDateText(*date);
+        }
+        cells.push_back(std::move(text));
+    }
+    return cells;
+}
+
+// Every issue row into the table, the picks among them marked and named in the report;
+// returns the picks' rows.
+std::vector<int> addTableRows(const WorksheetReportRequest &request, const Sheet &sheet,
+                              const std::vector<int> &rows, int indexRow, int lastColumn,
+                              const std::vector<bool> &dateColumns, Report &report) {
     int picksLeft = std::clamp(request.pickCount, 0, MostPickCharts);
     std::vector<int> pickRows;
     for (int row : rows) {
@@ -289,43 +301,17 @@ Report buildWorksheetReport(const WorksheetReportRequest &request, RowOperationD
             pickRows.push_back(row);
             report.picks.push_back(symbolOf(sheet, row));
         }
-        reportRow.cells.reserve(static_cast<std::size_t>(lastColumn));
-        // The blanks that pad the vendors' names show as nothing and are left out.
-        // Date columns as the desktop shows them, as days, written the one way every reader
-        // reads alike and that sorts as text.
-        for (int column = 1; column <= lastColumn; ++column) {
-            std::string text = rightTrimmed(sheet.displayText(row, column));
-            if (dateColumns[static_cast<std::size_t>(column - 1)]) {
-                if (const std::optional<CalendarDate> date = calendarDateOf(text))
-                    text = isoDateText(*date);
-            }
-            reportRow.cells.push_back(std::move(text));
-        }
-        table.rows.push_back(std::move(reportRow));
+        reportRow.cells = reportCellsOf(sheet, row, lastColumn, dateColumns);
+        report.table.rows.push_back(std::move(reportRow));
     }
+    return pickRows;
+}
 
-    table.directoryPrefix = commonDirectory(table);
-    if (!table.directoryPrefix.empty()) {
-        for (ReportRow &row : table.rows)
-            row.cells[IssueColumn::Path - 1].erase(0, table.directoryPrefix.size());
-    }
-
-    ReportDataSummary &data = report.data;
-    data.issueCount = static_cast<int>(rows.size()) - (indexRow >= 1 ? 1 : 0);
-    data.fingerprint = rowsFingerprint(sheet, rows);
-    data.basis = "the worksheet's issue rows; dates of the records charted";
-
-    // The picks' charts, each with the index's closes.
-    DateRange dates;
-    std::optional<ChartData> index;
-    if (indexRow >= 1) {
-        index = graphCommandResult(GraphCommandKind::PriceVolume, driver, request.graphs, indexRow)
-                    .chart;
-        if (index)
-            dates.include(*index);
-        else
-            report.notes.push_back("The index row's prices could not be read.");
-    }
+// The picks' charts, each with the index's closes; dates grows to every record charted.
+void addPickCharts(const WorksheetReportRequest &request, RowOperationDriver &driver,
+                   const std::vector<int> &pickRows, const std::optional<ChartData> &index,
+                   DateRange &dates, Report &report) {
+    const Sheet &sheet = driver.sheet();
     for (std::size_t pick = 0; pick < pickRows.size(); ++pick) {
         const int row = pickRows[pick];
         std::optional<ChartData> chart =
@@ -347,76 +333,135 @@ Report buildWorksheetReport(const WorksheetReportRequest &request, RowOperationD
         drawn.index = index;
         report.pickCharts.push_back(std::move(drawn));
     }
+}
+
+// Alpha against beta of every row, from the two histograms' runs over the issue rows.
+void addAlphaBetaScatter(const WorksheetReportRequest &request, RowOperationDriver &driver,
+                         int indexRow, const std::vector<int> &pickRows,
+                         const std::optional<ChartData> &index, Report &report) {
+    const std::optional<ChartData> alphaChart =
+        graphCommandResult(GraphCommandKind::AlphaHistogram, driver, request.graphs, 1).chart;
+    const std::optional<ChartData> betaChart =
+        graphCommandResult(GraphCommandKind::BetaHistogram, driver, request.graphs, 1).chart;
+    // Both runs go over the same issue rows, one entry a row.
+    const auto rowCount = static_cast<std::size_t>(alphaChart ? alphaChart->PointCount : 0);
+    const std::vector<std::optional<double>> alphas = histogramValues(alphaChart, rowCount);
+    const std::vector<std::optional<double>> betas = histogramValues(betaChart, rowCount);
+    ReportChart scatter;
+    scatter.kind = ReportChartKind::RowScatter;
+    scatter.title = "Alpha and beta of every row against " +
+                    std::string(nameText(index ? index->graph.IssueName : "the index"));
+    scatter.height = 420;
+    scatter.scatter.title = scatter.title;
+    scatter.scatter.acrossCaption = "Beta";
+    scatter.scatter.upCaption = "Alpha";
+    int marked = 0;
+    for (std::size_t i = 0; i < rowCount && i < alphas.size(); ++i) {
+        const int row = static_cast<int>(i) + 1;
+        if (row == indexRow || !alphas[i] || !betas[i])
+            continue;
+        const bool pick = std::find(pickRows.begin(), pickRows.end(), row) != pickRows.end();
+        marked += pick ? 1 : 0;
+        scatter.scatter.points.push_back(
+            {symbolOf(driver.sheet(), row), *betas[i], *alphas[i], pick});
+    }
+    scatter.description = "Alpha (up) against beta (across) of " +
+                          std::to_string(scatter.scatter.points.size()) + " rows; the " +
+                          std::to_string(marked) + " picks are marked and labelled.";
+    if (scatter.scatter.points.empty())
+        report.notes.push_back("No row has both an alpha and a beta to plot.");
+    else
+        report.overviewCharts.push_back(std::move(scatter));
+}
+
+// The histogram of the ranked column over the issue rows but the index.
+void addRankedHistogram(const Sheet &sheet, const std::vector<int> &rows, int indexRow, int ranked,
+                        Report &report) {
+    report.rankedHeading = sheet.columnHeading(ranked);
+    if (report.rankedHeading.empty())
+        report.rankedHeading = "Column " + std::to_string(ranked);
+    ReportChart histogram;
+    histogram.kind = ReportChartKind::RankedHistogram;
+    histogram.title = "Distribution of " + report.rankedHeading;
+    histogram.histogram.title = histogram.title;
+    histogram.histogram.caption = report.rankedHeading;
+    for (int row : rows) {
+        if (row == indexRow)
+            continue;
+        if (const std::optional<double> value = cellNumber(sheet.displayValue(row, ranked)))
+            histogram.histogram.values.push_back(*value);
+    }
+    const ValueBins bins = ValueBins::count(histogram.histogram.values);
+    histogram.description = "Histogram of " + report.rankedHeading + " over " +
+                            std::to_string(bins.total) + " rows, in " +
+                            std::to_string(bins.counts.size()) + " bins from " +
+                            formatFixed(bins.low, bins.decimals) + " in steps of " +
+                            formatFixed(bins.width, bins.decimals) + ".";
+    report.overviewCharts.push_back(std::move(histogram));
+}
+
+} // namespace
+
+Report buildWorksheetReport(const WorksheetReportRequest &request, RowOperationDriver &driver) {
+    const Sheet &sheet = driver.sheet();
+    Report report;
+    report.name = request.name;
+    report.description = request.description;
+    report.source = request.source;
+    report.programVersion = request.programVersion;
+    report.ranAt = request.ranAt;
+    report.steps = request.steps.empty() ? recordedSteps(sheet) : request.steps;
+    if (report.steps.empty())
+        report.stepsNote = "The worksheet does not record the steps that made it.";
+
+    const std::vector<int> rows = issueRowsOf(sheet);
+    const int indexRow = findIndexRow(sheet);
+    driver.setIndexRow(indexRow >= 1 ? indexRow : -1);
+
+    // The table: every used column, every issue row.
+    ReportTable &table = report.table;
+    const int lastColumn = std::max(sheet.lastUsedColumn(), IssueColumn::Name);
+    const std::vector<bool> dateColumns = addTableColumns(sheet, rows, lastColumn, table);
+    const std::vector<int> pickRows =
+        addTableRows(request, sheet, rows, indexRow, lastColumn, dateColumns, report);
+    table.directoryPrefix = commonDirectory(table);
+    if (!table.directoryPrefix.empty()) {
+        for (ReportRow &row : table.rows)
+            row.cells[IssueColumn::Path - 1].erase(0, table.directoryPrefix.size());
+    }
+
+    ReportDataSummary &data = report.data;
+    data.issueCount = static_cast<int>(rows.size()) - (indexRow >= 1 ? 1 : 0);
+    data.fingerprint = rowsFingerprint(sheet, rows);
+    data.basis = "the worksheet's issue rows; dates of the records charted";
+
+    DateRange dates;
+    std::optional<ChartData> index;
+    if (indexRow >= 1) {
+        index = graphCommandResult(GraphCommandKind::PriceVolume, driver, request.graphs, indexRow)
+                    .chart;
+        if (index)
+            dates.include(*index);
+        else
+            report.notes.push_back("The index row's prices could not be read.");
+    }
+    addPickCharts(request, driver, pickRows, index, dates, report);
     if (dates.first)
         data.firstDate = dateTextOf(*dates.first);
     if (dates.last)
         data.lastDate = dateTextOf(*dates.last);
     report.asOf = request.asOf.empty() ? data.lastDate : request.asOf;
 
-    // Alpha against beta of every row, from the two histograms' runs over the issue rows.
-    if (indexRow >= 1 && !rows.empty()) {
-        const std::optional<ChartData> alphaChart =
-            graphCommandResult(GraphCommandKind::AlphaHistogram, driver, request.graphs, 1).chart;
-        const std::optional<ChartData> betaChart =
-            graphCommandResult(GraphCommandKind::BetaHistogram, driver, request.graphs, 1).chart;
-        // Both runs go over the same issue rows, one entry a row.
-        const auto rowCount = static_cast<std::size_t>(alphaChart ? alphaChart->PointCount : 0);
-        const std::vector<std::optional<double>> alphas = histogramValues(alphaChart, rowCount);
-        const std::vector<std::optional<double>> betas = histogramValues(betaChart, rowCount);
-        ReportChart scatter;
-        scatter.kind = ReportChartKind::RowScatter;
-        scatter.title = "Alpha and beta of every row against " +
-                        std::string(nameText(index ? index->graph.IssueName : "the index"));
-        scatter.height = 420;
-        scatter.scatter.title = scatter.title;
-        scatter.scatter.acrossCaption = "Beta";
-        scatter.scatter.upCaption = "Alpha";
-        int marked = 0;
-        for (std::size_t i = 0; i < rowCount && i < alphas.size(); ++i) {
-            const int row = static_cast<int>(i) + 1;
-            if (row == indexRow || !alphas[i] || !betas[i])
-                continue;
-            const bool pick = std::find(pickRows.begin(), pickRows.end(), row) != pickRows.end();
-            marked += pick ? 1 : 0;
-            scatter.scatter.points.push_back({symbolOf(sheet, row), *betas[i], *alphas[i], pick});
-        }
-        scatter.description = "Alpha (up) against beta (across) of " +
-                              std::to_string(scatter.scatter.points.size()) + " rows; the " +
-                              std::to_string(marked) + " picks are marked and labelled.";
-        if (scatter.scatter.points.empty())
-            report.notes.push_back("No row has both an alpha and a beta to plot.");
-        else
-            report.overviewCharts.push_back(std::move(scatter));
-    } else {
+    if (indexRow >= 1 && !rows.empty())
+        addAlphaBetaScatter(request, driver, indexRow, pickRows, index, report);
+    else
         report.notes.push_back("The worksheet has no index row: no alpha-beta scatter.");
-    }
 
     const int ranked = request.rankedColumn > 0 ? request.rankedColumn : rankedColumnOf(sheet);
-    if (ranked > 0 && ranked <= lastColumn) {
-        report.rankedHeading = sheet.columnHeading(ranked);
-        if (report.rankedHeading.empty())
-            report.rankedHeading = "Column " + std::to_string(ranked);
-        ReportChart histogram;
-        histogram.kind = ReportChartKind::RankedHistogram;
-        histogram.title = "Distribution of " + report.rankedHeading;
-        histogram.histogram.title = histogram.title;
-        histogram.histogram.caption = report.rankedHeading;
-        for (int row : rows) {
-            if (row == indexRow)
-                continue;
-            if (const std::optional<double> value = cellNumber(sheet.displayValue(row, ranked)))
-                histogram.histogram.values.push_back(*value);
-        }
-        const ValueBins bins = ValueBins::count(histogram.histogram.values);
-        histogram.description = "Histogram of " + report.rankedHeading + " over " +
-                                std::to_string(bins.total) + " rows, in " +
-                                std::to_string(bins.counts.size()) + " bins from " +
-                                formatFixed(bins.low, bins.decimals) + " in steps of " +
-                                formatFixed(bins.width, bins.decimals) + ".";
-        report.overviewCharts.push_back(std::move(histogram));
-    } else {
+    if (ranked > 0 && ranked <= lastColumn)
+        addRankedHistogram(sheet, rows, indexRow, ranked, report);
+    else
         report.notes.push_back("No column holds numbers to rank by: no histogram.");
-    }
     return report;
 }
 
