@@ -12,6 +12,7 @@
 #include "SheetGridView.h"
 #include "SheetTableModel.h"
 #include "SweepDialog.h"
+#include "sweep/SweepController.h"
 #include "WorksheetDocumentHost.h"
 #include "WorksheetView.h"
 #include "dialogs/DialogManager.h"
@@ -569,8 +570,12 @@ SweepDialog *MainWindow::sweepScreen() {
 }
 
 SweepDialog *MainWindow::openSweepDialog(Screen screen) {
-    auto *dialog = new SweepDialog(std::move(screen), this);
+    auto *dialog = new SweepDialog(std::move(screen),
+                                   m_sweepFields ? *m_sweepFields : SweepController(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        m_sweepFields = std::make_shared<SweepController>(dialog->controller());
+    });
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

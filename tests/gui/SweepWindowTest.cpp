@@ -320,6 +320,10 @@ void SweepWindowTest::sweepsTheOpenScreenFromTheScreenMenu() {
             button->click();
     }
     QCOMPARE(static_cast<int>(window.findChildren<SweepDialog *>().size()), dialogsBefore + 1);
+    // It opens on the fields of the last sweep.
+    SweepDialog *again = window.findChildren<SweepDialog *>().back();
+    QCOMPARE(again->field(SweepField::From)->text(), QStringLiteral("2024-01-01"));
+    QCOMPARE(again->field(SweepField::To)->text(), QStringLiteral("2030-12-31"));
     screen->close();
 }
 
