@@ -90,8 +90,11 @@ SweepWindow *SweepWindowTest::sweepToTheEnd(SweepDialog &dialog) {
     SweepWindow *opened = nullptr;
     const QMetaObject::Connection connection = QObject::connect(
         &dialog, &SweepDialog::resultOpened, [&opened](SweepWindow *window) { opened = window; });
+    // A dialog that deletes itself on closing may be gone when the sweep ends.
+    const QPointer<SweepDialog> watched(&dialog);
     if (dialog.sweep())
-        static_cast<void>(QTest::qWaitFor([&] { return !dialog.running(); }, 30000));
+        static_cast<void>(
+            QTest::qWaitFor([&] { return watched.isNull() || !watched->running(); }, 30000));
     QObject::disconnect(connection);
     return opened;
 }
