@@ -12,7 +12,6 @@
 #include "SheetGridView.h"
 #include "SheetTableModel.h"
 #include "SweepDialog.h"
-#include "sweep/SweepController.h"
 #include "WorksheetDocumentHost.h"
 #include "WorksheetView.h"
 #include "dialogs/DialogManager.h"
@@ -25,6 +24,7 @@
 #include "screen/Screen.h"
 #include "screen/ScreenFile.h"
 #include "screen/StepRecording.h"
+#include "sweep/SweepController.h"
 
 #include <QAction>
 #include <QActionGroup>
