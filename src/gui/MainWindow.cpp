@@ -24,6 +24,7 @@
 #include "screen/Screen.h"
 #include "screen/ScreenFile.h"
 #include "screen/StepRecording.h"
+#include "sweep/SweepController.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -569,8 +570,12 @@ SweepDialog *MainWindow::sweepScreen() {
 }
 
 SweepDialog *MainWindow::openSweepDialog(Screen screen) {
-    auto *dialog = new SweepDialog(std::move(screen), this);
+    auto *dialog = new SweepDialog(std::move(screen),
+                                   m_sweepFields ? *m_sweepFields : SweepController(), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this, dialog] {
+        m_sweepFields = std::make_shared<SweepController>(dialog->controller());
+    });
     dialog->show();
     dialog->raise();
     dialog->activateWindow();

@@ -25,6 +25,7 @@ class QUrl;
 
 namespace winnow {
 struct Screen;
+class SweepController;
 struct WorksheetOpening;
 } // namespace winnow
 
@@ -196,6 +197,8 @@ private:
     // Made once the actions exist; the chart windows they own go before the actions.
     std::unique_ptr<DialogManager> m_dialogs;
     std::unique_ptr<ChartCommands> m_chartCommands;
+    // The fields of the last sweep dialog, which the next one opens on.
+    std::shared_ptr<SweepController> m_sweepFields;
     bool m_destroying = false;
 };
 

@@ -39,9 +39,12 @@ QString sentenceOf(const std::string &problem) {
 } // namespace
 
 SweepDialog::SweepDialog(Screen screen, QWidget *parent)
+    : SweepDialog(std::move(screen), SweepController(), parent) {}
+
+SweepDialog::SweepDialog(Screen screen, const SweepController &fields, QWidget *parent)
     : QDialog(parent)
     , m_screen(std::make_unique<Screen>(std::move(screen)))
-    , m_controller(std::make_unique<SweepController>()) {
+    , m_controller(std::make_unique<SweepController>(fields)) {
     setObjectName(QStringLiteral("sweepDialog"));
     setWindowTitle(QStringLiteral("Sweep"));
     auto *layout = new QVBoxLayout(this);

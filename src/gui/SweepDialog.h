@@ -33,7 +33,9 @@ class SweepDialog : public QDialog {
     Q_OBJECT
 
 public:
+    // Opens on the fields given (the last sweep's, say), or on the defaults.
     explicit SweepDialog(Screen screen, QWidget *parent = nullptr);
+    SweepDialog(Screen screen, const SweepController &fields, QWidget *parent = nullptr);
     ~SweepDialog() override;
 
     SweepController &controller() { return *m_controller; }

@@ -90,8 +90,11 @@ SweepWindow *SweepWindowTest::sweepToTheEnd(SweepDialog &dialog) {
     SweepWindow *opened = nullptr;
     const QMetaObject::Connection connection = QObject::connect(
         &dialog, &SweepDialog::resultOpened, [&opened](SweepWindow *window) { opened = window; });
+    // A dialog that deletes itself on closing may be gone when the sweep ends.
+    const QPointer<SweepDialog> watched(&dialog);
     if (dialog.sweep())
-        static_cast<void>(QTest::qWaitFor([&] { return !dialog.running(); }, 30000));
+        static_cast<void>(
+            QTest::qWaitFor([&] { return watched.isNull() || !watched->running(); }, 30000));
     QObject::disconnect(connection);
     return opened;
 }
@@ -320,6 +323,10 @@ void SweepWindowTest::sweepsTheOpenScreenFromTheScreenMenu() {
             button->click();
     }
     QCOMPARE(static_cast<int>(window.findChildren<SweepDialog *>().size()), dialogsBefore + 1);
+    // It opens on the fields of the last sweep.
+    SweepDialog *again = window.findChildren<SweepDialog *>().back();
+    QCOMPARE(again->field(SweepField::From)->text(), QStringLiteral("2024-01-01"));
+    QCOMPARE(again->field(SweepField::To)->text(), QStringLiteral("2030-12-31"));
     screen->close();
 }
 
