@@ -658,8 +658,12 @@ void Sheet::sortRange(int firstRow, int firstColumn, int lastRow, int lastColumn
 void Sheet::moveFormulas(Row &cells, int fromRow, int toRow) {
     if (fromRow == toRow)
         return;
-    for (Cell &cell : cells)
-        cell.text = movedText(cell.text, fromRow, cell.column, toRow, cell.column);
+    // Only formulas change; other texts stay where they are, uncopied, so sorting a large
+    // sheet of plain texts moves its rows and nothing more.
+    for (Cell &cell : cells) {
+        if (FormulaEngine::isFormula(cell.text))
+            cell.text = movedText(cell.text, fromRow, cell.column, toRow, cell.column);
+    }
 }
 
 void Sheet::copyAllFrom(const Sheet &other) {
