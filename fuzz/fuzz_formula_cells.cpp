@@ -2,7 +2,9 @@
 // Types arbitrary formula texts into the cells of a small worksheet beside a few numbers and
 // texts, defines names from the input, reads every value, and then moves the cells about as
 // the editing commands do (copy down and right, sort, insert and delete) and reads the values
-// again. Nothing may crash, hang or leave a formula cell without a value.
+// again. Nothing may crash, hang or leave a formula cell without a value. The formula engine
+// alone, which every input here pays a worksheet for, has a faster target of its own in
+// fuzz_formula_engine.
 //
 // The first byte chooses the editing steps, one bit each, so that an input pays only for the
 // steps it takes ("?" takes every one); each further line is a formula, typed into the next

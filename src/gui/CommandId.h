@@ -75,6 +75,7 @@ constexpr int SaveStepsAsScreen = 32900;
 constexpr int OpenScreen = 32901;
 constexpr int RunScreen = 32902;
 constexpr int RecentScreen = 32903;
+constexpr int SweepScreen = 32904;
 
 // View and Window
 constexpr int WindowNew = 57648;

@@ -11,6 +11,7 @@
 #include "ScreenWindow.h"
 #include "SheetGridView.h"
 #include "SheetTableModel.h"
+#include "SweepDialog.h"
 #include "WorksheetDocumentHost.h"
 #include "WorksheetView.h"
 #include "dialogs/DialogManager.h"
@@ -459,6 +460,8 @@ ScreenWindow *MainWindow::showScreenWindow(ScreenWindow *window) {
     m_screenWindows.append(window);
     connect(window, &ScreenWindow::saved, this,
             [this](const QString &path) { noteRecentScreen(path); });
+    connect(window, &ScreenWindow::sweepRequested, this,
+            [this, window] { openSweepDialog(window->editor().screen()); });
     connect(window, &ScreenWindow::runFinished, this,
             [this, window = QPointer<ScreenWindow>(window)](
                 const std::shared_ptr<const ScreenRunResult> &result, const QString &title) {
@@ -533,6 +536,45 @@ ScreenWindow *MainWindow::runScreen() {
     if (window)
         window->run();
     return window;
+}
+
+SweepDialog *MainWindow::sweepScreen() {
+    const QList<ScreenWindow *> open = screenWindows();
+    ScreenWindow *window = open.size() == 1 ? open.front() : nullptr;
+    for (ScreenWindow *candidate : open) {
+        if (candidate->isActiveWindow())
+            window = candidate;
+    }
+    std::optional<Screen> screen;
+    if (window) {
+        screen = window->editor().screen();
+    } else {
+        const QString path = m_context.user().chooseFileToOpen(
+            QString::fromStdString(m_context.application().programDirectory.string()),
+            {QStringLiteral("Screen Files (*.wscreen)")});
+        if (path.isEmpty())
+            return nullptr;
+        const QFileInfo info(path);
+        const ScreenFileResult read = ScreenFile::load(info.absoluteFilePath().toStdString());
+        if (!read.screen) {
+            QMessageBox::warning(
+                this, tr("Sweep"),
+                QString::fromStdString(read.problem.text(info.fileName().toStdString())));
+            return nullptr;
+        }
+        noteRecentScreen(info.absoluteFilePath());
+        screen = *read.screen;
+    }
+    return openSweepDialog(std::move(*screen));
+}
+
+SweepDialog *MainWindow::openSweepDialog(Screen screen) {
+    auto *dialog = new SweepDialog(std::move(screen), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
 }
 
 void MainWindow::updateWindowMenu() {

@@ -32,6 +32,7 @@ namespace winnow::gui {
 
 class ChartCommands;
 class ScreenWindow;
+class SweepDialog;
 class DialogManager;
 class HelpWindow;
 class ProgramContext;
@@ -125,6 +126,9 @@ public:
     ScreenWindow *openScreen();
     ScreenWindow *openScreenFile(const QString &path);
     ScreenWindow *runScreen();
+    // Screen > Sweep: the sweep dialog for the active screen window's screen (or the one
+    // screen window open), or for a screen file it asks for.
+    SweepDialog *sweepScreen();
     // The screen windows open now.
     QList<ScreenWindow *> screenWindows() const;
     void noteRecentScreen(const QString &path);
@@ -164,6 +168,7 @@ private:
     void updateWindowTitle();
     void updateRecentFileActions();
     ScreenWindow *showScreenWindow(ScreenWindow *window);
+    SweepDialog *openSweepDialog(Screen screen);
     void updateWindowMenu();
     void updateLockIndicators(int key);
     void closeOwnedWindows();

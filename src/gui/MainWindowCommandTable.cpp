@@ -377,6 +377,14 @@ const std::vector<MainWindow::CommandEntry> &MainWindow::commandTable() {
          .toolTip = "Run Screen",
          .availability = Always,
          .run = [](MainWindow &window) { window.runScreen(); }},
+        {.id = Id::SweepScreen,
+         .menu = "&Screen",
+         .text = "Sweep\u2026",
+         .statusTip = "Rerun a screen as of every date of a range and see how its picks did "
+                      "against the index",
+         .toolTip = "Sweep",
+         .availability = Always,
+         .run = [](MainWindow &window) { window.sweepScreen(); }},
 
         // View
         {.id = Id::WindowNew,

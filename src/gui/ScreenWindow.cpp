@@ -98,12 +98,16 @@ ScreenWindow::ScreenWindow(ScreenEditor editor, QWidget *parent)
     m_status->setObjectName(QStringLiteral("screenStatus"));
     m_run = new QPushButton(QStringLiteral("R&un"));
     m_pause = new QPushButton(QStringLiteral("&Pause"));
+    auto *sweepButton = new QPushButton(QStringLiteral("Sw&eep..."));
+    sweepButton->setToolTip(QStringLiteral("Rerun the screen as of every date of a range and see "
+                                           "how its picks did against the index"));
     m_save = new QPushButton(QStringLiteral("&Save"));
     auto *saveAsButton = new QPushButton(QStringLiteral("Save &As..."));
     auto *closeButton = new QPushButton(QStringLiteral("&Close"));
     footer->addWidget(m_progress, 1);
     footer->addWidget(m_run);
     footer->addWidget(m_pause);
+    footer->addWidget(sweepButton);
     footer->addWidget(m_save);
     footer->addWidget(saveAsButton);
     footer->addWidget(closeButton);
@@ -127,6 +131,7 @@ ScreenWindow::ScreenWindow(ScreenEditor editor, QWidget *parent)
     connect(m_remove, &QPushButton::clicked, this, [this] { removeCurrent(); });
     connect(m_run, &QPushButton::clicked, this, [this] { run(); });
     connect(m_pause, &QPushButton::clicked, this, [this] { pause(); });
+    connect(sweepButton, &QPushButton::clicked, this, &ScreenWindow::sweepRequested);
     connect(m_save, &QPushButton::clicked, this, [this] { save(); });
     connect(saveAsButton, &QPushButton::clicked, this, [this] { saveAs(); });
     connect(closeButton, &QPushButton::clicked, this, &QWidget::close);

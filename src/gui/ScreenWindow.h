@@ -57,6 +57,8 @@ signals:
     void runFinished(std::shared_ptr<const ScreenRunResult> result, const QString &title);
     // The screen was saved to this file.
     void saved(const QString &path);
+    // Sweep was pressed: the screen as edited is to be swept over a range of dates.
+    void sweepRequested();
 
 protected:
     void closeEvent(QCloseEvent *event) override;

@@ -20,7 +20,7 @@ namespace winnow::gui {
 
 // Shows a worksheet's sheet in a table view: the text as shown, the column headings above
 // and the row headings at the left. The model offers the used rows and a few more and grows
-// as the view scrolls down, so a sheet of 65,536 possible rows costs only what it holds.
+// as the view scrolls down, so a sheet of 1,048,576 possible rows costs only what it holds.
 // The texts of the rows on screen are kept until the sheet changes, so repainting allocates
 // nothing. The model watches its sheet and passes each change on to the views as it happens,
 // whoever made it (an edit, a dialog adding issues, a run writing a signal column).

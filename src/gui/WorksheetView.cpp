@@ -527,7 +527,9 @@ bool WorksheetView::gatherArguments(SheetCommand command, SheetCommandArguments 
             m_context.user().showMessage(
                 "\"" + reference.trimmed().toStdString() +
                 "\" is not a cell of the worksheet. Enter a reference such as B12, R12C2 or "
-                "12,2, within 65536 rows and 256 columns.");
+                "12,2, within " +
+                std::to_string(Sheet::MaxRows) + " rows and " + std::to_string(Sheet::MaxColumns) +
+                " columns.");
         }
     }
     case SheetCommand::Sort: {

@@ -180,7 +180,7 @@ TEST_F(PipelineAddTest, AddsWhatFitsAFullWorksheetAndCountsTheRest) {
     const Case cases[] = {
         {"every issue into the last rows",
          {"--all", "--to", "nearly.wnw"},
-         "winnow2-cli add: 33 issues did not fit in the worksheet, which has room for 65536 rows",
+         "winnow2-cli add: 33 issues did not fit in the worksheet, which has room for 1048576 rows",
          true},
         {"one issue into a full worksheet",
          {"--issue", "3", "--to", "full.wnw"},
@@ -211,6 +211,15 @@ TEST_F(PipelineAddTest, AddsWhatFitsAFullWorksheetAndCountsTheRest) {
         EXPECT_EQ(sheet.cellText(Sheet::MaxRows - 15, 2), metaStockDirectory() + "/F1");
         EXPECT_EQ(sheet.cellText(Sheet::MaxRows, 2), metaStockDirectory() + "/F16");
     }
+
+    // A worksheet as full as older builds' sheet was has room for more.
+    writeRows("oldfull.wnw", 65536);
+    const testing::CliRun run = cli({"add", "--type", "metastock", metaStockDirectory(), "-o",
+                                     "out.wnw", "--issue", "3", "--to", "oldfull.wnw"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const Sheet sheet = load("out.wnw");
+    EXPECT_EQ(countIssueRows(sheet), 65537);
+    EXPECT_EQ(sheet.cellText(65537, 2), metaStockDirectory() + "/F3");
 }
 
 TEST_F(PipelineAddTest, AFailedWriteKeepsTheOldFile) {

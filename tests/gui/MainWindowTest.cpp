@@ -199,7 +199,8 @@ void MainWindowTest::menusHoldTheirItemsInOrder_data() {
     QTest::newRow("Screen") << "&Screen"
                             << ""
                             << QStringList{"Save Steps as Screen\u2026 32900",
-                                           "Open Screen\u2026 32901", "Run Screen 32902"};
+                                           "Open Screen\u2026 32901", "Run Screen 32902",
+                                           "Sweep\u2026 32904"};
     QTest::newRow("View") << "View"
                           << "" << QStringList{"> &Window",         "> Spreadsheet..",
                                                "&Toolbar 59392",    "Show Stored &Dates 32890",
@@ -483,7 +484,7 @@ void MainWindowTest::editMenuKeysWorkFromTheGrid() {
     QTimer::singleShot(0, &window, [&window] {
         auto *dialog = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
         QVERIFY(dialog);
-        dialog->setTextValue(QStringLiteral("B99999"));
+        dialog->setTextValue(QStringLiteral("B9999999"));
         dialog->accept();
         QTimer::singleShot(0, &window, [] {
             auto *again = qobject_cast<QInputDialog *>(QApplication::activeModalWidget());
@@ -495,7 +496,7 @@ void MainWindowTest::editMenuKeysWorkFromTheGrid() {
     QTest::keyClick(view->grid(), Qt::Key_F5);
     QCOMPARE(run.user().messages.size(), size_t(1));
     QVERIFY(QString::fromStdString(run.user().messages.front())
-                .startsWith(QStringLiteral("\"B99999\" is not a cell of the worksheet.")));
+                .startsWith(QStringLiteral("\"B9999999\" is not a cell of the worksheet.")));
     QCOMPARE(view->selection().activeCell(), (CellPosition{12, 3}));
 
     // Each went through its menu action; a key the menu does not show does nothing.

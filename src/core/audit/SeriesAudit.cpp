@@ -325,21 +325,37 @@ SeriesFacts seriesFactsOf(const AuditedSeries &series) {
     facts.periodicity = series.periodicity;
     facts.recordCount = series.records.size();
     // The latest date, and a fingerprint of every date and close: each record's two numbers
-    // as one 64-bit word, mixed into the hash by a multiply and a rotation.
+    // as one 64-bit word, mixed into the hash by a multiply and a rotation. The records are
+    // dealt round four hashes in turn, which are mixed together at the end: each multiply
+    // waits for the one before it in its own hash only, so four run at once.
     float latest = 0.0f;
     bool latestValid = true;
-    std::uint64_t hash = 0x9E3779B97F4A7C15ULL ^ facts.recordCount;
-    for (const PriceRecord &record : series.records) {
+    const auto mix = [](std::uint64_t hash, std::uint64_t word) {
+        hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
+        return hash ^ (hash >> 31);
+    };
+    const auto wordOf = [&latest](const PriceRecord &record) {
         if (record.Date > latest)
             latest = record.Date;
         std::uint32_t date = 0;
         std::uint32_t close = 0;
         std::memcpy(&date, &record.Date, sizeof date);
         std::memcpy(&close, &record.Close, sizeof close);
-        const std::uint64_t word = (std::uint64_t{date} << 32) | close;
-        hash = (hash ^ word) * 0xBF58476D1CE4E5B9ULL;
-        hash ^= hash >> 31;
+        return (std::uint64_t{date} << 32) | close;
+    };
+    const std::uint64_t seed = 0x9E3779B97F4A7C15ULL ^ facts.recordCount;
+    std::array<std::uint64_t, 4> lanes = {seed, seed + 1, seed + 2, seed + 3};
+    const std::vector<PriceRecord> &records = series.records;
+    std::size_t i = 0;
+    for (; i + 4 <= records.size(); i += 4) {
+        for (std::size_t lane = 0; lane < 4; ++lane)
+            lanes[lane] = mix(lanes[lane], wordOf(records[i + lane]));
     }
+    for (std::size_t lane = 0; i < records.size(); ++i, ++lane)
+        lanes[lane] = mix(lanes[lane], wordOf(records[i]));
+    std::uint64_t hash = seed;
+    for (const std::uint64_t lane : lanes)
+        hash = mix(hash, lane);
     latestValid = dayNumberOf(latest).has_value();
     if (latestValid) {
         facts.lastDate = latest;

@@ -7,7 +7,7 @@ namespace winnow {
 
 // The most entries one listing gives; a longer one stops there and says so. As many as the
 // rows of the list the Add Issues file dialog shows them in.
-inline constexpr int MaxListedIssues = 65536;
+inline constexpr int MaxListedIssues = 1048576;
 
 // One issue a data directory offers, as its listing describes it. The texts are those the
 // Add Issues file dialog shows; each kind of listing fills in the fields its index file or

@@ -495,6 +495,49 @@ const char *parsePlainNumber(const char *text, float &value) {
     return q;
 }
 
+// Reads the five numbers of a data line straight from the line's own bytes when each has
+// the plain form parsePlainNumber reads (nearly every price line), with the value it gives:
+// the line's end (or a zero byte) ends a number as the end of the copied line does. Returns
+// false, leaving the record alone, when any of them has another form or is missing; the
+// line is then read from its copy.
+bool parsePlainLine(std::string_view line, PriceRecord &record) {
+    static constexpr float PowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f,
+                                            1e5f, 1e6f, 1e7f, 1e8f, 1e9f};
+    constexpr std::uint64_t ExactLimit = 1u << 24;
+    constexpr std::size_t MostDigits = 9;
+    const auto digitOf = [](char c) { return static_cast<unsigned char>(c - '0'); };
+    const char *p = line.data();
+    const char *const end = p + line.size();
+    float values[5];
+    for (float &value : values) {
+        while (p < end && isBlank(*p))
+            ++p;
+        const char *const start = p;
+        std::uint64_t digits = 0;
+        for (; p < end && digitOf(*p) < 10; ++p)
+            digits = digits * 10 + digitOf(*p);
+        const auto wholeDigits = static_cast<std::size_t>(p - start);
+        std::size_t decimals = 0;
+        if (p < end && *p == '.') {
+            const char *const fraction = ++p;
+            for (; p < end && digitOf(*p) < 10; ++p)
+                digits = digits * 10 + digitOf(*p);
+            decimals = static_cast<std::size_t>(p - fraction);
+        }
+        const std::size_t digitCount = wholeDigits + decimals;
+        if (digitCount == 0 || digitCount > MostDigits || digits > ExactLimit ||
+            (p < end && *p != '\0' && !isBlank(*p)))
+            return false;
+        value = static_cast<float>(digits) / PowersOfTen[decimals];
+    }
+    record.Date = values[0];
+    record.High = values[1];
+    record.Low = values[2];
+    record.Close = values[3];
+    record.Vol = values[4];
+    return true;
+}
+
 } // namespace
 
 bool TextPriceFile::open(const std::string &path, std::string &errorText, FileOperations &files) {
@@ -809,6 +852,8 @@ int ParseDataLine(std::string_view line, PriceRecord &record) {
     // the line buffer. A line longer than ParsedLineLength is cut there and marked with a
     // character that ends no number, so that a number the cut runs through is no number.
     constexpr std::size_t Kept = TextPriceFile::ParsedLineLength;
+    if (line.size() <= Kept && parsePlainLine(line, record))
+        return 5;
     char buffer[Kept + 2];
     const std::size_t length = std::min(line.size(), Kept);
     std::memcpy(buffer, line.data(), length);

@@ -25,32 +25,6 @@ ReportChart seriesChart(std::string title, std::string description, DateSeries s
 
 } // namespace
 
-std::pair<std::vector<std::optional<double>>, std::vector<std::optional<double>>>
-compoundedReturns(const std::vector<SweepDate> &dates) {
-    std::vector<std::optional<double>> picks(dates.size());
-    std::vector<std::optional<double>> index(dates.size());
-    double picksGrowth = 1.0;
-    double indexGrowth = 1.0;
-    for (std::size_t at = 0; at < dates.size(); ++at) {
-        const SweepDate &date = dates[at];
-        if (!date.indexPeriodReturn)
-            continue;
-        double sum = 0.0;
-        int counted = 0;
-        for (const SweepPick &pick : date.picks) {
-            if (pick.periodReturn) {
-                sum += *pick.periodReturn;
-                ++counted;
-            }
-        }
-        picksGrowth *= 1.0 + (counted > 0 ? sum / counted : 0.0) / 100.0;
-        indexGrowth *= 1.0 + *date.indexPeriodReturn / 100.0;
-        picks[at] = (picksGrowth - 1.0) * 100.0;
-        index[at] = (indexGrowth - 1.0) * 100.0;
-    }
-    return {picks, index};
-}
-
 Report buildSweepReport(const Screen &screen, const SweepResult &sweep,
                         const SweepReportRequest &request) {
     Report report;

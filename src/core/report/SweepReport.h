@@ -26,10 +26,4 @@ struct SweepReportRequest {
 Report buildSweepReport(const Screen &screen, const SweepResult &sweep,
                         const SweepReportRequest &request);
 
-// The compounded returns, in percent, after each date: of the picks (held with equal weights
-// until the next date; a date without picks holds nothing) and of the index, over the dates
-// whose rebalancing period has the index's return; nothing at the others.
-std::pair<std::vector<std::optional<double>>, std::vector<std::optional<double>>>
-compoundedReturns(const std::vector<SweepDate> &dates);
-
 } // namespace winnow

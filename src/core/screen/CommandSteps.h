@@ -44,7 +44,7 @@ AddIssuesRequest addIssuesRequestFor(const AddStepOptions &add,
                                      std::function<void(const std::string &)> status);
 
 // What an add that wrote its rows leaves unsaid, in the batch tool's words: the issues
-// without room ("3 issues did not fit in the worksheet, which has room for 65536 rows"), or
+// without room ("3 issues did not fit in the worksheet, which has room for 1048576 rows"), or
 // the list row that holds no issue. Empty when there is nothing to say.
 std::string addStepProblem(const AddStepOptions &add, const AddIssuesResult &result);
 

@@ -222,6 +222,8 @@ SweepResult runSweep(const SweepRequest &request, PriceFileCache &cache) {
         result.problem = "the index has no records to take the dates from";
         return result;
     }
+    result.indexFirst = histories.index->dates.front();
+    result.indexLast = histories.index->dates.back();
     const std::vector<CalendarDate> dates =
         sweepDates(histories.index->dates, request.from, request.to, request.every);
     if (dates.empty()) {

@@ -49,6 +49,9 @@ struct SweepResult {
     std::vector<SweepDate> dates;
     SweepSummary summary;
     bool survivorshipWarning = false;
+    // The index's first and last record dates, once it was read: what a range can take in.
+    std::optional<CalendarDate> indexFirst;
+    std::optional<CalendarDate> indexLast;
 };
 
 // Runs the sweep over a copy of the universe for each date. Every price file of the universe

@@ -11,17 +11,6 @@ namespace winnow {
 
 namespace {
 
-// A number with two decimals; the cell is empty without one.
-std::string cell(const std::optional<double> &value) {
-    if (!value)
-        return {};
-    // A value that rounds to zero is written "0.00", never "-0.00".
-    const double shown = std::fabs(*value) < 0.005 ? 0.0 : *value;
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", shown);
-    return text;
-}
-
 // A text as a CSV field: quoted when it holds a separator, a quote or a line end.
 std::string csvField(const std::string &text) {
     if (text.find_first_of(",\"\r\n") == std::string::npos)
@@ -56,6 +45,16 @@ std::optional<double> median(std::vector<double> values) {
 
 } // namespace
 
+std::string sweepCellText(const std::optional<double> &value) {
+    if (!value)
+        return {};
+    // A value that rounds to zero is written "0.00", never "-0.00".
+    const double shown = std::fabs(*value) < 0.005 ? 0.0 : *value;
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", shown);
+    return text;
+}
+
 SweepRow sweepRowOf(const SweepDate &date) {
     SweepRow row;
     row.date = date.date;
@@ -80,21 +79,18 @@ SweepRow sweepRowOf(const SweepDate &date) {
     return row;
 }
 
-SweepSummary summarizeSweep(const std::vector<SweepDate> &dates) {
-    SweepSummary summary;
-    std::vector<double> excess;
-    std::vector<double> hitRates;
+CompoundedReturns compoundedReturns(const std::vector<SweepDate> &dates) {
+    CompoundedReturns compounded;
+    compounded.picks.reserve(dates.size());
+    compounded.index.reserve(dates.size());
     double picksGrowth = 1.0;
     double indexGrowth = 1.0;
-    bool compounded = false;
     for (const SweepDate &date : dates) {
-        const SweepRow row = sweepRowOf(date);
-        if (row.excess) {
-            excess.push_back(*row.excess);
-            hitRates.push_back(*row.hitRate);
-        }
-        if (!date.indexPeriodReturn)
+        if (!date.indexPeriodReturn) {
+            compounded.picks.emplace_back();
+            compounded.index.emplace_back();
             continue;
+        }
         std::vector<double> periodReturns;
         for (const SweepPick &pick : date.picks) {
             if (pick.periodReturn)
@@ -102,7 +98,22 @@ SweepSummary summarizeSweep(const std::vector<SweepDate> &dates) {
         }
         picksGrowth *= 1.0 + mean(periodReturns).value_or(0.0) / 100.0;
         indexGrowth *= 1.0 + *date.indexPeriodReturn / 100.0;
-        compounded = true;
+        compounded.picks.emplace_back((picksGrowth - 1.0) * 100.0);
+        compounded.index.emplace_back((indexGrowth - 1.0) * 100.0);
+    }
+    return compounded;
+}
+
+SweepSummary summarizeSweep(const std::vector<SweepDate> &dates) {
+    SweepSummary summary;
+    std::vector<double> excess;
+    std::vector<double> hitRates;
+    for (const SweepDate &date : dates) {
+        const SweepRow row = sweepRowOf(date);
+        if (row.excess) {
+            excess.push_back(*row.excess);
+            hitRates.push_back(*row.hitRate);
+        }
     }
     summary.dates = static_cast<int>(excess.size());
     summary.meanExcess = mean(excess);
@@ -117,9 +128,14 @@ SweepSummary summarizeSweep(const std::vector<SweepDate> &dates) {
             summary.tStatistic = *summary.meanExcess /
                                  (*summary.standardDeviation / std::sqrt(double(excess.size())));
     }
-    if (compounded) {
-        summary.picksCompounded = (picksGrowth - 1.0) * 100.0;
-        summary.indexCompounded = (indexGrowth - 1.0) * 100.0;
+    // The totals are the last date's that has its period's returns.
+    const CompoundedReturns compounded = compoundedReturns(dates);
+    for (std::size_t i = compounded.picks.size(); i-- > 0;) {
+        if (compounded.picks[i]) {
+            summary.picksCompounded = compounded.picks[i];
+            summary.indexCompounded = compounded.index[i];
+            break;
+        }
     }
     return summary;
 }
@@ -129,17 +145,15 @@ std::string sweepTableCsv(const std::vector<SweepDate> &dates) {
     for (const SweepDate &date : dates) {
         const SweepRow row = sweepRowOf(date);
         text += isoDateText(row.date) + ',' + std::to_string(row.passed) + ',' +
-                cell(row.meanReturn) + ',' + cell(row.indexReturn) + ',' + cell(row.excess) + ',' +
-                cell(row.hitRate) + '\n';
+                sweepCellText(row.meanReturn) + ',' + sweepCellText(row.indexReturn) + ',' +
+                sweepCellText(row.excess) + ',' + sweepCellText(row.hitRate) + '\n';
     }
     return text;
 }
 
 void writeSweepTable(const std::vector<SweepDate> &dates, Sheet &sheet) {
-    static constexpr const char *Headings[] = {"Date",        "Passed", "MeanReturn",
-                                               "IndexReturn", "Excess", "HitRate"};
     for (int column = 1; column <= 6; ++column)
-        sheet.setColumnHeading(column, Headings[column - 1]);
+        sheet.setColumnHeading(column, SweepTableHeadings[column - 1]);
     int row = 0;
     for (const SweepDate &date : dates) {
         const SweepRow swept = sweepRowOf(date);
@@ -149,7 +163,7 @@ void writeSweepTable(const std::vector<SweepDate> &dates, Sheet &sheet) {
         int column = 2;
         for (const std::optional<double> &value :
              {swept.meanReturn, swept.indexReturn, swept.excess, swept.hitRate})
-            sheet.setCellText(row, ++column, cell(value));
+            sheet.setCellText(row, ++column, sweepCellText(value));
     }
 }
 
@@ -159,7 +173,7 @@ std::string sweepPassersCsv(const std::vector<SweepDate> &dates) {
         for (const SweepPick &pick : date.picks) {
             text += isoDateText(date.date) + ',' + std::to_string(pick.rank) + ',' +
                     csvField(pick.symbol) + ',' + csvField(pick.issue) + ',' +
-                    cell(pick.forwardReturn) + '\n';
+                    sweepCellText(pick.forwardReturn) + '\n';
         }
     }
     return text;
@@ -167,10 +181,10 @@ std::string sweepPassersCsv(const std::vector<SweepDate> &dates) {
 
 std::string sweepSummaryText(const SweepSummary &summary, int hold, int every) {
     const auto percent = [](const std::optional<double> &value) {
-        return value ? cell(value) + "%" : std::string("-");
+        return value ? sweepCellText(value) + "%" : std::string("-");
     };
     const auto number = [](const std::optional<double> &value) {
-        return value ? cell(value) : std::string("-");
+        return value ? sweepCellText(value) : std::string("-");
     };
     const std::string period = std::to_string(hold) + (hold == 1 ? " record" : " records");
     std::string text;

@@ -66,6 +66,25 @@ struct SweepSummary {
 
 SweepSummary summarizeSweep(const std::vector<SweepDate> &dates);
 
+// The compounded returns in percent, date by date, that the summary's are the last of: at a
+// date with its rebalancing period's returns, what holding the picks (equal weights, a date
+// without picks holding nothing) and the index from the first date to the end of that date's
+// period made; nothing at a date without them.
+struct CompoundedReturns {
+    std::vector<std::optional<double>> picks;
+    std::vector<std::optional<double>> index;
+};
+
+CompoundedReturns compoundedReturns(const std::vector<SweepDate> &dates);
+
+// The table's columns, as its CSV heads them.
+inline constexpr const char *SweepTableHeadings[] = {"Date",        "Passed", "MeanReturn",
+                                                     "IndexReturn", "Excess", "HitRate"};
+
+// A number as the table's cells show it: two decimals, "0.00" for a value that rounds to
+// zero, empty without one.
+std::string sweepCellText(const std::optional<double> &value);
+
 // "Date,Passed,MeanReturn,IndexReturn,Excess,HitRate" and one line per date, the numbers
 // with two decimals, empty cells for the returns a date does not have.
 std::string sweepTableCsv(const std::vector<SweepDate> &dates);

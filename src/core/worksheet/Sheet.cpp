@@ -2,6 +2,7 @@
 #include "worksheet/Sheet.h"
 
 #include "app/AsciiCase.h"
+#include "worksheet/formula/FormulaLexer.h"
 
 #include <algorithm>
 #include <numeric>
@@ -9,6 +10,10 @@
 #include <utility>
 
 namespace winnow {
+
+// A formula names any cell of the sheet, and no cell past it.
+static_assert(formula::ReferenceRows == Sheet::MaxRows &&
+              formula::ReferenceColumns == Sheet::MaxColumns);
 
 namespace {
 
@@ -765,8 +770,15 @@ void Sheet::shiftCellsDown(const CellRange &range) {
         return;
     const std::size_t stored = m_rows.size();
     std::vector<Row> blocks = takeColumnBlocks(range, from);
-    m_rows.resize(
-        std::min(stored + static_cast<std::size_t>(count), static_cast<std::size_t>(MaxRows)));
+    // The rows grow only as far as the last moved block that holds cells, so a shift of
+    // whole columns costs the rows used rather than the sheet's limit.
+    std::size_t lastHeld = from;
+    for (std::size_t index = from; index < stored; ++index) {
+        if (!blocks[index - from].empty())
+            lastHeld = index + 1;
+    }
+    m_rows.resize(std::max(stored, std::min(lastHeld + static_cast<std::size_t>(count),
+                                            static_cast<std::size_t>(MaxRows))));
     for (std::size_t index = from; index < stored; ++index) {
         const std::size_t target = index + static_cast<std::size_t>(count);
         if (target >= m_rows.size())

@@ -49,12 +49,12 @@ class SheetHistory;
 // The worksheet grid: cell texts, row and column headings, formats and view flags. What a
 // view has selected is the view's (SheetSelection); the commands that work on a selection
 // take its range, which they normalise as normalizedRange does.
-// Cells are stored sparsely by row, so a sheet of 65,536 rows costs only what it holds.
+// Cells are stored sparsely by row, so a sheet of 1,048,576 rows costs only what it holds.
 // Cell text is what the engine, the files and the clipboard see; number formats change only
 // the text shown (displayText).
 class Sheet {
 public:
-    static constexpr int MaxRows = 65536;
+    static constexpr int MaxRows = 1048576;
     static constexpr int MaxColumns = 256;
 
     Sheet();

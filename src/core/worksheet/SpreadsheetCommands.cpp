@@ -374,11 +374,11 @@ std::optional<CellPosition> SpreadsheetCommands::parseCellReference(std::string_
         while (position < text.size() && isBlank(text[position]))
             ++position;
     };
-    // A decimal number of at most six digits, so it cannot overflow.
+    // A decimal number of at most seven digits, so it cannot overflow.
     auto readNumber = [&](int &number) {
         const std::size_t start = position;
         number = 0;
-        while (position < text.size() && isDigit(text[position]) && position - start < 6)
+        while (position < text.size() && isDigit(text[position]) && position - start < 7)
             number = number * 10 + (text[position++] - '0');
         return position > start && (position >= text.size() || !isDigit(text[position]));
     };

@@ -328,7 +328,7 @@ TEST_F(HostileFileTest, ListingsStopAtTheListsLastRowAndSaySo) {
     const IssueListing listing = list(Csi);
     EXPECT_FALSE(listing.completed);
     EXPECT_EQ(listing.issueCount(), MaxListedIssues);
-    EXPECT_EQ(listing.issues.back().fileName, "F65536.dta");
+    EXPECT_EQ(listing.issues.back().fileName, "F" + std::to_string(MaxListedIssues) + ".dta");
     ASSERT_FALSE(m_user.statuses.empty());
     EXPECT_EQ(m_user.statuses.back(), "Only the first " + std::to_string(MaxListedIssues) +
                                           " issues are listed: the rest were left out.");

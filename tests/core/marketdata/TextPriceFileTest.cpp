@@ -180,6 +180,39 @@ TEST(ParseDataLineTest, ZeroByteEndsTheLine) {
     EXPECT_EQ(ParseDataLine(std::string_view("1 2\0 3 4 5", 10), record), 2);
 }
 
+// A line is read from the bytes of the file it lies in: what follows its end (the next line)
+// is no part of it, whichever way its numbers are read.
+TEST(ParseDataLineTest, TheLineEndsWhereItsViewEnds) {
+    struct Case {
+        std::size_t length; // of the line, at the start of the text below
+        int parsed;
+        float last; // the last number read
+    };
+    const std::string text = "1 2 3 4\n5 6 7 8 9\n12 2.5 3 4 56789\n";
+    const Case cases[] = {
+        {8, 4, 4.0f},  // four numbers and the feed: the next line gives no fifth
+        {7, 4, 4.0f},  // four numbers, no feed
+        {10, 5, 5.0f}, // the next line's first digit, with the line cut after it
+        {18, 5, 5.0f}, // a fifth number ended by the feed, the rest ignored
+        {3, 2, 2.0f},  // cut after the second number
+        {2, 1, 1.0f},  // cut inside the blank after the first
+    };
+    for (const Case &c : cases) {
+        PriceRecord record;
+        const std::string_view line(text.data(), c.length);
+        EXPECT_EQ(ParseDataLine(line, record), c.parsed) << c.length;
+        const float numbers[] = {record.Date, record.High, record.Low, record.Close, record.Vol};
+        EXPECT_EQ(numbers[c.parsed - 1], c.last) << c.length;
+    }
+    PriceRecord record;
+    EXPECT_EQ(ParseDataLine(std::string_view(text).substr(18), record), 5);
+    EXPECT_EQ(record.High, 2.5f);
+    EXPECT_EQ(record.Vol, 56789.0f);
+    // A number cut by the view's end is read as far as the view goes.
+    EXPECT_EQ(ParseDataLine(std::string_view(text).substr(18, 14), record), 5);
+    EXPECT_EQ(record.Vol, 567.0f);
+}
+
 TEST(ParseDataLineTest, ReadsTheNumbersOfTheFirst4096Characters) {
     PriceRecord record;
     const std::string padded = "1 2 3 4" + std::string(4000, ' ') + " 5 " + std::string(9000, 'x');

@@ -357,7 +357,7 @@ TEST_F(SignalsControllerTest, AFieldWithoutAValidNumberIsNamedAndNothingRuns) {
         {Signal::Volume, "5", "40", "", "", true,
          "N of Periods Ago is empty: enter a whole number."},
         {Signal::Alpha, "5", "40", "1", "abc", false,
-         "Index Row \"abc\" is not a whole number from 1 to 65536."},
+         "Index Row \"abc\" is not a whole number from 1 to 1048576."},
         // A row the worksheet does not have is not silently replaced by the labelled one.
         {Signal::Alpha, "5", "40", "1", "999", false,
          "Index row 999 is outside the worksheet, which has 5 rows."},

@@ -178,6 +178,10 @@ TEST(ScreenSweep, WhatStopsASweepBeforeItStarts) {
     SweepResult result = runSweep(request, fixture.fileCache);
     EXPECT_FALSE(result.ran);
     EXPECT_EQ(result.problem, "the index has no record from 2030-01-01 to 2030-02-01");
+    // The index's range is kept for the desktop's message: 300 weekdays from Tuesday 1 June
+    // 2021 end on Monday 25 July 2022.
+    EXPECT_EQ(result.indexFirst, (CalendarDate{2021, 6, 1}));
+    EXPECT_EQ(result.indexLast, (CalendarDate{2022, 7, 25}));
     request.from = {2030, 3, 1};
     result = runSweep(request, fixture.fileCache);
     EXPECT_EQ(result.problem, "--from is after --to");

@@ -140,6 +140,37 @@ TEST(SweepStatistics, TheSummary) {
     EXPECT_FALSE(one.tStatistic);
 }
 
+// The compounded returns date by date, of which the summary's are the last.
+TEST(SweepStatistics, TheCompoundedReturnsDateByDate) {
+    struct Case {
+        const char *where;
+        std::optional<double> picks, index;
+    };
+    const Case cases[] = {
+        {"picks (10 + 0) / 2 = 5; index 2", 5.0, 2.0},
+        {"x (1 + (-10 + 0 + 4) / 3 / 100); x 0.99", (1.05 * 0.98 - 1.0) * 100.0,
+         (1.02 * 0.99 - 1.0) * 100.0},
+        {"x 1.01; x 1.00", (1.05 * 0.98 * 1.01 - 1.0) * 100.0, (1.02 * 0.99 - 1.0) * 100.0},
+        {"9 March has no period: no point", std::nullopt, std::nullopt},
+        {"no pick holds nothing; x 1.03", (1.05 * 0.98 * 1.01 - 1.0) * 100.0,
+         (1.02 * 0.99 * 1.03 - 1.0) * 100.0},
+    };
+    const CompoundedReturns compounded = compoundedReturns(fiveDates());
+    ASSERT_EQ(compounded.picks.size(), std::size(cases));
+    ASSERT_EQ(compounded.index.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].where);
+        for (const auto &[got, expected] : {std::pair{compounded.picks[i], cases[i].picks},
+                                            std::pair{compounded.index[i], cases[i].index}}) {
+            ASSERT_EQ(got.has_value(), expected.has_value());
+            if (got) {
+                EXPECT_NEAR(*got, *expected, 1e-9);
+            }
+        }
+    }
+    EXPECT_TRUE(compoundedReturns({}).picks.empty());
+}
+
 TEST(SweepStatistics, TheTablesAsCsv) {
     EXPECT_EQ(sweepTableCsv(fiveDates()), "Date,Passed,MeanReturn,IndexReturn,Excess,HitRate\n"
                                           "2021-03-01,2,3.00,1.00,2.00,100.00\n"

@@ -230,7 +230,7 @@ TEST(FormulaFunctionsTest, RangesOverFarCellsReadOnlyWhatHoldsSomething) {
     // A few cells at the foot of many columns, and a range over all of them.
     for (int column = 1; column <= 40; ++column)
         sheet.setCellText(Sheet::MaxRows, column, "1");
-    sheet.setCellText(1, 42, "=SUM(A:AN)+COUNT(A1:AN65536)");
+    sheet.setCellText(1, 42, "=SUM(A:AN)+COUNT(A1:AN1048576)");
     EXPECT_EQ(sheet.valueText(1, 42), "80");
     sheet.setCellText(1, 43, "=MAX(A:AN)*COUNTA(A:AN)");
     EXPECT_EQ(sheet.valueText(1, 43), "40");

@@ -19,7 +19,7 @@ TEST(SheetSelectionTest, SelectNormalisesItsArguments) {
         {"whole rows", {2, -1, 6, -1}, {2, 1, 6, Sheet::MaxColumns}},
         {"whole columns", {-1, 3, -1, 4}, {1, 3, Sheet::MaxRows, 4}},
         {"every cell", {-1, -1, -1, -1}, {1, 1, Sheet::MaxRows, Sheet::MaxColumns}},
-        {"clamped", {0, 0, 70000, 300}, {1, 1, Sheet::MaxRows, Sheet::MaxColumns}},
+        {"clamped", {0, 0, 2000000, 300}, {1, 1, Sheet::MaxRows, Sheet::MaxColumns}},
     };
     for (const Case &test : cases) {
         SheetSelection selection;

@@ -34,7 +34,7 @@ TEST(SheetTest, CellTextInsideAndOutsideTheSheet) {
         EXPECT_FALSE(sheet.setCellText(row, column, "x")) << row << "," << column;
         EXPECT_EQ(sheet.cellText(row, column), "") << row << "," << column;
     }
-    EXPECT_EQ(sheet.lastPossibleRow(), 65536);
+    EXPECT_EQ(sheet.lastPossibleRow(), 1048576);
     EXPECT_EQ(sheet.lastPossibleColumn(), 256);
 }
 

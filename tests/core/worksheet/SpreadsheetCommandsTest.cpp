@@ -328,17 +328,18 @@ TEST(SpreadsheetCommandsTest, CellReferences) {
         {"B12", CellPosition{12, 2}},
         {"b12", CellPosition{12, 2}},
         {" AA3 ", CellPosition{3, 27}},
-        {"IV65536", CellPosition{65536, 256}}, // the last cell of the sheet
+        {"IV1048576", CellPosition{1048576, 256}}, // the last cell of the sheet
+        {"A65537", CellPosition{65537, 1}},        // past the rows of older builds
         {"R12C2", CellPosition{12, 2}},
         {"r1c256", CellPosition{1, 256}},
         {"R12", CellPosition{12, 18}}, // column R, not a row-column reference
         {"12,2", CellPosition{12, 2}},
         {" 12 , 2", CellPosition{12, 2}},
-        {"IW1", std::nullopt},    // column 257
-        {"A0", std::nullopt},     // rows start at 1
-        {"A65537", std::nullopt}, // past the last row
+        {"IW1", std::nullopt},      // column 257
+        {"A0", std::nullopt},       // rows start at 1
+        {"A1048577", std::nullopt}, // past the last row
         {"R0C1", std::nullopt},
-        {"1234567,1", std::nullopt}, // too many digits, no overflow
+        {"12345678,1", std::nullopt}, // too many digits, no overflow
         {"", std::nullopt},
         {"B", std::nullopt},
         {"12", std::nullopt},

@@ -6,6 +6,7 @@
 #include "worksheet/Sheet.h"
 #include "worksheet/export/ExportScratchFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -328,6 +329,54 @@ for data_only in (False, True):
     EXPECT_EQ(WorksheetExport::write(sheet, ExportFormat::Csv, directory / "long.csv", &notice),
               "");
     EXPECT_EQ(notice, "");
+}
+
+// The heading row takes the workbook's first row, so the sheet's last row, 1,048,576, has no
+// room below it: it is left out with a notice, and the row before it is the workbook's last.
+// CSV, which holds any number of lines, keeps it.
+TEST(WorksheetExportTest, TheSheetsLastRowIsLeftOutOfAWorkbookWithANotice) {
+    const std::string leftOut = "1 row after row 1048575 was left out: an XLSX worksheet holds "
+                                "1,048,576 rows, the heading row among them.";
+    struct Case {
+        const char *what;
+        bool lastRowHeld;
+        std::string notice;
+    };
+    const Case cases[] = {
+        {"the row before the last fits", false, ""},
+        {"the last row is left out", true, leftOut},
+    };
+    const bool readBack = haveOpenpyxl();
+    for (const Case &test : cases) {
+        Sheet sheet;
+        sheet.setColumnHeading(1, "Symbol");
+        sheet.setCellText(Sheet::MaxRows - 1, 1, "fits");
+        if (test.lastRowHeld)
+            sheet.setCellText(Sheet::MaxRows, 1, "past");
+        TemporaryDirectory directory;
+        const auto workbook = directory / "tall.xlsx";
+        std::string notice = "not set";
+        ASSERT_EQ(WorksheetExport::writeXlsx(sheet, workbook, &notice), "") << test.what;
+        EXPECT_EQ(notice, test.notice) << test.what;
+
+        const std::string csv = WorksheetExport::toCsv(sheet);
+        EXPECT_TRUE(csv.ends_with(test.lastRowHeld ? "\r\nfits\r\npast\r\n" : "\r\n\r\nfits\r\n"))
+            << test.what;
+        EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'),
+                  test.lastRowHeld ? Sheet::MaxRows + 1 : Sheet::MaxRows)
+            << test.what;
+        if (!readBack)
+            continue;
+        const auto script = directory / "read.py";
+        TemporaryDirectory::writeFile(script, R"(import sys, openpyxl
+sheet = openpyxl.load_workbook(sys.argv[1], read_only=True).active
+print(sheet.max_row, sheet["A1048576"].value)
+)");
+        const auto [ended, output] =
+            outputOf("/usr/bin/python3 " + script.string() + " " + workbook.string());
+        ASSERT_TRUE(ended) << test.what << output;
+        EXPECT_EQ(output, "1048576 fits\n") << test.what;
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "worksheet/WorksheetFile.h"
 
 #include "support/CountingFileOperations.h"
+#include "support/Sanitizers.h"
 #include "support/TemporaryDirectory.h"
 #include "worksheet/IssueRows.h"
 #include "worksheet/Sheet.h"
@@ -284,6 +285,46 @@ TEST(WorksheetFileTest, LoadingDropsWhatFallsOutsideTheSheet) {
     EXPECT_EQ(sheet.columnHeading(Sheet::MaxColumns), "H256");
     EXPECT_EQ(sheet.cellText(1, Sheet::MaxColumns), "c256");
     EXPECT_EQ(sheet.lastUsedColumn(), Sheet::MaxColumns);
+}
+
+// A worksheet of every row the sheet has: each row holds one short cell, as a line is a row
+// only when it holds text (and two columns, as every line holds a field for each used column). It
+// reads back whole, past the 65,536 rows older builds read (which keep those and count the rest in
+// their message, the file being the same format); one line more is cut at the sheet's last row and
+// told.
+TEST(WorksheetFileTest, EveryRowOfTheSheetReadsBackAndOneMoreIsCut) {
+    if (testing::UnderSanitizers)
+        GTEST_SKIP() << "a million rows take too long under sanitizers";
+    // One sheet at a time, to keep the test's memory small.
+    const std::string text = [] {
+        Sheet full;
+        for (int row = 1; row <= Sheet::MaxRows; ++row)
+            full.setCellText(row, 1, "x");
+        full.setCellText(65537, 2, "past the old limit");
+        full.setCellText(Sheet::MaxRows, 2, "corner");
+        full.setRowHeading(Sheet::MaxRows, "last");
+        return WorksheetFile::toText(full);
+    }();
+    {
+        Sheet sheet;
+        const WorksheetFile::Cut cut = WorksheetFile::fromText(text, sheet);
+        EXPECT_FALSE(cut.any());
+        EXPECT_EQ(sheet.lastUsedRow(), Sheet::MaxRows);
+        EXPECT_EQ(sheet.cellText(65536, 1), "x");
+        EXPECT_EQ(sheet.cellText(65537, 2), "past the old limit");
+        EXPECT_EQ(sheet.cellText(Sheet::MaxRows, 2), "corner");
+        EXPECT_EQ(sheet.rowHeading(Sheet::MaxRows), "last");
+        EXPECT_EQ(WorksheetFile::toText(sheet), text);
+    }
+
+    Sheet cutSheet;
+    const WorksheetFile::Cut past =
+        WorksheetFile::fromText(text + "1048577\tbeyond\t\r\n\r\n", cutSheet);
+    EXPECT_EQ(past.rows, 1);
+    EXPECT_EQ(past.text(), "The worksheet holds more rows than the sheet's 1048576: 1 rows after "
+                           "the last were left out.");
+    EXPECT_EQ(cutSheet.lastUsedRow(), Sheet::MaxRows);
+    EXPECT_EQ(cutSheet.cellText(Sheet::MaxRows, 2), "corner");
 }
 
 TEST(WorksheetFileTest, SaveAsProposals) {

@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 #include <xlsxwriter.h>
@@ -220,6 +221,23 @@ private:
     int m_cells = 0;
     std::string m_first;
 };
+
+// A sentence for the user about the sheet's rows that fell past the workbook's last row;
+// empty when every row fitted.
+std::string rowsLeftOutNotice(std::size_t rows) {
+    if (rows == 0)
+        return {};
+    const std::string last = std::to_string(WorksheetExport::MaximumRows - HeadingRows);
+    return (rows == 1 ? "1 row after row " + last + " was"
+                      : std::to_string(rows) + " rows after row " + last + " were") +
+           " left out: an XLSX worksheet holds 1,048,576 rows, the heading row among them.";
+}
+
+std::string joinedSentences(const std::string &first, const std::string &second) {
+    if (first.empty() || second.empty())
+        return first + second;
+    return first + ' ' + second;
+}
 
 bool isDigit(char character) {
     return character >= '0' && character <= '9';
@@ -503,6 +521,7 @@ std::string WorksheetExport::writeXlsx(const Sheet &sheet, const std::filesystem
     if (!scratch.valid())
         return failure;
     CutTexts cut;
+    std::set<int> rowsLeftOut;
     std::vector<RetypedCell> retypedCells;
     // The values of formulas are read through a copy, which computes them as needed.
     Sheet copy;
@@ -536,10 +555,17 @@ std::string WorksheetExport::writeXlsx(const Sheet &sheet, const std::filesystem
         worksheet_set_row(worksheet, 0, LXW_DEF_ROW_HEIGHT, formats.heading());
         worksheet_freeze_panes(worksheet, 1, 0);
         CellWriter cells(worksheet, copy, formats, cut);
+        // The heading row takes the workbook's first row, so the sheet's last row has none
+        // left below it: what it holds is left out and told.
+        const int lastFittingRow = WorksheetExport::MaximumRows - HeadingRows;
         for (int row = 1; row <= lastRow; ++row) {
             copy.forEachTextInRow(row, [&](int column, std::string_view text) {
                 if (column > lastColumn || isPlaceholder(text))
                     return;
+                if (row > lastFittingRow) {
+                    rowsLeftOut.insert(row);
+                    return;
+                }
                 written &= cells.write(row, column);
             });
         }
@@ -575,7 +601,7 @@ std::string WorksheetExport::writeXlsx(const Sheet &sheet, const std::filesystem
     if (!AtomicFileWriter::write(path, bytes, &errorText, files))
         return errorText.empty() ? failure : errorText;
     if (notice)
-        *notice = cut.notice();
+        *notice = joinedSentences(cut.notice(), rowsLeftOutNotice(rowsLeftOut.size()));
     return {};
 }
 

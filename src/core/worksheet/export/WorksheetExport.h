@@ -51,8 +51,9 @@ public:
     // and number formats of the sheet, and the sheet's names as workbook names. A formula
     // the engine cannot read is written as its text. The worksheet is named after the
     // title. A text longer than the 32,767 characters an XLSX cell holds is cut to them,
-    // and notice (when given) gets a sentence for the user saying so; it is left empty when
-    // the workbook holds every text whole, and for CSV, which holds any length.
+    // and notice (when given) gets a sentence for the user saying so, as it does for a
+    // sheet's last row, which has no room below the heading row; it is left empty when the
+    // workbook holds every text and row whole, and for CSV, which holds any length.
     //
     // The workbook is made in a scratch file (ExportScratchFile) that does not outlive the
     // export, even when the process is killed.
@@ -68,6 +69,10 @@ public:
                              const std::filesystem::path &path, std::string *notice = nullptr,
                              FileOperations &files = systemFileOperations(),
                              const ExportOptions &options = {});
+
+    // The rows an XLSX worksheet holds, the heading row among them: a sheet's rows past
+    // MaximumRows - 1 are left out, and notice says so.
+    static constexpr int MaximumRows = 1048576;
 
     // The characters (not bytes) an XLSX cell holds at most.
     static constexpr std::size_t MaximumCellCharacters = 32767;

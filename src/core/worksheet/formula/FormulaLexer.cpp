@@ -56,12 +56,12 @@ int readRow(std::string_view body, std::size_t &at, bool &absolute) {
         ++index;
     long row = 0;
     std::size_t digits = 0;
-    while (index < body.size() && isDigit(body[index]) && digits < 7) {
+    while (index < body.size() && isDigit(body[index]) && digits < 8) {
         row = row * 10 + (body[index] - '0');
         ++index;
         ++digits;
     }
-    if (digits == 0 || digits > 6 || row < 1 || row > ReferenceRows)
+    if (digits == 0 || digits > 7 || row < 1 || row > ReferenceRows)
         return -1;
     at = index;
     return static_cast<int>(row - 1);

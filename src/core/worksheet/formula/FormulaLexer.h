@@ -10,9 +10,9 @@
 namespace winnow::formula {
 
 // The most columns (IV) and rows a reference may name: a text beyond them, such as IW1 or
-// A65537, reads as a name.
+// A1048577, reads as a name.
 constexpr int ReferenceColumns = 256;
-constexpr int ReferenceRows = 65536;
+constexpr int ReferenceRows = 1048576;
 
 // One end of a reference as written: a column and a row counted from 0, each absolute when
 // written with "$"; a whole column leaves its row unset (-1), a whole row its column.
