@@ -112,15 +112,15 @@ void DialogFilterTest::markersFollowTheConditions_data() {
         << QList<unsigned>{Green, Green, Green, Green, Grey, Grey, Grey};
     QTest::newRow("volatility off")
         << QStringList{"volatility"} << QList<unsigned>{Grey, Green, Green, Grey, Grey, Grey, Grey};
-    // The cell-value conditions light magenta.
+    // The cell-value conditions light as the signal conditions do: one colour means chosen.
     QTest::newRow("cell values on")
         << QStringList{"greaterThan", "lessThan", "equalTo"}
-        << QList<unsigned>{Green, Green, Green, Grey, Magenta, Magenta, Magenta};
+        << QList<unsigned>{Green, Green, Green, Grey, Green, Green, Green};
     QTest::newRow("clear all") << QStringList{"greaterThan", "clearAll"}
                                << QList<unsigned>{Grey, Grey, Grey, Grey, Grey, Grey, Grey};
     // "Default" selects the first three and keeps the cell-value choices.
     QTest::newRow("default") << QStringList{"clearAll", "sellVolume", "lessThan", "default"}
-                             << QList<unsigned>{Green, Green, Green, Grey, Grey, Magenta, Grey};
+                             << QList<unsigned>{Green, Green, Green, Grey, Grey, Green, Grey};
 }
 
 void DialogFilterTest::markersFollowTheConditions() {

@@ -58,29 +58,29 @@ void DialogRankTest::indicatorsFollowTheChoices_data() {
     QTest::addColumn<QStringList>("clicks");
     // Descending, Ascending, All Rows, Top Rows, Top Percent, Same, New, Include.
     QTest::addColumn<QList<unsigned>>("expected");
-    const QList<unsigned> opening{Magenta, Grey, Red, Grey, Grey, Green, Grey, Grey};
+    const QList<unsigned> opening{Green, Grey, Green, Grey, Grey, Green, Grey, Grey};
     QTest::newRow("opening") << QStringList{} << opening;
     QTest::newRow("ascending") << QStringList{"ascending"}
-                               << QList<unsigned>{Grey, Magenta, Red,  Grey,
-                                                  Grey, Green,   Grey, Grey};
+                               << QList<unsigned>{Grey, Green, Green, Grey,
+                                                  Grey, Green, Grey,  Grey};
     // A Keep choice of a part of the rows switches the output to a new worksheet.
     QTest::newRow("top rows") << QStringList{"topRows"}
-                              << QList<unsigned>{Magenta, Grey, Grey, Red, Grey, Grey, Green, Grey};
+                              << QList<unsigned>{Green, Grey, Grey, Green, Grey, Grey, Green, Grey};
     QTest::newRow("top percent") << QStringList{"topPercent"}
-                                 << QList<unsigned>{Magenta, Grey, Grey,  Grey,
-                                                    Red,     Grey, Green, Grey};
+                                 << QList<unsigned>{Green, Grey, Grey,  Grey,
+                                                    Green, Grey, Green, Grey};
     QTest::newRow("top rows into the same")
         << QStringList{"topRows", "same"}
-        << QList<unsigned>{Magenta, Grey, Grey, Red, Grey, Green, Grey, Grey};
+        << QList<unsigned>{Green, Grey, Grey, Green, Grey, Green, Grey, Grey};
     QTest::newRow("all rows again") << QStringList{"topPercent", "allRows"} << opening;
     QTest::newRow("include ranking order")
         << QStringList{"includeRankOrder"}
-        << QList<unsigned>{Magenta, Grey, Red, Grey, Grey, Green, Grey, Green};
+        << QList<unsigned>{Green, Grey, Green, Grey, Grey, Green, Grey, Green};
     QTest::newRow("include twice")
         << QStringList{"includeRankOrder", "includeRankOrder"} << opening;
     // "Default" leaves Include Ranking Order as it is.
     QTest::newRow("default") << QStringList{"ascending", "topRows", "includeRankOrder", "default"}
-                             << QList<unsigned>{Magenta, Grey, Red, Grey, Grey, Green, Grey, Green};
+                             << QList<unsigned>{Green, Grey, Green, Grey, Grey, Green, Grey, Green};
 }
 
 void DialogRankTest::indicatorsFollowTheChoices() {

@@ -173,10 +173,10 @@ inline unsigned indicatorOf(const QObject *parent, const char *name) {
     return button->indicatorPanel()->fillRgb();
 }
 
+// The indicator colours as painted: grey off, green chosen (in every dialog), light grey for a
+// condition that stopped the last run.
 constexpr unsigned Grey = 0x808080;
 constexpr unsigned Green = 0x00FF00;
-constexpr unsigned Red = 0xFF0000;
-constexpr unsigned Magenta = 0xFF00FF;
 constexpr unsigned LightGrey = 0xC0C0C0;
 
 // Runs step on the modal dialog of the given object name as soon as it is up (an action

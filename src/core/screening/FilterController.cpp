@@ -440,20 +440,20 @@ bool FilterController::isSelected(Condition condition) const {
 
 IndicatorColor FilterController::marker(Condition condition) const {
     if (isSelected(condition))
-        return info(condition).litColor;
-    return m_stopped[index(condition)] ? IndicatorColor::LightGrey : IndicatorColor::Grey;
+        return IndicatorColor::Chosen;
+    return m_stopped[index(condition)] ? IndicatorColor::Stopped : IndicatorColor::Off;
 }
 
 IndicatorColor FilterController::sameIndicator() const {
-    return m_outputToSame ? IndicatorColor::Green : IndicatorColor::Grey;
+    return m_outputToSame ? IndicatorColor::Chosen : IndicatorColor::Off;
 }
 
 IndicatorColor FilterController::newSpreadsheetIndicator() const {
-    return m_outputToSame ? IndicatorColor::Grey : IndicatorColor::Green;
+    return m_outputToSame ? IndicatorColor::Off : IndicatorColor::Chosen;
 }
 
 IndicatorColor FilterController::includeRankingOrderIndicator() const {
-    return m_screening->KeepFilterColumn ? IndicatorColor::Green : IndicatorColor::Grey;
+    return m_screening->KeepFilterColumn ? IndicatorColor::Chosen : IndicatorColor::Off;
 }
 
 void FilterController::setStatus(const std::string &text) {

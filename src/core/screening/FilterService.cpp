@@ -15,26 +15,25 @@ namespace winnow {
 const std::array<FilterConditionInfo, FilterConditionCount> &filterConditionTable() {
     static const std::array<FilterConditionInfo, FilterConditionCount> Table = {{
         {FilterCondition::Volatility, "Volatility", Operation::FilterVolatility,
-         "Please wait - Generating 'Volatility' for all rows.", "Stopped at 'Volatility'.", false,
-         IndicatorColor::Green},
+         "Please wait - Generating 'Volatility' for all rows.", "Stopped at 'Volatility'.", false},
         {FilterCondition::ClosePrice, "Close Price", Operation::FilterClosePriceChange,
          "Please wait - Reading 'Closing Prices' for all rows.", "Stopped at 'Close Price Change'.",
-         false, IndicatorColor::Green},
+         false},
         {FilterCondition::BuyVolume, "Buy Volume", Operation::FilterBuyVolume,
          "Please wait - Generating Buy-Volume Signal' for all rows.",
-         "Stopped at 'Buy-Volume Signal'.", false, IndicatorColor::Green},
+         "Stopped at 'Buy-Volume Signal'.", false},
         {FilterCondition::SellVolume, "Sell Volume", Operation::FilterSellVolume,
          "Please wait - Generating 'Sell-Volume Signal' for all rows.",
-         "Stopped at 'Sell Volume Signal'.", false, IndicatorColor::Green},
+         "Stopped at 'Sell Volume Signal'.", false},
         {FilterCondition::GreaterThan, "Cell Value >", Operation::FilterGreaterThan,
          "Please wait - Performing 'Greater Than' operation for all rows.",
-         "Stopped at 'Cell Value Greater Than..'.", false, IndicatorColor::Magenta},
+         "Stopped at 'Cell Value Greater Than..'.", false},
         {FilterCondition::LessThan, "Cell Value <", Operation::FilterLessThan,
          "Please wait - Performing 'Less Than' operation for all rows.",
-         "Stopped at 'Cell Value Less Than..'.", false, IndicatorColor::Magenta},
+         "Stopped at 'Cell Value Less Than..'.", false},
         {FilterCondition::EqualTo, "Cell Value =", Operation::FilterEqualTo,
          "Please wait - Performing 'Equal To' operation for all rows.",
-         "Stopped at 'Cell Value Equal To..'.", true, IndicatorColor::Magenta},
+         "Stopped at 'Cell Value Equal To..'.", true},
     }};
     return Table;
 }

@@ -5,7 +5,6 @@
 #include "engine/OperationRequest.h"
 #include "engine/RunScheduler.h"
 #include "screening/ActiveWorksheet.h"
-#include "screening/IndicatorColor.h"
 
 #include <array>
 #include <functional>
@@ -34,7 +33,6 @@ struct FilterConditionInfo {
     const char *runningStatus;
     const char *stopStatus;
     bool ascending; // the sort that brings passing rows to the top
-    IndicatorColor litColor;
 };
 inline constexpr int FilterConditionCount = 7;
 const std::array<FilterConditionInfo, FilterConditionCount> &filterConditionTable();

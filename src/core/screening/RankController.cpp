@@ -15,8 +15,8 @@ namespace winnow {
 
 namespace {
 
-IndicatorColor lit(bool on, IndicatorColor color) {
-    return on ? color : IndicatorColor::Grey;
+IndicatorColor lit(bool on) {
+    return on ? IndicatorColor::Chosen : IndicatorColor::Off;
 }
 
 } // namespace
@@ -201,35 +201,35 @@ void RankController::rank(const ActiveWorksheet *active) {
 }
 
 IndicatorColor RankController::descendingIndicator() const {
-    return lit(!m_ascending, IndicatorColor::Magenta);
+    return lit(!m_ascending);
 }
 
 IndicatorColor RankController::ascendingIndicator() const {
-    return lit(m_ascending, IndicatorColor::Magenta);
+    return lit(m_ascending);
 }
 
 IndicatorColor RankController::allRowsIndicator() const {
-    return lit(keep() == Keep::AllRows, IndicatorColor::Red);
+    return lit(keep() == Keep::AllRows);
 }
 
 IndicatorColor RankController::topRowsIndicator() const {
-    return lit(keep() == Keep::TopRows, IndicatorColor::Red);
+    return lit(keep() == Keep::TopRows);
 }
 
 IndicatorColor RankController::topPercentIndicator() const {
-    return lit(keep() == Keep::TopPercent, IndicatorColor::Red);
+    return lit(keep() == Keep::TopPercent);
 }
 
 IndicatorColor RankController::sameIndicator() const {
-    return lit(m_outputToSame, IndicatorColor::Green);
+    return lit(m_outputToSame);
 }
 
 IndicatorColor RankController::newSpreadsheetIndicator() const {
-    return lit(!m_outputToSame, IndicatorColor::Green);
+    return lit(!m_outputToSame);
 }
 
 IndicatorColor RankController::includeRankOrderIndicator() const {
-    return lit(m_screening->IncludeRankOrder, IndicatorColor::Green);
+    return lit(m_screening->IncludeRankOrder);
 }
 
 void RankController::setStatus(const std::string &text) {

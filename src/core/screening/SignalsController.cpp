@@ -149,7 +149,7 @@ bool SignalsController::isQualitySelected(QualitySignal signal) const {
 }
 
 IndicatorColor SignalsController::qualityIndicator(QualitySignal signal) const {
-    return isQualitySelected(signal) ? IndicatorColor::Green : IndicatorColor::Grey;
+    return isQualitySelected(signal) ? IndicatorColor::Chosen : IndicatorColor::Off;
 }
 
 QualityFields SignalsController::qualityFields() const {
@@ -211,7 +211,7 @@ bool SignalsController::isSelected(Signal signal) const {
 }
 
 IndicatorColor SignalsController::indicator(Signal signal) const {
-    return isSelected(signal) ? IndicatorColor::Green : IndicatorColor::Grey;
+    return isSelected(signal) ? IndicatorColor::Chosen : IndicatorColor::Off;
 }
 
 bool SignalsController::isBusy() const {

@@ -14,7 +14,7 @@ IndicatorPanel::IndicatorPanel(QWidget *parent)
     setAutoFillBackground(true);
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFocusPolicy(Qt::NoFocus);
-    setIndicator(IndicatorColor::Grey);
+    setIndicator(IndicatorColor::Off);
 }
 
 void IndicatorPanel::setIndicator(IndicatorColor indicator) {

@@ -29,7 +29,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    IndicatorColor m_indicator = IndicatorColor::Grey;
+    IndicatorColor m_indicator = IndicatorColor::Off;
 };
 
 } // namespace winnow::gui

@@ -76,9 +76,9 @@ TEST_F(FilterControllerTest, OpeningPerformsDefault) {
     EXPECT_FALSE(m_dialog.isSelected(Condition::SellVolume));
     EXPECT_TRUE(m_dialog.isSelected(Condition::GreaterThan));
     EXPECT_FALSE(m_dialog.isSelected(Condition::LessThan));
-    EXPECT_EQ(m_dialog.newSpreadsheetIndicator(), IndicatorColor::Green);
-    EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Grey);
-    EXPECT_EQ(m_dialog.includeRankingOrderIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(m_dialog.newSpreadsheetIndicator(), IndicatorColor::Chosen);
+    EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Off);
+    EXPECT_EQ(m_dialog.includeRankingOrderIndicator(), IndicatorColor::Chosen);
 
     // The selected column, lowered to the last used column.
     EXPECT_EQ(m_dialog.compareColumn(), 10);
@@ -101,17 +101,17 @@ TEST_F(FilterControllerTest, OpeningPerformsDefault) {
 TEST_F(FilterControllerTest, MarkersFollowTheSelection) {
     useValues({"1"});
     m_dialog.open(&active);
-    EXPECT_EQ(m_dialog.marker(Condition::Volatility), IndicatorColor::Green);
-    EXPECT_EQ(m_dialog.marker(Condition::SellVolume), IndicatorColor::Grey);
+    EXPECT_EQ(m_dialog.marker(Condition::Volatility), IndicatorColor::Chosen);
+    EXPECT_EQ(m_dialog.marker(Condition::SellVolume), IndicatorColor::Off);
     m_dialog.toggleCondition(Condition::LessThan);
-    EXPECT_EQ(m_dialog.marker(Condition::LessThan), IndicatorColor::Magenta);
+    EXPECT_EQ(m_dialog.marker(Condition::LessThan), IndicatorColor::Chosen);
     m_dialog.toggleCondition(Condition::Volatility);
-    EXPECT_EQ(m_dialog.marker(Condition::Volatility), IndicatorColor::Grey);
+    EXPECT_EQ(m_dialog.marker(Condition::Volatility), IndicatorColor::Off);
     m_dialog.clearAll();
     for (const auto &entry : FilterController::conditionTable())
-        EXPECT_EQ(m_dialog.marker(entry.condition), IndicatorColor::Grey) << entry.caption;
+        EXPECT_EQ(m_dialog.marker(entry.condition), IndicatorColor::Off) << entry.caption;
     m_dialog.toggleIncludeRankingOrder();
-    EXPECT_EQ(m_dialog.includeRankingOrderIndicator(), IndicatorColor::Grey);
+    EXPECT_EQ(m_dialog.includeRankingOrderIndicator(), IndicatorColor::Off);
     EXPECT_FALSE(screening.KeepFilterColumn);
 }
 
@@ -159,7 +159,7 @@ TEST_F(FilterControllerTest, CellValueConditionsKeepThePassingRows) {
         EXPECT_EQ(column(8, static_cast<int>(c.values.size())), c.keptValues);
         EXPECT_EQ(m_dialog.status(), DoneText);
         EXPECT_FALSE(m_dialog.isSelected(c.condition));
-        EXPECT_EQ(m_dialog.marker(c.condition), IndicatorColor::Grey);
+        EXPECT_EQ(m_dialog.marker(c.condition), IndicatorColor::Off);
         EXPECT_FALSE(user.waitCursor);
     }
 }
@@ -209,13 +209,13 @@ TEST_F(FilterControllerTest, AStoppedConditionDoesNotEndTheRun) {
               (Texts{"Please wait - Performing 'Greater Than' operation for all rows.",
                      "Stopped at 'Cell Value Greater Than..'.",
                      "Please wait - Performing 'Less Than' operation for all rows.", NoneText}));
-    EXPECT_EQ(m_dialog.marker(Condition::GreaterThan), IndicatorColor::LightGrey);
-    EXPECT_EQ(m_dialog.marker(Condition::LessThan), IndicatorColor::Grey);
+    EXPECT_EQ(m_dialog.marker(Condition::GreaterThan), IndicatorColor::Stopped);
+    EXPECT_EQ(m_dialog.marker(Condition::LessThan), IndicatorColor::Off);
     EXPECT_FALSE(m_dialog.isSelected(Condition::GreaterThan));
 
     // Selecting the stopped condition again lights it.
     m_dialog.toggleCondition(Condition::GreaterThan);
-    EXPECT_EQ(m_dialog.marker(Condition::GreaterThan), IndicatorColor::Magenta);
+    EXPECT_EQ(m_dialog.marker(Condition::GreaterThan), IndicatorColor::Chosen);
 }
 
 TEST_F(FilterControllerTest, TwoConditionsCompareTheChosenColumnNotTheMargins) {
@@ -261,7 +261,7 @@ TEST_F(FilterControllerTest, NewSpreadsheetFiltersACopy) {
     EXPECT_EQ(column(8, 3, createdSheets.front().get()), (Texts{"12.5", "", ""}));
     EXPECT_EQ(column(8, 3), (Texts{"12.5", "10", "7"}));
     EXPECT_EQ(sheet.lastUsedColumn(), 8);
-    EXPECT_EQ(m_dialog.newSpreadsheetIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(m_dialog.newSpreadsheetIndicator(), IndicatorColor::Chosen);
 }
 
 TEST_F(FilterControllerTest, WithoutAWorksheetOrRowsNothingHappens) {
@@ -348,8 +348,8 @@ TEST_F(FilterControllerPriceTest, EachConditionWorksOnTheRowsTheEarlierOnesLeft)
     for (int row = 1; row <= sheet.lastUsedRow(); ++row)
         EXPECT_EQ(sheet.cellText(row, 9), "1") << row;
     EXPECT_EQ(m_dialog.status(), DoneText);
-    EXPECT_EQ(m_dialog.marker(Condition::Volatility), IndicatorColor::Grey);
-    EXPECT_EQ(m_dialog.marker(Condition::BuyVolume), IndicatorColor::Grey);
+    EXPECT_EQ(m_dialog.marker(Condition::Volatility), IndicatorColor::Off);
+    EXPECT_EQ(m_dialog.marker(Condition::BuyVolume), IndicatorColor::Off);
     EXPECT_EQ(m_settings.filterPeriods[Settings::VolatilityPeriodsAgo], 1);
     EXPECT_EQ(m_settings.periods[Settings::BuyVolumeSignal], 5);
 }

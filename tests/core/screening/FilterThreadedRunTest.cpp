@@ -232,7 +232,7 @@ TEST_F(FilterThreadedRunTest, AConditionWhoseThreadFailsKeepsEveryRow) {
     // No row is sorted away or cleared, and the margins written are cleared again.
     EXPECT_EQ(program.cells(), Program(data().path().string()).cells());
     EXPECT_EQ(program.user.messages, Texts{"The data file cannot be read."});
-    EXPECT_EQ(program.controller.marker(Condition::BuyVolume), IndicatorColor::LightGrey);
+    EXPECT_EQ(program.controller.marker(Condition::BuyVolume), IndicatorColor::Stopped);
     EXPECT_EQ(program.controller.status(),
               "None of the remaining stocks can meet the highlighted conditions/parameters.");
     EXPECT_FALSE(program.screening.filterBusy);

@@ -41,14 +41,14 @@ TEST_F(RankControllerTest, OpeningProposesTheSelectedColumnAndDefaults) {
     EXPECT_EQ(m_dialog.status(),
               "Click to activate a spreadsheet and select a column for ranking.");
 
-    EXPECT_EQ(m_dialog.descendingIndicator(), IndicatorColor::Magenta);
-    EXPECT_EQ(m_dialog.ascendingIndicator(), IndicatorColor::Grey);
-    EXPECT_EQ(m_dialog.allRowsIndicator(), IndicatorColor::Red);
-    EXPECT_EQ(m_dialog.topRowsIndicator(), IndicatorColor::Grey);
-    EXPECT_EQ(m_dialog.topPercentIndicator(), IndicatorColor::Grey);
-    EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Green);
-    EXPECT_EQ(m_dialog.newSpreadsheetIndicator(), IndicatorColor::Grey);
-    EXPECT_EQ(m_dialog.includeRankOrderIndicator(), IndicatorColor::Grey);
+    EXPECT_EQ(m_dialog.descendingIndicator(), IndicatorColor::Chosen);
+    EXPECT_EQ(m_dialog.ascendingIndicator(), IndicatorColor::Off);
+    EXPECT_EQ(m_dialog.allRowsIndicator(), IndicatorColor::Chosen);
+    EXPECT_EQ(m_dialog.topRowsIndicator(), IndicatorColor::Off);
+    EXPECT_EQ(m_dialog.topPercentIndicator(), IndicatorColor::Off);
+    EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Chosen);
+    EXPECT_EQ(m_dialog.newSpreadsheetIndicator(), IndicatorColor::Off);
+    EXPECT_EQ(m_dialog.includeRankOrderIndicator(), IndicatorColor::Off);
 }
 
 TEST_F(RankControllerTest, OpeningAdjustsTheProposedCounts) {
@@ -137,8 +137,8 @@ TEST_F(RankControllerTest, KeepsTheChosenRowsWithTheIndexOnTop) {
 TEST_F(RankControllerTest, RowsMoveWholeAndAscendingRestoresTheIndexValue) {
     m_dialog.open(&active);
     m_dialog.ascending();
-    EXPECT_EQ(m_dialog.ascendingIndicator(), IndicatorColor::Magenta);
-    EXPECT_EQ(m_dialog.descendingIndicator(), IndicatorColor::Grey);
+    EXPECT_EQ(m_dialog.ascendingIndicator(), IndicatorColor::Chosen);
+    EXPECT_EQ(m_dialog.descendingIndicator(), IndicatorColor::Off);
     m_dialog.rank(&active);
 
     EXPECT_EQ(column(8, 10), (Texts{"5.5", "1", "2", "3", "4", "6", "7", "8", "9", "12"}));
@@ -204,7 +204,7 @@ TEST_F(RankControllerTest, IncludeRankingOrderNumbersTheKeptRows) {
     selection.select(1, 9, 1, 9);
     m_dialog.open(&active);
     m_dialog.toggleIncludeRankOrder();
-    EXPECT_EQ(m_dialog.includeRankOrderIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(m_dialog.includeRankOrderIndicator(), IndicatorColor::Chosen);
     m_dialog.topRows();
     m_dialog.setTopRowsText("4");
     m_dialog.same();
@@ -220,27 +220,27 @@ TEST_F(RankControllerTest, IncludeRankingOrderNumbersTheKeptRows) {
 TEST_F(RankControllerTest, KeepChoicesSwitchTheOutputAndTheButtonsOverrideIt) {
     m_dialog.open(&active);
     m_dialog.topRows();
-    EXPECT_EQ(m_dialog.newSpreadsheetIndicator(), IndicatorColor::Green);
-    EXPECT_EQ(m_dialog.topRowsIndicator(), IndicatorColor::Red);
-    EXPECT_EQ(m_dialog.allRowsIndicator(), IndicatorColor::Grey);
+    EXPECT_EQ(m_dialog.newSpreadsheetIndicator(), IndicatorColor::Chosen);
+    EXPECT_EQ(m_dialog.topRowsIndicator(), IndicatorColor::Chosen);
+    EXPECT_EQ(m_dialog.allRowsIndicator(), IndicatorColor::Off);
     m_dialog.same();
-    EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Chosen);
     m_dialog.topPercent();
-    EXPECT_EQ(m_dialog.newSpreadsheetIndicator(), IndicatorColor::Green);
-    EXPECT_EQ(m_dialog.topPercentIndicator(), IndicatorColor::Red);
-    EXPECT_EQ(m_dialog.topRowsIndicator(), IndicatorColor::Grey);
+    EXPECT_EQ(m_dialog.newSpreadsheetIndicator(), IndicatorColor::Chosen);
+    EXPECT_EQ(m_dialog.topPercentIndicator(), IndicatorColor::Chosen);
+    EXPECT_EQ(m_dialog.topRowsIndicator(), IndicatorColor::Off);
     m_dialog.allRows();
-    EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Green);
-    EXPECT_EQ(m_dialog.allRowsIndicator(), IndicatorColor::Red);
+    EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Chosen);
+    EXPECT_EQ(m_dialog.allRowsIndicator(), IndicatorColor::Chosen);
 
     m_dialog.topRows();
     m_dialog.setTopRowsText("8");
     m_dialog.setDefaults();
     EXPECT_EQ(m_dialog.topRowsText(), "5");
     EXPECT_EQ(m_dialog.topPercentText(), "10");
-    EXPECT_EQ(m_dialog.allRowsIndicator(), IndicatorColor::Red);
-    EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Green);
-    EXPECT_EQ(m_dialog.descendingIndicator(), IndicatorColor::Magenta);
+    EXPECT_EQ(m_dialog.allRowsIndicator(), IndicatorColor::Chosen);
+    EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Chosen);
+    EXPECT_EQ(m_dialog.descendingIndicator(), IndicatorColor::Chosen);
 }
 
 TEST_F(RankControllerTest, AllRowsStaysAllRowsWithATopRowsCountRemembered) {
@@ -264,7 +264,7 @@ TEST_F(RankControllerTest, NewSpreadsheetRanksACopyAndReturnsToSame) {
     EXPECT_EQ(copy.columnHeading(8), "Alpha");
     EXPECT_EQ(column(8, 10), (Texts{"3", "9", "1", "7", "12", "2", "5.5", "8", "4", "6"}));
     EXPECT_EQ(sheet.rowHeading(7), "Index");
-    EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Green);
+    EXPECT_EQ(m_dialog.sameIndicator(), IndicatorColor::Chosen);
     EXPECT_TRUE(m_dialog.outputsToSame());
 }
 

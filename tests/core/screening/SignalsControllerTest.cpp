@@ -95,7 +95,7 @@ TEST_F(SignalsControllerTest, OpeningSelectsEverySignalAndFindsTheIndexRow) {
 
     for (const auto &entry : SignalsController::signalTable()) {
         EXPECT_TRUE(m_dialog.isSelected(entry.signal)) << entry.caption;
-        EXPECT_EQ(m_dialog.indicator(entry.signal), IndicatorColor::Green) << entry.caption;
+        EXPECT_EQ(m_dialog.indicator(entry.signal), IndicatorColor::Chosen) << entry.caption;
     }
     EXPECT_EQ(m_dialog.periodText(Signal::Alpha), "6");
     EXPECT_EQ(m_dialog.periodText(Signal::Rating), "31"); // the settings keep Rating fifth
@@ -128,7 +128,7 @@ TEST_F(SignalsControllerTest, OpeningWithoutAnIndexRowOrAWorksheetSaysSo) {
 TEST_F(SignalsControllerTest, NoSignalSelectedAddsNoColumn) {
     m_dialog.open(&active);
     m_dialog.clearAll();
-    EXPECT_EQ(m_dialog.indicator(Signal::Alpha), IndicatorColor::Grey);
+    EXPECT_EQ(m_dialog.indicator(Signal::Alpha), IndicatorColor::Off);
     user.beeps = 0;
     m_dialog.current(&active);
     EXPECT_EQ(m_dialog.status(), NoSignalText);
