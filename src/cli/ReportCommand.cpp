@@ -16,6 +16,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 
 namespace winnow::cli {
@@ -37,16 +38,19 @@ int columnNamed(const Sheet &sheet, const std::string &name) {
     return 0;
 }
 
-} // namespace
-
-int runReportCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &,
-                     std::ostream &err) {
-    SharedOptions shared(SharedOptions::Sheet | SharedOptions::Output | SharedOptions::Adjusted |
-                         SharedOptions::Threads);
+// What the command line asks of report.
+struct ReportOptions {
+    SharedOptions shared{SharedOptions::Sheet | SharedOptions::Output | SharedOptions::Adjusted |
+                         SharedOptions::Threads};
     PaperSize paper = PaperSize::A4;
     int charts = MostPickCharts;
     std::string columnName;
     std::string name;
+};
+
+// Reads the arguments; an exit status when one is wrong.
+std::optional<int> readReportOptions(const std::vector<std::string> &arguments,
+                                     ReportOptions &options, std::ostream &err) {
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
         const std::string argument = reader.next();
@@ -55,24 +59,39 @@ int runReportCommand(const std::vector<std::string> &arguments, std::istream &in
             std::optional<PaperSize> named;
             if (!reader.value(value) || !(named = paperSizeNamed(value)))
                 return usageError(err, "--paper needs a4 or letter");
-            paper = *named;
+            options.paper = *named;
         } else if (argument == "--charts") {
             std::optional<int> number;
             if (reader.value(value))
                 number = wholeNumber(value);
             if (!number || *number < 0 || *number > MostPickCharts)
                 return usageError(err, "--charts needs a number from 0 to 20");
-            charts = *number;
+            options.charts = *number;
         } else if (argument == "--column") {
-            if (!reader.value(columnName) || columnName.empty())
+            if (!reader.value(options.columnName) || options.columnName.empty())
                 return usageError(err, "--column needs a column number or heading");
         } else if (argument == "--name") {
-            if (!reader.value(name))
+            if (!reader.value(options.name))
                 return usageError(err, "--name needs a text");
-        } else if (std::optional<std::string> problem = shared.read(argument, reader)) {
+        } else if (std::optional<std::string> problem = options.shared.read(argument, reader)) {
             return usageError(err, *problem);
         }
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+int runReportCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &,
+                     std::ostream &err) {
+    ReportOptions options;
+    if (const std::optional<int> status = readReportOptions(arguments, options, err))
+        return *status;
+    const SharedOptions &shared = options.shared;
+    const PaperSize paper = options.paper;
+    const int charts = options.charts;
+    const std::string &columnName = options.columnName;
+    const std::string &name = options.name;
     if (shared.sheetPath.empty() || shared.output.empty() || shared.output == "-")
         return usageError(err, "SHEET and -o FILE.html or FILE.pdf are needed");
     if (!reportFormatOf(shared.output))

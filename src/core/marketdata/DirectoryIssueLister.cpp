@@ -183,6 +183,65 @@ void reportXMasterAbsence(const XMasterFile &xmaster, IssueListing &listing,
         addNotice(listing, text, user);
 }
 
+// Opens MASTER, or says why it could not; false when there is nothing to list, neither it
+// nor an XMASTER.
+bool openMaster(const std::string &directory, bool haveXMaster, ReadOnlyFile &file,
+                IssueListing &listing, UserInteraction &user, FileOperations &files) {
+    if (file.open(joinPath(directory, "MASTER")))
+        return true;
+    const char *text =
+        absenceText(indexFileAbsence(directory, "MASTER", files), ListingStatus::MasterNotRegular,
+                    ListingStatus::MasterUnreadable, nullptr);
+    if (!haveXMaster) {
+        user.showStatus(text ? text : ListingStatus::MasterMissing);
+        user.beep();
+        return false;
+    }
+    if (text)
+        addNotice(listing, text, user);
+    return true;
+}
+
+// The number of issues the header record of an open MASTER names.
+int masterIssueCount(ReadOnlyFile &file, bool haveXMaster, UserInteraction &user) {
+    std::array<unsigned char, MasterRecordSize> record{};
+    if (file.read(record.data(), MasterRecordSize) < MasterRecordSize) {
+        user.showStatus(ListingStatus::MasterCorrupted);
+        user.beep();
+    }
+    const int count = record[0];
+    if (count < 1 && !haveXMaster) {
+        user.showStatus(ListingStatus::MasterEmpty);
+        user.beep();
+    }
+    return count;
+}
+
+// The entry of a MASTER record, with the full name and dates of its EMASTER record where
+// that one is of the same issue; counts in otherSymbols an EMASTER record of another.
+ListedIssue masterRecordEntry(const std::array<unsigned char, MasterRecordSize> &record,
+                              const EMasterFile &emaster, int &otherSymbols) {
+    std::string name = zeroEndedText(record.data() + 7, 15);
+    const std::string symbol = zeroEndedText(record.data() + 36, 13);
+    float firstDate = MbfToIeee(record.data() + 25);
+    float lastDate = MbfToIeee(record.data() + 29);
+    const EMasterRecord *more = emaster.find(record[0]);
+    if (more && !sameIssue(symbol, *more)) {
+        ++otherSymbols;
+        more = nullptr;
+    }
+    if (more) {
+        if (!more->fullName.empty())
+            name = more->fullName;
+        if (more->firstDate > 0)
+            firstDate = more->firstDate;
+        if (more->lastDate > 0)
+            lastDate = more->lastDate;
+    }
+    return masterEntry("F" + std::to_string(record[0]), record[3], record[4], record[33], symbol,
+                       std::move(name), dateText(firstDate), dateText(lastDate));
+}
+
 IssueListing listMaster(DataType dataType, const std::string &directory, UserInteraction &user,
                         FileOperations &files) {
     IssueListing listing;
@@ -190,36 +249,15 @@ IssueListing listMaster(DataType dataType, const std::string &directory, UserInt
     const bool extended = dataType == DataType::MetaStock;
     const XMasterFile xmaster = extended ? readXMasterFile(directory, files) : XMasterFile{};
     ReadOnlyFile file(files);
-    if (!file.open(joinPath(directory, "MASTER"))) {
-        const char *text =
-            absenceText(indexFileAbsence(directory, "MASTER", files),
-                        ListingStatus::MasterNotRegular, ListingStatus::MasterUnreadable, nullptr);
-        if (!xmaster.found) {
-            user.showStatus(text ? text : ListingStatus::MasterMissing);
-            user.beep();
-            return listing;
-        }
-        if (text)
-            addNotice(listing, text, user);
-    }
-    std::array<unsigned char, MasterRecordSize> record{};
-    int count = 0;
-    if (file.isOpen()) {
-        if (file.read(record.data(), MasterRecordSize) < MasterRecordSize) {
-            user.showStatus(ListingStatus::MasterCorrupted);
-            user.beep();
-        }
-        count = record[0];
-        if (count < 1 && !xmaster.found) {
-            user.showStatus(ListingStatus::MasterEmpty);
-            user.beep();
-        }
-    }
+    if (!openMaster(directory, xmaster.found, file, listing, user, files))
+        return listing;
+    const int count = file.isOpen() ? masterIssueCount(file, xmaster.found, user) : 0;
     const EMasterFile emaster = extended ? readEMasterFile(directory, files) : EMasterFile{};
     if (extended) {
         reportEMasterFile(emaster, listing, user);
         reportXMasterAbsence(xmaster, listing, user);
     }
+    std::array<unsigned char, MasterRecordSize> record{};
     std::vector<int> masterNumbers;
     int otherSymbols = 0;
     bool cutShort = false;
@@ -230,26 +268,7 @@ IssueListing listMaster(DataType dataType, const std::string &directory, UserInt
             cutShort = true;
             break;
         }
-        std::string name = zeroEndedText(record.data() + 7, 15);
-        const std::string symbol = zeroEndedText(record.data() + 36, 13);
-        float firstDate = MbfToIeee(record.data() + 25);
-        float lastDate = MbfToIeee(record.data() + 29);
-        const EMasterRecord *more = emaster.find(record[0]);
-        if (more && !sameIssue(symbol, *more)) {
-            ++otherSymbols;
-            more = nullptr;
-        }
-        if (more) {
-            if (!more->fullName.empty())
-                name = more->fullName;
-            if (more->firstDate > 0)
-                firstDate = more->firstDate;
-            if (more->lastDate > 0)
-                lastDate = more->lastDate;
-        }
-        listing.issues.push_back(masterEntry("F" + std::to_string(record[0]), record[3], record[4],
-                                             record[33], symbol, std::move(name),
-                                             dateText(firstDate), dateText(lastDate)));
+        listing.issues.push_back(masterRecordEntry(record, emaster, otherSymbols));
         masterNumbers.push_back(record[0]);
     }
     if (otherSymbols > 0)

@@ -425,21 +425,7 @@ void SignalsController::run(const ActiveWorksheet *active) {
         if (!isSelected(entry.signal))
             continue;
         setStatus(entry.runningStatus);
-        SignalColumn column{entry.operation, std::nullopt, std::nullopt};
-        if (isStatistical(entry.signal)) {
-            int i = index(entry.signal);
-            int &period = periodSetting(entry.signal);
-            int &dataPoints = dataPointsSetting(entry.signal);
-            if (std::optional<int> value = readFieldInteger(m_periodTexts[i]))
-                period = *value;
-            if (std::optional<int> value = readFieldInteger(m_dataPointsTexts[i]))
-                dataPoints = *value;
-            period = std::max(period, 1);
-            dataPoints = std::max(dataPoints, 1);
-            column.period = period;
-            column.dataPoints = dataPoints;
-        }
-        columns.push_back(column);
+        columns.push_back(signalColumnOf(entry));
         signals.push_back(entry.signal);
     }
     std::vector<QualitySignal> qualityOrder;
@@ -458,31 +444,52 @@ void SignalsController::run(const ActiveWorksheet *active) {
         startThreadedRun(*active, columns, signals, qualityOrder, indexRow);
         return;
     }
-    int runCount = 0;
-    if (!columns.empty()) {
-        m_user->beep();
-        SignalsRequest request = signalsRequest(columns, indexRow);
-        request.stop = m_stop.get_token();
-        request.progress = [this](const RunProgress &progress) {
-            if (m_progressListener)
-                m_progressListener(RunProgress{progress.rowsDone, progress.rowCount, m_status});
-        };
-        const SignalsResult result = runSignals(request, active->driver);
-        m_stoppedEarly = result.stoppedEarly;
-        followNavigation(result.navigation);
-        showCorrectedParameters(signals, result.columns);
-        if (result.succeeded()) {
-            for (Signal signal : signals)
-                m_screening->SignalSelected[index(signal)] = false;
-            qualityRunDone(qualityOrder, result.columns);
-            runCount = static_cast<int>(columns.size());
-            if (m_doneListener)
-                m_doneListener(active->sheet, request);
-        } else {
-            runCount = -1;
-        }
-    }
+    const int runCount =
+        columns.empty() ? 0 : runHere(*active, columns, signals, qualityOrder, indexRow);
     endRun(runCount, indexRow);
+}
+
+SignalColumn SignalsController::signalColumnOf(const SignalInfo &entry) {
+    SignalColumn column{entry.operation, std::nullopt, std::nullopt};
+    if (!isStatistical(entry.signal))
+        return column;
+    int i = index(entry.signal);
+    int &period = periodSetting(entry.signal);
+    int &dataPoints = dataPointsSetting(entry.signal);
+    if (std::optional<int> value = readFieldInteger(m_periodTexts[i]))
+        period = *value;
+    if (std::optional<int> value = readFieldInteger(m_dataPointsTexts[i]))
+        dataPoints = *value;
+    period = std::max(period, 1);
+    dataPoints = std::max(dataPoints, 1);
+    column.period = period;
+    column.dataPoints = dataPoints;
+    return column;
+}
+
+int SignalsController::runHere(const ActiveWorksheet &active,
+                               const std::vector<SignalColumn> &columns,
+                               const std::vector<Signal> &order,
+                               const std::vector<QualitySignal> &qualityOrder, int indexRow) {
+    m_user->beep();
+    SignalsRequest request = signalsRequest(columns, indexRow);
+    request.stop = m_stop.get_token();
+    request.progress = [this](const RunProgress &progress) {
+        if (m_progressListener)
+            m_progressListener(RunProgress{progress.rowsDone, progress.rowCount, m_status});
+    };
+    const SignalsResult result = runSignals(request, active.driver);
+    m_stoppedEarly = result.stoppedEarly;
+    followNavigation(result.navigation);
+    showCorrectedParameters(order, result.columns);
+    if (!result.succeeded())
+        return -1;
+    for (Signal signal : order)
+        m_screening->SignalSelected[index(signal)] = false;
+    qualityRunDone(qualityOrder, result.columns);
+    if (m_doneListener)
+        m_doneListener(active.sheet, request);
+    return static_cast<int>(columns.size());
 }
 
 void SignalsController::endRun(int runCount, int indexRow) {

@@ -171,6 +171,13 @@ private:
     void showCorrectedParameters(const std::vector<Signal> &order,
                                  const std::vector<SignalColumn> &ran);
     void run(const ActiveWorksheet *active);
+    // The column a selected signal adds to a run, its period and data points read from
+    // their fields into the settings.
+    SignalColumn signalColumnOf(const SignalInfo &entry);
+    // Runs the columns on this thread; returns how many ran, -1 when the run failed.
+    int runHere(const ActiveWorksheet &active, const std::vector<SignalColumn> &columns,
+                const std::vector<Signal> &order, const std::vector<QualitySignal> &qualityOrder,
+                int indexRow);
     void startThreadedRun(const ActiveWorksheet &active, const std::vector<SignalColumn> &columns,
                           const std::vector<Signal> &order,
                           const std::vector<QualitySignal> &qualityOrder, int indexRow);
