@@ -30,6 +30,17 @@ void appendField(std::string &line, std::string_view text) {
     line += '\t';
 }
 
+// Where the line from `from` on ends: at its first CR or LF, or nowhere. A plain loop:
+// find_first_of looks each character up in its set through a call of its own, which made it
+// the largest cost of loading a large worksheet.
+std::size_t lineEndAt(std::string_view text, std::size_t from) {
+    for (std::size_t at = from; at < text.size(); ++at) {
+        if (text[at] == '\r' || text[at] == '\n')
+            return at;
+    }
+    return std::string_view::npos;
+}
+
 bool isSeparator(char character) {
     return character == '\t';
 }
@@ -161,7 +172,7 @@ WorksheetFile::Cut WorksheetFile::fromText(std::string_view text, Sheet &sheet) 
     std::vector<DefinedName> names;
     while (position < text.size()) {
         // A line ends at LF, CR LF, or a CR on its own.
-        std::size_t end = text.find_first_of("\r\n", position);
+        std::size_t end = lineEndAt(text, position);
         std::size_t next = end;
         if (end == std::string_view::npos) {
             end = next = text.size();
