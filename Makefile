@@ -21,7 +21,7 @@ PACKAGES := cmake ninja-build g++ qt6-base-dev qt6-svg-dev libgl-dev googletest 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 .PHONY: deps configure build run test bench bench-build sanitize tsan fuzz demo clean format \
-        format-check tidy check-paths check-design check-licence package \
+        format-check tidy tidy-size check-paths check-design check-licence package \
         install release
 
 deps:
@@ -133,6 +133,16 @@ tidy: build
 	  --warnings-as-errors='*' --extra-arg=-Wno-unknown-warning-option 2>&1 | \
 	  grep -vE '^[0-9]+ (warnings?|errors?)( and [0-9]+ errors?)? generated\.$$'; \
 	  status=$${PIPESTATUS[1]}; [ "$$status" = 0 ] && echo "clang-tidy finds nothing."; exit $$status
+
+# The functions of src/ longer or more complex than the thresholds in .clang-tidy, one a
+# line, sorted by file; fails while there are any.
+tidy-size: build
+	@git ls-files -z 'src/*.cpp' | xargs -0 -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet \
+	  --checks='-*,readability-function-size,readability-function-cognitive-complexity' \
+	  --extra-arg=-Wno-unknown-warning-option 2>/dev/null | \
+	  grep -E '^[^ ]+:[0-9]+:[0-9]+: warning: function ' | sed "s|^$(CURDIR)/||" | sort -u | \
+	  tee /dev/stderr | wc -l | { read count; [ "$$count" = 0 ] && echo "Every function is within the thresholds." && exit 0; \
+	  echo "$$count findings over the thresholds."; exit 1; }
 
 # Fails when a file of the repository refers to a path outside it.
 check-paths:

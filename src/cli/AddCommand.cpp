@@ -23,35 +23,50 @@ int usageError(std::ostream &err, const std::string &problem) {
     return reportUsageError(err, "add", problem);
 }
 
-} // namespace
-
-int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
-                  std::ostream &err) {
-    StepOptions options;
-    options.command = "add";
-    const CommandDescriptor &command = *findCommandDescriptor("add");
+// What the command line asks of add.
+struct AddOptions {
+    StepOptions step;
     std::string target;
-    SharedOptions shared(SharedOptions::Output | SharedOptions::Csv);
+    SharedOptions shared{SharedOptions::Output | SharedOptions::Csv};
+};
 
+// Reads the arguments; an exit status when one is wrong.
+std::optional<int> readAddOptions(const std::vector<std::string> &arguments, AddOptions &options,
+                                  std::ostream &err) {
+    const CommandDescriptor &command = *findCommandDescriptor("add");
     ArgumentReader reader(arguments);
     while (!reader.atEnd()) {
         const std::string argument = reader.next();
         const CommandOption *option = command.optionSpelled(argument);
         if (option && option->key == "to") {
-            if (!reader.value(target))
+            if (!reader.value(options.target))
                 return usageError(err, "--to needs a worksheet file");
         } else if (option && option->inScreen()) {
             std::string value;
             const bool hasValue = option->takesValue() && reader.value(value);
             if (std::optional<std::string> problem =
-                    readStepOption(options, *option, hasValue ? &value : nullptr))
+                    readStepOption(options.step, *option, hasValue ? &value : nullptr))
                 return usageError(err, *problem);
-        } else if (!argument.empty() && argument[0] != '-' && options.add.directory.empty()) {
-            readStepOperand(options, argument);
-        } else if (std::optional<std::string> problem = shared.read(argument, reader)) {
+        } else if (!argument.empty() && argument[0] != '-' && options.step.add.directory.empty()) {
+            readStepOperand(options.step, argument);
+        } else if (std::optional<std::string> problem = options.shared.read(argument, reader)) {
             return usageError(err, *problem);
         }
     }
+    return std::nullopt;
+}
+
+} // namespace
+
+int runAddCommand(const std::vector<std::string> &arguments, std::istream &in, std::ostream &out,
+                  std::ostream &err) {
+    AddOptions parsed;
+    parsed.step.command = "add";
+    if (const std::optional<int> status = readAddOptions(arguments, parsed, err))
+        return *status;
+    const StepOptions &options = parsed.step;
+    const std::string &target = parsed.target;
+    const SharedOptions &shared = parsed.shared;
     const AddStepOptions &add = options.add;
     if (!add.dataType || add.directory.empty() || shared.output.empty())
         return usageError(err, "--type, DIR and -o are needed");

@@ -49,6 +49,35 @@ std::optional<std::int64_t> runNumber(std::string_view text) {
     return number;
 }
 
+bool takesValue(const std::string &argument) {
+    return argument == "--paper" || argument == "--charts" || argument == "--journal" ||
+           argument == "--screen" || argument == "--keep" || argument == "-o";
+}
+
+// The value of an option that takes one; a problem when the value is wrong.
+std::optional<std::string> setOptionValue(const std::string &argument, const std::string &value,
+                                          JournalOptions &options) {
+    if (argument == "--charts") {
+        if (!(options.charts = runNumber(value)) || *options.charts > MostPickCharts)
+            return "--charts needs a number from 0 to 20";
+        return std::nullopt;
+    }
+    if (argument == "--keep") {
+        if (!(options.keep = runNumber(value)))
+            return "--keep needs a whole number of runs, 0 or more";
+        return std::nullopt;
+    }
+    if (argument == "--paper")
+        options.paper = value;
+    else if (argument == "--journal")
+        options.journalPath = value;
+    else if (argument == "--screen")
+        options.screen = value;
+    else
+        options.output = value;
+    return std::nullopt;
+}
+
 std::optional<std::string> readOptions(const std::vector<std::string> &arguments,
                                        JournalOptions &options) {
     ArgumentReader reader(arguments);
@@ -59,25 +88,11 @@ std::optional<std::string> readOptions(const std::vector<std::string> &arguments
             options.csv = true;
         } else if (argument == "-q" || argument == "--quiet") {
             options.quiet = true;
-        } else if (argument == "--paper" || argument == "--charts") {
+        } else if (takesValue(argument)) {
             if (!reader.value(value))
                 return argument + " needs a value";
-            if (argument == "--paper")
-                options.paper = value;
-            else if (!(options.charts = runNumber(value)) || *options.charts > MostPickCharts)
-                return "--charts needs a number from 0 to 20";
-        } else if (argument == "--journal" || argument == "--screen" || argument == "--keep" ||
-                   argument == "-o") {
-            if (!reader.value(value))
-                return argument + " needs a value";
-            if (argument == "--journal")
-                options.journalPath = value;
-            else if (argument == "--screen")
-                options.screen = value;
-            else if (argument == "-o")
-                options.output = value;
-            else if (!(options.keep = runNumber(value)))
-                return "--keep needs a whole number of runs, 0 or more";
+            if (std::optional<std::string> problem = setOptionValue(argument, value, options))
+                return problem;
         } else if (argument.size() > 1 && argument.front() == '-') {
             return "unexpected argument '" + argument + "'";
         } else if (options.action.empty()) {

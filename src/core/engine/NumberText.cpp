@@ -76,6 +76,29 @@ bool isSpace(char character) {
            character == '\v' || character == '\f';
 }
 
+// The position after the digits at position, counted into digits.
+std::size_t pastDigits(std::string_view text, std::size_t position, std::size_t &digits) {
+    while (position < text.size() && isDigit(text[position])) {
+        ++position;
+        ++digits;
+    }
+    return position;
+}
+
+// The position after an exponent at position ("e5", "E-3"), or position when there is none.
+std::size_t pastExponent(std::string_view text, std::size_t position) {
+    if (position >= text.size() || (text[position] != 'e' && text[position] != 'E'))
+        return position;
+    std::size_t exponent = position + 1;
+    if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
+        ++exponent;
+    if (exponent >= text.size() || !isDigit(text[exponent]))
+        return position;
+    while (exponent < text.size() && isDigit(text[exponent]))
+        ++exponent;
+    return exponent;
+}
+
 // The extent of the decimal number at the start of text (after white space), without a
 // leading '+', which from_chars does not take; empty when there is none. One sign at most:
 // "+-5" is no number.
@@ -89,29 +112,12 @@ std::string_view numberPart(std::string_view text) {
     else if (position < text.size() && text[position] == '-')
         ++position;
     std::size_t digits = 0;
-    while (position < text.size() && isDigit(text[position])) {
-        ++position;
-        ++digits;
-    }
-    if (position < text.size() && text[position] == '.') {
-        ++position;
-        while (position < text.size() && isDigit(text[position])) {
-            ++position;
-            ++digits;
-        }
-    }
+    position = pastDigits(text, position, digits);
+    if (position < text.size() && text[position] == '.')
+        position = pastDigits(text, position + 1, digits);
     if (digits == 0)
         return {};
-    if (position < text.size() && (text[position] == 'e' || text[position] == 'E')) {
-        std::size_t exponent = position + 1;
-        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-'))
-            ++exponent;
-        if (exponent < text.size() && isDigit(text[exponent])) {
-            while (exponent < text.size() && isDigit(text[exponent]))
-                ++exponent;
-            position = exponent;
-        }
-    }
+    position = pastExponent(text, position);
     return text.substr(start, position - start);
 }
 

@@ -268,38 +268,69 @@ int Journal::schemaVersion() {
     }
 }
 
+namespace {
+
+// The run's own record; returns its id.
+std::int64_t insertRunRecord(SqliteConnection &connection, const JournalRun &run) {
+    std::int64_t passed = 0;
+    for (const JournalRow &row : run.rows)
+        passed += row.passed ? 1 : 0;
+    SqliteStatement insertRun(connection,
+                              "INSERT INTO run(screen, steps_hash, as_of, time, headings, "
+                              "program_version, row_count, passed_count) VALUES(?, ?, ?, ?, ?, ?, "
+                              "?, ?)");
+    insertRun.bind(1, run.screen).bind(2, run.stepsHash).bind(3, run.asOf).bind(4, run.time);
+    insertRun.bindBlob(5, encodeJournalCells(run.headings)).bind(6, run.programVersion);
+    insertRun.bind(7, static_cast<std::int64_t>(run.rows.size())).bind(8, passed);
+    insertRun.run();
+    return connection.lastInsertRowId();
+}
+
+// The streaks of the issues that passed in the screen's run before the run id, by issue.
+std::unordered_map<std::int64_t, std::int64_t>
+previousStreaks(SqliteConnection &connection, const std::string &screen, std::int64_t id) {
+    std::unordered_map<std::int64_t, std::int64_t> streakOf;
+    SqliteStatement previous(connection, "SELECT id FROM run WHERE screen = ? AND id < "
+                                         "? ORDER BY id DESC LIMIT 1");
+    previous.bind(1, screen).bind(2, id);
+    if (!previous.step())
+        return streakOf;
+    SqliteStatement streaks(connection, "SELECT issue, streak FROM row WHERE run = "
+                                        "? AND passed");
+    streaks.bind(1, previous.integer(0));
+    while (streaks.step())
+        streakOf[streaks.integer(0)] = streaks.integer(1);
+    return streakOf;
+}
+
+// The number of the issue's record, which is added when the journal has none.
+std::int64_t issueNumberOf(SqliteConnection &connection, SqliteStatement &findIssue,
+                           SqliteStatement &insertIssue, const JournalIssue &issue) {
+    findIssue.bind(1, issue.dataType).bind(2, issue.directory);
+    findIssue.bind(3, issue.symbol).bind(4, issue.name);
+    std::int64_t issueNumber = 0;
+    if (findIssue.step()) {
+        issueNumber = findIssue.integer(0);
+    } else {
+        insertIssue.bind(1, issue.dataType).bind(2, issue.directory);
+        insertIssue.bind(3, issue.symbol).bind(4, issue.name);
+        insertIssue.run();
+        issueNumber = connection.lastInsertRowId();
+    }
+    findIssue.reset();
+    return issueNumber;
+}
+
+} // namespace
+
 std::int64_t Journal::record(const JournalRun &run) {
     std::int64_t id = 0;
     try {
         inWriteTransaction(m_connection, [&] {
-            std::int64_t passed = 0;
-            for (const JournalRow &row : run.rows)
-                passed += row.passed ? 1 : 0;
-            SqliteStatement insertRun(
-                m_connection, "INSERT INTO run(screen, steps_hash, as_of, time, headings, "
-                              "program_version, row_count, passed_count) VALUES(?, ?, ?, ?, ?, ?, "
-                              "?, ?)");
-            insertRun.bind(1, run.screen)
-                .bind(2, run.stepsHash)
-                .bind(3, run.asOf)
-                .bind(4, run.time);
-            insertRun.bindBlob(5, encodeJournalCells(run.headings)).bind(6, run.programVersion);
-            insertRun.bind(7, static_cast<std::int64_t>(run.rows.size())).bind(8, passed);
-            insertRun.run();
-            id = m_connection.lastInsertRowId();
-
+            id = insertRunRecord(m_connection, run);
             // Streaks go on from the screen's run before this one.
-            std::unordered_map<std::int64_t, std::int64_t> previousStreaks;
-            SqliteStatement previous(m_connection, "SELECT id FROM run WHERE screen = ? AND id < "
-                                                   "? ORDER BY id DESC LIMIT 1");
-            previous.bind(1, run.screen).bind(2, id);
-            if (previous.step()) {
-                SqliteStatement streaks(m_connection, "SELECT issue, streak FROM row WHERE run = "
-                                                      "? AND passed");
-                streaks.bind(1, previous.integer(0));
-                while (streaks.step())
-                    previousStreaks[streaks.integer(0)] = streaks.integer(1);
-            }
+            const std::unordered_map<std::int64_t, std::int64_t> streakBefore =
+                previousStreaks(m_connection, run.screen, id);
 
             SqliteStatement findIssue(m_connection,
                                       "SELECT id FROM issue WHERE data_type = ? AND directory "
@@ -313,22 +344,11 @@ std::int64_t Journal::record(const JournalRun &run) {
                 "?, ?, ?, ?, ?, ?, ?)");
             std::int64_t position = 0;
             for (const JournalRow &row : run.rows) {
-                const JournalIssue &issue = row.issue;
-                findIssue.bind(1, issue.dataType).bind(2, issue.directory);
-                findIssue.bind(3, issue.symbol).bind(4, issue.name);
-                std::int64_t issueNumber = 0;
-                if (findIssue.step()) {
-                    issueNumber = findIssue.integer(0);
-                } else {
-                    insertIssue.bind(1, issue.dataType).bind(2, issue.directory);
-                    insertIssue.bind(3, issue.symbol).bind(4, issue.name);
-                    insertIssue.run();
-                    issueNumber = m_connection.lastInsertRowId();
-                }
-                findIssue.reset();
-                const auto before = previousStreaks.find(issueNumber);
+                const std::int64_t issueNumber =
+                    issueNumberOf(m_connection, findIssue, insertIssue, row.issue);
+                const auto before = streakBefore.find(issueNumber);
                 const std::int64_t streak =
-                    row.passed ? (before == previousStreaks.end() ? 0 : before->second) + 1 : 0;
+                    row.passed ? (before == streakBefore.end() ? 0 : before->second) + 1 : 0;
                 insertRow.bind(1, id).bind(2, ++position).bind(3, issueNumber).bind(4, row.heading);
                 insertRow.bindBlob(5, storedCells(row)).bind(6, std::int64_t{row.passed ? 1 : 0});
                 insertRow.bind(7, row.rank).bind(8, streak);

@@ -393,6 +393,49 @@ bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
 }
 
+// The digits of a decimal and where its point puts them: their value and the number of
+// decimals while the value stays exact in a single (at most 2^24, at most ten decimals).
+struct DecimalDigits {
+    std::uint64_t digits = 0;
+    int decimals = 0;
+    int count = 0;
+    bool exact = true;
+};
+
+// Reads the digits at p with an optional point among them; returns their end.
+const char *readDecimalDigits(const char *p, DecimalDigits &decimal) {
+    constexpr std::uint64_t ExactLimit = 1u << 24;
+    for (; isDigit(*p); ++p, ++decimal.count) {
+        if (decimal.exact) {
+            decimal.digits = decimal.digits * 10 + static_cast<std::uint64_t>(*p - '0');
+            decimal.exact = decimal.digits <= ExactLimit;
+        }
+    }
+    if (*p != '.')
+        return p;
+    for (++p; isDigit(*p); ++p, ++decimal.count) {
+        if (decimal.exact) {
+            decimal.digits = decimal.digits * 10 + static_cast<std::uint64_t>(*p - '0');
+            decimal.exact = decimal.digits <= ExactLimit && ++decimal.decimals <= 10;
+        }
+    }
+    return p;
+}
+
+// The end of an exponent at p ("e5", "E-3"), or p itself when there is none.
+const char *pastExponent(const char *p) {
+    if (*p != 'e' && *p != 'E')
+        return p;
+    const char *exponent = p + 1;
+    if (*exponent == '-' || *exponent == '+')
+        ++exponent;
+    if (!isDigit(*exponent))
+        return p;
+    while (isDigit(*exponent))
+        ++exponent;
+    return exponent;
+}
+
 // Reads one number at text and returns the end of it, or text itself when there is none.
 // A number is a decimal: white space, an optional sign, digits with an optional point (at
 // least one digit), an optional exponent, then white space or the end of the line. Its value
@@ -404,7 +447,6 @@ bool isBlank(char c) {
 const char *parseNumber(const char *text, float &value) {
     static constexpr float PowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
                                             1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    constexpr std::uint64_t ExactLimit = 1u << 24;
     const char *p = text;
     while (isBlank(*p))
         ++p;
@@ -412,36 +454,16 @@ const char *parseNumber(const char *text, float &value) {
     const bool negative = *p == '-';
     if (*p == '-' || *p == '+')
         ++p;
-    std::uint64_t digits = 0;
-    int decimals = 0;
-    int digitCount = 0;
-    bool exact = true;
-    for (; isDigit(*p); ++p, ++digitCount) {
-        if (exact) {
-            digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-            exact = digits <= ExactLimit;
-        }
-    }
-    if (*p == '.') {
-        for (++p; isDigit(*p); ++p, ++digitCount) {
-            if (exact) {
-                digits = digits * 10 + static_cast<std::uint64_t>(*p - '0');
-                exact = digits <= ExactLimit && ++decimals <= 10;
-            }
-        }
-    }
-    if (digitCount == 0)
+    DecimalDigits decimal;
+    p = readDecimalDigits(p, decimal);
+    if (decimal.count == 0)
         return text;
-    if (*p == 'e' || *p == 'E') {
-        const char *exponent = p + 1;
-        if (*exponent == '-' || *exponent == '+')
-            ++exponent;
-        if (isDigit(*exponent)) {
-            while (isDigit(*exponent))
-                ++exponent;
-            p = exponent;
-            exact = false;
-        }
+    const std::uint64_t digits = decimal.digits;
+    const int decimals = decimal.decimals;
+    bool exact = decimal.exact;
+    if (const char *exponentEnd = pastExponent(p); exponentEnd != p) {
+        p = exponentEnd;
+        exact = false;
     }
     if (*p != '\0' && !isBlank(*p))
         return text;

@@ -34,6 +34,28 @@ bool makesRows(const std::string &command) {
     return command == "add" || command == "open";
 }
 
+// The values of a step's option into options: a flag's true or false, one value, or a text
+// list's values. Gives what is wrong with them.
+std::optional<std::string> readOptionValues(const StepArgument &argument,
+                                            const CommandOption &option, StepOptions &options) {
+    if (option.kind == OptionKind::Flag) {
+        if (argument.texts.size() != 1 ||
+            (argument.texts.front() != "true" && argument.texts.front() != "false"))
+            return argument.key + " needs true or false";
+        if (argument.texts.front() == "false")
+            return std::nullopt;
+        return readStepOption(options, option, nullptr);
+    }
+    if (argument.texts.empty() ||
+        (option.kind != OptionKind::TextList && argument.texts.size() != 1))
+        return argument.key + " needs " + optionKindText(option.kind);
+    for (const std::string &text : argument.texts) {
+        if (std::optional<std::string> problem = readStepOption(options, option, &text))
+            return problem;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 std::optional<ScreenProblem> readScreenStep(const ScreenStep &step, int stepIndex,
@@ -58,23 +80,8 @@ std::optional<ScreenProblem> readScreenStep(const ScreenStep &step, int stepInde
         if (!option || !option->inScreen())
             return ScreenProblem{step.command + " has no option '" + argument.key + "'",
                                  argument.position, stepIndex};
-        if (option->kind == OptionKind::Flag) {
-            if (argument.texts.size() != 1 ||
-                (argument.texts.front() != "true" && argument.texts.front() != "false"))
-                return problemAt(argument.key + " needs true or false");
-            if (argument.texts.front() == "false")
-                continue;
-            if (std::optional<std::string> problem = readStepOption(options, *option, nullptr))
-                return problemAt(*problem);
-            continue;
-        }
-        if (argument.texts.empty() ||
-            (option->kind != OptionKind::TextList && argument.texts.size() != 1))
-            return problemAt(argument.key + " needs " + optionKindText(option->kind));
-        for (const std::string &text : argument.texts) {
-            if (std::optional<std::string> problem = readStepOption(options, *option, &text))
-                return problemAt(*problem);
-        }
+        if (std::optional<std::string> problem = readOptionValues(argument, *option, options))
+            return problemAt(*problem);
     }
     if (std::optional<std::string> problem = missingStepOptions(options))
         return ScreenProblem{*problem, step.position, stepIndex};

@@ -182,6 +182,40 @@ std::optional<ReadFailure> readStep(const toml::table &table, ScreenStep &step) 
     return std::nullopt;
 }
 
+// The screen's version, one this program reads.
+std::optional<ReadFailure> readVersion(const toml::node &node, SourcePosition position,
+                                       Screen &screen) {
+    const auto *version = node.as_integer();
+    if (!version)
+        return ReadFailure{std::string("the version is a whole number, not ") + tomlKindText(node),
+                           position};
+    if (version->get() > Screen::CurrentVersion || version->get() < 1)
+        return ReadFailure{"the screen is version " + std::to_string(version->get()) +
+                               "; this program reads versions 1 to " +
+                               std::to_string(Screen::CurrentVersion),
+                           position};
+    screen.version = static_cast<int>(version->get());
+    return std::nullopt;
+}
+
+// The screen's [[step]] tables, in order.
+std::optional<ReadFailure> readSteps(const toml::node &node, SourcePosition position,
+                                     Screen &screen) {
+    const auto *steps = node.as_array();
+    if (!steps)
+        return ReadFailure{"step is a list of [[step]] tables", position};
+    for (const toml::node &element : *steps) {
+        const auto *table = element.as_table();
+        if (!table)
+            return ReadFailure{"step is a list of [[step]] tables", positionOf(element.source())};
+        ScreenStep step;
+        if (std::optional<ReadFailure> failure = readStep(*table, step))
+            return failure;
+        screen.steps.push_back(std::move(step));
+    }
+    return std::nullopt;
+}
+
 std::optional<ReadFailure> readScreen(const toml::table &root, Screen &screen) {
     const std::vector<std::string> keys = {"version", "name", "description", "step"};
     bool hasVersion = false;
@@ -190,17 +224,8 @@ std::optional<ReadFailure> readScreen(const toml::table &root, Screen &screen) {
         const SourcePosition keyPosition = positionOf(key->source());
         const SourcePosition valuePosition = positionOf(node->source());
         if (name == "version") {
-            const auto *version = node->as_integer();
-            if (!version)
-                return ReadFailure{std::string("the version is a whole number, not ") +
-                                       tomlKindText(*node),
-                                   valuePosition};
-            if (version->get() > Screen::CurrentVersion || version->get() < 1)
-                return ReadFailure{"the screen is version " + std::to_string(version->get()) +
-                                       "; this program reads versions 1 to " +
-                                       std::to_string(Screen::CurrentVersion),
-                                   valuePosition};
-            screen.version = static_cast<int>(version->get());
+            if (std::optional<ReadFailure> failure = readVersion(*node, valuePosition, screen))
+                return failure;
             hasVersion = true;
         } else if (name == "name" || name == "description") {
             const auto *text = node->as_string();
@@ -209,19 +234,8 @@ std::optional<ReadFailure> readScreen(const toml::table &root, Screen &screen) {
                                    valuePosition};
             (name == "name" ? screen.name : screen.description) = text->get();
         } else if (name == "step") {
-            const auto *steps = node->as_array();
-            if (!steps)
-                return ReadFailure{"step is a list of [[step]] tables", valuePosition};
-            for (const toml::node &element : *steps) {
-                const auto *table = element.as_table();
-                if (!table)
-                    return ReadFailure{"step is a list of [[step]] tables",
-                                       positionOf(element.source())};
-                ScreenStep step;
-                if (std::optional<ReadFailure> failure = readStep(*table, step))
-                    return failure;
-                screen.steps.push_back(std::move(step));
-            }
+            if (std::optional<ReadFailure> failure = readSteps(*node, valuePosition, screen))
+                return failure;
         } else {
             return ReadFailure{"unknown key '" + name + "'" + didYouMean(name, keys), keyPosition};
         }

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -83,6 +84,43 @@ RankResult refused(int column) {
     return result;
 }
 
+// The number of rows the ranking keeps; says why and gives nothing when the request keeps
+// none.
+std::optional<int> keptRowCount(const RankRequest &request, int rowCount, UserInteraction &user) {
+    if (request.keep == RankKeep::TopRows) {
+        if (request.topRows < 1) {
+            user.beep();
+            tell(request, "Error - Re-enter a larger number or use other options.");
+            return std::nullopt;
+        }
+        return request.topRows;
+    }
+    if (request.keep == RankKeep::TopPercent) {
+        const std::int64_t count = std::int64_t{rowCount} * request.topPercent / 100;
+        if (count < 1) {
+            tell(request, "Error - Re-enter a larger percentage or use other options.");
+            user.beep();
+            return std::nullopt;
+        }
+        return count > rowCount ? rowCount : static_cast<int>(count);
+    }
+    return rowCount;
+}
+
+// The rank order of the rows in a new column after the last, headed after the ranked one;
+// returns the new column.
+int addRankOrderColumn(Sheet &sheet, int column, int lastColumn, int rowCount) {
+    // The worksheet's views hear of the numbers together: told of each one over a whole
+    // market, they kept events waiting for a good part of a second.
+    const Sheet::ChangeBatch changes(sheet);
+    const std::string heading = "Rank_" + sheet.columnHeading(column);
+    const int rankColumn = lastColumn + 1;
+    sheet.setColumnHeading(rankColumn, heading);
+    for (int row = 1; row <= rowCount; ++row)
+        sheet.setCellText(row, rankColumn, std::to_string(row));
+    return rankColumn;
+}
+
 } // namespace
 
 RankResult rankRows(const RankRequest &request, const ActiveWorksheet &active,
@@ -95,23 +133,10 @@ RankResult rankRows(const RankRequest &request, const ActiveWorksheet &active,
     if (lastColumn <= 0 || rowCount <= 0)
         return RankResult();
 
-    int keptRows = rowCount;
-    if (request.keep == RankKeep::TopRows) {
-        if (request.topRows < 1) {
-            user.beep();
-            tell(request, "Error - Re-enter a larger number or use other options.");
-            return refused(request.column);
-        }
-        keptRows = request.topRows;
-    } else if (request.keep == RankKeep::TopPercent) {
-        const std::int64_t count = std::int64_t{rowCount} * request.topPercent / 100;
-        if (count < 1) {
-            tell(request, "Error - Re-enter a larger percentage or use other options.");
-            user.beep();
-            return refused(request.column);
-        }
-        keptRows = count > rowCount ? rowCount : static_cast<int>(count);
-    }
+    const std::optional<int> kept = keptRowCount(request, rowCount, user);
+    if (!kept)
+        return refused(request.column);
+    const int keptRows = *kept;
 
     // The column is checked before anything changes, so that a column outside the sheet stops
     // the run without a half-made new worksheet.
@@ -163,17 +188,9 @@ RankResult rankRows(const RankRequest &request, const ActiveWorksheet &active,
     if (driver)
         driver->setRowCount(rowCount);
 
-    int selectedColumn = column;
-    if (request.includeRankOrder) {
-        // The worksheet's views hear of the numbers together: told of each one over a whole
-        // market, they kept events waiting for a good part of a second.
-        const Sheet::ChangeBatch changes(*sheet);
-        const std::string heading = "Rank_" + sheet->columnHeading(column);
-        selectedColumn = lastColumn + 1;
-        sheet->setColumnHeading(selectedColumn, heading);
-        for (int row = 1; row <= rowCount; ++row)
-            sheet->setCellText(row, selectedColumn, std::to_string(row));
-    }
+    const int selectedColumn = request.includeRankOrder
+                                   ? addRankOrderColumn(*sheet, column, lastColumn, rowCount)
+                                   : column;
     selection->select(1, selectedColumn, rowCount, selectedColumn);
 
     user.setWaitCursor(false);
