@@ -2,6 +2,7 @@
 #include "graphs/SvgCanvas.h"
 
 #include "graphs/ChartPalette.h"
+#include "graphs/MarkupText.h"
 #include "graphs/Utf8Text.h"
 
 #include <algorithm>
@@ -26,29 +27,6 @@ std::string penColourText(CanvasPen pen) {
 // A pixel coordinate as the centre of its pixel.
 std::string centre(int value) {
     return std::to_string(value) + ".5";
-}
-
-std::string escapedText(std::string_view text) {
-    std::string result;
-    for (char character : sanitizedUtf8(text)) {
-        switch (character) {
-        case '&':
-            result += "&amp;";
-            break;
-        case '<':
-            result += "&lt;";
-            break;
-        case '>':
-            result += "&gt;";
-            break;
-        case '"':
-            result += "&quot;";
-            break;
-        default:
-            result += character;
-        }
-    }
-    return result;
 }
 
 } // namespace
@@ -205,7 +183,7 @@ void SvgCanvas::drawText(int x, int y, std::string_view text, bool opaque) {
     int baseline = y + (size.height * 4) / 5;
     m_body += "<text x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(baseline) +
               "\" textLength=\"" + std::to_string(size.width) +
-              "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">" + escapedText(text) +
+              "\" lengthAdjust=\"spacingAndGlyphs\" xml:space=\"preserve\">" + escapedMarkup(text) +
               "</text>\n";
 }
 

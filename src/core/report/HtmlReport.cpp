@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/HtmlReport.h"
 
-#include "report/MarkupText.h"
+#include "graphs/MarkupText.h"
 #include "report/ReportCharts.h"
 
 #include <string_view>

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/ReportCharts.h"
 
+#include "graphs/MarkupText.h"
 #include "graphs/PriceIndexChart.h"
 #include "graphs/SvgCanvas.h"
-#include "report/MarkupText.h"
 
 namespace winnow {
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "screening/FieldText.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -129,6 +130,15 @@ std::optional<std::string> checkNumberField(std::string_view text, std::string_v
         !std::isfinite(parsed))
         return std::string(name) + " \"" + std::string(value) + "\" is not a number.";
     return std::nullopt;
+}
+
+std::string lettersOf(std::string_view text) {
+    std::string letters;
+    for (char c : text) {
+        if (c != ' ' && c != '_' && c != '-')
+            letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return letters;
 }
 
 } // namespace winnow

@@ -9,6 +9,11 @@
 
 namespace winnow {
 
+// A signal's name or caption in lower case, without the blanks,
+// underscores and dashes between its words, so that "Buy Volume", "buy_volume" and "BuyVolume"
+// name the same signal.
+std::string lettersOf(std::string_view text);
+
 // Reading the numbers that a user typed into a dialog's edit field. Only the first nine
 // characters of the text are looked at; leading blanks are skipped and the number ends at
 // the first character that cannot continue it. A text that starts with no number gives

@@ -8,19 +8,6 @@
 
 namespace winnow {
 
-namespace {
-
-std::string lettersOf(std::string_view text) {
-    std::string letters;
-    for (char c : text) {
-        if (c != ' ' && c != '_' && c != '-')
-            letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return letters;
-}
-
-} // namespace
-
 const std::array<QualitySignalInfo, QualitySignalCount> &qualitySignalTable() {
     // The windows of Alpha and Beta by default, so that a Beta and its error go together.
     static const std::array<QualitySignalInfo, QualitySignalCount> Table = {{

@@ -28,15 +28,6 @@ constexpr std::array<Settings::Signal, StatisticalSignalCount> SettingsSlot = {
     Settings::Rating,
     Settings::Volatility};
 
-std::string lettersOf(std::string_view text) {
-    std::string letters;
-    for (char c : text) {
-        if (c != ' ' && c != '_' && c != '-')
-            letters += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return letters;
-}
-
 SignalsResult resultOf(const OperationResult &operation) {
     SignalsResult result;
     result.status = operation.status;

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/DatedValuesWidget.h"
 
-#include "app/AtomicFileWriter.h"
 #include "graphs/DatedValuesChart.h"
+#include "graphs/PictureFiles.h"
 #include "graphs/QPainterCanvas.h"
 #include "graphs/SvgCanvas.h"
 
-#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QMenu>
@@ -15,20 +14,6 @@
 #include <QPainter>
 
 namespace winnow::gui {
-
-namespace {
-
-bool writeAtomically(const QString &path, const QByteArray &bytes, QString &errorText) {
-    std::string error;
-    if (AtomicFileWriter::write(
-            path.toStdString(),
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &error))
-        return true;
-    errorText = QString::fromStdString(error);
-    return false;
-}
-
-} // namespace
 
 DatedValuesWidget::DatedValuesWidget(DatedValuesChart chart, QWidget *parent)
     : QWidget(parent)
@@ -99,18 +84,11 @@ std::string DatedValuesWidget::svgDocument() const {
 }
 
 bool DatedValuesWidget::savePng(const QString &path, QString &errorText) const {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture().save(&buffer, "PNG")) {
-        errorText = tr("The picture could not be encoded.");
-        return false;
-    }
-    return writeAtomically(path, bytes, errorText);
+    return writePngFile(picture(), path, errorText);
 }
 
 bool DatedValuesWidget::saveSvg(const QString &path, QString &errorText) const {
-    return writeAtomically(path, QByteArray::fromStdString(svgDocument()), errorText);
+    return writePictureFile(path, QByteArray::fromStdString(svgDocument()), errorText);
 }
 
 bool DatedValuesWidget::savePicture(bool svg) {

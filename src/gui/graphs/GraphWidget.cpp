@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "graphs/GraphWidget.h"
 
-#include "app/AtomicFileWriter.h"
 #include "app/UserInteraction.h"
+#include "graphs/PictureFiles.h"
 #include "graphs/QPainterCanvas.h"
 #include "graphs/SvgCanvas.h"
 
-#include <QBuffer>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QMenu>
@@ -36,18 +35,6 @@ GraphKey graphKeyOf(int key) {
     default:
         return GraphKey::Other;
     }
-}
-
-// Through the project's writer, as every file is: a failed write keeps the old file, and a
-// device or a FIFO is written in place rather than replaced by a file.
-bool writeAtomically(const QString &path, const QByteArray &bytes, QString &errorText) {
-    std::string error;
-    if (AtomicFileWriter::write(
-            path.toStdString(),
-            std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())), &error))
-        return true;
-    errorText = QString::fromStdString(error);
-    return false;
 }
 
 } // namespace
@@ -138,18 +125,11 @@ std::string GraphWidget::svgDocument() const {
 }
 
 bool GraphWidget::savePng(const QString &path, QString &errorText) const {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!picture().save(&buffer, "PNG")) {
-        errorText = tr("The picture could not be encoded.");
-        return false;
-    }
-    return writeAtomically(path, bytes, errorText);
+    return writePngFile(picture(), path, errorText);
 }
 
 bool GraphWidget::saveSvg(const QString &path, QString &errorText) const {
-    return writeAtomically(path, QByteArray::fromStdString(svgDocument()), errorText);
+    return writePictureFile(path, QByteArray::fromStdString(svgDocument()), errorText);
 }
 
 void GraphWidget::paintEvent(QPaintEvent *) {

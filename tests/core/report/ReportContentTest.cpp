@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReportFixture.h"
+#include "graphs/MarkupText.h"
 #include "graphs/SvgCanvas.h"
 #include "graphs/ValueHistogramChart.h"
 #include "report/HtmlReport.h"
 #include "report/JournalReport.h"
-#include "report/MarkupText.h"
 #include "report/PdfReport.h"
 #include "report/SweepReport.h"
 #include "screen/ScreenFile.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "report/MarkupText.h"
+#include "graphs/MarkupText.h"
 
 #include "graphs/Utf8Text.h"
 
