@@ -11,6 +11,7 @@
 // reused; WINNOW_BENCH_BREADTH_ISSUES gives the larger N when 100,000 is too many for a
 // machine.
 
+#include "BenchUniverse.h"
 #include "app/CalendarDate.h"
 #include "app/SilentUserInteraction.h"
 #include "demodata/VendorFileWriter.h"
@@ -39,54 +40,13 @@ int largerCount() {
     return text && std::atoi(text) > 0 ? std::atoi(text) : 100000;
 }
 
-fs::path dataRoot() {
-    if (const char *root = std::getenv("WINNOW_BENCH_DATA"))
-        return root;
-    return fs::temp_directory_path() / "winnow-bench-universes";
-}
-
-// The weekdays from 4 January 2016 on.
-std::vector<CalendarDate> tradingDays() {
-    std::vector<CalendarDate> days;
-    for (std::int64_t day = dayNumber({2016, 1, 4}); days.size() < RecordCount; ++day) {
-        const CalendarDate date = dateOfDayNumber(day);
-        if (weekdayOf(date) < 5)
-            days.push_back(date);
-    }
-    return days;
-}
-
-std::vector<PriceRecord> randomRecords(std::mt19937 &random,
-                                       const std::vector<CalendarDate> &days) {
-    std::normal_distribution<double> step(0.0, 0.015);
-    std::uniform_real_distribution<double> volume(1e4, 1e6);
-    double close = std::uniform_real_distribution<double>(5.0, 500.0)(random);
-    std::vector<PriceRecord> records;
-    for (const CalendarDate &day : days) {
-        close *= std::exp(step(random));
-        PriceRecord record;
-        record.Date = static_cast<float>((day.year - 1900) * 10000 + day.month * 100 + day.day);
-        record.High = static_cast<float>(close * (1.0 + std::abs(step(random))));
-        record.Low = static_cast<float>(close * (1.0 - std::abs(step(random))));
-        record.Close = static_cast<float>(close);
-        record.Open = record.Close;
-        record.Vol = std::round(static_cast<float>(volume(random)));
-        records.push_back(record);
-    }
-    return records;
-}
-
 struct Universe {
     fs::path screenFile;
     std::vector<std::string> files;
 };
 
-void writeFile(const fs::path &path, const std::string &bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 Universe makeUniverse(int issues) {
-    const fs::path root = dataRoot() / ("Breadth-" + std::to_string(issues));
+    const fs::path root = bench::universeRoot() / ("Breadth-" + std::to_string(issues));
     const bool complete = fs::exists(root / "complete");
     if (!complete) {
         fs::remove_all(root);
@@ -94,26 +54,28 @@ Universe makeUniverse(int issues) {
     }
     Universe universe;
     std::mt19937 random(20270104u);
-    const std::vector<CalendarDate> days = tradingDays();
+    const std::vector<CalendarDate> days = bench::weekdays(RecordCount);
     // The index sorts first in the directory's listing.
     for (int i = 0; i <= issues; ++i) {
         const fs::path path =
             root / "data" / (i == 0 ? "A0INDEX.TXT" : "S" + std::to_string(i) + ".TXT");
         universe.files.push_back(path.string());
         if (!complete)
-            writeFile(path, demodata::encodeTextPriceFile(randomRecords(random, days)));
+            bench::writeFile(path,
+                             demodata::encodeTextPriceFile(bench::randomRecords(random, days)));
     }
     universe.screenFile = root / "breadth.wscreen";
-    writeFile(universe.screenFile,
-              "version = 1\nname = \"breadth\"\n"
-              "[[step]]\ncommand = \"add\"\ntype = \"ascii\"\ndirectory = \"data\"\nissue = 1\n"
-              "as-index = true\n"
-              "[[step]]\ncommand = \"add\"\ntype = \"ascii\"\ndirectory = \"data\"\nall = true\n"
-              "[[step]]\ncommand = \"signals\"\nindex-row = 1\n"
-              "signal = [\"Alpha\", \"Beta\", \"Volatility\"]\n"
-              "[[step]]\ncommand = \"rank\"\ncolumn = \"Alpha\"\ntop = 100\n");
+    bench::writeFile(
+        universe.screenFile,
+        "version = 1\nname = \"breadth\"\n"
+        "[[step]]\ncommand = \"add\"\ntype = \"ascii\"\ndirectory = \"data\"\nissue = 1\n"
+        "as-index = true\n"
+        "[[step]]\ncommand = \"add\"\ntype = \"ascii\"\ndirectory = \"data\"\nall = true\n"
+        "[[step]]\ncommand = \"signals\"\nindex-row = 1\n"
+        "signal = [\"Alpha\", \"Beta\", \"Volatility\"]\n"
+        "[[step]]\ncommand = \"rank\"\ncolumn = \"Alpha\"\ntop = 100\n");
     if (!complete)
-        writeFile(root / "complete", "");
+        bench::writeFile(root / "complete", "");
     return universe;
 }
 

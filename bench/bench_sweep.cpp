@@ -11,6 +11,7 @@
 // unless WINNOW_BENCH_SWEEP_ISSUES and WINNOW_BENCH_SWEEP_DATES say otherwise; the universes
 // are generated once into WINNOW_BENCH_DATA (or the temporary directory) and reused.
 
+#include "BenchUniverse.h"
 #include "app/SilentUserInteraction.h"
 #include "demodata/VendorFileWriter.h"
 #include "marketdata/PriceFileCache.h"
@@ -48,57 +49,16 @@ int dateCount() {
     return fromEnvironment("WINNOW_BENCH_SWEEP_DATES", 2000);
 }
 
-fs::path dataRoot() {
-    if (const char *root = std::getenv("WINNOW_BENCH_DATA"))
-        return root;
-    return fs::temp_directory_path() / "winnow-bench-universes";
-}
-
-// The weekdays from 4 January 2016 on.
-std::vector<CalendarDate> tradingDays() {
-    std::vector<CalendarDate> days;
-    for (std::int64_t day = dayNumber({2016, 1, 4}); days.size() < RecordCount; ++day) {
-        const CalendarDate date = dateOfDayNumber(day);
-        if (weekdayOf(date) < 5)
-            days.push_back(date);
-    }
-    return days;
-}
-
-std::vector<PriceRecord> randomRecords(std::mt19937 &random,
-                                       const std::vector<CalendarDate> &days) {
-    std::normal_distribution<double> step(0.0, 0.015);
-    std::uniform_real_distribution<double> volume(1e4, 1e6);
-    double close = std::uniform_real_distribution<double>(5.0, 500.0)(random);
-    std::vector<PriceRecord> records;
-    for (const CalendarDate &day : days) {
-        close *= std::exp(step(random));
-        PriceRecord record;
-        record.Date = static_cast<float>((day.year - 1900) * 10000 + day.month * 100 + day.day);
-        record.High = static_cast<float>(close * (1.0 + std::abs(step(random))));
-        record.Low = static_cast<float>(close * (1.0 - std::abs(step(random))));
-        record.Close = static_cast<float>(close);
-        record.Open = record.Close;
-        record.Vol = std::round(static_cast<float>(volume(random)));
-        records.push_back(record);
-    }
-    return records;
-}
-
 struct Universe {
     fs::path screenFile;
     std::vector<std::string> files;
 };
 
-void writeFile(const fs::path &path, const std::string &bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // The universe's data files and the screen that sweeps them.
 Universe makeUniverse(bool binary) {
     const int issues = issueCount();
     const fs::path root =
-        dataRoot() / ((binary ? "SweepBinary-" : "SweepText-") + std::to_string(issues));
+        bench::universeRoot() / ((binary ? "SweepBinary-" : "SweepText-") + std::to_string(issues));
     const bool complete = fs::exists(root / "complete");
     if (!complete) {
         fs::remove_all(root);
@@ -106,7 +66,7 @@ Universe makeUniverse(bool binary) {
     }
     Universe universe;
     std::mt19937 random(20270104u);
-    const std::vector<CalendarDate> days = tradingDays();
+    const std::vector<CalendarDate> days = bench::weekdays(RecordCount);
     std::vector<demodata::MetaStockIssue> metaStock;
     for (int i = 0; i <= issues; ++i) {
         if (binary) {
@@ -119,13 +79,14 @@ Universe makeUniverse(bool binary) {
             issue.symbol = "S" + std::to_string(i);
             issue.name = i == 0 ? "INDEX" : "ISSUE " + std::to_string(i);
             issue.writeLayoutFile = false;
-            issue.records = randomRecords(random, days);
+            issue.records = bench::randomRecords(random, days);
             metaStock.push_back(std::move(issue));
         } else {
             const fs::path path = root / "data" / ("S" + std::to_string(i) + ".TXT");
             universe.files.push_back(path.string());
             if (!complete)
-                writeFile(path, demodata::encodeTextPriceFile(randomRecords(random, days)));
+                bench::writeFile(path,
+                                 demodata::encodeTextPriceFile(bench::randomRecords(random, days)));
         }
     }
     if (binary && !complete) {
@@ -135,21 +96,22 @@ Universe makeUniverse(bool binary) {
     }
     const std::string type = binary ? "metastock" : "ascii";
     universe.screenFile = root / "sweep.wscreen";
-    writeFile(universe.screenFile,
-              "version = 1\nname = \"bench\"\n"
-              "[[step]]\ncommand = \"add\"\ntype = \"" +
-                  type +
-                  "\"\ndirectory = \"data\"\nissue = 1\nas-index = true\n"
-                  "[[step]]\ncommand = \"add\"\ntype = \"" +
-                  type +
-                  "\"\ndirectory = \"data\"\nall = true\n"
-                  "[[step]]\ncommand = \"signals\"\nindex-row = 1\n"
-                  "signal = [\"Alpha\", \"Beta\", \"BuyVol\", \"SellVol\", \"Std\", \"Rating\", "
-                  "\"Volatility\", \"ClosePrice\", \"Volume\", \"HighPrice\", \"LowPrice\", "
-                  "\"Range\"]\n"
-                  "[[step]]\ncommand = \"rank\"\ncolumn = \"Alpha\"\ntop = 100\n");
+    bench::writeFile(
+        universe.screenFile,
+        "version = 1\nname = \"bench\"\n"
+        "[[step]]\ncommand = \"add\"\ntype = \"" +
+            type +
+            "\"\ndirectory = \"data\"\nissue = 1\nas-index = true\n"
+            "[[step]]\ncommand = \"add\"\ntype = \"" +
+            type +
+            "\"\ndirectory = \"data\"\nall = true\n"
+            "[[step]]\ncommand = \"signals\"\nindex-row = 1\n"
+            "signal = [\"Alpha\", \"Beta\", \"BuyVol\", \"SellVol\", \"Std\", \"Rating\", "
+            "\"Volatility\", \"ClosePrice\", \"Volume\", \"HighPrice\", \"LowPrice\", "
+            "\"Range\"]\n"
+            "[[step]]\ncommand = \"rank\"\ncolumn = \"Alpha\"\ntop = 100\n");
     if (!complete)
-        writeFile(root / "complete", "");
+        bench::writeFile(root / "complete", "");
     return universe;
 }
 
@@ -168,7 +130,7 @@ Screen screenOf(const Universe &data) {
 
 // The last D weekdays of the records.
 CalendarDate firstSweptDate() {
-    const std::vector<CalendarDate> days = tradingDays();
+    const std::vector<CalendarDate> days = bench::weekdays(RecordCount);
     return days[days.size() - static_cast<std::size_t>(std::min(dateCount(), RecordCount))];
 }
 
@@ -189,7 +151,7 @@ void floorOf(benchmark::State &state, bool binary) {
 void screenRunsOf(benchmark::State &state, bool binary, int runs) {
     const Universe &data = universe(binary);
     const Screen screen = screenOf(data);
-    const std::vector<CalendarDate> days = tradingDays();
+    const std::vector<CalendarDate> days = bench::weekdays(RecordCount);
     SilentUserInteraction user;
     for (auto _ : state) {
         for (int k = 0; k < runs; ++k) {
